@@ -1,0 +1,88 @@
+#include "core/authorization.h"
+
+#include "core/exceptions.h"
+
+namespace erp::core {
+
+const QSet<QString>& write_role_codes()
+{
+    static const QSet<QString> codes { "ADMIN", "SALES", "EMPLOYEE", "WAREHOUSE", "ACCOUNTING" };
+    return codes;
+}
+
+const QSet<QString>& finance_role_codes()
+{
+    static const QSet<QString> codes { "ADMIN", "ACCOUNTING" };
+    return codes;
+}
+
+const QSet<QString>& employee_modules()
+{
+    static const QSet<QString> modules { QStringLiteral("Ana Panel"),
+        QStringLiteral("İş Takibi"), QStringLiteral("Süreçler / Standartlar"),
+        QStringLiteral("Belgeler"), QStringLiteral("Takvim") };
+    return modules;
+}
+
+namespace {
+
+bool intersects(const QSet<QString>& codes, const QSet<QString>& wanted)
+{
+    for (const QString& code : codes) {
+        if (wanted.contains(code)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QSet<QString> normalize_role_codes(const QStringList& role_codes)
+{
+    QSet<QString> result;
+    for (const QString& code : role_codes) {
+        const QString trimmed = code.trimmed();
+        if (!trimmed.isEmpty()) {
+            // QString::toUpper is locale-independent: "i" becomes "I", never the dotted capital.
+            result.insert(trimmed.toUpper());
+        }
+    }
+    return result;
+}
+
+bool has_write_access(const QStringList& role_codes)
+{
+    return intersects(normalize_role_codes(role_codes), write_role_codes());
+}
+
+void require_write_access(const QStringList& role_codes)
+{
+    if (!has_write_access(role_codes)) {
+        throw AuthorizationError(QStringLiteral(
+            "Bu kullanıcı yalnızca görüntüleme yetkisine sahiptir. Kayıt ekleme, düzenleme ve "
+            "silme işlemi yapılamaz."));
+    }
+}
+
+bool has_financial_access(const QStringList& role_codes)
+{
+    return intersects(normalize_role_codes(role_codes), finance_role_codes());
+}
+
+QSet<QString> visible_modules_for_roles(const QStringList& role_codes,
+                                        const QStringList& all_modules)
+{
+    const QSet<QString> codes = normalize_role_codes(role_codes);
+    const bool sees_all = codes.contains(QStringLiteral("ADMIN"))
+        || intersects(codes, finance_role_codes());
+    QSet<QString> result;
+    for (const QString& title : all_modules) {
+        if (sees_all || employee_modules().contains(title)) {
+            result.insert(title);
+        }
+    }
+    return result;
+}
+
+} // namespace erp::core

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+#include <compare>
+#include <optional>
+
+namespace erp::core {
+
+// A date-time to the microsecond that knows whether it carries a UTC offset.
+// A zone-less value stays zone-less until an area reads it (as UTC, local time or UTC+3).
+class DateTime {
+public:
+    DateTime() = default;
+
+    // Zone-less value.
+    static DateTime naive(QDate date, QTime time, int microsecond = 0);
+    // Value with an offset from UTC in seconds (0 for UTC).
+    static DateTime with_offset(QDate date, QTime time, int offset_seconds, int microsecond = 0);
+    // From a QDateTime: UTC and offset times keep their offset; local time becomes its offset.
+    static DateTime from_qdatetime(const QDateTime& value);
+    static DateTime now_utc();
+
+    // ISO-8601: "2026-12-21T13:45:00", "2026-12-21 13:45:00.123456+03:00", "...Z".
+    // PostgreSQL's "+03" offset form is accepted as well. Throws std::invalid_argument.
+    static DateTime parse_iso(const QString& text);
+    static std::optional<DateTime> try_parse_iso(const QString& text);
+
+    bool is_valid() const { return date_.isValid(); }
+    bool has_offset() const { return offset_seconds_.has_value(); }
+    std::optional<int> offset_seconds() const { return offset_seconds_; }
+    QDate date() const { return date_; }
+    QTime time() const { return time_; } // to the second
+    int microsecond() const { return microsecond_; }
+
+    // ISO-8601 text: "2026-12-21T13:45:00[.ffffff][+03:00]"; microseconds only when non-zero,
+    // "+00:00" for UTC.
+    QString to_iso() const;
+
+    // Reads a zone-less value as having `assumed_offset_seconds`; keeps a value with an offset.
+    DateTime assume_offset(int assumed_offset_seconds) const;
+    // Reads a zone-less value as the computer's local time; keeps a value with an offset.
+    DateTime assume_local() const;
+    // The instant in UTC (a zone-less value is read as UTC).
+    DateTime to_utc() const;
+    // To a QDateTime with its offset (a zone-less value becomes Qt::LocalTime).
+    // Millisecond precision, as QDateTime holds.
+    QDateTime to_qdatetime() const;
+
+    friend bool operator==(const DateTime& a, const DateTime& b) = default;
+
+private:
+    QDate date_;
+    QTime time_;
+    int microsecond_ = 0;
+    std::optional<int> offset_seconds_;
+};
+
+} // namespace erp::core

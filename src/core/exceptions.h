@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+#include <string>
+
+namespace erp::core {
+
+// Root of every failure a user is meant to read. It carries one finished Turkish
+// sentence; what() returns it as UTF-8, message() as a QString.
+class ErpError : public std::runtime_error {
+public:
+    explicit ErpError(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , message_(message)
+    {
+    }
+    explicit ErpError(const char* message)
+        : ErpError(QString::fromUtf8(message))
+    {
+    }
+    explicit ErpError(const std::string& message)
+        : ErpError(QString::fromStdString(message))
+    {
+    }
+
+    const QString& message() const noexcept { return message_; }
+
+private:
+    QString message_;
+};
+
+#define ERP_DECLARE_ERROR(Name, Base)                                                             \
+    class Name : public Base {                                                                    \
+    public:                                                                                       \
+        using Base::Base;                                                                         \
+    }
+
+ERP_DECLARE_ERROR(ValidationError, ErpError);
+ERP_DECLARE_ERROR(AuthorizationError, ErpError);
+ERP_DECLARE_ERROR(AuthenticationError, ErpError);
+ERP_DECLARE_ERROR(NotFoundError, ErpError);
+// Reserved: rows carry a version that is raised but never compared, so nothing raises it.
+ERP_DECLARE_ERROR(ConcurrencyError, ErpError);
+ERP_DECLARE_ERROR(BusinessRuleError, ErpError);
+
+#undef ERP_DECLARE_ERROR
+
+} // namespace erp::core

@@ -1,0 +1,70 @@
+#include "core/logging_config.h"
+
+#include "core/config.h"
+
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+namespace erp::core {
+
+spdlog::level::level_enum log_level_from_name(const QString& name)
+{
+    const QString upper = name.trimmed().toUpper();
+    if (upper == QLatin1String("NOTSET")) {
+        return spdlog::level::trace;
+    }
+    if (upper == QLatin1String("DEBUG")) {
+        return spdlog::level::debug;
+    }
+    if (upper == QLatin1String("WARNING") || upper == QLatin1String("WARN")) {
+        return spdlog::level::warn;
+    }
+    if (upper == QLatin1String("ERROR")) {
+        return spdlog::level::err;
+    }
+    if (upper == QLatin1String("CRITICAL") || upper == QLatin1String("FATAL")) {
+        return spdlog::level::critical;
+    }
+    return spdlog::level::info;
+}
+
+int standard_level_number(spdlog::level::level_enum level)
+{
+    switch (level) {
+    case spdlog::level::trace:
+        return 0;
+    case spdlog::level::debug:
+        return 10;
+    case spdlog::level::info:
+        return 20;
+    case spdlog::level::warn:
+        return 30;
+    case spdlog::level::err:
+        return 40;
+    case spdlog::level::critical:
+        return 50;
+    case spdlog::level::off:
+    case spdlog::level::n_levels:
+        break;
+    }
+    return 20;
+}
+
+void configure_logging(const QString& log_level)
+{
+    auto logger = std::make_shared<spdlog::logger>(
+        "velkordin", std::make_shared<spdlog::sinks::stdout_sink_mt>());
+    // ISO-8601 in UTC, the level, the logger's name, the message.
+    logger->set_formatter(std::make_unique<spdlog::pattern_formatter>(
+        "%Y-%m-%dT%H:%M:%S.%fZ [%l] %n: %v", spdlog::pattern_time_type::utc));
+    const auto level = log_level_from_name(log_level);
+    logger->set_level(level);
+    logger->flush_on(spdlog::level::warn);
+    spdlog::set_default_logger(logger);
+    spdlog::set_level(level);
+}
+
+void configure_logging() { configure_logging(get_settings().log_level); }
+
+} // namespace erp::core

@@ -1,0 +1,141 @@
+#include "core/config.h"
+#include "core/exceptions.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using erp::core::load_settings;
+using erp::core::Settings;
+using erp::core::ValidationError;
+
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    QString write_dotenv(const QByteArray& content)
+    {
+        const QString path = dir_.filePath(".env");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        return path;
+    }
+    QString missing_dotenv() const { return dir_.filePath("missing.env"); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(SettingsTest, DefaultsWithoutSources)
+{
+    const Settings s = load_settings({}, missing_dotenv());
+    EXPECT_EQ(s.app_name, "Velkordin ERP");
+    EXPECT_EQ(s.app_env, "production");
+    EXPECT_EQ(s.database_url, "postgresql://erp_user@127.0.0.1:5432/velkordin_erp");
+    EXPECT_FALSE(s.sql_echo);
+    EXPECT_EQ(s.log_level, "INFO");
+    EXPECT_EQ(s.api_url, "");
+    EXPECT_DOUBLE_EQ(s.api_timeout_seconds, 15.0);
+    EXPECT_FALSE(s.central_api_enabled);
+}
+
+TEST_F(SettingsTest, EnvironmentOverDotenvOverDefaults)
+{
+    const QString path = write_dotenv("APP_NAME=Dosyadan\nlog_level=debug\n"
+                                      "Central_Api_Enabled=yes\nunknown_key=1\n# yorum\n"
+                                      "api_url=\"https://erp.example\"\n");
+    const Settings s = load_settings({ { "app_name", "Ortamdan" }, { "HOME", "/root" } }, path);
+    EXPECT_EQ(s.app_name, "Ortamdan");
+    EXPECT_EQ(s.log_level, "debug");
+    EXPECT_TRUE(s.central_api_enabled);
+    EXPECT_EQ(s.api_url, "https://erp.example");
+}
+
+TEST_F(SettingsTest, ProductionComparedWithoutCase)
+{
+    EXPECT_TRUE(load_settings({ { "APP_ENV", "Production" } }, missing_dotenv()).is_production());
+    EXPECT_FALSE(load_settings({ { "APP_ENV", "test" } }, missing_dotenv()).is_production());
+}
+
+struct BoolCase {
+    const char* text;
+    bool value;
+};
+
+TEST_F(SettingsTest, BooleanWords)
+{
+    const BoolCase cases[] = { { "true", true }, { "1", true }, { "Yes", true }, { "ON", true },
+        { "t", true }, { "Y", true }, { "false", false }, { "0", false }, { "No", false },
+        { "off", false }, { "F", false }, { "n", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(load_settings({ { "sql_echo", c.text } }, missing_dotenv()).sql_echo, c.value);
+        EXPECT_EQ(load_settings({ { "CENTRAL_API_ENABLED", c.text } }, missing_dotenv())
+                      .central_api_enabled,
+            c.value);
+    }
+}
+
+TEST_F(SettingsTest, TimeoutBoundsIncluded)
+{
+    EXPECT_DOUBLE_EQ(load_settings({ { "api_timeout_seconds", "1" } }, missing_dotenv())
+                         .api_timeout_seconds,
+        1.0);
+    EXPECT_DOUBLE_EQ(load_settings({ { "api_timeout_seconds", "60" } }, missing_dotenv())
+                         .api_timeout_seconds,
+        60.0);
+    EXPECT_DOUBLE_EQ(load_settings({ { "api_timeout_seconds", "2.5" } }, missing_dotenv())
+                         .api_timeout_seconds,
+        2.5);
+}
+
+struct BadCase {
+    const char* key;
+    const char* value;
+    const char* field;
+};
+
+TEST_F(SettingsTest, InvalidValueNamesTheFieldAndBuildsNothing)
+{
+    const BadCase cases[] = { { "api_timeout_seconds", "0.5", "api_timeout_seconds" },
+        { "api_timeout_seconds", "61", "api_timeout_seconds" },
+        { "api_timeout_seconds", "on beş", "api_timeout_seconds" },
+        { "api_timeout_seconds", "nan", "api_timeout_seconds" },
+        { "central_api_enabled", "maybe", "central_api_enabled" },
+        { "SQL_ECHO", "", "sql_echo" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        try {
+            load_settings({ { c.key, c.value } }, missing_dotenv());
+            ADD_FAILURE() << "accepted " << c.value;
+        } catch (const ValidationError& error) {
+            EXPECT_TRUE(error.message().contains(c.field)) << error.what();
+        }
+    }
+}
+
+TEST_F(SettingsTest, InvalidValueInDotenvFailsToo)
+{
+    const QString path = write_dotenv("central_api_enabled=maybe\n");
+    EXPECT_THROW(load_settings({}, path), ValidationError);
+}
+
+TEST(GetSettings, ReadOnceForTheProcess)
+{
+    const Settings& first = erp::core::get_settings();
+    QFile file(".env");
+    const bool created = !file.exists();
+    if (created && file.open(QIODevice::WriteOnly)) {
+        file.write("app_name=Değişti\n");
+        file.close();
+    }
+    const Settings& second = erp::core::get_settings();
+    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(first.app_name, second.app_name);
+    if (created) {
+        QFile::remove(".env");
+    }
+}
+
+} // namespace
