@@ -1,0 +1,198 @@
+#include "infrastructure/platform/dump_tools.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace erp::infrastructure::platform {
+
+namespace {
+
+const QStringList kDumpOptions { QStringLiteral("--clean"), QStringLiteral("--if-exists"),
+    QStringLiteral("--no-owner") };
+const QStringList kRestoreOptions { QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
+    QStringLiteral("--single-transaction") };
+
+// PATH first; Debian keeps the versioned tools outside it when no wrapper is installed.
+QString find_tool(const QString& name)
+{
+    QString found = QStandardPaths::findExecutable(name);
+    if (found.isEmpty()) {
+        found = QStandardPaths::findExecutable(
+            name, { QStringLiteral("/usr/lib/postgresql/15/bin") });
+    }
+    return found.isEmpty() ? name : found;
+}
+
+// A value in libpq's key='value' connection syntax.
+QString conninfo_value(QString value)
+{
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    value.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
+
+QStringList compose_exec(const QString& service, const QString& tool)
+{
+    return { QStringLiteral("compose"), QStringLiteral("exec"), QStringLiteral("-T"), service,
+        tool };
+}
+
+ToolRun run(const ToolCommand& command, const QString& input_file, const QString& output_file)
+{
+    QProcess process;
+    process.setProgram(command.program);
+    process.setArguments(command.arguments);
+    process.setWorkingDirectory(command.working_directory);
+    process.setProcessEnvironment(command.environment);
+    if (input_file.isEmpty()) {
+        process.setStandardInputFile(QProcess::nullDevice());
+    } else {
+        process.setStandardInputFile(input_file);
+    }
+    process.setStandardOutputFile(
+        output_file.isEmpty() ? QProcess::nullDevice() : output_file, QIODevice::Truncate);
+
+    ToolRun result;
+    process.start();
+    if (!process.waitForStarted(-1)) {
+        return result;
+    }
+    result.started = true;
+    process.waitForFinished(-1);
+    result.error_output = process.readAllStandardError();
+    result.succeeded = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return result;
+}
+
+} // namespace
+
+QStringList ToolCommand::command_line() const
+{
+    return QStringList { program } + arguments;
+}
+
+DumpTools DumpTools::compose(
+    QString project_root, QString service, QString database, QString username)
+{
+    DumpTools tools;
+    tools.form_ = Form::Compose;
+    tools.working_directory_ = std::move(project_root);
+    tools.service_ = std::move(service);
+    tools.database_ = std::move(database);
+    tools.username_ = std::move(username);
+    return tools;
+}
+
+DumpTools DumpTools::host(QString database_url, QString working_directory)
+{
+    DumpTools tools;
+    tools.form_ = Form::Host;
+    tools.database_url_ = std::move(database_url);
+    tools.working_directory_ = std::move(working_directory);
+    return tools;
+}
+
+bool DumpTools::has_compose_file(const QString& folder)
+{
+    return QFileInfo(QDir(folder).filePath(QString::fromLatin1(COMPOSE_FILE_NAME))).isFile();
+}
+
+QStringList DumpTools::host_connection_arguments() const
+{
+    const QUrl url(database_url_);
+    QStringList arguments { QStringLiteral("--no-password") };
+    if (!url.host().isEmpty()) {
+        arguments << QStringLiteral("-h") << url.host(QUrl::FullyDecoded);
+    }
+    if (url.port() != -1) {
+        arguments << QStringLiteral("-p") << QString::number(url.port());
+    }
+    if (!url.userName().isEmpty()) {
+        arguments << QStringLiteral("-U") << url.userName(QUrl::FullyDecoded);
+    }
+    QString database = url.path(QUrl::FullyDecoded);
+    if (database.startsWith(QLatin1Char('/'))) {
+        database.remove(0, 1);
+    }
+    const QUrlQuery query(url);
+    if (query.isEmpty()) {
+        if (!database.isEmpty()) {
+            arguments << QStringLiteral("-d") << database;
+        }
+    } else {
+        // Connection parameters of the URL (sslmode=...) go with the name as a conninfo text.
+        QStringList conninfo;
+        if (!database.isEmpty()) {
+            conninfo << QStringLiteral("dbname=") + conninfo_value(database);
+        }
+        for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
+            conninfo << key + QLatin1Char('=') + conninfo_value(value);
+        }
+        arguments << QStringLiteral("-d") << conninfo.join(QLatin1Char(' '));
+    }
+    return arguments;
+}
+
+ToolCommand DumpTools::base_command() const
+{
+    ToolCommand command;
+    command.working_directory = working_directory_;
+    command.environment = QProcessEnvironment::systemEnvironment();
+    if (form_ == Form::Compose) {
+        command.program = QStringLiteral("docker");
+        // The project is the one named in the Compose file, as for the launcher's start.
+        command.environment.remove(QStringLiteral("COMPOSE_PROJECT_NAME"));
+        return command;
+    }
+    const QString password = QUrl(database_url_).password(QUrl::FullyDecoded);
+    if (!password.isEmpty()) {
+        command.environment.insert(QStringLiteral("PGPASSWORD"), password);
+    }
+    return command;
+}
+
+ToolCommand DumpTools::dump_command() const
+{
+    ToolCommand command = base_command();
+    if (form_ == Form::Compose) {
+        command.arguments = compose_exec(service_, QStringLiteral("pg_dump"))
+            + QStringList { QStringLiteral("-U"), username_, QStringLiteral("-d"), database_ }
+            + kDumpOptions;
+    } else {
+        command.program = find_tool(QStringLiteral("pg_dump"));
+        command.arguments = host_connection_arguments() + kDumpOptions;
+    }
+    return command;
+}
+
+ToolCommand DumpTools::restore_command() const
+{
+    ToolCommand command = base_command();
+    if (form_ == Form::Compose) {
+        command.arguments = compose_exec(service_, QStringLiteral("psql"))
+            + QStringList { QStringLiteral("-U"), username_, QStringLiteral("-d"), database_ }
+            + kRestoreOptions;
+    } else {
+        command.program = find_tool(QStringLiteral("psql"));
+        // -X: no ~/.psqlrc may change how the file is played.
+        command.arguments
+            = QStringList { QStringLiteral("-X") } + host_connection_arguments() + kRestoreOptions;
+    }
+    return command;
+}
+
+ToolRun DumpTools::dump_into(const QString& output_file) const
+{
+    return run(dump_command(), {}, output_file);
+}
+
+ToolRun DumpTools::restore_from(const QString& input_file) const
+{
+    return run(restore_command(), input_file, {});
+}
+
+} // namespace erp::infrastructure::platform
