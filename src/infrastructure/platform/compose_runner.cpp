@@ -1,0 +1,33 @@
+#include "infrastructure/platform/compose_runner.h"
+
+#include <QProcess>
+
+namespace erp::infrastructure::platform {
+
+ComposeRunner::ComposeRunner(QString program)
+    : program_(std::move(program))
+{
+}
+
+QStringList ComposeRunner::up_arguments()
+{
+    return { QStringLiteral("compose"), QStringLiteral("-p"),
+        QString::fromLatin1(COMPOSE_PROJECT_NAME), QStringLiteral("up"), QStringLiteral("-d"),
+        QStringLiteral("db") };
+}
+
+bool ComposeRunner::start_database(const QString& root) const
+{
+    QProcess process;
+    process.setWorkingDirectory(root);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program_, up_arguments());
+    if (!process.waitForStarted()) {
+        return false;
+    }
+    process.waitForFinished(-1);
+    return true;
+}
+
+} // namespace erp::infrastructure::platform

@@ -1,0 +1,139 @@
+#include "launcher.h"
+
+#include "core/config.h"
+#include "core/logging_config.h"
+#include "core/security.h"
+#include "infrastructure/bootstrap/first_user.h"
+#include "infrastructure/database/database.h"
+#include "infrastructure/database/migration_runner.h"
+#include "infrastructure/platform/compose_runner.h"
+#include "presentation/qt/application.h"
+#include "presentation/qt/dialogs.h"
+#include "presentation/qt/safe_application.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QIcon>
+
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+namespace erp::launcher {
+
+QString application_root(const char* argv0)
+{
+    // /proc/self/exe names the running executable with links resolved; argv[0] elsewhere.
+    QFileInfo self(QStringLiteral("/proc/self/exe"));
+    if (!self.exists()) {
+        self = QFileInfo(QString::fromLocal8Bit(argv0 != nullptr ? argv0 : ""));
+    }
+    return QFileInfo(self.canonicalFilePath()).absolutePath();
+}
+
+void ensure_database(const QString& root)
+{
+    if (!QFileInfo::exists(QDir(root).filePath(QStringLiteral("docker-compose.yml")))) {
+        return;
+    }
+    infrastructure::platform::ComposeRunner().start_database(root);
+}
+
+void retry_upgrade(const std::function<void()>& upgrade, const RetryPolicy& policy)
+{
+    std::exception_ptr last;
+    for (int attempt = 0; attempt < policy.tries; ++attempt) {
+        try {
+            upgrade();
+            return;
+        } catch (...) {
+            last = std::current_exception();
+        }
+        if (policy.sleep) {
+            policy.sleep(policy.wait);
+        } else {
+            std::this_thread::sleep_for(policy.wait);
+        }
+    }
+    if (last) {
+        std::rethrow_exception(last);
+    }
+}
+
+void run_migrations(const QString& root, const RetryPolicy& policy)
+{
+    const QString config_path = QDir(root).filePath(QString::fromLatin1(kMigrationConfigFile));
+    if (!QFileInfo::exists(config_path)) {
+        return;
+    }
+    namespace db = infrastructure::database;
+    db::MigrationConfig config = db::MigrationConfig::load(config_path);
+    config.folder = QDir(root).absoluteFilePath(QStringLiteral("migrations"));
+    const core::Settings& settings = core::get_settings();
+    db::MigrationRunner runner(config, settings.database_url);
+    retry_upgrade([&runner] { runner.upgrade_to_head(); }, policy);
+
+    // The first user comes with the database.
+    const std::optional<QString> password
+        = infrastructure::bootstrap::take_admin_password_from_environment();
+    db::Database database(settings);
+    const auto status = database.run([&](db::Session& session) {
+        return infrastructure::bootstrap::ensure_first_user(
+            session, core::BcryptPasswordHasher(), password);
+    });
+    if (status == infrastructure::bootstrap::FirstUserStatus::PasswordMissing) {
+        std::cerr << infrastructure::bootstrap::missing_admin_password_message().toStdString()
+                  << std::endl;
+    }
+}
+
+QString application_icon_path()
+{
+    return QDir(QStringLiteral("assets")).absoluteFilePath(QStringLiteral("velkordin_erp_icon.png"));
+}
+
+int run_entry(int argc, char** argv)
+{
+    core::configure_logging();
+    const core::Settings& settings = core::get_settings();
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    presentation::SafeApplication app(argc, argv);
+    QApplication::setApplicationName(settings.app_name);
+    if (const QString icon = application_icon_path(); QFileInfo::exists(icon)) {
+        QApplication::setWindowIcon(QIcon(icon));
+    }
+    try {
+        presentation::QtApplication root(app);
+        if (!root.start()) {
+            return 0;
+        }
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        presentation::dialogs().critical(nullptr, QStringLiteral("Kritik Hata"),
+                                         QStringLiteral("Uygulama başlatılamadı:\n")
+                                             + QString::fromUtf8(error.what()));
+        return 1;
+    }
+}
+
+int launch(int argc, char** argv)
+{
+    const QString root = application_root(argc > 0 ? argv[0] : nullptr);
+    QDir::setCurrent(root);
+    try {
+        const core::Settings& settings = core::get_settings();
+        if (!settings.central_api_enabled) {
+            ensure_database(root);
+            run_migrations(root);
+        }
+    } catch (const std::exception& error) {
+        std::cerr << error.what() << std::endl;
+        return 1;
+    }
+    return run_entry(argc, argv);
+}
+
+} // namespace erp::launcher

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+namespace erp::launcher {
+
+// The folder that holds the executable, links resolved; the program's relative paths
+// (.env, migrations, backups/database, storage/documents) resolve inside it.
+QString application_root(const char* argv0);
+
+// Starts the Compose service "db" when docker-compose.yml lies in `root`; never fails.
+void ensure_database(const QString& root);
+
+// The name of the migration runner's configuration file in the application root.
+inline constexpr const char* kMigrationConfigFile = "migrations.ini";
+
+struct RetryPolicy {
+    int tries = 15;
+    std::chrono::milliseconds wait { 2000 };
+    std::function<void(std::chrono::milliseconds)> sleep; // default: the thread sleeps
+};
+
+// Runs `upgrade` until it succeeds, at most `policy.tries` times, waiting after every failure
+// (also the last); then throws the last error.
+void retry_upgrade(const std::function<void()>& upgrade, const RetryPolicy& policy = {});
+
+// Migrates the database of get_settings() to head when the runner's configuration lies in
+// `root`, then creates the first user when the users table is empty and a password is given.
+void run_migrations(const QString& root, const RetryPolicy& policy = {});
+
+// The launcher's start: working directory, settings, local database, then the entry.
+int launch(int argc, char** argv);
+
+// The program entry: logging, application object, composition root, event loop.
+int run_entry(int argc, char** argv);
+
+} // namespace erp::launcher

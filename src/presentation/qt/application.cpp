@@ -1,0 +1,245 @@
+#include "presentation/qt/application.h"
+
+#include "application/backoffice/backoffice_service.h"
+#include "application/identity/authentication_service.h"
+#include "application/identity/login_unit_of_work.h"
+#include "core/authorization.h"
+#include "core/config.h"
+#include "core/exceptions.h"
+#include "core/security.h"
+#include "infrastructure/backup_manager.h"
+#include "infrastructure/bootstrap/company_bootstrap.h"
+#include "infrastructure/database/database_errors.h"
+#include "infrastructure/database/session.h"
+#include "infrastructure/repositories/backoffice_repository.h"
+#include "infrastructure/repositories/user_repository.h"
+#include "presentation/qt/dialogs.h"
+#include "presentation/qt/login_window.h"
+#include "presentation/qt/responsive_window_manager.h"
+#include "presentation/qt/theme_manager.h"
+#include "presentation/qt/themes.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace erp::presentation {
+
+namespace db = infrastructure::database;
+using application::identity::AuthenticatedUser;
+
+namespace {
+
+const QString kWrongCredentials = QStringLiteral("Kullanıcı adı veya parola hatalı.");
+const QString kNoDatabase
+    = QStringLiteral("PostgreSQL bağlantısı kurulamadı. .env ve veritabanı hizmetini kontrol edin.");
+
+// Central mode needs an HTTPS address: blanks and every trailing "/" removed first, so a bare
+// "https://" is refused.
+std::optional<QString> central_configuration_error(const QString& api_url)
+{
+    QString url = api_url.trimmed();
+    while (url.endsWith(QLatin1Char('/'))) {
+        url.chop(1);
+    }
+    if (!url.startsWith(QStringLiteral("https://"))) {
+        return QStringLiteral("Merkezi ERP API adresi HTTPS ile başlamalıdır.");
+    }
+    // The central client is not part of this build yet.
+    return QStringLiteral("Merkezi ERP bağlantısı bu sürümde henüz kullanılamıyor.");
+}
+
+} // namespace
+
+QWidget* empty_page(const QString& title)
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* heading = new QLabel(title, page);
+    heading->setObjectName(QStringLiteral("pageTitle"));
+    heading->setTextFormat(Qt::PlainText);
+    layout->addWidget(heading);
+    layout->addStretch(1);
+    return page;
+}
+
+QtApplication::QtApplication(QApplication& app)
+    : QtApplication(app, core::get_settings())
+{
+}
+
+QtApplication::QtApplication(QApplication& app, const core::Settings& settings)
+    : app_(app)
+    , settings_(settings)
+{
+    responsive_windows_ = new ResponsiveWindowManager(&app_);
+    app_.installEventFilter(responsive_windows_);
+    database_ = std::make_unique<db::Database>(settings_);
+    central_api_enabled_ = settings_.central_api_enabled;
+    if (central_api_enabled_) {
+        central_api_configuration_error_ = central_configuration_error(settings_.api_url);
+    }
+    theme_manager_ = new ThemeManager(&app_, QStringLiteral("corporate"), &app_);
+    connect(theme_manager_, &ThemeManager::themeChanged, this,
+            [this](const ThemeDefinition& theme) { on_theme_changed(theme); });
+}
+
+QtApplication::~QtApplication()
+{
+    main_window_.reset();
+    app_.removeEventFilter(responsive_windows_);
+}
+
+bool QtApplication::start()
+{
+    if (central_api_configuration_error_) {
+        dialogs().critical(nullptr, QStringLiteral("Merkezi ERP Yapılandırması"),
+                           *central_api_configuration_error_);
+        return false;
+    }
+    LoginWindow window([this](const QString& username, const QString& password,
+                              const std::optional<QUuid>& company_id) {
+        return login(username, password, company_id);
+    });
+    if (window.exec() != QDialog::Accepted || !authenticated_user_) {
+        return false;
+    }
+    start_local_application();
+    return true;
+}
+
+LoginAttempt QtApplication::login(const QString& username, const QString& password,
+                                  const std::optional<QUuid>&)
+{
+    try {
+        std::optional<QUuid> company;
+        AuthenticatedUser user = application::identity::run_login_committing_failure<db::Session>(
+            [this](auto&& body) { database_->run(body); },
+            [&](db::Session& session) {
+                infrastructure::repositories::SqlUserRepository users(session);
+                const core::BcryptPasswordHasher hasher;
+                application::identity::AuthenticationService service(users, hasher);
+                AuthenticatedUser signed_in
+                    = service.login(application::identity::LoginCommand { username, password });
+                company = infrastructure::bootstrap::ensure_default_company(session);
+                return signed_in;
+            });
+        authenticated_user_ = std::move(user);
+        company_id_ = company;
+        return LoginAttempt::success();
+    } catch (const core::AuthenticationError&) {
+        return LoginAttempt::failure(kWrongCredentials);
+    } catch (const db::ConnectionFailure&) {
+        return LoginAttempt::failure(kNoDatabase);
+    } catch (const db::DatabaseError&) {
+        // Refused credentials, missing tables and the like.
+        return LoginAttempt::failure(kNoDatabase);
+    }
+}
+
+void QtApplication::start_local_application()
+{
+    const auto [company_id, user_id] = require_context();
+    application::backoffice::CompanySettings company_settings;
+    database_->run([&](db::Session& session) {
+        infrastructure::repositories::SqlBackofficeRepository repository(session);
+        application::backoffice::BackofficeService service(repository, company_id, user_id);
+        service.initialize_admin();
+        refresh_authenticated_roles(session);
+        company_settings = service.get_company_settings();
+    });
+
+    try {
+        infrastructure::DatabaseBackupManager(QDir::currentPath()).create_daily_backup();
+    } catch (const core::BusinessRuleError&) {
+        // Docker not running or the dump tool failing must not stop the start.
+    }
+
+    apply_theme(company_settings.theme);
+
+    main_window_ = std::make_unique<MainWindow>(authenticated_user_->display_name,
+                                                local_page_factories(), !has_write_access(),
+                                                role_codes());
+    main_window_->showMaximized();
+}
+
+PageFactories QtApplication::local_page_factories()
+{
+    const auto empty = [](const QString& title) { return [title] { return empty_page(title); }; };
+    PageFactories f;
+    f.dashboard_page_factory = empty(QStringLiteral("Ana Panel"));
+    f.party_page_factory = empty(QStringLiteral("Cari Hesaplar"));
+    f.cash_page_factory = empty(QStringLiteral("Kasa"));
+    f.bank_page_factory = empty(QStringLiteral("Banka"));
+    f.instrument_page_factory = empty(QStringLiteral("Çek / Senet"));
+    f.income_expense_page_factory = empty(QStringLiteral("Gelir / Gider"));
+    f.payments_page_factory = empty(QStringLiteral("Ödemeler"));
+    f.stock_page_factory = empty(QStringLiteral("Stok"));
+    f.invoice_page_factory = empty(QStringLiteral("Faturalar"));
+    f.purchase_page_factory = empty(QStringLiteral("Satın Alma"));
+    f.sales_page_factory = empty(QStringLiteral("Satış"));
+    f.employee_page_factory = empty(QStringLiteral("Personel"));
+    f.reports_page_factory = empty(QStringLiteral("Raporlar"));
+    f.documents_page_factory = empty(QStringLiteral("Belgeler"));
+    f.calendar_page_factory = empty(QStringLiteral("Takvim"));
+    f.settings_page_factory = empty(QStringLiteral("Ayarlar"));
+    f.service_catalog_page_factory = empty(QStringLiteral("Hizmetler / Paketler"));
+    f.quote_page_factory = empty(QStringLiteral("Fiyat Teklifleri"));
+    f.job_page_factory = empty(QStringLiteral("İş Takibi"));
+    f.process_page_factory = empty(QStringLiteral("Süreçler / Standartlar"));
+    return f;
+}
+
+void QtApplication::apply_theme(const QString& theme)
+{
+    theme_manager_->set_theme(theme_value(design_theme_for(theme_from_value(theme))));
+}
+
+void QtApplication::on_theme_changed(const ThemeDefinition&)
+{
+    if (main_window_) {
+        main_window_->apply_theme_profile(theme_manager_->theme_name());
+    }
+}
+
+void QtApplication::refresh_authenticated_roles(db::Session& session)
+{
+    if (!authenticated_user_ || !company_id_) {
+        return;
+    }
+    infrastructure::repositories::SqlUserRepository users(session);
+    const std::vector<QString> codes
+        = users.list_role_codes(authenticated_user_->user_id, *company_id_);
+    authenticated_user_->role_codes = QSet<QString>(codes.begin(), codes.end());
+}
+
+QStringList QtApplication::role_codes() const
+{
+    return authenticated_user_ ? QStringList(authenticated_user_->role_codes.begin(),
+                                             authenticated_user_->role_codes.end())
+                               : QStringList {};
+}
+
+bool QtApplication::has_write_access() const
+{
+    return authenticated_user_ && core::has_write_access(role_codes());
+}
+
+bool QtApplication::has_financial_access() const
+{
+    return authenticated_user_ && core::has_financial_access(role_codes());
+}
+
+void QtApplication::require_write_access() const { core::require_write_access(role_codes()); }
+
+std::pair<QUuid, QUuid> QtApplication::require_context() const
+{
+    if (!company_id_ || !authenticated_user_) {
+        throw std::runtime_error("Aktif şirket veya kullanıcı oturumu bulunamadı.");
+    }
+    return { *company_id_, authenticated_user_->user_id };
+}
+
+} // namespace erp::presentation

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "application/identity/authenticated_user.h"
+#include "presentation/qt/login_attempt.h"
+#include "presentation/qt/main_window.h"
+
+#include <QApplication>
+#include <QObject>
+#include <QPointer>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace erp::core {
+struct Settings;
+}
+namespace erp::infrastructure::database {
+class Database;
+class Session;
+}
+
+namespace erp::presentation {
+
+class ResponsiveWindowManager;
+class ThemeManager;
+struct ThemeDefinition;
+
+// The composition root: joins the concrete classes, logs the user in, walks the start-up road
+// of local mode and opens the main window with one page factory per module.
+class QtApplication : public QObject {
+    Q_OBJECT
+
+public:
+    explicit QtApplication(QApplication& app);
+    QtApplication(QApplication& app, const core::Settings& settings);
+    ~QtApplication() override;
+
+    // Runs the start-up; true when the main window is open.
+    bool start();
+
+    // The login callable of the login window.
+    LoginAttempt login(const QString& username, const QString& password,
+                       const std::optional<QUuid>& company_id);
+
+    // Applies a stored theme value (the settings page gets this too).
+    void apply_theme(const QString& theme);
+    // Reloads the user's role codes in the company through the given session.
+    void refresh_authenticated_roles(infrastructure::database::Session& session);
+
+    bool has_write_access() const;
+    bool has_financial_access() const;
+    void require_write_access() const;
+    // (company id, user id); a run-time error that is no ErpError without them.
+    std::pair<QUuid, QUuid> require_context() const;
+
+    const std::optional<application::identity::AuthenticatedUser>& authenticated_user() const
+    {
+        return authenticated_user_;
+    }
+    const std::optional<QUuid>& company_id() const { return company_id_; }
+    MainWindow* main_window() const { return main_window_.get(); }
+    ThemeManager& theme_manager() const { return *theme_manager_; }
+    infrastructure::database::Database& database() const { return *database_; }
+
+    // The page factories of local mode, keyed as the main window expects.
+    PageFactories local_page_factories();
+
+private:
+    void start_local_application();
+    void on_theme_changed(const ThemeDefinition& theme);
+    QStringList role_codes() const;
+
+    QApplication& app_;
+    ResponsiveWindowManager* responsive_windows_ = nullptr; // owned by the application
+    std::unique_ptr<infrastructure::database::Database> database_;
+    std::unique_ptr<MainWindow> main_window_;
+    std::optional<application::identity::AuthenticatedUser> authenticated_user_;
+    std::optional<QUuid> company_id_;
+    const core::Settings& settings_;
+    bool central_api_enabled_ = false;
+    std::optional<QString> central_api_configuration_error_;
+    ThemeManager* theme_manager_ = nullptr; // owned by the application
+};
+
+// The empty page of a module whose screen is not built yet.
+QWidget* empty_page(const QString& title);
+
+} // namespace erp::presentation

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+namespace erp::presentation {
+
+// The application object. No exception may cross Qt's event loop: one that escapes an event
+// handler is shown as the critical "Kritik Hata" box and the event counts as unhandled.
+class SafeApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    SafeApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace erp::presentation
