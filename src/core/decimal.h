@@ -2,8 +2,11 @@
 
 #include <QMetaType>
 #include <QString>
-
 #include <compare>
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -28,14 +31,22 @@ public:
 // Comparison is by value across scales. Money is always a Decimal, never a double.
 class Decimal {
 public:
-    using Mantissa = __int128;
+    __extension__ using Mantissa = __int128; // a GCC/Clang type, hence __extension__
 
     // Magnitudes up to 10^38 - 1 (38 digits) are representable.
     static constexpr int kMaxDigits = 38;
+    // The scale stays within [-kMaxScale, kMaxScale]; beyond it is DecimalOverflow.
+    static constexpr int kMaxScale = 999'999;
 
     constexpr Decimal() = default;
-    Decimal(int value);       // NOLINT(google-explicit-constructor): integers are exact
+    Decimal(int value); // NOLINT(google-explicit-constructor): integers are exact
     Decimal(long long value); // NOLINT(google-explicit-constructor)
+    // Any other integer type (long, unsigned, std::size_t ...), so that none is ambiguous.
+    template <std::integral T>
+    requires(!std::same_as<T, bool>) Decimal(T value) // NOLINT(google-explicit-constructor)
+        : mantissa_(static_cast<Mantissa>(value))
+    {
+    }
 
     static Decimal from_parts(Mantissa mantissa, int scale);
 
@@ -43,8 +54,14 @@ public:
     // Throws std::invalid_argument on anything else, DecimalOverflow when too long.
     static Decimal parse(std::string_view text);
     static Decimal parse(const QString& text);
+    static Decimal parse(const char* text) { return parse(std::string_view(text)); }
+    // As parse, but no value for bad or too long text.
     static std::optional<Decimal> try_parse(std::string_view text);
     static std::optional<Decimal> try_parse(const QString& text);
+    static std::optional<Decimal> try_parse(const char* text)
+    {
+        return try_parse(std::string_view(text));
+    }
 
     Mantissa mantissa() const { return mantissa_; }
     int scale() const { return scale_; }
@@ -59,8 +76,7 @@ public:
 
     // Exact division rounded to `scale` fraction digits from the true remainder.
     // Throws std::domain_error when the divisor is zero.
-    Decimal divide(const Decimal& divisor, int scale,
-                   Rounding rounding = Rounding::HalfEven) const;
+    Decimal divide(const Decimal& divisor, int scale, Rounding rounding = Rounding::HalfEven) const;
 
     Decimal operator-() const;
     friend Decimal operator+(const Decimal& a, const Decimal& b);
@@ -83,6 +99,13 @@ public:
     // Only for drawing (charts); never for arithmetic.
     double to_double() const;
 
+    // Equal values hash alike whatever their scale (1.0 and 1.00).
+    std::size_t hash() const;
+    friend std::size_t qHash(const Decimal& value, std::size_t seed = 0)
+    {
+        return value.hash() ^ seed;
+    }
+
 private:
     Decimal(Mantissa mantissa, int scale)
         : mantissa_(mantissa)
@@ -94,6 +117,13 @@ private:
     int scale_ = 0;
 };
 
+// Plain text (to_std_string), for test and log output.
+std::ostream& operator<<(std::ostream& out, const Decimal& value);
+
 } // namespace erp::core
+
+template <> struct std::hash<erp::core::Decimal> {
+    std::size_t operator()(const erp::core::Decimal& value) const { return value.hash(); }
+};
 
 Q_DECLARE_METATYPE(erp::core::Decimal)
