@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/decimal.h"
+
+#include <QString>
+#include <concepts>
+
+namespace erp::presentation {
+
+// Display formats of amounts, rounded half to even. A floating-point value is first taken
+// through its shortest text form, so 0.1 is the decimal 0.1.
+
+// "₺1.234,50": two decimals, "." between thousands, "," before the decimals, prefixed by
+// "₺" (TRY), "$" (USD), "€" (EUR), "£" (GBP) or any other code and a blank; the minus sign
+// follows the prefix ("₺-5,00").
+QString money(const core::Decimal& value, const QString& currency = QStringLiteral("TRY"));
+QString money(double value, const QString& currency = QStringLiteral("TRY"));
+template <std::integral T> QString money(T value, const QString& currency = QStringLiteral("TRY"))
+{
+    return money(core::Decimal(static_cast<long long>(value)), currency);
+}
+
+// "1234.5679": at most four decimals, "." as decimal sign, no grouping, no trailing zeros.
+QString quantity(const core::Decimal& value);
+QString quantity(double value);
+template <std::integral T> QString quantity(T value)
+{
+    return quantity(core::Decimal(static_cast<long long>(value)));
+}
+
+// "%7,50": two decimals, "," as decimal sign, no grouping, "%" in front.
+QString percent(const core::Decimal& value);
+QString percent(double value);
+template <std::integral T> QString percent(T value)
+{
+    return percent(core::Decimal(static_cast<long long>(value)));
+}
+
+} // namespace erp::presentation

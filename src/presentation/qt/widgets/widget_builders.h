@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <functional>
+#include <optional>
+
+class QFrame;
+class QHBoxLayout;
+class QPushButton;
+class QTableWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace erp::presentation {
+
+// The rows of a page header: the header row (object name "pageHeader") with the title label
+// ("pageTitle") over the word-wrapped subtitle ("pageSubtitle"), a stretch, and at its right
+// end the empty actions row that the page fills with its buttons.
+struct PageHeader {
+    QHBoxLayout* header = nullptr;
+    QHBoxLayout* actions = nullptr;
+};
+PageHeader page_header(const QString& title, const QString& subtitle);
+
+// Push buttons at least 38 px high, object name "primary" or "secondary"; a click calls `slot`.
+QPushButton* primary_button(
+    const QString& text, std::function<void()> slot = {}, QWidget* parent = nullptr);
+QPushButton* normal_button(
+    const QString& text, std::function<void()> slot = {}, QWidget* parent = nullptr);
+
+// An empty list table ("dataTable"): one column per header, whole single rows selected, no
+// editing, alternating rows, no row header, columns sized to their contents and the
+// `stretch_column` taking the spare width.
+QTableWidget* table_widget(
+    const QStringList& headers, std::optional<int> stretch_column = {}, QWidget* parent = nullptr);
+
+// A frame with the object name "card" and its vertical layout.
+struct Card {
+    QFrame* frame = nullptr;
+    QVBoxLayout* layout = nullptr;
+};
+Card card_widget(QWidget* parent = nullptr);
+
+// A row's record id lives in the user-role data of its column-0 item. set_row_id does nothing
+// when that cell has no item; selected_id gives nothing without a current row, without that
+// item or without an id in it.
+void set_row_id(QTableWidget* table, int row, const QUuid& id);
+std::optional<QUuid> selected_id(const QTableWidget* table);
+
+} // namespace erp::presentation

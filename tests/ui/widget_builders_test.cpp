@@ -1,0 +1,153 @@
+#include "core/exceptions.h"
+#include "presentation/qt/scripted_dialog_service.h"
+#include "presentation/qt/widgets/error_display.h"
+#include "presentation/qt/widgets/widget_builders.h"
+#include "support/ui_app.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace erp::presentation {
+namespace {
+
+class WidgetBuildersTest : public ::testing::Test {
+protected:
+    WidgetBuildersTest() { testing::ui_app(); }
+};
+
+TEST_F(WidgetBuildersTest, PageHeaderHoldsTitleSubtitleStretchAndActions)
+{
+    QWidget page;
+    auto* root = new QVBoxLayout(&page);
+    const PageHeader header = page_header(
+        QStringLiteral("Kasa <b>Yönetimi</b>"), QStringLiteral("Kasalar ve hareketleri"));
+    root->addLayout(header.header);
+
+    EXPECT_EQ(header.header->objectName(), QStringLiteral("pageHeader"));
+    ASSERT_EQ(header.header->count(), 3);
+    auto* titles = qobject_cast<QVBoxLayout*>(header.header->itemAt(0)->layout());
+    ASSERT_NE(titles, nullptr);
+    EXPECT_NE(header.header->itemAt(1)->spacerItem(), nullptr);
+    EXPECT_EQ(header.header->itemAt(2)->layout(), header.actions);
+    EXPECT_EQ(header.actions->count(), 0);
+
+    auto* title = qobject_cast<QLabel*>(titles->itemAt(0)->widget());
+    auto* subtitle = qobject_cast<QLabel*>(titles->itemAt(1)->widget());
+    ASSERT_TRUE(title && subtitle);
+    EXPECT_EQ(title->objectName(), QStringLiteral("pageTitle"));
+    EXPECT_EQ(title->text(), QStringLiteral("Kasa <b>Yönetimi</b>"));
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(subtitle->objectName(), QStringLiteral("pageSubtitle"));
+    EXPECT_TRUE(subtitle->wordWrap());
+    EXPECT_EQ(title->parentWidget(), &page);
+}
+
+TEST_F(WidgetBuildersTest, ButtonsCarryTheirObjectNameAndSlot)
+{
+    int clicks = 0;
+    std::unique_ptr<QPushButton> primary(
+        primary_button(QStringLiteral("Kaydet"), [&] { ++clicks; }));
+    std::unique_ptr<QPushButton> normal(normal_button(QStringLiteral("Vazgeç")));
+    EXPECT_EQ(primary->objectName(), QStringLiteral("primary"));
+    EXPECT_EQ(normal->objectName(), QStringLiteral("secondary"));
+    EXPECT_EQ(primary->minimumHeight(), 38);
+    EXPECT_EQ(normal->minimumHeight(), 38);
+    EXPECT_EQ(primary->text(), QStringLiteral("Kaydet"));
+    primary->click();
+    primary->click();
+    normal->click();
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(WidgetBuildersTest, TableWidgetIsAnEmptyReadOnlyListTable)
+{
+    std::unique_ptr<QTableWidget> table(
+        table_widget({ QStringLiteral("Kod"), QStringLiteral("Ad"), QStringLiteral("Bakiye") }, 1));
+    EXPECT_EQ(table->objectName(), QStringLiteral("dataTable"));
+    EXPECT_EQ(table->rowCount(), 0);
+    ASSERT_EQ(table->columnCount(), 3);
+    EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("Bakiye"));
+    EXPECT_EQ(table->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(table->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(table->alternatingRowColors());
+    EXPECT_TRUE(table->verticalHeader()->isHidden());
+    const QHeaderView* header = table->horizontalHeader();
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::Stretch);
+    EXPECT_EQ(header->sectionResizeMode(2), QHeaderView::ResizeToContents);
+
+    std::unique_ptr<QTableWidget> plain(table_widget({ QStringLiteral("A") }, 4));
+    EXPECT_EQ(plain->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+}
+
+TEST_F(WidgetBuildersTest, CardIsANamedFrameWithItsLayout)
+{
+    const Card card = card_widget();
+    std::unique_ptr<QFrame> owner(card.frame);
+    EXPECT_EQ(card.frame->objectName(), QStringLiteral("card"));
+    EXPECT_EQ(card.frame->layout(), card.layout);
+}
+
+TEST_F(WidgetBuildersTest, RowIdsLiveOnTheFirstCell)
+{
+    std::unique_ptr<QTableWidget> table(
+        table_widget({ QStringLiteral("Kod"), QStringLiteral("Ad") }));
+    table->setRowCount(2);
+    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("K-1")));
+    table->setItem(1, 1, new QTableWidgetItem(QStringLiteral("no first cell")));
+    const QUuid first = QUuid::createUuid();
+    set_row_id(table.get(), 0, first);
+    set_row_id(table.get(), 1, QUuid::createUuid()); // changes nothing
+    EXPECT_EQ(table->item(1, 0), nullptr);
+
+    EXPECT_EQ(selected_id(table.get()), std::nullopt);
+    table->setCurrentCell(0, 1);
+    EXPECT_EQ(selected_id(table.get()), first);
+    table->setCurrentCell(1, 1);
+    EXPECT_EQ(selected_id(table.get()), std::nullopt);
+    table->setItem(1, 0, new QTableWidgetItem(QStringLiteral("K-2")));
+    EXPECT_EQ(selected_id(table.get()), std::nullopt);
+}
+
+TEST_F(WidgetBuildersTest, ShowErrorWarnsForOwnErrorsAndReportsOthersAsCritical)
+{
+    ScriptedDialogService answers;
+    QWidget parent;
+    show_error(&parent, QStringLiteral("Fiyat Teklifi"),
+        core::BusinessRuleError(QStringLiteral("Bu teklif numarası daha önce kullanılmış.")));
+    show_error(&parent, QStringLiteral("Kasa"), std::runtime_error("bağlantı koptu"));
+    try {
+        throw 42;
+    } catch (...) {
+        show_error(&parent, QStringLiteral("Stok"), std::current_exception());
+    }
+    try {
+        throw core::ValidationError(QStringLiteral("Kasa adı zorunludur."));
+    } catch (...) {
+        show_error(&parent, QStringLiteral("Kasa"), std::current_exception());
+    }
+
+    const auto& calls = answers.calls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0].kind, QStringLiteral("warning"));
+    EXPECT_EQ(calls[0].title, QStringLiteral("Fiyat Teklifi"));
+    EXPECT_EQ(calls[0].text, QStringLiteral("Bu teklif numarası daha önce kullanılmış."));
+    EXPECT_EQ(calls[0].parent, &parent);
+    EXPECT_EQ(calls[1].kind, QStringLiteral("critical"));
+    EXPECT_EQ(calls[1].text, QStringLiteral("İşlem tamamlanamadı: bağlantı koptu"));
+    EXPECT_EQ(calls[2].kind, QStringLiteral("critical"));
+    EXPECT_TRUE(calls[2].text.startsWith(QStringLiteral("İşlem tamamlanamadı: ")));
+    EXPECT_EQ(calls[3].kind, QStringLiteral("warning"));
+    EXPECT_EQ(calls[3].text, QStringLiteral("Kasa adı zorunludur."));
+}
+
+} // namespace
+} // namespace erp::presentation
