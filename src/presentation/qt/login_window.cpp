@@ -5,7 +5,6 @@
 #include "presentation/qt/release_notes.h"
 
 #include <QCheckBox>
-#include <QFont>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,10 +20,9 @@ QLabel* styled_label(const QString& text, int point_size, int weight, QWidget* p
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPointSize(point_size);
-    font.setWeight(static_cast<QFont::Weight>(weight));
-    label->setFont(font);
+    // A style sheet, since the theme's style sheet would override a plain font.
+    label->setStyleSheet(
+        QStringLiteral("font-size: %1pt; font-weight: %2;").arg(point_size).arg(weight));
     return label;
 }
 
@@ -75,7 +73,7 @@ void LoginWindow::build()
     brand_layout->addWidget(styled_label(QStringLiteral("VELKORDIN\nMEDYA ERP"), 30, 800, brand));
     brand_layout->addSpacing(16);
     auto* tagline = styled_label(QStringLiteral("Ajans İş Takibi • Cari • Finans • Teklif"), 12,
-                                 QFont::Normal, brand);
+                                 400, brand);
     tagline->setWordWrap(true);
     brand_layout->addWidget(tagline);
     brand_layout->addStretch(1);

@@ -128,6 +128,8 @@ QWidget* MainWindow::build_top_bar()
     connect(search, &QLineEdit::returnPressed, this,
             [this] { open_module(QStringLiteral("Cari Hesaplar")); });
     layout->addWidget(search, 1);
+    // The search is capped in width; what is left keeps the buttons together on the right.
+    layout->addStretch(1);
 
     release_button_ = new QPushButton(
         has_unread_release() ? QStringLiteral("Yenilikler •") : QStringLiteral("Yenilikler"), bar);
