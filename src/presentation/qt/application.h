@@ -67,8 +67,11 @@ public:
     // The page factories of local mode, keyed as the main window expects.
     PageFactories local_page_factories();
 
-private:
+    // The local start-up road after a login: roles and company settings in one unit of work,
+    // the daily dump, the saved theme, the main window shown maximised.
     void start_local_application();
+
+private:
     void on_theme_changed(const ThemeDefinition& theme);
     QStringList role_codes() const;
 

@@ -1,0 +1,85 @@
+#include "launcher.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+using namespace erp::launcher;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Recorder {
+    int tries = 0;
+    std::vector<std::chrono::milliseconds> waits;
+
+    RetryPolicy policy()
+    {
+        RetryPolicy p;
+        p.sleep = [this](std::chrono::milliseconds wait) { waits.push_back(wait); };
+        return p;
+    }
+};
+
+TEST(Launcher, MigrationRetriesFifteenTimesThenRaisesTheLastError)
+{
+    Recorder r;
+    try {
+        retry_upgrade([&] { throw std::runtime_error("deneme " + std::to_string(++r.tries)); },
+                      r.policy());
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "deneme 15");
+    }
+    EXPECT_EQ(r.tries, 15);
+    // The wait follows every failure, the fifteenth too.
+    EXPECT_EQ(r.waits, std::vector<std::chrono::milliseconds>(15, 2000ms));
+}
+
+TEST(Launcher, MigrationSucceedingOnTheThirdTryStopsThere)
+{
+    Recorder r;
+    retry_upgrade(
+        [&] {
+            if (++r.tries < 3) {
+                throw std::runtime_error("veritabanı hazır değil");
+            }
+        },
+        r.policy());
+    EXPECT_EQ(r.tries, 3);
+    EXPECT_EQ(r.waits.size(), 2u);
+}
+
+TEST(Launcher, NoRunnerConfigurationMeansNoMigrationAndNoWait)
+{
+    QTemporaryDir root;
+    Recorder r;
+    EXPECT_NO_THROW(run_migrations(root.path(), r.policy()));
+    EXPECT_TRUE(r.waits.empty());
+}
+
+TEST(Launcher, NoComposeFileMeansNoCommand)
+{
+    QTemporaryDir root;
+    // Nothing to start and nothing to fail.
+    EXPECT_NO_THROW(ensure_database(root.path()));
+}
+
+TEST(Launcher, BadSettingEndsStartUpBeforeAnyWindow)
+{
+    // This process reads its settings for the first time here.
+    setenv("CENTRAL_API_ENABLED", "belki", 1);
+    char name[] = "velkordin-erp";
+    char* argv[] = { name, nullptr };
+    testing::internal::CaptureStderr();
+    const int status = launch(1, argv);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(printed.find("central_api_enabled"), std::string::npos) << printed;
+}
+
+} // namespace
