@@ -1,0 +1,38 @@
+#include "infrastructure/database/connection_factory.h"
+
+#include "infrastructure/database/database_errors.h"
+#include "infrastructure/database/database_url.h"
+
+#include <pqxx/nontransaction>
+
+namespace erp::infrastructure::database {
+
+std::unique_ptr<pqxx::connection> open_connection(const QString& database_url)
+{
+    try {
+        auto connection = std::make_unique<pqxx::connection>(connection_string(database_url));
+        pqxx::nontransaction setup(*connection);
+        setup.exec(
+            "SET TIME ZONE 'UTC'; SET client_encoding TO 'UTF8'; SET DateStyle TO 'ISO, YMD'");
+        return connection;
+    } catch (const std::exception& error) {
+        throw ConnectionFailure(
+            redact_url(QString::fromUtf8(error.what()).trimmed(), database_url));
+    }
+}
+
+bool is_alive(pqxx::connection& connection) noexcept
+{
+    try {
+        if (!connection.is_open()) {
+            return false;
+        }
+        pqxx::nontransaction ping(connection);
+        ping.exec("SELECT 1");
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace erp::infrastructure::database

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <pqxx/connection>
+
+namespace erp::infrastructure::database {
+
+// Opens a connection for a settings URL and sets it up: time zone UTC, client encoding UTF-8,
+// ISO dates. Throws ConnectionFailure, whose texts never hold the URL or its password.
+std::unique_ptr<pqxx::connection> open_connection(const QString& database_url);
+
+// True when the connection answers a trivial query.
+bool is_alive(pqxx::connection& connection) noexcept;
+
+} // namespace erp::infrastructure::database

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/config.h"
+#include "infrastructure/database/pool_options.h"
+#include "infrastructure/database/session.h"
+
+#include <QString>
+#include <atomic>
+#include <exception>
+#include <memory>
+#include <type_traits>
+
+namespace erp::infrastructure::database {
+
+class ConnectionPool;
+
+// The local database of one run: a pool of connections to `database_url` and the units of
+// work over it. Constructing it opens no connection.
+//
+//   const QUuid id = database.run([&](Session& session) { return repository(session).add(...); });
+//
+// run() commits when the block returns; when the block or the commit throws, it rolls back
+// and the very same exception leaves run(). The connection always goes back to the pool.
+// With `sql_echo`, each statement's text is logged at info level; parameter values never are.
+class Database {
+public:
+    explicit Database(const core::Settings& settings = core::get_settings(), PoolOptions pool = {});
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    template <typename Block> std::invoke_result_t<Block&, Session&> run(Block&& block)
+    {
+        using Result = std::invoke_result_t<Block&, Session&>;
+        Session session(*this);
+        try {
+            if constexpr (std::is_void_v<Result>) {
+                block(session);
+                session.commit();
+            } else {
+                Result result = block(session);
+                session.commit();
+                return result;
+            }
+        } catch (...) {
+            session.rollback();
+            throw;
+        }
+    }
+
+    // Statements run by every session of this database so far.
+    long long statement_count() const { return statements_.load(); }
+    bool sql_echo() const { return sql_echo_; }
+
+    int open_connections() const;
+    int idle_connections() const;
+
+private:
+    friend class Session;
+    ConnectionPool& pool() { return *pool_; }
+    void count_statement() { statements_.fetch_add(1); }
+
+    bool sql_echo_;
+    std::unique_ptr<ConnectionPool> pool_;
+    std::atomic<long long> statements_ { 0 };
+};
+
+} // namespace erp::infrastructure::database

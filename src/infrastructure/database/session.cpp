@@ -1,0 +1,198 @@
+#include "infrastructure/database/session.h"
+
+#include "infrastructure/database/connection_pool.h"
+#include "infrastructure/database/database_errors.h"
+#include "infrastructure/database/result_data.h"
+#include "infrastructure/database/sql_error_translation.h"
+
+#include <pqxx/pqxx>
+#include <spdlog/spdlog.h>
+#include <stdexcept>
+#include <vector>
+
+namespace erp::infrastructure::database {
+
+struct Session::Impl {
+    enum class State { Open, Committed, RolledBack };
+
+    explicit Impl(Database& database)
+        : database(database)
+    {
+    }
+
+    // The transaction first, so that it ends before its connection goes back.
+    void release() noexcept
+    {
+        work.reset();
+        lease.reset();
+    }
+
+    Database& database;
+    std::optional<ConnectionPool::Lease> lease;
+    std::unique_ptr<pqxx::work> work;
+    std::vector<std::function<void()>> after_commit;
+    long long statements = 0;
+    State state = State::Open;
+};
+
+Session::Session(Database& database)
+    : impl_(std::make_unique<Impl>(database))
+{
+}
+
+Session::~Session()
+{
+    rollback();
+}
+
+SqlResult Session::exec(std::string_view sql, const SqlParams& params)
+{
+    Impl& impl = *impl_;
+    if (impl.state != Impl::State::Open) {
+        throw std::logic_error("the session has already ended");
+    }
+    if (!impl.work) {
+        impl.lease.emplace(impl.database.pool().acquire());
+        try {
+            impl.work = std::make_unique<pqxx::work>(impl.lease->connection());
+        } catch (const std::exception&) {
+            impl.lease->discard();
+            impl.lease.reset();
+            throw_translated(std::current_exception());
+        }
+    }
+    if (impl.database.sql_echo()) {
+        // The statement's text only: parameter values carry password hashes and personal data.
+        spdlog::info("{}", sql);
+    }
+    ++impl.statements;
+    impl.database.count_statement();
+
+    std::vector<const char*> values;
+    values.reserve(params.size());
+    for (const SqlValue& value : params.values()) {
+        values.push_back(value.is_null() ? nullptr : value.text().c_str());
+    }
+    try {
+        auto data = std::make_shared<detail::ResultData>();
+        data->result
+            = impl.work->exec_params(std::string(sql), pqxx::prepare::make_dynamic_params(values));
+        return SqlResult(std::move(data));
+    } catch (const pqxx::broken_connection&) {
+        impl.lease->discard();
+        throw_translated(std::current_exception());
+    } catch (const std::exception&) {
+        throw_translated(std::current_exception());
+    }
+}
+
+SqlResult Session::exec(const QString& sql, const SqlParams& params)
+{
+    const std::string text = sql.toStdString();
+    return exec(std::string_view(text), params);
+}
+
+SqlRow Session::exec_one(std::string_view sql, const SqlParams& params)
+{
+    const SqlResult result = exec(sql, params);
+    if (result.size() != 1) {
+        throw std::logic_error(
+            "expected one row, the statement returned " + std::to_string(result.size()));
+    }
+    return result.row(0);
+}
+
+SqlRow Session::exec_one(const QString& sql, const SqlParams& params)
+{
+    const std::string text = sql.toStdString();
+    return exec_one(std::string_view(text), params);
+}
+
+std::optional<SqlRow> Session::exec_optional(std::string_view sql, const SqlParams& params)
+{
+    const SqlResult result = exec(sql, params);
+    if (result.size() > 1) {
+        throw std::logic_error(
+            "expected at most one row, the statement returned " + std::to_string(result.size()));
+    }
+    if (result.empty()) {
+        return std::nullopt;
+    }
+    return result.row(0);
+}
+
+std::optional<SqlRow> Session::exec_optional(const QString& sql, const SqlParams& params)
+{
+    const std::string text = sql.toStdString();
+    return exec_optional(std::string_view(text), params);
+}
+
+long long Session::statement_count() const
+{
+    return impl_->statements;
+}
+
+void Session::after_commit(std::function<void()> action)
+{
+    if (impl_->state != Impl::State::Open) {
+        throw std::logic_error("the session has already ended");
+    }
+    impl_->after_commit.push_back(std::move(action));
+}
+
+void Session::commit()
+{
+    Impl& impl = *impl_;
+    if (impl.state != Impl::State::Open) {
+        throw std::logic_error("the session has already ended");
+    }
+    if (impl.work) {
+        try {
+            impl.work->commit();
+        } catch (const std::exception&) {
+            // The server has rolled back; a lost connection fails its next liveness check.
+            impl.state = Impl::State::RolledBack;
+            impl.after_commit.clear();
+            auto failure = std::current_exception();
+            impl.release();
+            throw_translated(failure);
+        }
+    }
+    impl.state = Impl::State::Committed;
+    impl.release();
+    auto actions = std::move(impl.after_commit);
+    impl.after_commit.clear();
+    for (auto& action : actions) {
+        action();
+    }
+}
+
+void Session::rollback() noexcept
+{
+    Impl& impl = *impl_;
+    if (impl.state != Impl::State::Open) {
+        return;
+    }
+    impl.state = Impl::State::RolledBack;
+    impl.after_commit.clear();
+    if (impl.work) {
+        try {
+            impl.work->abort();
+        } catch (...) {
+            impl.lease->discard();
+        }
+    }
+    impl.release();
+}
+
+bool Session::is_connected() const
+{
+    return impl_->lease.has_value();
+}
+
+bool Session::is_active() const
+{
+    return impl_->state == Impl::State::Open;
+}
+
+} // namespace erp::infrastructure::database

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "infrastructure/database/sql_params.h"
+#include "infrastructure/database/sql_result.h"
+#include "infrastructure/database/sql_row.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace erp::infrastructure::database {
+
+class Database;
+
+// One unit of work: one transaction on one pooled connection. The connection is taken at the
+// first statement, so a session that runs none never connects. Use it through Database::run,
+// or directly: commit() ends it, and a session destroyed without commit() rolls back.
+//
+// Statement failures arrive as DatabaseError (UniqueViolation, ForeignKeyViolation) or
+// ConnectionFailure. After a failure the transaction is aborted; the unit of work rolls back.
+// Not thread-safe: one session belongs to one thread and one user action.
+class Session {
+public:
+    explicit Session(Database& database);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Runs one statement with its parameters bound to $1 .. $n; no text is ever pasted in.
+    SqlResult exec(std::string_view sql, const SqlParams& params = {});
+    SqlResult exec(const QString& sql, const SqlParams& params = {});
+    SqlResult exec(const char* sql, const SqlParams& params = {})
+    {
+        return exec(std::string_view(sql), params);
+    }
+    // Exactly one row, else std::logic_error.
+    SqlRow exec_one(std::string_view sql, const SqlParams& params = {});
+    SqlRow exec_one(const QString& sql, const SqlParams& params = {});
+    SqlRow exec_one(const char* sql, const SqlParams& params = {})
+    {
+        return exec_one(std::string_view(sql), params);
+    }
+    // No row or one row; more is std::logic_error.
+    std::optional<SqlRow> exec_optional(std::string_view sql, const SqlParams& params = {});
+    std::optional<SqlRow> exec_optional(const QString& sql, const SqlParams& params = {});
+    std::optional<SqlRow> exec_optional(const char* sql, const SqlParams& params = {})
+    {
+        return exec_optional(std::string_view(sql), params);
+    }
+
+    // The first column of exactly one row: `exec_scalar<long long>("SELECT count(*) ...")`.
+    template <typename T> T exec_scalar(std::string_view sql, const SqlParams& params = {})
+    {
+        return exec_one(sql, params).template get<T>(0);
+    }
+
+    // Statements this session ran (its own transaction control and liveness checks excluded).
+    long long statement_count() const;
+
+    // Runs `action` once the commit has succeeded, in the order added; dropped on rollback.
+    void after_commit(std::function<void()> action);
+
+    // Commits (nothing to send when no statement ran), gives the connection back and runs the
+    // after-commit actions. A failing commit has rolled back when it throws.
+    void commit();
+    // Rolls back and gives the connection back; never throws. A no-op once ended.
+    void rollback() noexcept;
+
+    bool is_connected() const;
+    bool is_active() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace erp::infrastructure::database
+
+// Session and Database come as a pair.
+#include "infrastructure/database/database.h"

@@ -1,0 +1,59 @@
+#include "infrastructure/database/sql_error_translation.h"
+
+#include "infrastructure/database/database_errors.h"
+
+#include <pqxx/except>
+#include <string>
+
+namespace erp::infrastructure::database {
+
+namespace {
+
+// The server names the violated constraint in double quotes: ... constraint "uq_roles_code".
+std::string constraint_of(const std::string& message)
+{
+    const std::string marker = "constraint \"";
+    std::size_t start = message.find(marker);
+    if (start == std::string::npos) {
+        start = message.find('"');
+        if (start == std::string::npos) {
+            return {};
+        }
+        ++start;
+    } else {
+        start += marker.size();
+    }
+    const std::size_t end = message.find('"', start);
+    return end == std::string::npos ? std::string() : message.substr(start, end - start);
+}
+
+std::string trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+        text.pop_back();
+    }
+    return text;
+}
+
+} // namespace
+
+void throw_translated(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const pqxx::broken_connection& error) {
+        throw ConnectionFailure(QString::fromUtf8(error.what()).trimmed());
+    } catch (const pqxx::unique_violation& error) {
+        const std::string message = trimmed(error.what());
+        throw UniqueViolation(message, error.sqlstate(), constraint_of(message));
+    } catch (const pqxx::foreign_key_violation& error) {
+        const std::string message = trimmed(error.what());
+        throw ForeignKeyViolation(message, error.sqlstate(), constraint_of(message));
+    } catch (const pqxx::sql_error& error) {
+        throw DatabaseError(trimmed(error.what()), error.sqlstate());
+    } catch (const pqxx::failure& error) {
+        throw DatabaseError(trimmed(error.what()), {});
+    }
+}
+
+} // namespace erp::infrastructure::database

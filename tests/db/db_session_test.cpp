@@ -1,0 +1,489 @@
+#include "infrastructure/database/base.h"
+#include "infrastructure/database/database.h"
+#include "infrastructure/database/database_errors.h"
+#include "infrastructure/database/models/core.h"
+#include "infrastructure/database/models/finance.h"
+#include "support/test_database.h"
+
+#include <QTimeZone>
+#include <QUrl>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+using namespace erp::infrastructure::database;
+using erp::core::DateTime;
+using erp::core::Decimal;
+using erp::testing::TestDatabase;
+using models::CompanyModel;
+using models::RoleModel;
+
+class DbSessionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        test_database_ = std::make_unique<TestDatabase>();
+        // A unique key checked only at commit, for failing commits.
+        erp::testing::execute_sql(test_database_->url(),
+            "CREATE TABLE deferred_codes (code text,"
+            " CONSTRAINT uq_deferred_codes_code UNIQUE (code) DEFERRABLE INITIALLY DEFERRED)");
+    }
+    static void TearDownTestSuite() { test_database_.reset(); }
+
+    void SetUp() override { database_ = erp::testing::make_database(*test_database_); }
+
+    // A company row with a fresh code, in its own unit of work.
+    QUuid add_company(const QString& code, const std::optional<QUuid>& user = std::nullopt)
+    {
+        return database_->run([&](Session& session) {
+            return insert_row(session, CompanyModel::table,
+                { { "code", code }, { "legal_name", "Deneme A.Ş." }, { "default_currency", "TRY" },
+                    { "is_active", true } },
+                user);
+        });
+    }
+
+    static void add_company_in(Session& session, const QString& code)
+    {
+        insert_row(session, CompanyModel::table,
+            { { "code", code }, { "legal_name", "Deneme A.Ş." }, { "default_currency", "TRY" },
+                { "is_active", true } });
+    }
+
+    long long count_companies(const QString& code)
+    {
+        return database_->run([&](Session& session) {
+            return session.exec_one("SELECT count(*) AS n FROM companies WHERE code = $1", { code })
+                .get<long long>("n");
+        });
+    }
+
+    static QString unique_code(const char* prefix)
+    {
+        return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    }
+
+    static inline std::unique_ptr<TestDatabase> test_database_;
+    std::unique_ptr<Database> database_;
+};
+
+struct Marker : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+TEST_F(DbSessionTest, RunCommitsAndReturnsTheBlocksValue)
+{
+    const QString code = unique_code("C");
+    const QUuid id = add_company(code);
+    const auto row = database_->run(
+        [&](Session& session) { return select_by_id(session, CompanyModel::table, id); });
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->get<QString>("code"), code);
+    EXPECT_EQ(row->get<int>("version"), 1);
+    EXPECT_FALSE(row->get<bool>("is_deleted"));
+    EXPECT_EQ(row->get<std::optional<QUuid>>("created_by_id"), std::nullopt);
+    EXPECT_EQ(database_->idle_connections(), 1);
+}
+
+// Whatever the block throws leaves run() as the very same object, after a rollback.
+TEST_F(DbSessionTest, FailingBlockLeavesNoTraceAndRethrowsTheSameException)
+{
+    const QString taken = unique_code("T");
+    add_company(taken);
+
+    struct Case {
+        const char* name;
+        std::function<void(Session&)> fail;
+        std::string text;
+    };
+    const std::vector<Case> cases {
+        { "own error", [](Session&) { throw Marker("iptal edildi"); }, "iptal edildi" },
+        { "business rule",
+            [](Session&) { throw erp::core::BusinessRuleError("Kayıt kurala aykırı."); },
+            "Kayıt kurala aykırı." },
+        { "unique key",
+            [&](Session& session) {
+                insert_row(session, CompanyModel::table,
+                    { { "code", taken }, { "legal_name", "x" }, { "default_currency", "TRY" },
+                        { "is_active", true } });
+            },
+            "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString code = unique_code("F");
+        const std::exception* inside = nullptr;
+        try {
+            database_->run([&](Session& session) {
+                add_company_in(session, code);
+                try {
+                    c.fail(session);
+                } catch (const std::exception& error) {
+                    inside = &error;
+                    throw;
+                }
+            });
+            ADD_FAILURE() << "run() returned";
+        } catch (const std::exception& error) {
+            EXPECT_EQ(&error, inside);
+            if (!c.text.empty()) {
+                EXPECT_EQ(error.what(), c.text);
+            }
+        }
+        EXPECT_EQ(count_companies(code), 0);
+    }
+    EXPECT_EQ(database_->open_connections(), database_->idle_connections());
+}
+
+TEST_F(DbSessionTest, FailingCommitRollsBackAndRaisesTheDatabaseError)
+{
+    const QString code = unique_code("D");
+    bool after_commit_ran = false;
+    try {
+        database_->run([&](Session& session) {
+            add_company_in(session, code);
+            session.exec("INSERT INTO deferred_codes (code) VALUES ($1), ($1)", { code });
+            session.after_commit([&] { after_commit_ran = true; });
+        });
+        FAIL() << "the commit succeeded";
+    } catch (const UniqueViolation& error) {
+        EXPECT_EQ(error.constraint_name(), "uq_deferred_codes_code");
+        EXPECT_EQ(error.sqlstate(), "23505");
+        EXPECT_TRUE(is_unique_violation(error));
+    }
+    EXPECT_FALSE(after_commit_ran);
+    EXPECT_EQ(count_companies(code), 0);
+}
+
+TEST_F(DbSessionTest, AfterCommitActionsRunOnlyOnceTheCommitSucceeded)
+{
+    const QString code = unique_code("A");
+    long long seen_by_action = -1;
+    std::vector<int> order;
+    database_->run([&](Session& session) {
+        add_company_in(session, code);
+        session.after_commit([&] {
+            order.push_back(1);
+            seen_by_action = count_companies(code); // another unit of work sees the row
+        });
+        session.after_commit([&] { order.push_back(2); });
+        EXPECT_TRUE(order.empty());
+    });
+    EXPECT_EQ(seen_by_action, 1);
+    EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
+
+    bool dropped_ran = false;
+    EXPECT_THROW(database_->run([&](Session& session) {
+        session.after_commit([&] { dropped_ran = true; });
+        throw Marker("geri al");
+    }),
+        Marker);
+    EXPECT_FALSE(dropped_ran);
+}
+
+TEST_F(DbSessionTest, StatementsAreCountedPerSessionAndInTotal)
+{
+    const long long before = database_->statement_count();
+    const long long counted = database_->run([&](Session& session) {
+        EXPECT_EQ(session.statement_count(), 0);
+        session.exec("SELECT 1");
+        session.exec("SELECT $1::int", { 2 });
+        session.exec_one("SELECT 3 AS n");
+        return session.statement_count();
+    });
+    EXPECT_EQ(counted, 3);
+    EXPECT_EQ(database_->statement_count(), before + 3);
+}
+
+TEST_F(DbSessionTest, NothingConnectsBeforeTheFirstStatement)
+{
+    erp::core::Settings settings;
+    settings.database_url = QStringLiteral("postgresql://erp_user:gizli-Parola-42@127.0.0.1:1/yok");
+    Database unreachable(settings);
+    EXPECT_EQ(unreachable.run([](Session& session) {
+        EXPECT_FALSE(session.is_connected());
+        return 7;
+    }),
+        7);
+    EXPECT_EQ(unreachable.open_connections(), 0);
+
+    try {
+        unreachable.run([](Session& session) { session.exec("SELECT 1"); });
+        FAIL() << "connected to a closed port";
+    } catch (const ConnectionFailure& error) {
+        EXPECT_TRUE(is_connection_failure(error));
+        EXPECT_EQ(error.message(),
+            QStringLiteral(
+                "PostgreSQL bağlantısı kurulamadı. .env ve veritabanı hizmetini kontrol edin."));
+        EXPECT_FALSE(error.reason().isEmpty());
+        for (const QString& text : { error.message(), error.reason() }) {
+            EXPECT_FALSE(text.contains("gizli-Parola-42")) << text.toStdString();
+            EXPECT_FALSE(text.contains(settings.database_url)) << text.toStdString();
+        }
+    }
+    EXPECT_EQ(unreachable.open_connections(), 0);
+}
+
+TEST_F(DbSessionTest, AWrongPasswordIsAConnectionFailureWithoutThePassword)
+{
+    QUrl url(test_database_->url());
+    url.setPassword(QStringLiteral("yanlis-Parola-99"));
+    erp::core::Settings settings;
+    settings.database_url = url.toString();
+    Database wrong(settings);
+    try {
+        wrong.run([](Session& session) { session.exec("SELECT 1"); });
+        FAIL() << "a wrong password was accepted";
+    } catch (const ConnectionFailure& error) {
+        EXPECT_FALSE(error.reason().contains("yanlis-Parola-99")) << error.reason().toStdString();
+        EXPECT_FALSE(QString::fromUtf8(error.what()).contains("yanlis-Parola-99"));
+    }
+}
+
+TEST_F(DbSessionTest, ConnectionsRunInUtcWithUtf8)
+{
+    database_->run([&](Session& session) {
+        EXPECT_EQ(session.exec_one("SHOW TimeZone").get<QString>(0), "UTC");
+        EXPECT_EQ(session.exec_one("SHOW client_encoding").get<QString>(0), "UTF8");
+        EXPECT_EQ(session.exec_one("SELECT $1::text AS t", { QStringLiteral("Şğüİıöç") })
+                      .get<QString>("t"),
+            QStringLiteral("Şğüİıöç"));
+    });
+}
+
+TEST_F(DbSessionTest, ParametersAndGettersRoundTripEveryType)
+{
+    const QUuid id = new_id();
+    const QDateTime instant(QDate(2026, 3, 14), QTime(15, 9, 26, 535), QTimeZone(3 * 3600));
+    const DateTime precise = DateTime::with_offset(QDate(2026, 1, 2), QTime(3, 4, 5), 0, 123456);
+    const auto row = database_->run([&](Session& session) {
+        return session.exec_one(
+            "SELECT $1::text AS text, $2::uuid AS id, $3::numeric(20,2) AS amount, $4::boolean AS"
+            " flag, $5::integer AS count, $6::bigint AS big, $7::date AS day, $8::timestamptz AS"
+            " instant, $9::timestamptz AS precise, $10::text AS missing, $11::uuid AS no_id,"
+            " $12::date AS no_day, $13::timestamp AS naive, $14::json AS doc",
+            { QStringLiteral("İstanbul"), id, Decimal::parse("1250.50"), true, 42, 9'000'000'000LL,
+                QDate(2026, 2, 28), instant, precise, std::optional<QString>(), std::nullopt,
+                QDate(), DateTime::naive(QDate(2026, 5, 6), QTime(7, 8, 9)),
+                QByteArray(R"({"tema": "koyu"})") });
+    });
+    EXPECT_EQ(row.get<QString>("text"), QStringLiteral("İstanbul"));
+    EXPECT_EQ(row.get<QUuid>("id"), id);
+    EXPECT_EQ(row.get<Decimal>("amount").to_string(), "1250.50");
+    EXPECT_TRUE(row.get<bool>("flag"));
+    EXPECT_EQ(row.get<int>("count"), 42);
+    EXPECT_EQ(row.get<long long>("big"), 9'000'000'000LL);
+    EXPECT_EQ(row.get<QDate>("day"), QDate(2026, 2, 28));
+    EXPECT_EQ(row.get<QDateTime>("instant"), instant); // same instant, read back in UTC
+    EXPECT_EQ(row.get<QDateTime>("instant").offsetFromUtc(), 0);
+    EXPECT_EQ(row.get<DateTime>("precise").to_utc(), precise.to_utc());
+    EXPECT_EQ(row.get<DateTime>("precise").microsecond(), 123456);
+    EXPECT_EQ(row.get<DateTime>("naive"), DateTime::naive(QDate(2026, 5, 6), QTime(7, 8, 9)));
+    EXPECT_EQ(row.get<QString>("doc"), R"({"tema": "koyu"})");
+    EXPECT_EQ(row.get<std::optional<QString>>("missing"), std::nullopt);
+    EXPECT_EQ(row.get<std::optional<QUuid>>("no_id"), std::nullopt);
+    EXPECT_EQ(row.get<std::optional<QDate>>("no_day"), std::nullopt);
+    EXPECT_EQ(row.get<std::optional<int>>("count"), 42);
+    EXPECT_TRUE(row.is_null("missing"));
+    EXPECT_THROW(row.get<QString>("missing"), std::logic_error);
+    EXPECT_THROW(row.get<QString>("no_such_column"), std::logic_error);
+    EXPECT_THROW(row.get<int>("text"), std::logic_error);
+}
+
+TEST_F(DbSessionTest, UpdatedAtMovesAndCreatedAtStays)
+{
+    const QUuid user = new_id();
+    const QUuid id = add_company(unique_code("U"), user);
+    const auto read = [&] {
+        return database_->run(
+            [&](Session& session) { return *select_by_id(session, CompanyModel::table, id); });
+    };
+    const SqlRow inserted = read();
+    EXPECT_EQ(inserted.get<QUuid>("created_by_id"), user);
+    EXPECT_EQ(inserted.get<QUuid>("updated_by_id"), user);
+
+    const QUuid editor = new_id();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(database_->run([&](Session& session) {
+        return update_row(
+            session, CompanyModel::table, id, { { "phone", "0212 555 00 00" } }, editor);
+    }));
+    const SqlRow updated = read();
+    EXPECT_EQ(updated.get<DateTime>("created_at"), inserted.get<DateTime>("created_at"));
+    EXPECT_GT(updated.get<QDateTime>("updated_at"), inserted.get<QDateTime>("updated_at"));
+    EXPECT_EQ(updated.get<int>("version"), 2);
+    EXPECT_EQ(updated.get<QUuid>("created_by_id"), user);
+    EXPECT_EQ(updated.get<QUuid>("updated_by_id"), editor);
+
+    // Hand-written updates move it too.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    database_->run([&](Session& session) {
+        session.exec("UPDATE companies SET email = $2 WHERE id = $1", { id, "a@b.c" });
+    });
+    const SqlRow touched = read();
+    EXPECT_GT(touched.get<QDateTime>("updated_at"), updated.get<QDateTime>("updated_at"));
+    EXPECT_EQ(touched.get<DateTime>("created_at"), inserted.get<DateTime>("created_at"));
+}
+
+TEST_F(DbSessionTest, IdsAreKnownBeforeTheInsertSoNewRowsCanReferToEachOther)
+{
+    const QUuid company = new_id();
+    const QUuid role = new_id();
+    EXPECT_EQ(company.version(), QUuid::Random);
+    // Both rows are described, each naming the other's id, before either is written.
+    const ColumnValues company_row { { "id", company }, { "code", unique_code("R") },
+        { "legal_name", "Referans" }, { "default_currency", "TRY" }, { "is_active", true } };
+    const ColumnValues role_row { { "id", role }, { "company_id", company }, { "code", "admin" },
+        { "name", "Yönetici" }, { "is_system", true } };
+    database_->run([&](Session& session) {
+        EXPECT_EQ(insert_row(session, CompanyModel::table, company_row), company);
+        EXPECT_EQ(insert_row(session, RoleModel::table, role_row), role);
+    });
+    const auto stored = database_->run(
+        [&](Session& session) { return select_by_id(session, RoleModel::table, role); });
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->get<QUuid>("company_id"), company);
+
+    // A self-reference: the child names its parent's id, both known up front.
+    const QUuid parent = new_id();
+    const QUuid child = new_id();
+    database_->run([&](Session& session) {
+        for (const auto& [id, parent_id, code] :
+            { std::tuple { parent, QUuid(), "P" }, std::tuple { child, parent, "C" } }) {
+            insert_row(session, models::IncomeExpenseCategoryModel::table,
+                { { "id", id }, { "company_id", company }, { "parent_id", parent_id },
+                    { "code", code }, { "name", code }, { "category_type", "expense" } });
+        }
+    });
+    EXPECT_EQ(database_->run([&](Session& session) {
+        return select_by_id(session, models::IncomeExpenseCategoryModel::table, child)
+            ->get<QUuid>("parent_id");
+    }),
+        parent);
+}
+
+TEST_F(DbSessionTest, ASoftDeletedCodeStillBlocksANewRow)
+{
+    const QString code = unique_code("S");
+    const QUuid id = add_company(code);
+    const QUuid user = new_id();
+    const DateTime before = DateTime::now_utc();
+    EXPECT_TRUE(database_->run(
+        [&](Session& session) { return soft_delete_row(session, CompanyModel::table, id, user); }));
+    EXPECT_FALSE(database_->run(
+        [&](Session& session) { return soft_delete_row(session, CompanyModel::table, id, user); }));
+
+    const auto hidden = database_->run(
+        [&](Session& session) { return select_by_id(session, CompanyModel::table, id); });
+    EXPECT_FALSE(hidden);
+    const auto kept = database_->run([&](Session& session) {
+        return select_by_id(session, CompanyModel::table, id, DeletedRows::Included);
+    });
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->get<bool>("is_deleted"));
+    EXPECT_EQ(kept->get<QUuid>("deleted_by_id"), user);
+    EXPECT_EQ(kept->get<int>("version"), 2);
+    const QDateTime deleted_at = kept->get<QDateTime>("deleted_at");
+    EXPECT_GE(deleted_at.addMSecs(1), before.to_qdatetime());
+    EXPECT_LE(deleted_at, QDateTime::currentDateTimeUtc().addSecs(1));
+
+    try {
+        add_company(code);
+        FAIL() << "the code of a deleted company was taken again";
+    } catch (const UniqueViolation& error) {
+        EXPECT_EQ(error.constraint_name(), "uq_companies_code");
+    }
+}
+
+TEST_F(DbSessionTest, RowOperationsAcceptOnlyTheTablesOwnColumns)
+{
+    struct Case {
+        const char* name;
+        ColumnValues values;
+    };
+    const std::vector<Case> cases {
+        { "unknown column", { { "code", "X" }, { "code; DROP TABLE companies", "x" } } },
+        { "audit column", { { "code", "X" }, { "version", 5 } } },
+        { "twice", { { "code", "X" }, { "code", "Y" } } },
+    };
+    database_->run([&](Session& session) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_THROW(insert_row(session, CompanyModel::table, c.values), std::invalid_argument);
+            EXPECT_THROW(update_row(session, CompanyModel::table, new_id(), c.values),
+                std::invalid_argument);
+        }
+        EXPECT_EQ(session.statement_count(), 0);
+    });
+    EXPECT_FALSE(database_->run([&](Session& session) {
+        return update_row(session, CompanyModel::table, new_id(), { { "phone", "1" } });
+    }));
+}
+
+TEST_F(DbSessionTest, SqlEchoLogsStatementTextButNeverParameterValues)
+{
+    std::ostringstream captured;
+    const auto previous = spdlog::default_logger();
+    auto logger = std::make_shared<spdlog::logger>(
+        "capture", std::make_shared<spdlog::sinks::ostream_sink_st>(captured));
+    logger->set_level(spdlog::level::info);
+    spdlog::set_default_logger(logger);
+
+    const QString secret = QStringLiteral("$2b$12$gizliHashDegeri");
+    for (const bool echo : { true, false }) {
+        SCOPED_TRACE(echo);
+        captured.str({});
+        const auto database = erp::testing::make_database(*test_database_, echo);
+        database->run([&](Session& session) {
+            session.exec("SELECT $1::text AS secret_echo_probe", { secret });
+        });
+        logger->flush();
+        const std::string output = captured.str();
+        EXPECT_EQ(output.find("SELECT $1::text AS secret_echo_probe") != std::string::npos, echo)
+            << output;
+        EXPECT_EQ(output.find("gizliHashDegeri"), std::string::npos) << output;
+        EXPECT_EQ(output.find(test_database_->url().toStdString()), std::string::npos);
+    }
+    spdlog::set_default_logger(previous);
+}
+
+TEST_F(DbSessionTest, PoolReusesGrowsWithinItsLimitAndReplacesBrokenConnections)
+{
+    Database database(test_database_->settings(),
+        PoolOptions { .size = 1, .max_overflow = 1, .timeout = std::chrono::milliseconds(200) });
+    const auto backend = [](Session& session) {
+        return session.exec_one("SELECT pg_backend_pid() AS pid").get<int>("pid");
+    };
+    const int first = database.run(backend);
+    EXPECT_EQ(database.run(backend), first);
+    EXPECT_EQ(database.open_connections(), 1);
+
+    // Two sessions at once use the overflow; a third waits and gives up.
+    {
+        Session one(database);
+        Session two(database);
+        one.exec("SELECT 1");
+        two.exec("SELECT 1");
+        EXPECT_EQ(database.open_connections(), 2);
+        Session three(database);
+        EXPECT_THROW(three.exec("SELECT 1"), PoolExhausted);
+    }
+    EXPECT_EQ(database.open_connections(), 1); // the overflow connection was closed
+    EXPECT_EQ(database.idle_connections(), 1);
+
+    // A connection the server dropped is replaced before it is handed out.
+    erp::testing::execute_sql(
+        test_database_->url(), QStringLiteral("SELECT pg_terminate_backend(%1)").arg(first));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int replaced = database.run(backend);
+    EXPECT_NE(replaced, first);
+    EXPECT_EQ(database.open_connections(), 1);
+}
+
+} // namespace
