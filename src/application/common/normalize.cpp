@@ -1,0 +1,71 @@
+#include "application/common/normalize.h"
+
+namespace erp::application::common {
+
+std::optional<QString> cleaned(const QString& text)
+{
+    QString result = text.trimmed();
+    if (result.isEmpty()) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<QString> cleaned(const std::optional<QString>& text)
+{
+    return text ? cleaned(*text) : std::nullopt;
+}
+
+QString upper_code(const QString& text)
+{
+    return text.trimmed().toUpper();
+}
+
+QString lower_code(const QString& text)
+{
+    return text.trimmed().toLower();
+}
+
+QString compact_upper(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (!c.isSpace()) {
+            result.append(c);
+        }
+    }
+    return result.toUpper();
+}
+
+qsizetype character_count(const QString& text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A surrogate pair is one character.
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        }
+        ++count;
+    }
+    return count;
+}
+
+core::Decimal money(const core::Decimal& value, core::Rounding rounding)
+{
+    return value.quantize(2, rounding);
+}
+
+QDateTime with_assumed_offset(const QDateTime& value, int offset_seconds)
+{
+    if (!value.isValid() || value.timeSpec() != Qt::LocalTime) {
+        return value;
+    }
+    if (offset_seconds == 0) {
+        return QDateTime(value.date(), value.time(), Qt::UTC);
+    }
+    return QDateTime(value.date(), value.time(), Qt::OffsetFromUTC, offset_seconds);
+}
+
+} // namespace erp::application::common

@@ -1,0 +1,386 @@
+#include "infrastructure/repositories/bank_repository.h"
+
+#include "application/common/normalize.h"
+#include "infrastructure/database/base.h"
+#include "infrastructure/database/models/finance.h"
+#include "infrastructure/database/session.h"
+#include "infrastructure/repositories/ledger_postings.h"
+
+#include <string>
+
+namespace erp::infrastructure::repositories {
+
+namespace {
+
+using application::bank::BankAccountDetails;
+using application::bank::BankAccountSummary;
+using application::bank::BankPosting;
+using application::bank::BankTransactionRow;
+using application::bank::CreateBankAccountCommand;
+using application::bank::CreateBankTransactionCommand;
+using application::bank::CreateBankTransferCommand;
+using database::SqlParams;
+using database::SqlRow;
+using database::models::BankAccountModel;
+using database::models::BankTransactionModel;
+
+// A money column as the area reads it: to 0.01, half to even; NULL is 0.00.
+core::Decimal money_at(const SqlRow& row, std::string_view column)
+{
+    return application::common::money(
+        row.get<std::optional<core::Decimal>>(column).value_or(core::Decimal()));
+}
+
+// One account with its totals over its live rows. Types that count as money in and out are
+// fixed here; a row of any other type counts as neither, but its fee always counts.
+constexpr std::string_view kSummarySelect = R"sql(
+SELECT a.id, a.bank_name, a.bank_branch, a.account_number, a.iban, a.currency,
+       a.opening_balance, a.is_active, t.total_inflow, t.total_outflow, t.total_fees,
+       a.opening_balance + t.total_inflow - t.total_outflow - t.total_fees AS balance
+FROM bank_accounts a
+CROSS JOIN LATERAL (
+    SELECT COALESCE(SUM(x.amount) FILTER (
+               WHERE x.transaction_type IN ('inflow', 'transfer_in')), 0) AS total_inflow,
+           COALESCE(SUM(x.amount) FILTER (
+               WHERE x.transaction_type IN ('outflow', 'transfer_out')), 0) AS total_outflow,
+           COALESCE(SUM(x.fee_amount), 0) AS total_fees
+    FROM bank_transactions x
+    WHERE x.bank_account_id = a.id AND x.company_id = a.company_id AND x.is_deleted = false
+) t
+WHERE a.company_id = $1 AND a.is_deleted = false
+)sql";
+
+// The account and its statement in one pass: one result row per movement (a single row with
+// NULL movement columns when there is none), running balance and totals as window sums.
+constexpr std::string_view kDetailsSelect = R"sql(
+SELECT a.id, a.bank_name, a.bank_branch, a.account_number, a.iban, a.currency,
+       a.opening_balance, a.is_active,
+       COALESCE(SUM(m.inflow) OVER (), 0) AS total_inflow,
+       COALESCE(SUM(m.outflow) OVER (), 0) AS total_outflow,
+       COALESCE(SUM(m.fee_amount) OVER (), 0) AS total_fees,
+       a.opening_balance + COALESCE(SUM(m.inflow - m.outflow - m.fee_amount) OVER (), 0)
+           AS balance,
+       m.id AS row_id, m.transaction_date, m.transaction_type, m.reference_no, m.description,
+       m.inflow, m.outflow, m.fee_amount, m.currency AS row_currency,
+       m.counter_bank_name, m.counter_iban,
+       a.opening_balance + SUM(m.inflow - m.outflow - m.fee_amount) OVER statement_order
+           AS running_balance
+FROM bank_accounts a
+LEFT JOIN LATERAL (
+    SELECT t.id, t.transaction_date, t.created_at, t.transaction_type, t.reference_no,
+           t.description, t.fee_amount, t.currency,
+           c.bank_name AS counter_bank_name, c.iban AS counter_iban,
+           CASE WHEN t.transaction_type IN ('inflow', 'transfer_in')
+                THEN t.amount ELSE 0 END AS inflow,
+           CASE WHEN t.transaction_type IN ('outflow', 'transfer_out')
+                THEN t.amount ELSE 0 END AS outflow
+    FROM bank_transactions t
+    LEFT JOIN bank_accounts c ON c.id = t.counter_bank_account_id
+    WHERE t.bank_account_id = a.id AND t.company_id = a.company_id AND t.is_deleted = false
+) m ON true
+WHERE a.company_id = $1 AND a.id = $2 AND a.is_deleted = false
+WINDOW statement_order AS (ORDER BY m.transaction_date, m.created_at, m.id
+                           ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)
+ORDER BY m.transaction_date, m.created_at, m.id
+)sql";
+
+BankAccountSummary summary_from(const SqlRow& row)
+{
+    return BankAccountSummary {
+        .id = row.get<QUuid>("id"),
+        .bank_name = row.get<QString>("bank_name"),
+        .bank_branch = row.get<std::optional<QString>>("bank_branch"),
+        .account_number = row.get<std::optional<QString>>("account_number"),
+        .iban = row.get<QString>("iban"),
+        .currency = row.get<QString>("currency"),
+        .opening_balance = money_at(row, "opening_balance"),
+        .total_inflow = money_at(row, "total_inflow"),
+        .total_outflow = money_at(row, "total_outflow"),
+        .total_fees = money_at(row, "total_fees"),
+        .balance = money_at(row, "balance"),
+        .is_active = row.get<bool>("is_active"),
+    };
+}
+
+// " AND source_type IN ($n, ...)" for the given link kinds; no kind matches nothing.
+
+} // namespace
+
+SqlBankRepository::SqlBankRepository(database::Session& session)
+    : session_(session)
+{
+}
+
+bool SqlBankRepository::iban_exists(const QUuid& company_id, const QString& iban)
+{
+    return session_
+        .exec_optional("SELECT 1 FROM bank_accounts"
+                       " WHERE company_id = $1 AND iban = $2 AND is_deleted = false LIMIT 1",
+            { company_id, iban })
+        .has_value();
+}
+
+std::vector<BankAccountSummary> SqlBankRepository::list_all(const QUuid& company_id)
+{
+    std::vector<BankAccountSummary> accounts;
+    for (const SqlRow& row : session_.exec(
+             std::string(kSummarySelect) + " ORDER BY a.bank_name, a.iban", { company_id })) {
+        accounts.push_back(summary_from(row));
+    }
+    return accounts;
+}
+
+std::optional<BankAccountSummary> SqlBankRepository::summary(
+    const QUuid& company_id, const QUuid& bank_account_id)
+{
+    const std::optional<SqlRow> row = session_.exec_optional(
+        std::string(kSummarySelect) + " AND a.id = $2", { company_id, bank_account_id });
+    if (!row) {
+        return std::nullopt;
+    }
+    return summary_from(*row);
+}
+
+std::optional<BankAccountDetails> SqlBankRepository::get_details(
+    const QUuid& company_id, const QUuid& bank_account_id)
+{
+    const database::SqlResult result
+        = session_.exec(kDetailsSelect, { company_id, bank_account_id });
+    if (result.empty()) {
+        return std::nullopt;
+    }
+    BankAccountDetails details { .account = summary_from(result[0]), .transactions = {} };
+    for (const SqlRow& row : result) {
+        if (row.is_null("row_id")) {
+            break; // the account has no live rows
+        }
+        std::optional<QString> counter_name;
+        if (const auto counter_bank = row.get<std::optional<QString>>("counter_bank_name")) {
+            counter_name = application::bank::bank_account_name(
+                *counter_bank, row.get<QString>("counter_iban"));
+        }
+        details.transactions.push_back(BankTransactionRow {
+            .id = row.get<QUuid>("row_id"),
+            .transaction_date = row.get<QDateTime>("transaction_date"),
+            .transaction_type = row.get<QString>("transaction_type"),
+            .reference_no = row.get<std::optional<QString>>("reference_no"),
+            .description = row.get<std::optional<QString>>("description"),
+            .inflow = money_at(row, "inflow"),
+            .outflow = money_at(row, "outflow"),
+            .fee_amount = money_at(row, "fee_amount"),
+            .running_balance = money_at(row, "running_balance"),
+            .currency = row.get<QString>("row_currency"),
+            .counter_bank_account_name = counter_name,
+        });
+    }
+    return details;
+}
+
+BankAccountSummary SqlBankRepository::add_account(
+    const QUuid& company_id, const QUuid& user_id, const CreateBankAccountCommand& command)
+{
+    const QUuid id = database::Base<BankAccountModel>::insert(session_,
+        {
+            { "company_id", company_id },
+            { "branch_id", std::nullopt },
+            { "bank_name", command.bank_name },
+            { "bank_branch", command.bank_branch },
+            { "account_number", command.account_number },
+            { "iban", command.iban },
+            { "currency", command.currency },
+            { "opening_balance", command.opening_balance },
+            { "is_active", command.is_active },
+        },
+        user_id);
+    const core::Decimal zero = application::common::money(0);
+    return BankAccountSummary {
+        .id = id,
+        .bank_name = command.bank_name,
+        .bank_branch = command.bank_branch,
+        .account_number = command.account_number,
+        .iban = command.iban,
+        .currency = command.currency,
+        .opening_balance = command.opening_balance,
+        .total_inflow = zero,
+        .total_outflow = zero,
+        .total_fees = zero,
+        .balance = command.opening_balance,
+        .is_active = command.is_active,
+    };
+}
+
+std::optional<BankAccountSummary> SqlBankRepository::set_active(
+    const QUuid& company_id, const QUuid& user_id, const QUuid& bank_account_id, bool is_active)
+{
+    if (!account(company_id, bank_account_id)
+        || !database::Base<BankAccountModel>::update(
+            session_, bank_account_id, { { "is_active", is_active } }, user_id)) {
+        return std::nullopt;
+    }
+    return summary(company_id, bank_account_id);
+}
+
+bool SqlBankRepository::delete_account(
+    const QUuid& company_id, const QUuid& user_id, const QUuid& bank_account_id)
+{
+    // Soft delete and deactivation are one change of the row: version moves by one.
+    return session_
+               .exec("UPDATE bank_accounts SET is_deleted = true, is_active = false,"
+                     " deleted_at = $3, deleted_by_id = $4, updated_by_id = $4,"
+                     " version = version + 1"
+                     " WHERE company_id = $1 AND id = $2 AND is_deleted = false",
+                   { company_id, bank_account_id, core::DateTime::now_utc(), user_id })
+               .affected_rows()
+        > 0;
+}
+
+std::optional<SqlBankRepository::Account> SqlBankRepository::account(
+    const QUuid& company_id, const QUuid& bank_account_id)
+{
+    const std::optional<SqlRow> row
+        = session_.exec_optional("SELECT id, bank_name, iban, currency FROM bank_accounts"
+                                 " WHERE company_id = $1 AND id = $2 AND is_deleted = false",
+            { company_id, bank_account_id });
+    if (!row) {
+        return std::nullopt;
+    }
+    return Account {
+        row->get<QUuid>("id"),
+        application::bank::bank_account_name(
+            row->get<QString>("bank_name"), row->get<QString>("iban")),
+        row->get<QString>("currency"),
+    };
+}
+
+void SqlBankRepository::add_transaction(
+    const QUuid& company_id, const QUuid& user_id, const CreateBankTransactionCommand& command)
+{
+    const std::optional<Account> found = account(company_id, command.bank_account_id);
+    if (!found) {
+        return; // callers read the account first
+    }
+    const bool has_source = command.source_type && !command.source_type->isEmpty();
+    database::Base<BankTransactionModel>::insert(session_,
+        {
+            { "company_id", company_id },
+            { "bank_account_id", found->id },
+            { "counter_bank_account_id", std::nullopt },
+            { "transaction_date", command.transaction_date },
+            { "transaction_type", command.transaction_type },
+            { "amount", command.amount },
+            { "fee_amount", command.fee_amount },
+            { "currency", found->currency },
+            { "description", command.description },
+            { "reference_no", command.reference_no },
+            { "party_id", command.party_id },
+            { "source_type",
+                has_source ? *command.source_type
+                           : QString::fromLatin1(application::bank::kManualBankSource) },
+            { "source_id", command.source_id },
+        },
+        user_id);
+}
+
+void SqlBankRepository::add_transfer(
+    const QUuid& company_id, const QUuid& user_id, const CreateBankTransferCommand& command)
+{
+    const std::optional<Account> source = account(company_id, command.source_bank_account_id);
+    const std::optional<Account> target = account(company_id, command.target_bank_account_id);
+    if (!source || !target) {
+        return;
+    }
+    const QUuid transfer_id = database::new_id();
+    const QString description = command.description.value_or(source->account_name
+        + QStringLiteral(" → ") + target->account_name + QStringLiteral(" banka transferi"));
+    // The fee stands on the source leg only.
+    const auto leg = [&](const Account& own, const Account& counter, const char* type,
+                         const core::Decimal& fee) {
+        database::Base<BankTransactionModel>::insert(session_,
+            {
+                { "company_id", company_id },
+                { "bank_account_id", own.id },
+                { "counter_bank_account_id", counter.id },
+                { "transaction_date", command.transaction_date },
+                { "transaction_type", type },
+                { "amount", command.amount },
+                { "fee_amount", fee },
+                { "currency", own.currency },
+                { "description", description },
+                { "reference_no", command.reference_no },
+                { "party_id", std::nullopt },
+                { "source_type", application::bank::kBankTransferSource },
+                { "source_id", transfer_id },
+            },
+            user_id);
+    };
+    leg(*source, *target, application::bank::kTransferOut, command.fee_amount);
+    leg(*target, *source, application::bank::kTransferIn, application::common::money(0));
+}
+
+std::optional<core::Decimal> SqlBankRepository::get_balance(
+    const QUuid& company_id, const QUuid& bank_account_id)
+{
+    const std::optional<BankAccountSummary> found = summary(company_id, bank_account_id);
+    if (!found) {
+        return std::nullopt;
+    }
+    return found->balance;
+}
+
+QUuid SqlBankRepository::post(
+    const QUuid& company_id, const QUuid& user_id, const BankPosting& posting)
+{
+    return database::Base<BankTransactionModel>::insert(session_,
+        {
+            { "company_id", company_id },
+            { "bank_account_id", posting.bank_account_id },
+            { "counter_bank_account_id", std::nullopt },
+            { "transaction_date", posting.transaction_date },
+            { "transaction_type", posting.transaction_type },
+            { "amount", application::common::money(posting.amount) },
+            { "fee_amount", application::common::money(0) },
+            { "currency", posting.currency },
+            { "description", posting.description },
+            { "reference_no", posting.reference_no },
+            { "party_id", posting.party_id },
+            { "source_type", posting.source_type },
+            { "source_id", posting.source_id },
+        },
+        user_id);
+}
+
+std::optional<QUuid> SqlBankRepository::find_posting(
+    const QUuid& company_id, const std::vector<QString>& source_types, const QUuid& source_id)
+{
+    return find_live_posting(
+        session_, BankTransactionModel::table, company_id, source_types, source_id);
+}
+
+bool SqlBankRepository::rewrite_posting(const QUuid& company_id, const QUuid& user_id,
+    const QUuid& transaction_id, const BankPosting& posting)
+{
+    const bool live
+        = is_live_row(session_, BankTransactionModel::table, company_id, transaction_id);
+    return live
+        && database::Base<BankTransactionModel>::update(session_, transaction_id,
+            {
+                { "bank_account_id", posting.bank_account_id },
+                { "transaction_date", posting.transaction_date },
+                { "transaction_type", posting.transaction_type },
+                { "amount", application::common::money(posting.amount) },
+                { "currency", posting.currency },
+                { "reference_no", posting.reference_no },
+                { "description", posting.description },
+                { "source_type", posting.source_type },
+            },
+            user_id);
+}
+
+int SqlBankRepository::void_postings(const QUuid& company_id, const QUuid& user_id,
+    const std::vector<QString>& source_types, const QUuid& source_id, const QDateTime& deleted_at)
+{
+    return void_live_postings(session_, BankTransactionModel::table, company_id, user_id,
+        source_types, source_id, deleted_at);
+}
+
+} // namespace erp::infrastructure::repositories

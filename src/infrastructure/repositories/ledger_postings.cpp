@@ -1,0 +1,55 @@
+#include "infrastructure/repositories/ledger_postings.h"
+
+namespace erp::infrastructure::repositories {
+
+using database::SqlParams;
+using database::SqlRow;
+
+std::string source_type_filter(SqlParams& params, const std::vector<QString>& source_types)
+{
+    if (source_types.empty()) {
+        return " AND false";
+    }
+    std::string placeholders;
+    for (const QString& source_type : source_types) {
+        placeholders += (placeholders.empty() ? "" : ", ") + params.bind(source_type);
+    }
+    return " AND source_type IN (" + placeholders + ")";
+}
+
+std::optional<QUuid> find_live_posting(database::Session& session, const database::TableDef& table,
+    const QUuid& company_id, const std::vector<QString>& source_types, const QUuid& source_id)
+{
+    SqlParams params { company_id, source_id };
+    const std::string sql = "SELECT id FROM " + std::string(table.name)
+        + " WHERE company_id = $1 AND source_id = $2 AND is_deleted = false"
+        + source_type_filter(params, source_types) + " ORDER BY created_at, id LIMIT 1";
+    const std::optional<SqlRow> row = session.exec_optional(sql, params);
+    if (!row) {
+        return std::nullopt;
+    }
+    return row->get<QUuid>("id");
+}
+
+bool is_live_row(database::Session& session, const database::TableDef& table,
+    const QUuid& company_id, const QUuid& id)
+{
+    const std::string sql = "SELECT 1 FROM " + std::string(table.name)
+        + " WHERE company_id = $1 AND id = $2 AND is_deleted = false";
+    return session.exec_optional(sql, { company_id, id }).has_value();
+}
+
+int void_live_postings(database::Session& session, const database::TableDef& table,
+    const QUuid& company_id, const QUuid& user_id, const std::vector<QString>& source_types,
+    const QUuid& source_id, const QDateTime& deleted_at)
+{
+    SqlParams params { company_id, source_id, deleted_at, user_id };
+    const std::string sql = "UPDATE " + std::string(table.name)
+        + " SET is_deleted = true, deleted_at = $3, deleted_by_id = $4, updated_by_id = $4,"
+          " version = version + 1"
+          " WHERE company_id = $1 AND source_id = $2 AND is_deleted = false"
+        + source_type_filter(params, source_types);
+    return static_cast<int>(session.exec(sql, params).affected_rows());
+}
+
+} // namespace erp::infrastructure::repositories
