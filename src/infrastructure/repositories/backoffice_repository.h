@@ -1,0 +1,68 @@
+#pragma once
+
+#include "application/backoffice/backoffice_repository.h"
+#include "core/decimal.h"
+
+#include <optional>
+
+namespace erp::infrastructure::database {
+class Session;
+}
+
+namespace erp::infrastructure::repositories {
+
+// The back office over the database, within the session of one user action. Each group of
+// operations is defined in its own source file (backoffice_repository_<group>.cpp).
+//
+// Conventions of every group: reads are limited to the company given and to rows that are not
+// deleted; inserts set created_by_id and updated_by_id to the acting user and choose a new v4
+// id; updates set updated_by_id, raise `version` by 1 and move updated_at; a soft delete sets
+// is_deleted, deleted_at (UTC now) and deleted_by_id besides. Statements are sent at once, so
+// later reads of the same session see them; the session's owner commits or rolls back.
+class SqlBackofficeRepository final : public application::backoffice::BackofficeRepository {
+public:
+    explicit SqlBackofficeRepository(database::Session& session);
+
+    // Every amount and quantity read from the database passes through one of these: no value
+    // gives zero, anything else is quantised half to even, to 0.01 and to 0.0001.
+    static core::Decimal _money(const std::optional<core::Decimal>& value);
+    static core::Decimal _qty(const std::optional<core::Decimal>& value);
+
+    // Lookups (read only).
+    std::vector<application::common::LookupOption> list_parties(
+        const QUuid& company_id, const QString& kind) override;
+    std::vector<application::common::LookupOption> list_products(const QUuid& company_id) override;
+    std::vector<application::common::LookupOption> list_warehouses(
+        const QUuid& company_id) override;
+
+    // Company settings.
+    application::backoffice::CompanySettings get_company_settings(const QUuid& company_id) override;
+    application::backoffice::CompanySettings update_company_settings(const QUuid& company_id,
+        const QUuid& user_id,
+        const application::backoffice::UpdateCompanySettingsCommand& command) override;
+
+    // Roles and users.
+    void ensure_default_roles(const QUuid& company_id, const QUuid& user_id) override;
+    std::vector<application::backoffice::RoleSummary> list_roles(const QUuid& company_id) override;
+    std::vector<application::backoffice::UserSummary> list_users(const QUuid& company_id) override;
+    application::backoffice::UserSummary create_user(const QUuid& company_id, const QUuid& user_id,
+        const application::backoffice::CreateUserCommand& command,
+        const QString& password_hash) override;
+    std::optional<application::backoffice::UserSummary> set_user_active(const QUuid& company_id,
+        const QUuid& acting_user_id, const QUuid& target_user_id, bool is_active) override;
+    std::optional<application::backoffice::UserSummary> reset_user_password(const QUuid& company_id,
+        const QUuid& acting_user_id, const QUuid& target_user_id,
+        const QString& password_hash) override;
+
+private:
+    // Settings group.
+    void store_setting(
+        const QUuid& company_id, const QUuid& user_id, const QString& key, const QString& value);
+    // Users group: the summaries of the company's live users, or of the one given.
+    std::vector<application::backoffice::UserSummary> user_summaries(
+        const QUuid& company_id, const std::optional<QUuid>& user_id);
+
+    database::Session& session_;
+};
+
+} // namespace erp::infrastructure::repositories
