@@ -5,6 +5,7 @@
 #include "core/security.h"
 #include "infrastructure/bootstrap/first_user.h"
 #include "infrastructure/database/database.h"
+#include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/migration_runner.h"
 #include "infrastructure/platform/compose_runner.h"
 #include "presentation/qt/application.h"
@@ -129,6 +130,10 @@ int launch(int argc, char** argv)
             ensure_database(root);
             run_migrations(root);
         }
+    } catch (const infrastructure::database::ConnectionFailure& error) {
+        // The sentence, and for the operator the client's reason (never the URL).
+        std::cerr << error.what() << '\n' << error.reason().toStdString() << std::endl;
+        return 1;
     } catch (const std::exception& error) {
         std::cerr << error.what() << std::endl;
         return 1;

@@ -155,7 +155,8 @@ QWidget* MainWindow::build_top_bar()
     chip->setTextFormat(Qt::PlainText);
     chip->setFixedSize(36, 36);
     chip->setAlignment(Qt::AlignCenter);
-    chip->setToolTip(display_name_.toHtmlEscaped());
+    // Tool tips render markup: the name goes in escaped, inside markup of our own.
+    chip->setToolTip(QStringLiteral("<span>%1</span>").arg(display_name_.toHtmlEscaped()));
     layout->addWidget(chip);
     return bar;
 }
