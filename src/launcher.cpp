@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
-
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -92,7 +91,8 @@ void run_migrations(const QString& root, const RetryPolicy& policy)
 
 QString application_icon_path()
 {
-    return QDir(QStringLiteral("assets")).absoluteFilePath(QStringLiteral("velkordin_erp_icon.png"));
+    return QDir(QStringLiteral("assets"))
+        .absoluteFilePath(QStringLiteral("velkordin_erp_icon.png"));
 }
 
 int run_entry(int argc, char** argv)
@@ -114,8 +114,7 @@ int run_entry(int argc, char** argv)
         return QApplication::exec();
     } catch (const std::exception& error) {
         presentation::dialogs().critical(nullptr, QStringLiteral("Kritik Hata"),
-                                         QStringLiteral("Uygulama başlatılamadı:\n")
-                                             + QString::fromUtf8(error.what()));
+            QStringLiteral("Uygulama başlatılamadı:\n") + QString::fromUtf8(error.what()));
         return 1;
     }
 }

@@ -1,3 +1,6 @@
 #include "launcher.h"
 
-int main(int argc, char** argv) { return erp::launcher::launch(argc, argv); }
+int main(int argc, char** argv)
+{
+    return erp::launcher::launch(argc, argv);
+}

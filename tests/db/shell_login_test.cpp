@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
 
@@ -76,7 +75,7 @@ TEST_F(ShellLoginTest, NoDatabaseGivesTheConnectionText)
     const LoginAttempt attempt = root.login("admin", kPassword, std::nullopt);
     EXPECT_FALSE(attempt.accepted);
     EXPECT_EQ(attempt.message.value_or(""),
-              "PostgreSQL bağlantısı kurulamadı. .env ve veritabanı hizmetini kontrol edin.");
+        "PostgreSQL bağlantısı kurulamadı. .env ve veritabanı hizmetini kontrol edin.");
 }
 
 TEST_F(ShellLoginTest, StartUpRoadSeedsRolesAndOpensTheWindow)

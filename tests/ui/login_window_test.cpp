@@ -8,7 +8,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 using namespace erp::presentation;
@@ -70,7 +69,8 @@ protected:
         return std::make_unique<LoginWindow>(
             [this](const QString& u, const QString& p, const std::optional<QUuid>& c) {
                 calls.push_back({ u, p, c });
-                LoginAttempt answer = answers.empty() ? LoginAttempt::failure("yok") : answers.front();
+                LoginAttempt answer
+                    = answers.empty() ? LoginAttempt::failure("yok") : answers.front();
                 if (!answers.empty()) {
                     answers.erase(answers.begin());
                 }
@@ -119,7 +119,7 @@ TEST_F(LoginWindowTest, FailureClearsPasswordAndKeepsWindow)
     w->submit();
     EXPECT_EQ(dialogs.calls_of("warning").back().title, "Giriş Başarısız");
     EXPECT_EQ(dialogs.calls_of("warning").back().text,
-              "PostgreSQL bağlantısı kurulamadı. .env ve veritabanı hizmetini kontrol edin.");
+        "PostgreSQL bağlantısı kurulamadı. .env ve veritabanı hizmetini kontrol edin.");
     EXPECT_EQ(w->password_field()->text(), "");
     EXPECT_EQ(w->username_field()->text(), "admin");
     EXPECT_EQ(w->result(), QDialog::Rejected);
@@ -174,8 +174,8 @@ TEST_F(LoginWindowTest, ProtectingFailsAndLoginGoesOn)
 
 TEST_F(LoginWindowTest, UnreadableRememberedLoginIsCleared)
 {
-    const std::pair<const char*, const char*> stored[] = { { "admin", "" },
-        { "admin", "@@@ not base64 @@@" }, { "admin", "b3RoZXItdXNlcg==" } };
+    const std::pair<const char*, const char*> stored[]
+        = { { "admin", "" }, { "admin", "@@@ not base64 @@@" }, { "admin", "b3RoZXItdXNlcg==" } };
     for (const auto& [user, password] : stored) {
         SCOPED_TRACE(password);
         auto s = store();
@@ -193,7 +193,8 @@ TEST_F(LoginWindowTest, UnreadableRememberedLoginIsCleared)
 TEST_F(LoginWindowTest, CompanyChoiceByPosition)
 {
     const QUuid first = QUuid::fromString(QStringLiteral("{12345678-0000-4000-8000-000000000001}"));
-    const QUuid second = QUuid::fromString(QStringLiteral("{12345678-0000-4000-8000-000000000002}"));
+    const QUuid second
+        = QUuid::fromString(QStringLiteral("{12345678-0000-4000-8000-000000000002}"));
     // Two companies with one name and the same first eight digits: the position decides.
     answers = { LoginAttempt::choose_company({ { first, "Velkordin" }, { second, "Velkordin" } }),
         LoginAttempt::success() };

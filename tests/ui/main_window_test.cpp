@@ -10,9 +10,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QVBoxLayout>
-
 #include <gtest/gtest.h>
-
 #include <map>
 
 using namespace erp::presentation;
@@ -77,10 +75,10 @@ protected:
     }
 
     std::unique_ptr<MainWindow> window(QStringList roles, bool read_only = false,
-                                       std::optional<QSet<QString>> available = std::nullopt)
+        std::optional<QSet<QString>> available = std::nullopt)
     {
         return std::make_unique<MainWindow>(QStringLiteral("Ayşe Yılmaz"), factories.all(),
-                                            read_only, std::move(roles), std::move(available));
+            read_only, std::move(roles), std::move(available));
     }
 
     CountingFactories factories;
@@ -112,7 +110,7 @@ TEST_F(MainWindowTest, SidebarFollowsRoles)
     }
     auto sales = window({ "SALES" });
     EXPECT_EQ(sales->sidebar_modules(),
-              (QStringList { "İş Takibi", "Süreçler / Standartlar", "Belgeler", "Takvim" }));
+        (QStringList { "İş Takibi", "Süreçler / Standartlar", "Belgeler", "Takvim" }));
 }
 
 TEST_F(MainWindowTest, CentralOverrideLeavesOutModules)
@@ -155,7 +153,7 @@ TEST_F(MainWindowTest, FailingFactoryShowsBoxAndRetries)
     ASSERT_EQ(dialogs.calls_of("critical").size(), 1u);
     EXPECT_EQ(dialogs.calls_of("critical")[0].title, "Cari Hesaplar");
     EXPECT_EQ(dialogs.calls_of("critical")[0].text,
-              "Cari Hesaplar ekranı açılamadı.\n\nAyrıntı: bağlantı yok");
+        "Cari Hesaplar ekranı açılamadı.\n\nAyrıntı: bağlantı yok");
     EXPECT_EQ(w->cached_page("Cari Hesaplar"), nullptr);
     w->open_module("Cari Hesaplar");
     EXPECT_NE(w->cached_page("Cari Hesaplar"), nullptr);
@@ -217,8 +215,7 @@ TEST(ReadOnlyMode, SafeTextsAndRelock)
     erp::testing::ui_app();
     const std::pair<const char*, bool> texts[] = { { "Detay", true }, { "&Kapat", true },
         { " Yenile ", true }, { "Dosyayı Aç", true }, { "CSV Dışa Aktar", true },
-        { "Detay / Geçmiş", true }, { "Düzenle", false }, { "Sil", false },
-        { "Kaydet", false } };
+        { "Detay / Geçmiş", true }, { "Düzenle", false }, { "Sil", false }, { "Kaydet", false } };
     for (const auto& [text, safe] : texts) {
         EXPECT_EQ(is_safe_button_text(QString::fromUtf8(text)), safe) << text;
     }

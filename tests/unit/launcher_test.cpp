@@ -2,10 +2,8 @@
 
 #include <QDir>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace erp::launcher;
@@ -29,8 +27,8 @@ TEST(Launcher, MigrationRetriesFifteenTimesThenRaisesTheLastError)
 {
     Recorder r;
     try {
-        retry_upgrade([&] { throw std::runtime_error("deneme " + std::to_string(++r.tries)); },
-                      r.policy());
+        retry_upgrade(
+            [&] { throw std::runtime_error("deneme " + std::to_string(++r.tries)); }, r.policy());
         FAIL() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "deneme 15");

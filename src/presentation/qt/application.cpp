@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QVBoxLayout>
-
 #include <stdexcept>
 
 namespace erp::presentation {
@@ -33,8 +32,8 @@ using application::identity::AuthenticatedUser;
 namespace {
 
 const QString kWrongCredentials = QStringLiteral("Kullanıcı adı veya parola hatalı.");
-const QString kNoDatabase
-    = QStringLiteral("PostgreSQL bağlantısı kurulamadı. .env ve veritabanı hizmetini kontrol edin.");
+const QString kNoDatabase = QStringLiteral(
+    "PostgreSQL bağlantısı kurulamadı. .env ve veritabanı hizmetini kontrol edin.");
 
 // Central mode needs an HTTPS address: blanks and every trailing "/" removed first, so a bare
 // "https://" is refused.
@@ -83,7 +82,7 @@ QtApplication::QtApplication(QApplication& app, const core::Settings& settings)
     }
     theme_manager_ = new ThemeManager(&app_, QStringLiteral("corporate"), &app_);
     connect(theme_manager_, &ThemeManager::themeChanged, this,
-            [this](const ThemeDefinition& theme) { on_theme_changed(theme); });
+        [this](const ThemeDefinition& theme) { on_theme_changed(theme); });
 }
 
 QtApplication::~QtApplication()
@@ -96,11 +95,11 @@ bool QtApplication::start()
 {
     if (central_api_configuration_error_) {
         dialogs().critical(nullptr, QStringLiteral("Merkezi ERP Yapılandırması"),
-                           *central_api_configuration_error_);
+            *central_api_configuration_error_);
         return false;
     }
     LoginWindow window([this](const QString& username, const QString& password,
-                              const std::optional<QUuid>& company_id) {
+                           const std::optional<QUuid>& company_id) {
         return login(username, password, company_id);
     });
     if (window.exec() != QDialog::Accepted || !authenticated_user_) {
@@ -110,8 +109,8 @@ bool QtApplication::start()
     return true;
 }
 
-LoginAttempt QtApplication::login(const QString& username, const QString& password,
-                                  const std::optional<QUuid>&)
+LoginAttempt QtApplication::login(
+    const QString& username, const QString& password, const std::optional<QUuid>&)
 {
     try {
         std::optional<QUuid> company;
@@ -160,8 +159,7 @@ void QtApplication::start_local_application()
     apply_theme(company_settings.theme);
 
     main_window_ = std::make_unique<MainWindow>(authenticated_user_->display_name,
-                                                local_page_factories(), !has_write_access(),
-                                                role_codes());
+        local_page_factories(), !has_write_access(), role_codes());
     main_window_->showMaximized();
 }
 
@@ -217,8 +215,8 @@ void QtApplication::refresh_authenticated_roles(db::Session& session)
 
 QStringList QtApplication::role_codes() const
 {
-    return authenticated_user_ ? QStringList(authenticated_user_->role_codes.begin(),
-                                             authenticated_user_->role_codes.end())
+    return authenticated_user_ ? QStringList(
+               authenticated_user_->role_codes.begin(), authenticated_user_->role_codes.end())
                                : QStringList {};
 }
 
@@ -232,7 +230,10 @@ bool QtApplication::has_financial_access() const
     return authenticated_user_ && core::has_financial_access(role_codes());
 }
 
-void QtApplication::require_write_access() const { core::require_write_access(role_codes()); }
+void QtApplication::require_write_access() const
+{
+    core::require_write_access(role_codes());
+}
 
 std::pair<QUuid, QUuid> QtApplication::require_context() const
 {

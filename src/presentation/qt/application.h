@@ -8,7 +8,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
-
 #include <memory>
 #include <optional>
 #include <utility>
@@ -19,7 +18,7 @@ struct Settings;
 namespace erp::infrastructure::database {
 class Database;
 class Session;
-}
+} // namespace erp::infrastructure::database
 
 namespace erp::presentation {
 
@@ -41,8 +40,8 @@ public:
     bool start();
 
     // The login callable of the login window.
-    LoginAttempt login(const QString& username, const QString& password,
-                       const std::optional<QUuid>& company_id);
+    LoginAttempt login(
+        const QString& username, const QString& password, const std::optional<QUuid>& company_id);
 
     // Applies a stored theme value (the settings page gets this too).
     void apply_theme(const QString& theme);

@@ -3,13 +3,12 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
 #include <memory>
 
 namespace erp::presentation {
 
-FinancePage::FinancePage(const PageFactory& cash_page_factory,
-                         const PageFactory& bank_page_factory, QWidget* parent)
+FinancePage::FinancePage(
+    const PageFactory& cash_page_factory, const PageFactory& bank_page_factory, QWidget* parent)
     : QWidget(parent)
 {
     // Built before anything is parented, so a failing factory leaks nothing.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-
 #include <functional>
 
 namespace erp::presentation {
@@ -15,7 +14,7 @@ class FinancePage : public QWidget {
 
 public:
     FinancePage(const PageFactory& cash_page_factory, const PageFactory& bank_page_factory,
-                QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
 };
 
 } // namespace erp::presentation

@@ -33,8 +33,8 @@ LoginWindow::LoginWindow(LoginCallable on_login, QWidget* parent)
 {
 }
 
-LoginWindow::LoginWindow(LoginCallable on_login, std::unique_ptr<RememberedLogin> remembered,
-                         QWidget* parent)
+LoginWindow::LoginWindow(
+    LoginCallable on_login, std::unique_ptr<RememberedLogin> remembered, QWidget* parent)
     : QDialog(parent)
     , on_login_(std::move(on_login))
     , remembered_(std::move(remembered))
@@ -54,8 +54,7 @@ LoginWindow::~LoginWindow() = default;
 
 QString LoginWindow::company_entry(const LoginCompanyChoice& company)
 {
-    return company.name + QStringLiteral(" · ")
-        + company.id.toString(QUuid::WithoutBraces).left(8);
+    return company.name + QStringLiteral(" · ") + company.id.toString(QUuid::WithoutBraces).left(8);
 }
 
 void LoginWindow::build()
@@ -72,8 +71,8 @@ void LoginWindow::build()
     brand_layout->setContentsMargins(44, 48, 44, 48);
     brand_layout->addWidget(styled_label(QStringLiteral("VELKORDIN\nMEDYA ERP"), 30, 800, brand));
     brand_layout->addSpacing(16);
-    auto* tagline = styled_label(QStringLiteral("Ajans İş Takibi • Cari • Finans • Teklif"), 12,
-                                 400, brand);
+    auto* tagline
+        = styled_label(QStringLiteral("Ajans İş Takibi • Cari • Finans • Teklif"), 12, 400, brand);
     tagline->setWordWrap(true);
     brand_layout->addWidget(tagline);
     brand_layout->addStretch(1);
@@ -86,7 +85,8 @@ void LoginWindow::build()
     auto* form_layout = new QVBoxLayout(form);
     form_layout->setContentsMargins(58, 66, 58, 66);
     form_layout->addWidget(styled_label(QStringLiteral("Hoş geldiniz"), 22, 700, form));
-    auto* hint = new QLabel(QStringLiteral("Devam etmek için kullanıcı bilgilerinizi girin."), form);
+    auto* hint
+        = new QLabel(QStringLiteral("Devam etmek için kullanıcı bilgilerinizi girin."), form);
     hint->setTextFormat(Qt::PlainText);
     form_layout->addWidget(hint);
     form_layout->addSpacing(28);
@@ -132,7 +132,7 @@ void LoginWindow::submit()
     const QString password = password_->text();
     if (username.trimmed().isEmpty() || password.isEmpty()) {
         dialogs().warning(this, QStringLiteral("Eksik Bilgi"),
-                          QStringLiteral("Kullanıcı adı ve parola zorunludur."));
+            QStringLiteral("Kullanıcı adı ve parola zorunludur."));
         return;
     }
 
@@ -143,9 +143,9 @@ void LoginWindow::submit()
             entries.append(company_entry(company));
         }
         // Mapped back by position: two companies may show the same entry text.
-        const std::optional<int> chosen = dialogs().choose_item(this,
-            QStringLiteral("Şirket Seçimi"),
-            QStringLiteral("Devam etmek istediğiniz şirketi seçin:"), entries, 0);
+        const std::optional<int> chosen
+            = dialogs().choose_item(this, QStringLiteral("Şirket Seçimi"),
+                QStringLiteral("Devam etmek istediğiniz şirketi seçin:"), entries, 0);
         if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(attempt.companies.size())) {
             return;
         }
@@ -159,8 +159,8 @@ void LoginWindow::submit()
                 remembered_->save(username, password);
             } catch (const infrastructure::platform::OsError&) {
                 dialogs().warning(this, QStringLiteral("Beni Hatırla"),
-                                  QStringLiteral("Giriş yapıldı; ancak oturum bilgisi Windows "
-                                                 "tarafından güvenli biçimde saklanamadı."));
+                    QStringLiteral("Giriş yapıldı; ancak oturum bilgisi Windows "
+                                   "tarafından güvenli biçimde saklanamadı."));
             }
         } else {
             remembered_->clear();
@@ -170,7 +170,7 @@ void LoginWindow::submit()
     }
 
     dialogs().warning(this, QStringLiteral("Giriş Başarısız"),
-                      attempt.message.value_or(QStringLiteral("Kullanıcı adı veya parola hatalı.")));
+        attempt.message.value_or(QStringLiteral("Kullanıcı adı veya parola hatalı.")));
     password_->clear();
     password_->setFocus();
 }

@@ -4,7 +4,6 @@
 #include "presentation/qt/remembered_login.h"
 
 #include <QDialog>
-
 #include <functional>
 #include <memory>
 
@@ -25,7 +24,7 @@ public:
 
     explicit LoginWindow(LoginCallable on_login, QWidget* parent = nullptr);
     LoginWindow(LoginCallable on_login, std::unique_ptr<RememberedLogin> remembered,
-                QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
     ~LoginWindow() override;
 
     // The entry text of a company in the choice: its name, " · " and its id's first 8 digits.

@@ -16,7 +16,6 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
-
 #include <memory>
 
 namespace erp::presentation {
@@ -45,9 +44,8 @@ const std::vector<ModuleCategory>& module_categories()
                 QStringLiteral("Fiyat Teklifleri"), QStringLiteral("Hizmetler / Paketler"),
                 QStringLiteral("Süreçler / Standartlar") } },
         { QStringLiteral("Finans"), QStringLiteral("FİNANS"),
-            { QStringLiteral("Gelir / Gider"), QStringLiteral("Ödemeler"),
-                QStringLiteral("Finans"), QStringLiteral("Çek / Senet"),
-                QStringLiteral("Faturalar") } },
+            { QStringLiteral("Gelir / Gider"), QStringLiteral("Ödemeler"), QStringLiteral("Finans"),
+                QStringLiteral("Çek / Senet"), QStringLiteral("Faturalar") } },
         { QStringLiteral("Operasyon"), QStringLiteral("OPERASYON"),
             { QStringLiteral("Stok"), QStringLiteral("Satın Alma"), QStringLiteral("Satış") } },
         { QStringLiteral("Yönetim"), QStringLiteral("YÖNETİM"),
@@ -58,8 +56,8 @@ const std::vector<ModuleCategory>& module_categories()
 }
 
 MainWindow::MainWindow(const QString& display_name, PageFactories factories, bool read_only,
-                       QStringList role_codes,
-                       std::optional<QSet<QString>> available_modules_override, QWidget* parent)
+    QStringList role_codes, std::optional<QSet<QString>> available_modules_override,
+    QWidget* parent)
     : QMainWindow(parent)
     , display_name_(display_name)
     , factories_(std::move(factories))
@@ -72,7 +70,7 @@ MainWindow::MainWindow(const QString& display_name, PageFactories factories, boo
 
     const QVariant theme = qApp->property("erpTheme");
     theme_key_ = theme.isValid() && !theme.toString().isEmpty() ? theme.toString()
-                                                                 : QStringLiteral("corporate");
+                                                                : QStringLiteral("corporate");
 
     auto* shell = new QWidget(this);
     shell->setObjectName(QStringLiteral("appShell"));
@@ -126,7 +124,7 @@ QWidget* MainWindow::build_top_bar()
     search->setPlaceholderText(QStringLiteral("Müşteri, iş, fatura veya belge ara…"));
     search->setMaximumWidth(320);
     connect(search, &QLineEdit::returnPressed, this,
-            [this] { open_module(QStringLiteral("Cari Hesaplar")); });
+        [this] { open_module(QStringLiteral("Cari Hesaplar")); });
     layout->addWidget(search, 1);
     // The search is capped in width; what is left keeps the buttons together on the right.
     layout->addStretch(1);
@@ -146,7 +144,7 @@ QWidget* MainWindow::build_top_bar()
         button->setObjectName(QStringLiteral("workspaceCategory"));
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this,
-                [this, title = category.title] { open_category(title); });
+            [this, title = category.title] { open_category(title); });
         layout->addWidget(button);
     }
 
@@ -165,8 +163,8 @@ QSet<QString> MainWindow::allowed_modules() const
 {
     QStringList available;
     if (available_modules_override_ && !available_modules_override_->isEmpty()) {
-        available = QStringList(available_modules_override_->begin(),
-                                available_modules_override_->end());
+        available
+            = QStringList(available_modules_override_->begin(), available_modules_override_->end());
     } else {
         available = to_list(ALWAYS_VISIBLE_MODULES) + to_list(ENABLED_OPTIONAL_MODULES);
     }
@@ -257,7 +255,7 @@ void MainWindow::apply_navigation_profile()
     }
     sidebar_->setFixedWidth(width);
     top_brand_->setText(theme_key_ == QLatin1String("minimal") ? QStringLiteral("Menü")
-                                                              : QStringLiteral("VELKORDIN MEDYA"));
+                                                               : QStringLiteral("VELKORDIN MEDYA"));
 
     if (active_category_.isEmpty()) {
         home_button_->hide();
@@ -369,8 +367,8 @@ void MainWindow::open_module(const QString& title)
         }
     } catch (const std::exception& error) {
         dialogs().critical(this, title,
-                           title + QStringLiteral(" ekranı açılamadı.\n\nAyrıntı: ")
-                               + QString::fromUtf8(error.what()));
+            title + QStringLiteral(" ekranı açılamadı.\n\nAyrıntı: ")
+                + QString::fromUtf8(error.what()));
         return;
     }
     pages_.insert(title, shown);
@@ -389,9 +387,15 @@ QWidget* MainWindow::cached_page(const QString& title) const
     return shown;
 }
 
-QWidget* MainWindow::current_page() const { return content_->currentWidget(); }
+QWidget* MainWindow::current_page() const
+{
+    return content_->currentWidget();
+}
 
-QStringList MainWindow::sidebar_modules() const { return sidebar_order_; }
+QStringList MainWindow::sidebar_modules() const
+{
+    return sidebar_order_;
+}
 
 QStringList MainWindow::sidebar_headings() const
 {
@@ -433,7 +437,10 @@ void MainWindow::rebuild_dashboard()
     }
 }
 
-void MainWindow::enable_close_to_tray() { close_to_tray_ = true; }
+void MainWindow::enable_close_to_tray()
+{
+    close_to_tray_ = true;
+}
 
 void MainWindow::exit_application()
 {

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QSet>
 #include <QStringList>
-
 #include <array>
 #include <optional>
 #include <vector>
@@ -53,8 +52,8 @@ struct ModuleCategory {
 const std::vector<ModuleCategory>& module_categories();
 
 // Modules offered whatever the switches say.
-inline constexpr std::array<const char*, 8> ALWAYS_VISIBLE_MODULES { "Stok", "Finans",
-    "Faturalar", "Ödemeler", "Çek / Senet", "Ana Panel", "Cari Hesaplar", "Gelir / Gider" };
+inline constexpr std::array<const char*, 8> ALWAYS_VISIBLE_MODULES { "Stok", "Finans", "Faturalar",
+    "Ödemeler", "Çek / Senet", "Ana Panel", "Cari Hesaplar", "Gelir / Gider" };
 // Module switches: every optional module is on.
 inline constexpr std::array<const char*, 11> ENABLED_OPTIONAL_MODULES { "Takvim", "Ayarlar",
     "Belgeler", "Personel", "Raporlar", "Satış", "Satın Alma", "İş Takibi",
@@ -67,9 +66,9 @@ class MainWindow : public QMainWindow {
 
 public:
     MainWindow(const QString& display_name, PageFactories factories, bool read_only = false,
-               QStringList role_codes = {},
-               std::optional<QSet<QString>> available_modules_override = std::nullopt,
-               QWidget* parent = nullptr);
+        QStringList role_codes = {},
+        std::optional<QSet<QString>> available_modules_override = std::nullopt,
+        QWidget* parent = nullptr);
 
     void open_module(const QString& title);
     void open_category(const QString& title);

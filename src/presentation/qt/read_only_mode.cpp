@@ -13,7 +13,10 @@ namespace {
 
 constexpr const char* kLockedProperty = "erp_read_only_locked";
 
-QString read_only_tooltip() { return QStringLiteral("Görüntüleyici rolünde bu işlem kullanılamaz."); }
+QString read_only_tooltip()
+{
+    return QStringLiteral("Görüntüleyici rolünde bu işlem kullanılamaz.");
+}
 
 } // namespace
 

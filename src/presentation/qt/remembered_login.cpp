@@ -14,14 +14,13 @@ const QString kEnabled = QStringLiteral("login/remember_enabled");
 } // namespace
 
 RememberedLogin::RememberedLogin()
-    : RememberedLogin(std::make_unique<QSettings>(QStringLiteral("Velkordin Medya"),
-                                                  QStringLiteral("Velkordin ERP")),
-                      infrastructure::platform::make_platform_secret_protector())
+    : RememberedLogin(std::make_unique<QSettings>(
+                          QStringLiteral("Velkordin Medya"), QStringLiteral("Velkordin ERP")),
+        infrastructure::platform::make_platform_secret_protector())
 {
 }
 
-RememberedLogin::RememberedLogin(
-    std::unique_ptr<QSettings> store,
+RememberedLogin::RememberedLogin(std::unique_ptr<QSettings> store,
     std::unique_ptr<infrastructure::platform::SecretProtector> protector)
     : store_(std::move(store))
     , protector_(std::move(protector))

@@ -3,7 +3,6 @@
 #include "infrastructure/platform/secret_protector.h"
 
 #include <QString>
-
 #include <memory>
 #include <optional>
 #include <utility>
@@ -18,7 +17,7 @@ public:
     // Default: the store of "Velkordin Medya" / "Velkordin ERP" and the platform protector.
     RememberedLogin();
     RememberedLogin(std::unique_ptr<QSettings> store,
-                    std::unique_ptr<infrastructure::platform::SecretProtector> protector);
+        std::unique_ptr<infrastructure::platform::SecretProtector> protector);
     ~RememberedLogin();
 
     // The pair (user name, password), or nothing; a stored login that cannot be read back

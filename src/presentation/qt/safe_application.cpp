@@ -17,10 +17,10 @@ bool SafeApplication::notify(QObject* receiver, QEvent* event)
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
         dialogs().critical(nullptr, QStringLiteral("Kritik Hata"),
-                           QStringLiteral("Beklenmeyen hata:\n") + QString::fromUtf8(error.what()));
+            QStringLiteral("Beklenmeyen hata:\n") + QString::fromUtf8(error.what()));
     } catch (...) {
-        dialogs().critical(nullptr, QStringLiteral("Kritik Hata"),
-                           QStringLiteral("Beklenmeyen hata."));
+        dialogs().critical(
+            nullptr, QStringLiteral("Kritik Hata"), QStringLiteral("Beklenmeyen hata."));
     }
     return false;
 }
