@@ -24,20 +24,6 @@ const QSet<QString>& employee_modules()
     return modules;
 }
 
-namespace {
-
-bool intersects(const QSet<QString>& codes, const QSet<QString>& wanted)
-{
-    for (const QString& code : codes) {
-        if (wanted.contains(code)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 QSet<QString> normalize_role_codes(const QStringList& role_codes)
 {
     QSet<QString> result;
@@ -53,7 +39,7 @@ QSet<QString> normalize_role_codes(const QStringList& role_codes)
 
 bool has_write_access(const QStringList& role_codes)
 {
-    return intersects(normalize_role_codes(role_codes), write_role_codes());
+    return normalize_role_codes(role_codes).intersects(write_role_codes());
 }
 
 void require_write_access(const QStringList& role_codes)
@@ -67,15 +53,15 @@ void require_write_access(const QStringList& role_codes)
 
 bool has_financial_access(const QStringList& role_codes)
 {
-    return intersects(normalize_role_codes(role_codes), finance_role_codes());
+    return normalize_role_codes(role_codes).intersects(finance_role_codes());
 }
 
 QSet<QString> visible_modules_for_roles(const QStringList& role_codes,
                                         const QStringList& all_modules)
 {
     const QSet<QString> codes = normalize_role_codes(role_codes);
-    const bool sees_all = codes.contains(QStringLiteral("ADMIN"))
-        || intersects(codes, finance_role_codes());
+    const bool sees_all
+        = codes.contains(QStringLiteral("ADMIN")) || codes.intersects(finance_role_codes());
     QSet<QString> result;
     for (const QString& title : all_modules) {
         if (sees_all || employee_modules().contains(title)) {

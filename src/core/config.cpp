@@ -19,10 +19,12 @@ namespace {
 QString unquote(QString value)
 {
     value = value.trimmed();
-    if (value.size() >= 2
-        && ((value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
-            || (value.startsWith(QLatin1Char('\'')) && value.endsWith(QLatin1Char('\''))))) {
-        return value.mid(1, value.size() - 2);
+    // A quoted value ends at its closing quote; whatever follows (a comment) is dropped.
+    if (value.startsWith(QLatin1Char('"')) || value.startsWith(QLatin1Char('\''))) {
+        const qsizetype close = value.indexOf(value.front(), 1);
+        if (close > 0) {
+            return value.mid(1, close - 1);
+        }
     }
     // An unquoted value ends at an inline comment introduced by " #".
     const qsizetype comment = value.indexOf(QStringLiteral(" #"));
@@ -65,7 +67,9 @@ double parse_timeout(const QString& raw)
 std::map<QString, QString> parse_dotenv(const QString& content)
 {
     std::map<QString, QString> result;
-    const QStringList lines = content.split(QLatin1Char('\n'));
+    // Editors on Windows may start the file with a byte-order mark; it is not part of a key.
+    const bool bom = content.startsWith(QChar(0xFEFF));
+    const QStringList lines = (bom ? content.mid(1) : content).split(QLatin1Char('\n'));
     for (QString line : lines) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {

@@ -52,6 +52,17 @@ TEST_F(SettingsTest, EnvironmentOverDotenvOverDefaults)
     EXPECT_EQ(s.api_url, "https://erp.example");
 }
 
+TEST(ParseDotenv, ByteOrderMarkQuotesAndComments)
+{
+    const auto values = erp::core::parse_dotenv(
+        "\xEF\xBB\xBF"
+        "A=\"postgresql://u:p@h/db\" # canlı\nB='x y' #c\nC=plain # note\nD=p#ss\n"
+        "export E=\"\"\nF=\"open\n");
+    const std::map<QString, QString> expected { { "A", "postgresql://u:p@h/db" }, { "B", "x y" },
+        { "C", "plain" }, { "D", "p#ss" }, { "E", "" }, { "F", "\"open" } };
+    EXPECT_EQ(values, expected);
+}
+
 TEST_F(SettingsTest, ProductionComparedWithoutCase)
 {
     EXPECT_TRUE(load_settings({ { "APP_ENV", "Production" } }, missing_dotenv()).is_production());

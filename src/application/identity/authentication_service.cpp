@@ -37,17 +37,19 @@ AuthenticatedUser AuthenticationService::login(const LoginCommand& command)
 {
     std::optional<domain::identity::User> user
         = users_.get_by_username(normalize_username(command.username));
+    // One instant for the whole attempt: the lock check and the lock or login stamp agree.
+    const QDateTime at = now();
     // Unknown, inactive and locked users are refused without recording anything.
-    if (!user || !user->can_login(now())) {
+    if (!user || !user->can_login(at)) {
         refuse();
     }
     if (!password_hasher_.verify(command.password, user->password_hash)) {
         user->register_failed_login(
-            domain::identity::User::kMaxFailedLogins, domain::identity::User::kLockMinutes, now());
+            domain::identity::User::kMaxFailedLogins, domain::identity::User::kLockMinutes, at);
         users_.save(*user);
         refuse();
     }
-    user->register_successful_login(now());
+    user->register_successful_login(at);
     users_.save(*user);
     return AuthenticatedUser { user->id, user->username, user->display_name, {}, {} };
 }
