@@ -18,9 +18,9 @@ const QSet<QString>& finance_role_codes()
 
 const QSet<QString>& employee_modules()
 {
-    static const QSet<QString> modules { QStringLiteral("Ana Panel"),
-        QStringLiteral("İş Takibi"), QStringLiteral("Süreçler / Standartlar"),
-        QStringLiteral("Belgeler"), QStringLiteral("Takvim") };
+    static const QSet<QString> modules { QStringLiteral("Ana Panel"), QStringLiteral("İş Takibi"),
+        QStringLiteral("Süreçler / Standartlar"), QStringLiteral("Belgeler"),
+        QStringLiteral("Takvim") };
     return modules;
 }
 
@@ -56,8 +56,8 @@ bool has_financial_access(const QStringList& role_codes)
     return normalize_role_codes(role_codes).intersects(finance_role_codes());
 }
 
-QSet<QString> visible_modules_for_roles(const QStringList& role_codes,
-                                        const QStringList& all_modules)
+QSet<QString> visible_modules_for_roles(
+    const QStringList& role_codes, const QStringList& all_modules)
 {
     const QSet<QString> codes = normalize_role_codes(role_codes);
     const bool sees_all

@@ -18,7 +18,7 @@ bool has_write_access(const QStringList& role_codes);
 // Throws AuthorizationError unless has_write_access holds.
 void require_write_access(const QStringList& role_codes);
 bool has_financial_access(const QStringList& role_codes);
-QSet<QString> visible_modules_for_roles(const QStringList& role_codes,
-                                        const QStringList& all_modules);
+QSet<QString> visible_modules_for_roles(
+    const QStringList& role_codes, const QStringList& all_modules);
 
 } // namespace erp::core

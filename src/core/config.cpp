@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QProcessEnvironment>
-
 #include <mutex>
 
 namespace erp::core {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 #include <string>
 
@@ -31,10 +30,10 @@ private:
     QString message_;
 };
 
-#define ERP_DECLARE_ERROR(Name, Base)                                                             \
-    class Name : public Base {                                                                    \
-    public:                                                                                       \
-        using Base::Base;                                                                         \
+#define ERP_DECLARE_ERROR(Name, Base)                                                              \
+    class Name : public Base {                                                                     \
+    public:                                                                                        \
+        using Base::Base;                                                                          \
     }
 
 ERP_DECLARE_ERROR(ValidationError, ErpError);

@@ -65,6 +65,9 @@ void configure_logging(const QString& log_level)
     spdlog::set_level(level);
 }
 
-void configure_logging() { configure_logging(get_settings().log_level); }
+void configure_logging()
+{
+    configure_logging(get_settings().log_level);
+}
 
 } // namespace erp::core

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <spdlog/common.h>
 
 namespace erp::core {

@@ -6,6 +6,9 @@ namespace erp::core {
 
 inline constexpr const char* kVersion = "0.12.9";
 
-inline QString version() { return QString::fromLatin1(kVersion); }
+inline QString version()
+{
+    return QString::fromLatin1(kVersion);
+}
 
 } // namespace erp::core

@@ -47,7 +47,8 @@ TEST(Authorization, RightsByRoleCodes)
 
 TEST(Authorization, RequireWriteAccessRefusesWithItsText)
 {
-    for (const QStringList& codes : { QStringList {}, QStringList { "VIEWER" }, QStringList { " " } }) {
+    for (const QStringList& codes :
+        { QStringList {}, QStringList { "VIEWER" }, QStringList { " " } }) {
         try {
             require_write_access(codes);
             ADD_FAILURE() << "no error";

@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using erp::core::load_settings;
@@ -90,14 +89,14 @@ TEST_F(SettingsTest, BooleanWords)
 
 TEST_F(SettingsTest, TimeoutBoundsIncluded)
 {
-    EXPECT_DOUBLE_EQ(load_settings({ { "api_timeout_seconds", "1" } }, missing_dotenv())
-                         .api_timeout_seconds,
+    EXPECT_DOUBLE_EQ(
+        load_settings({ { "api_timeout_seconds", "1" } }, missing_dotenv()).api_timeout_seconds,
         1.0);
-    EXPECT_DOUBLE_EQ(load_settings({ { "api_timeout_seconds", "60" } }, missing_dotenv())
-                         .api_timeout_seconds,
+    EXPECT_DOUBLE_EQ(
+        load_settings({ { "api_timeout_seconds", "60" } }, missing_dotenv()).api_timeout_seconds,
         60.0);
-    EXPECT_DOUBLE_EQ(load_settings({ { "api_timeout_seconds", "2.5" } }, missing_dotenv())
-                         .api_timeout_seconds,
+    EXPECT_DOUBLE_EQ(
+        load_settings({ { "api_timeout_seconds", "2.5" } }, missing_dotenv()).api_timeout_seconds,
         2.5);
 }
 
@@ -113,8 +112,7 @@ TEST_F(SettingsTest, InvalidValueNamesTheFieldAndBuildsNothing)
         { "api_timeout_seconds", "61", "api_timeout_seconds" },
         { "api_timeout_seconds", "on beş", "api_timeout_seconds" },
         { "api_timeout_seconds", "nan", "api_timeout_seconds" },
-        { "central_api_enabled", "maybe", "central_api_enabled" },
-        { "SQL_ECHO", "", "sql_echo" } };
+        { "central_api_enabled", "maybe", "central_api_enabled" }, { "SQL_ECHO", "", "sql_echo" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         try {
