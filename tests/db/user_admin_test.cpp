@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using erp::application::backoffice::BackofficeService;
@@ -107,7 +108,7 @@ protected:
     }
 
     // The codes linked to `user` in the company, deleted roles included.
-    std::vector<QString> links_of(const QUuid& user)
+    std::vector<QString> links_of(const QUuid& user, std::optional<QUuid> company = {})
     {
         std::vector<QString> codes;
         database_->run([&](Session& session) {
@@ -115,7 +116,7 @@ protected:
                      std::string_view("SELECT r.code FROM user_roles AS l JOIN roles AS r ON "
                                       "r.id = l.role_id WHERE l.user_id = $1 AND l.company_id = "
                                       "$2 ORDER BY r.code"),
-                     { user, company_ })) {
+                     { user, company.value_or(company_) })) {
                 codes.push_back(row.get<QString>("code"));
             }
         });
@@ -229,11 +230,16 @@ TEST_F(UserAdminTest, ASecondHolderOfAdminKeepsItOnlyWithoutAnotherRole)
     });
     link(admin_and_deleted, "ADMIN");
     link(admin_and_deleted, "VIEWER");
-    // A link of another company does not count either.
+    // A link of another company does not count either, and the seeding of this company leaves
+    // the other company's links alone.
     seed(other_company_);
     link(only_admin, "SALES", other_company_);
+    const QUuid elsewhere = add_user("baska");
+    link(elsewhere, "ADMIN", other_company_);
+    link(elsewhere, "SALES", other_company_);
 
     seed();
+    EXPECT_EQ(links_of(elsewhere, other_company_), strings({ "ADMIN", "SALES" }));
     EXPECT_EQ(links_of(both), strings({ "SALES" }));
     EXPECT_EQ(links_of(only_admin), strings({ "ADMIN" }));
     EXPECT_EQ(links_of(admin_and_deleted), strings({ "ADMIN", "VIEWER" }));
@@ -458,6 +464,41 @@ TEST_F(UserAdminTest, UsersOfTheCompanyAreListedByNameWithTheirLiveRoleCodes)
     EXPECT_TRUE(users[1].role_codes.empty());
     EXPECT_EQ(users[2].role_codes, strings({ "ACCOUNTING", "VIEWER" }));
     EXPECT_EQ(users[2].display_name, QStringLiteral("Ad zeynep"));
+}
+
+TEST_F(UserAdminTest, ListingUsersTakesTheSameStatementsWhateverTheirNumber)
+{
+    seed();
+    const QUuid sales = role_id("SALES");
+    const auto add_users = [&](int count) {
+        database_->run([&](Session& session) {
+            for (int i = 0; i < count; ++i) {
+                const QUuid id = Base<models::UserModel>::insert(session,
+                    { { "username",
+                          QStringLiteral("k") + QUuid::createUuid().toString(QUuid::Id128) },
+                        { "password_hash", "-" }, { "display_name", "K" }, { "is_active", true },
+                        { "must_change_password", true }, { "failed_login_count", 0 } });
+                Base<models::UserRoleModel>::insert(session,
+                    { { "user_id", id }, { "role_id", sales }, { "company_id", company_ } });
+            }
+        });
+    };
+    // Users listed, statements spent.
+    const auto listing = [&] {
+        return database_->run([&](Session& session) {
+            SqlBackofficeRepository repository(session);
+            const long long before = session.statement_count();
+            const std::size_t listed = repository.list_users(company_).size();
+            return std::pair(listed, session.statement_count() - before);
+        });
+    };
+    add_users(2);
+    const auto [few, few_statements] = listing();
+    add_users(20);
+    const auto [many, many_statements] = listing();
+    EXPECT_EQ(few, 3u);
+    EXPECT_EQ(many, 23u);
+    EXPECT_EQ(many_statements, few_statements);
 }
 
 TEST_F(UserAdminTest, ActiveFlagOfOthersAndOneself)

@@ -15,7 +15,7 @@ public:
     virtual ~UserAdministrationRepository() = default;
 
     // Creates the missing default roles, gives "admin" the ADMIN role and takes ADMIN away from
-    // every other user who also holds another role of the company. Idempotent.
+    // every other user who also holds another live role of the company. Idempotent.
     virtual void ensure_default_roles(const QUuid& company_id, const QUuid& user_id) = 0;
     virtual std::vector<RoleSummary> list_roles(const QUuid& company_id) = 0;
     virtual std::vector<UserSummary> list_users(const QUuid& company_id) = 0;

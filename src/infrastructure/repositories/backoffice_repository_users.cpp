@@ -8,6 +8,7 @@
 #include "infrastructure/repositories/backoffice_repository.h"
 
 #include <QHash>
+#include <QSet>
 #include <string_view>
 
 namespace erp::infrastructure::repositories {
@@ -27,8 +28,8 @@ constexpr std::string_view kSelectLiveRoleByCode
     = "SELECT id FROM roles WHERE company_id = $1 AND code = $2 AND is_deleted = false";
 
 // Deleted rows too: their code stays taken by the unique key (company_id, code).
-constexpr std::string_view kSelectAnyRoleByCode
-    = "SELECT id FROM roles WHERE company_id = $1 AND code = $2";
+constexpr std::string_view kSelectRoleCodesOfCompany
+    = "SELECT code FROM roles WHERE company_id = $1";
 
 constexpr std::string_view kSelectLiveUserByName
     = "SELECT id FROM users WHERE username = $1 AND is_deleted = false";
@@ -84,10 +85,14 @@ void insert_link(
 void SqlBackofficeRepository::ensure_default_roles(const QUuid& company_id, const QUuid& user_id)
 {
     using namespace application::backoffice;
+    // Existing roles are left exactly as they are. A deleted one stays deleted: inserting its code
+    // again would violate the unique key and fail every login's seeding.
+    QSet<QString> existing;
+    for (const SqlRow& row : session_.exec(kSelectRoleCodesOfCompany, { company_id })) {
+        existing.insert(row.get<QString>("code"));
+    }
     for (const DefaultRole& role : DEFAULT_ROLES) {
-        // Existing roles are left exactly as they are. A deleted one stays deleted: inserting its
-        // code again would violate the unique key and fail every login's seeding.
-        if (session_.exec_optional(kSelectAnyRoleByCode, { company_id, role.qcode() })) {
+        if (existing.contains(role.qcode())) {
             continue;
         }
         Roles::insert(session_,
