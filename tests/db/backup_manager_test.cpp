@@ -409,6 +409,9 @@ TEST(DumpToolsHostForm, ConnectsFromTheUrlWithThePasswordOnlyInTheEnvironment)
         { "postgresql://erp_user:gizli@[::1]:5432/erp?sslmode=require",
             { "-h", "::1", "-p", "5432", "-U", "erp_user", "-d", "dbname='erp' sslmode='require'" },
             "gizli" },
+        { "postgresql://erp_user@127.0.0.1/erp?password=gizli%20iki&sslmode=disable",
+            { "-h", "127.0.0.1", "-U", "erp_user", "-d", "dbname='erp' sslmode='disable'" },
+            "gizli iki" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url.toStdString());

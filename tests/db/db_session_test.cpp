@@ -161,6 +161,62 @@ TEST_F(DbSessionTest, FailingCommitRollsBackAndRaisesTheDatabaseError)
     EXPECT_EQ(count_companies(code), 0);
 }
 
+// The server rolls back a transaction whose statement failed; a block that caught the error
+// and returned must not see its unit of work reported as committed.
+TEST_F(DbSessionTest, ACaughtStatementFailureStillFailsTheCommit)
+{
+    const QString taken = unique_code("K");
+    add_company(taken);
+    const QString code = unique_code("H");
+    bool after_commit_ran = false;
+    EXPECT_THROW(database_->run([&](Session& session) {
+        add_company_in(session, code);
+        session.after_commit([&] { after_commit_ran = true; });
+        EXPECT_THROW(add_company_in(session, taken), UniqueViolation);
+    }),
+        DatabaseError);
+    EXPECT_FALSE(after_commit_ran);
+    EXPECT_EQ(count_companies(code), 0);
+    EXPECT_EQ(database_->open_connections(), database_->idle_connections());
+}
+
+// The server's DETAIL lines quote the failing row and key values; error texts carry the
+// primary message only.
+TEST_F(DbSessionTest, RefusedStatementsDoNotQuoteRowValuesInTheirText)
+{
+    const QString secret = QStringLiteral("$2b$12$gizliHashDegeriDetay");
+    const QString taken = unique_code("V");
+    add_company(taken);
+    struct Case {
+        const char* name;
+        std::string sql;
+        erp::infrastructure::database::SqlParams params;
+        std::string sqlstate;
+        QString value;
+    };
+    const std::vector<Case> cases {
+        { "not null",
+            "INSERT INTO users (id, username, password_hash, display_name, is_active,"
+            " failed_login_count, must_change_password, version) VALUES ($1, $2, $3, NULL,"
+            " true, 0, true, 1)",
+            { new_id(), unique_code("u"), secret }, "23502", secret },
+        { "unique key",
+            "INSERT INTO companies (id, code, legal_name, default_currency, is_active, version)"
+            " VALUES ($1, $2, 'x', 'TRY', true, 1)",
+            { new_id(), taken }, "23505", taken },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            database_->run([&](Session& session) { session.exec(c.sql, c.params); });
+            ADD_FAILURE() << "the statement was accepted";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.sqlstate(), c.sqlstate);
+            EXPECT_FALSE(QString::fromUtf8(error.what()).contains(c.value)) << error.what();
+        }
+    }
+}
+
 TEST_F(DbSessionTest, AfterCommitActionsRunOnlyOnceTheCommitSucceeded)
 {
     const QString code = unique_code("A");

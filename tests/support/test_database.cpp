@@ -14,6 +14,7 @@
 #include <mutex>
 #include <pqxx/pqxx>
 #include <thread>
+#include <vector>
 
 namespace erp::testing {
 
@@ -92,6 +93,31 @@ bool database_exists(pqxx::connection& connection, const std::string& name)
     return !work.exec_params("SELECT 1 FROM pg_database WHERE datname = $1", name).empty();
 }
 
+// Serialises template builds of parallel test programs. The unlock never throws, so a failing
+// build reports its own error; a lost connection has released the lock anyway.
+class TemplateLock {
+public:
+    explicit TemplateLock(pqxx::connection& connection)
+        : connection_(connection)
+    {
+        pqxx::nontransaction(connection_)
+            .exec_params("SELECT pg_advisory_lock($1)", kTemplateLockKey);
+    }
+    ~TemplateLock()
+    {
+        try {
+            pqxx::nontransaction(connection_)
+                .exec_params("SELECT pg_advisory_unlock($1)", kTemplateLockKey);
+        } catch (const std::exception&) {
+        }
+    }
+    TemplateLock(const TemplateLock&) = delete;
+    TemplateLock& operator=(const TemplateLock&) = delete;
+
+private:
+    pqxx::connection& connection_;
+};
+
 QString build_template()
 {
     const QString folder = QStringLiteral(ERP_MIGRATIONS_DIR);
@@ -99,38 +125,37 @@ QString build_template()
     const std::string building = name + "_building";
 
     pqxx::connection connection(server_database_url());
-    pqxx::nontransaction(connection).exec_params("SELECT pg_advisory_lock($1)", kTemplateLockKey);
-    try {
-        if (!database_exists(connection, name)) {
-            run_with_retry(connection, "DROP DATABASE IF EXISTS " + building);
-            run_with_retry(connection, "CREATE DATABASE " + building);
-            infrastructure::database::MigrationConfig config;
-            config.folder = folder;
-            infrastructure::database::MigrationRunner(
-                config, url_with_database(server_url(), QString::fromStdString(building)))
-                .upgrade_to_head();
-            run_with_retry(connection, "ALTER DATABASE " + building + " RENAME TO " + name);
-            // Templates of earlier migration files are of no further use.
-            pqxx::nontransaction work(connection);
-            const auto stale = work.exec_params(
-                "SELECT datname FROM pg_database WHERE datname LIKE 'erp\\_template\\_%' "
-                "AND datname <> $1",
-                name);
-            for (const auto& row : stale) {
-                try {
-                    pqxx::nontransaction(connection)
-                        .exec("DROP DATABASE IF EXISTS " + row[0].as<std::string>());
-                } catch (const std::exception&) {
-                    // Still in use by another run: it goes with the test cluster.
-                }
-            }
-        }
-    } catch (...) {
-        pqxx::nontransaction(connection)
-            .exec_params("SELECT pg_advisory_unlock($1)", kTemplateLockKey);
-        throw;
+    const TemplateLock lock(connection);
+    if (database_exists(connection, name)) {
+        return QString::fromStdString(name);
     }
-    pqxx::nontransaction(connection).exec_params("SELECT pg_advisory_unlock($1)", kTemplateLockKey);
+    run_with_retry(connection, "DROP DATABASE IF EXISTS " + building);
+    run_with_retry(connection, "CREATE DATABASE " + building);
+    infrastructure::database::MigrationConfig config;
+    config.folder = folder;
+    infrastructure::database::MigrationRunner(
+        config, url_with_database(server_url(), QString::fromStdString(building)))
+        .upgrade_to_head();
+    run_with_retry(connection, "ALTER DATABASE " + building + " RENAME TO " + name);
+
+    // Templates of earlier migration files are of no further use. The names are read first:
+    // a connection runs one transaction at a time.
+    const pqxx::result rows = pqxx::nontransaction(connection)
+                                  .exec_params("SELECT datname FROM pg_database WHERE datname LIKE "
+                                               "'erp\\_template\\_%' AND datname <> $1",
+                                      name);
+    std::vector<std::string> stale;
+    for (const auto& row : rows) {
+        stale.push_back(row[0].as<std::string>());
+    }
+    for (const std::string& old : stale) {
+        try {
+            pqxx::nontransaction(connection)
+                .exec("DROP DATABASE IF EXISTS " + connection.quote_name(old));
+        } catch (const std::exception&) {
+            // Still in use by another run: it goes with the test cluster.
+        }
+    }
     return QString::fromStdString(name);
 }
 

@@ -35,6 +35,12 @@ QByteArray read_file(const QString& path)
     return file.readAll();
 }
 
+QString checksum_of(const QByteArray& content)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex());
+}
+
 std::string quoted(const QString& identifier)
 {
     return "\"" + identifier.toStdString() + "\"";
@@ -164,9 +170,7 @@ std::vector<MigrationFile> MigrationRunner::files() const
             continue;
         }
         const QString path = folder.filePath(name);
-        files.push_back({ name, path,
-            QString::fromLatin1(
-                QCryptographicHash::hash(read_file(path), QCryptographicHash::Sha256).toHex()) });
+        files.push_back({ name, path, checksum_of(read_file(path)) });
     }
     return files;
 }
@@ -211,12 +215,13 @@ std::vector<QString> MigrationRunner::upgrade_to_head()
     std::vector<QString> applied_now;
     for (const MigrationFile& file :
         verified_pending(all, read_applied(*connection, config_.version_table))) {
+        // The recorded checksum is that of the very bytes applied, read once under the lock.
         const QByteArray sql = read_file(file.path);
         try {
             pqxx::work work(*connection);
             work.exec(sql.toStdString());
             work.exec_params("INSERT INTO " + table + " (name, checksum) VALUES ($1, $2)",
-                file.name.toStdString(), file.checksum.toStdString());
+                file.name.toStdString(), checksum_of(sql).toStdString());
             work.commit();
         } catch (const std::exception& error) {
             throw MigrationError(

@@ -33,6 +33,8 @@ struct Session::Impl {
     std::vector<std::function<void()>> after_commit;
     long long statements = 0;
     State state = State::Open;
+    // A statement failed: the server has aborted the transaction and will not commit it.
+    bool aborted = false;
 };
 
 Session::Session(Database& database)
@@ -79,7 +81,11 @@ SqlResult Session::exec(std::string_view sql, const SqlParams& params)
             = impl.work->exec_params(std::string(sql), pqxx::prepare::make_dynamic_params(values));
         return SqlResult(std::move(data));
     } catch (const pqxx::broken_connection&) {
+        impl.aborted = true;
         impl.lease->discard();
+        throw_translated(std::current_exception());
+    } catch (const pqxx::failure&) {
+        impl.aborted = true;
         throw_translated(std::current_exception());
     } catch (const std::exception&) {
         throw_translated(std::current_exception());
@@ -145,6 +151,13 @@ void Session::commit()
     Impl& impl = *impl_;
     if (impl.state != Impl::State::Open) {
         throw std::logic_error("the session has already ended");
+    }
+    if (impl.aborted) {
+        // The server would answer COMMIT with a silent ROLLBACK: never report that as saved.
+        rollback();
+        throw DatabaseError("the transaction was aborted by an earlier failing statement and has"
+                            " been rolled back",
+            "25P02");
     }
     if (impl.work) {
         try {

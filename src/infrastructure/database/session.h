@@ -19,7 +19,8 @@ class Database;
 // or directly: commit() ends it, and a session destroyed without commit() rolls back.
 //
 // Statement failures arrive as DatabaseError (UniqueViolation, ForeignKeyViolation) or
-// ConnectionFailure. After a failure the transaction is aborted; the unit of work rolls back.
+// ConnectionFailure. After a failure the transaction is aborted; the unit of work rolls back,
+// and commit() throws DatabaseError even when the block caught the failure and went on.
 // Not thread-safe: one session belongs to one thread and one user action.
 class Session {
 public:

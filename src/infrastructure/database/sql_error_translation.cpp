@@ -27,9 +27,13 @@ std::string constraint_of(const std::string& message)
     return end == std::string::npos ? std::string() : message.substr(start, end - start);
 }
 
-std::string trimmed(std::string text)
+// The server's primary message only. Its DETAIL lines quote row and key values (a NOT NULL
+// violation lists the whole failing row, password hashes included), which must not reach an
+// error text, a log or a screen.
+std::string primary_message(const std::string& message)
 {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) {
+    std::string text = message.substr(0, message.find('\n'));
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) {
         text.pop_back();
     }
     return text;
@@ -44,15 +48,16 @@ void throw_translated(std::exception_ptr failure)
     } catch (const pqxx::broken_connection& error) {
         throw ConnectionFailure(QString::fromUtf8(error.what()).trimmed());
     } catch (const pqxx::unique_violation& error) {
-        const std::string message = trimmed(error.what());
-        throw UniqueViolation(message, error.sqlstate(), constraint_of(message));
+        const std::string message = error.what();
+        throw UniqueViolation(primary_message(message), error.sqlstate(), constraint_of(message));
     } catch (const pqxx::foreign_key_violation& error) {
-        const std::string message = trimmed(error.what());
-        throw ForeignKeyViolation(message, error.sqlstate(), constraint_of(message));
+        const std::string message = error.what();
+        throw ForeignKeyViolation(
+            primary_message(message), error.sqlstate(), constraint_of(message));
     } catch (const pqxx::sql_error& error) {
-        throw DatabaseError(trimmed(error.what()), error.sqlstate());
+        throw DatabaseError(primary_message(error.what()), error.sqlstate());
     } catch (const pqxx::failure& error) {
-        throw DatabaseError(trimmed(error.what()), {});
+        throw DatabaseError(primary_message(error.what()), {});
     }
 }
 

@@ -16,6 +16,9 @@ const QStringList kDumpOptions { QStringLiteral("--clean"), QStringLiteral("--if
 const QStringList kRestoreOptions { QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"),
     QStringLiteral("--single-transaction") };
 
+// libpq's connection parameter that a URL may also carry as "?password=...".
+const QString kPasswordKey = QStringLiteral("password");
+
 // PATH first; Debian keeps the versioned tools outside it when no wrapper is installed.
 QString find_tool(const QString& name)
 {
@@ -130,7 +133,9 @@ QStringList DumpTools::host_connection_arguments() const
             conninfo << QStringLiteral("dbname=") + conninfo_value(database);
         }
         for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) {
-            conninfo << key + QLatin1Char('=') + conninfo_value(value);
+            if (key != kPasswordKey) { // travels in the environment, see base_command()
+                conninfo << key + QLatin1Char('=') + conninfo_value(value);
+            }
         }
         arguments << QStringLiteral("-d") << conninfo.join(QLatin1Char(' '));
     }
@@ -148,7 +153,11 @@ ToolCommand DumpTools::base_command() const
         command.environment.remove(QStringLiteral("COMPOSE_PROJECT_NAME"));
         return command;
     }
-    const QString password = QUrl(database_url_).password(QUrl::FullyDecoded);
+    const QUrl url(database_url_);
+    QString password = url.password(QUrl::FullyDecoded);
+    if (password.isEmpty()) {
+        password = QUrlQuery(url).queryItemValue(kPasswordKey, QUrl::FullyDecoded);
+    }
     if (!password.isEmpty()) {
         command.environment.insert(QStringLiteral("PGPASSWORD"), password);
     }

@@ -2,9 +2,10 @@
 
 #ifdef _WIN32
 
+// clang-format off
 #include <windows.h>
-
-#include <dpapi.h>
+#include <dpapi.h> // needs windows.h first
+// clang-format on
 
 namespace erp::infrastructure::platform {
 
@@ -56,12 +57,10 @@ std::unique_ptr<SecretProtector> make_platform_secret_protector()
 
 #else
 
+#include <cstddef>
 #include <libsecret/secret.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-
-#include <array>
-#include <optional>
 
 namespace erp::infrastructure::platform {
 
@@ -74,8 +73,7 @@ constexpr char kFormat = '\x01'; // leading byte of a sealed value
 
 const SecretSchema* key_schema()
 {
-    static const SecretSchema schema = { "com.velkordin.erp.RememberedLoginKey",
-        SECRET_SCHEMA_NONE,
+    static const SecretSchema schema = { "com.velkordin.erp.RememberedLoginKey", SECRET_SCHEMA_NONE,
         { { "purpose", SECRET_SCHEMA_ATTRIBUTE_STRING },
             { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING } },
         0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr };
@@ -92,18 +90,40 @@ struct GErrorGuard {
     }
 };
 
-std::optional<QByteArray> load_key()
+// Clears key material and clear text before their buffers are released.
+struct Wipe {
+    QByteArray& bytes;
+    ~Wipe()
+    {
+        if (!bytes.isEmpty()) {
+            OPENSSL_cleanse(bytes.data(), static_cast<std::size_t>(bytes.size()));
+        }
+    }
+};
+
+constexpr const char* kProtectFailed = "Oturum bilgisi şifrelenemedi.";
+constexpr const char* kUnprotectFailed = "Kayıtlı oturum bilgisi çözülemedi.";
+
+// The stored key; empty when the keyring holds none (or an unusable one). A keyring that does
+// not answer throws OsError(failure), so that protecting never replaces a key it could not read.
+QByteArray load_key(const char* failure)
 {
     GErrorGuard guard;
-    gchar* stored = secret_password_lookup_sync(key_schema(), nullptr, &guard.error, "purpose",
-                                                "remembered-login", nullptr);
-    if (guard.error != nullptr || stored == nullptr) {
-        return std::nullopt;
+    gchar* stored = secret_password_lookup_sync(
+        key_schema(), nullptr, &guard.error, "purpose", "remembered-login", nullptr);
+    if (guard.error != nullptr) {
+        throw OsError(failure);
     }
-    const QByteArray key = QByteArray::fromBase64(QByteArray(stored));
+    if (stored == nullptr) {
+        return {};
+    }
+    QByteArray encoded(stored);
     secret_password_free(stored);
+    const Wipe wipe_encoded { encoded };
+    QByteArray key = QByteArray::fromBase64(encoded);
     if (key.size() != kKeySize) {
-        return std::nullopt;
+        const Wipe wipe_key { key };
+        return {};
     }
     return key;
 }
@@ -111,10 +131,11 @@ std::optional<QByteArray> load_key()
 bool store_key(const QByteArray& key)
 {
     GErrorGuard guard;
-    const QByteArray encoded = key.toBase64();
-    const gboolean stored = secret_password_store_sync(key_schema(), SECRET_COLLECTION_DEFAULT,
-        "Velkordin ERP", encoded.constData(), nullptr, &guard.error, "purpose",
-        "remembered-login", nullptr);
+    QByteArray encoded = key.toBase64();
+    const Wipe wipe_encoded { encoded };
+    const gboolean stored
+        = secret_password_store_sync(key_schema(), SECRET_COLLECTION_DEFAULT, "Velkordin ERP",
+            encoded.constData(), nullptr, &guard.error, "purpose", "remembered-login", nullptr);
     return stored && guard.error == nullptr;
 }
 
@@ -127,18 +148,18 @@ class KeyringSecretProtector final : public SecretProtector {
 public:
     QByteArray protect(const QByteArray& plain) override
     {
-        std::optional<QByteArray> key = load_key();
-        if (!key) {
-            QByteArray fresh(kKeySize, '\0');
-            if (RAND_bytes(reinterpret_cast<unsigned char*>(fresh.data()), kKeySize) != 1
-                || !store_key(fresh)) {
-                throw OsError("Oturum bilgisi şifrelenemedi.");
+        QByteArray key = load_key(kProtectFailed);
+        const Wipe wipe_key { key };
+        if (key.isEmpty()) {
+            key = QByteArray(kKeySize, '\0');
+            if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), kKeySize) != 1
+                || !store_key(key)) {
+                throw OsError(kProtectFailed);
             }
-            key = fresh;
         }
         QByteArray nonce(kNonceSize, '\0');
         if (RAND_bytes(reinterpret_cast<unsigned char*>(nonce.data()), kNonceSize) != 1) {
-            throw OsError("Oturum bilgisi şifrelenemedi.");
+            throw OsError(kProtectFailed);
         }
         CipherContext c;
         QByteArray cipher(plain.size(), '\0');
@@ -147,30 +168,32 @@ public:
         int final_length = 0;
         const bool ok = c.ctx != nullptr
             && EVP_EncryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr,
-                   reinterpret_cast<const unsigned char*>(key->constData()),
+                   reinterpret_cast<const unsigned char*>(key.constData()),
                    reinterpret_cast<const unsigned char*>(nonce.constData()))
                 == 1
             && EVP_EncryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(cipher.data()), &length,
                    reinterpret_cast<const unsigned char*>(plain.constData()), plain.size())
                 == 1
-            && EVP_EncryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(cipher.data()) + length,
-                   &final_length)
+            && EVP_EncryptFinal_ex(
+                   c.ctx, reinterpret_cast<unsigned char*>(cipher.data()) + length, &final_length)
                 == 1
             && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_GET_TAG, kTagSize, tag.data()) == 1;
         if (!ok) {
-            throw OsError("Oturum bilgisi şifrelenemedi.");
+            throw OsError(kProtectFailed);
         }
         return QByteArray(1, kFormat) + nonce + cipher + tag;
     }
 
     QByteArray unprotect(const QByteArray& sealed) override
     {
-        const std::optional<QByteArray> key = load_key();
-        if (!key || sealed.size() < 1 + kNonceSize + kTagSize || sealed.at(0) != kFormat) {
-            throw OsError("Kayıtlı oturum bilgisi çözülemedi.");
+        QByteArray key = load_key(kUnprotectFailed);
+        const Wipe wipe_key { key };
+        if (key.isEmpty() || sealed.size() < 1 + kNonceSize + kTagSize || sealed.at(0) != kFormat) {
+            throw OsError(kUnprotectFailed);
         }
         const QByteArray nonce = sealed.mid(1, kNonceSize);
-        const QByteArray cipher = sealed.mid(1 + kNonceSize, sealed.size() - 1 - kNonceSize - kTagSize);
+        const QByteArray cipher
+            = sealed.mid(1 + kNonceSize, sealed.size() - 1 - kNonceSize - kTagSize);
         QByteArray tag = sealed.right(kTagSize);
         CipherContext c;
         QByteArray plain(cipher.size(), '\0');
@@ -178,18 +201,19 @@ public:
         int final_length = 0;
         const bool ok = c.ctx != nullptr
             && EVP_DecryptInit_ex(c.ctx, EVP_aes_256_gcm(), nullptr,
-                   reinterpret_cast<const unsigned char*>(key->constData()),
+                   reinterpret_cast<const unsigned char*>(key.constData()),
                    reinterpret_cast<const unsigned char*>(nonce.constData()))
                 == 1
             && EVP_DecryptUpdate(c.ctx, reinterpret_cast<unsigned char*>(plain.data()), &length,
                    reinterpret_cast<const unsigned char*>(cipher.constData()), cipher.size())
                 == 1
             && EVP_CIPHER_CTX_ctrl(c.ctx, EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) == 1
-            && EVP_DecryptFinal_ex(c.ctx, reinterpret_cast<unsigned char*>(plain.data()) + length,
-                   &final_length)
+            && EVP_DecryptFinal_ex(
+                   c.ctx, reinterpret_cast<unsigned char*>(plain.data()) + length, &final_length)
                 == 1;
         if (!ok) {
-            throw OsError("Kayıtlı oturum bilgisi çözülemedi.");
+            const Wipe wipe_plain { plain }; // unauthenticated output
+            throw OsError(kUnprotectFailed);
         }
         return plain;
     }

@@ -19,17 +19,9 @@ using application::bank::BankTransactionRow;
 using application::bank::CreateBankAccountCommand;
 using application::bank::CreateBankTransactionCommand;
 using application::bank::CreateBankTransferCommand;
-using database::SqlParams;
 using database::SqlRow;
 using database::models::BankAccountModel;
 using database::models::BankTransactionModel;
-
-// A money column as the area reads it: to 0.01, half to even; NULL is 0.00.
-core::Decimal money_at(const SqlRow& row, std::string_view column)
-{
-    return application::common::money(
-        row.get<std::optional<core::Decimal>>(column).value_or(core::Decimal()));
-}
 
 // One account with its totals over its live rows. Types that count as money in and out are
 // fixed here; a row of any other type counts as neither, but its fee always counts.
@@ -101,8 +93,6 @@ BankAccountSummary summary_from(const SqlRow& row)
         .is_active = row.get<bool>("is_active"),
     };
 }
-
-// " AND source_type IN ($n, ...)" for the given link kinds; no kind matches nothing.
 
 } // namespace
 

@@ -1,9 +1,17 @@
 #include "infrastructure/repositories/ledger_postings.h"
 
+#include "application/common/normalize.h"
+
 namespace erp::infrastructure::repositories {
 
 using database::SqlParams;
 using database::SqlRow;
+
+core::Decimal money_at(const SqlRow& row, std::string_view column)
+{
+    return application::common::money(
+        row.get<std::optional<core::Decimal>>(column).value_or(core::Decimal()));
+}
 
 std::string source_type_filter(SqlParams& params, const std::vector<QString>& source_types)
 {

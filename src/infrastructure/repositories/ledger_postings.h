@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/decimal.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/database/table.h"
 
@@ -8,6 +9,7 @@
 #include <QUuid>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace erp::infrastructure::repositories {
@@ -15,6 +17,9 @@ namespace erp::infrastructure::repositories {
 // The ledger link shared by every movement table (cash, bank, card, income-expense, stock):
 // rows that another record produced carry `source_type` + `source_id`. The table always comes
 // from a model, never from input.
+
+// A money column of a movement or account row: to 0.01, half to even; NULL is 0.00.
+core::Decimal money_at(const database::SqlRow& row, std::string_view column);
 
 // " AND source_type IN ($n, ...)" with the types bound; " AND false" for no types.
 std::string source_type_filter(
