@@ -1,13 +1,90 @@
 #include "support/ui_app.h"
 
+#include "presentation/qt/dialogs.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 namespace erp::testing {
+
+namespace {
+
+using presentation::Confirmation;
+
+// Stands in for the Qt dialog service in screen tests: a box nobody scripted would wait for a
+// click forever offscreen, so it fails the test and answers as a user who cancels.
+class UnscriptedDialogs final : public presentation::DialogService {
+public:
+    void information(QWidget*, const QString& title, const QString& text) override
+    {
+        fail("information", title, text);
+    }
+    void warning(QWidget*, const QString& title, const QString& text) override
+    {
+        fail("warning", title, text);
+    }
+    void critical(QWidget*, const QString& title, const QString& text) override
+    {
+        fail("critical", title, text);
+    }
+    bool question(QWidget*, const QString& title, const QString& text) override
+    {
+        fail("question", title, text);
+        return false;
+    }
+    bool confirm(QWidget*, const Confirmation& confirmation) override
+    {
+        fail("confirm", confirmation.title, confirmation.text);
+        return false;
+    }
+    std::optional<int> choose_item(
+        QWidget*, const QString& title, const QString& label, const QStringList&, int) override
+    {
+        fail("choose_item", title, label);
+        return std::nullopt;
+    }
+    std::optional<QString> get_text(
+        QWidget*, const QString& title, const QString& label, const QString&) override
+    {
+        fail("get_text", title, label);
+        return std::nullopt;
+    }
+    QString open_file(QWidget*, const QString& caption, const QString&, const QString&) override
+    {
+        fail("open_file", caption, {});
+        return {};
+    }
+    QString save_file(QWidget*, const QString& caption, const QString&, const QString&) override
+    {
+        fail("save_file", caption, {});
+        return {};
+    }
+
+private:
+    static void fail(const char* kind, const QString& title, const QString& text)
+    {
+        ADD_FAILURE() << "unscripted " << kind << " dialog \"" << title.toStdString()
+                      << "\": " << text.toStdString() << " (install a ScriptedDialogService)";
+    }
+};
+
+UnscriptedDialogs& unscripted()
+{
+    static UnscriptedDialogs service;
+    return service;
+}
+
+// Installed before main, so it lies under every ScriptedDialogService a test makes, fixture
+// members included, and is back in place whenever one goes.
+[[maybe_unused]] const bool unscripted_installed
+    = (presentation::install_dialog_service(&unscripted()), true);
+
+} // namespace
 
 QApplication& ui_app()
 {

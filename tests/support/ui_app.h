@@ -9,7 +9,9 @@ namespace erp::testing {
 
 // The process's one QApplication for screen tests, made on the first call (the platform is
 // whatever QT_QPA_PLATFORM says; ctest runs them offscreen). The per-user settings store is
-// redirected to a temporary folder first, so tests never touch the real one.
+// redirected to a temporary folder first, so tests never touch the real one. (Linking this
+// helper also puts a dialog service in place that fails the test instead of opening a box
+// nobody would close.)
 QApplication& ui_app();
 
 // Where screenshots go: $TEST_OUTPUT, else /tmp/erp-screens; created on demand.

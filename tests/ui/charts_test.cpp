@@ -83,6 +83,11 @@ TEST_F(ChartsTest, BarLayoutFollowsThePlotArea)
     EXPECT_DOUBLE_EQ(tallest.width(), 81 * 0.58);
     EXPECT_DOUBLE_EQ(tallest.center().x(), 18 + 5.5 * 81);
     EXPECT_DOUBLE_EQ(layout.bars[3].height(), 2); // a zero value still shows
+    // Text boxes start 0.15 and 0.25 slots left of the slot: centred on the bar.
+    EXPECT_EQ(layout.label_boxes[5], QRectF(18 + 5 * 81 - 81 * 0.15, 233, 81 * 1.3, 20));
+    EXPECT_EQ(layout.value_boxes[5], QRectF(18 + 5 * 81 - 81 * 0.25, 34, 81 * 1.5, 18));
+    EXPECT_DOUBLE_EQ(layout.label_boxes[5].center().x(), tallest.center().x());
+    EXPECT_DOUBLE_EQ(layout.value_boxes[5].center().x(), tallest.center().x());
 
     const auto single = BarChartWidget::bar_layout(size, { { QStringLiteral("Tek"), 5 } });
     EXPECT_DOUBLE_EQ(single.slot_width, single.plot.width());

@@ -69,6 +69,8 @@ TEST_F(DialogSizingTest, FitsToTheLargestValuesOfTheArea)
         { { 1200, 900 }, { 1100, 850 }, { 0, 0, 1366, 728 }, { 1200, 684 }, { 1100, 684 } },
         { { 400, 300 }, { 350, 260 }, { 0, 0, 300, 200 }, { 320, 240 }, { 320, 240 } },
         { { 1600, 1000 }, { 200, 100 }, { 100, 40, 1000, 700 }, { 960, 658 }, { 200, 100 } },
+        // 0.94 * 2150 is 2020.999... in doubles; the whole part of the product is 2021.
+        { { 3000, 2200 }, { 0, 0 }, { 0, 0, 3840, 2150 }, { 3000, 2021 }, { 0, 0 } },
     };
     for (const Case& c : cases) {
         SampleDialog dialog;
@@ -86,14 +88,17 @@ TEST_F(DialogSizingTest, ShownDialogsAreFittedToTheScreen)
     ResponsiveWindowManager manager;
     qApp->installEventFilter(&manager);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const QSize largest(std::max(320, static_cast<int>(0.96 * area.width())),
-        std::max(240, static_cast<int>(0.94 * area.height())));
+    const QSize largest(
+        std::max(320, area.width() * 96 / 100), std::max(240, area.height() * 94 / 100));
 
     SampleDialog dialog;
     dialog.resize(area.width() + 400, area.height() + 300);
     dialog.show();
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
     EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    // The added buttons must not cost the dialog its title bar or its close button.
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowTitleHint));
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_TRUE(dialog.isSizeGripEnabled());
     static_cast<void>(QTest::qWaitFor([&] { return dialog.size() == largest; }, 1000));
     EXPECT_EQ(dialog.size(), largest);

@@ -69,11 +69,14 @@ TEST_F(DialogsTest, QtServiceAnswersQuestionsAndConfirmations)
         for (QAbstractButton* button : box->buttons()) {
             buttons.append(button->text());
         }
+        for (const QLabel* label : box->findChildren<QLabel*>()) {
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
         box->reject(); // Escape
     });
     const Confirmation reminder { MessageIcon::Information, QStringLiteral("İş Hatırlatması"),
-        QStringLiteral("Yapılacak iş:\nArama"), QStringLiteral("Not"), QStringLiteral("Tamamladım"),
-        QStringLiteral("1 Saat Sonra Tekrar Hatırlat") };
+        QStringLiteral("Yapılacak iş:\nArama"), QStringLiteral("<i>Not</i>"),
+        QStringLiteral("Tamamladım"), QStringLiteral("1 Saat Sonra Tekrar Hatırlat") };
     EXPECT_FALSE(service.confirm(nullptr, reminder));
     buttons.sort();
     EXPECT_EQ(buttons,
@@ -106,6 +109,8 @@ TEST_F(DialogsTest, QtServiceChoiceGivesThePositionEvenForLookalikeEntries)
 
 TEST_F(DialogsTest, ScriptedServiceRecordsAndAnswersUntilItGoes)
 {
+    DialogService* const before = &dialogs();
+    EXPECT_EQ(dynamic_cast<QtDialogService*>(before), nullptr); // never a real box in tests
     {
         ScriptedDialogService script;
         EXPECT_EQ(&dialogs(), &script);
@@ -138,7 +143,10 @@ TEST_F(DialogsTest, ScriptedServiceRecordsAndAnswersUntilItGoes)
         ScriptedDialogService inner;
         EXPECT_EQ(&dialogs(), &inner);
     }
+    EXPECT_EQ(&dialogs(), before);
+    EXPECT_EQ(install_dialog_service(nullptr), before);
     EXPECT_NE(dynamic_cast<QtDialogService*>(&dialogs()), nullptr);
+    install_dialog_service(before);
 }
 
 } // namespace

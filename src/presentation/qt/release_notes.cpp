@@ -81,9 +81,12 @@ ReleaseNotesDialog::ReleaseNotesDialog(QWidget* parent)
     body->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(body, 1);
 
+    // Styled as the kit's secondary button, at the right end like the program's other dialogs.
     auto* close = new QPushButton(QStringLiteral("Kapat"), this);
+    close->setObjectName(QStringLiteral("secondary"));
+    close->setMinimumHeight(38);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    layout->addWidget(close);
+    layout->addWidget(close, 0, Qt::AlignRight);
 
     QSettings settings = user_settings();
     settings.setValue(kLastSeenKey, core::version());

@@ -57,8 +57,13 @@ bool ResponsiveWindowManager::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::Polish) {
             // The native window may exist already; setWindowFlags would hide and re-create it
             // in the middle of being shown, so the flags are handed to both sides directly.
-            const Qt::WindowFlags flags = dialog->windowFlags() | Qt::WindowMinimizeButtonHint
-                | Qt::WindowMaximizeButtonHint;
+            Qt::WindowFlags flags = dialog->windowFlags();
+            if (!(flags & (Qt::CustomizeWindowHint | Qt::FramelessWindowHint))) {
+                // Any button hint replaces the platform's default decoration, so the title
+                // bar, its menu and the close button are asked for explicitly too.
+                flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            }
+            flags |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
             dialog->overrideWindowFlags(flags);
             if (QWindow* window = dialog->windowHandle()) {
                 window->setFlags(flags);
@@ -83,9 +88,10 @@ void ResponsiveWindowManager::fit_to_screen(QWidget* dialog)
 
 void ResponsiveWindowManager::fit_to_area(QWidget* dialog, const QRect& available)
 {
-    // Truncation as written: 0.96 and 0.94 of the area, whole pixels.
-    const int max_width = std::max(320, static_cast<int>(0.96 * available.width()));
-    const int max_height = std::max(240, static_cast<int>(0.94 * available.height()));
+    // The whole part of 0.96 and 0.94 of the area, in integers: 0.94 * 2150 in doubles is
+    // 2020.999..., one pixel short.
+    const int max_width = std::max(320, available.width() * 96 / 100);
+    const int max_height = std::max(240, available.height() * 94 / 100);
     dialog->setMinimumSize(
         std::min(dialog->minimumWidth(), max_width), std::min(dialog->minimumHeight(), max_height));
     dialog->resize(std::min(dialog->width(), max_width), std::min(dialog->height(), max_height));

@@ -18,8 +18,8 @@ public:
     struct Call {
         QString kind; // "information", "warning", "critical", "question", "confirm",
                       // "choose_item", "get_text", "open_file" or "save_file"
-        QString title;
-        QString text; // the text, the label or the caption
+        QString title; // the title, or the caption of open_file and save_file
+        QString text; // the text or the label
         QStringList items; // the choices of choose_item; accept and reject texts of confirm
         QString detail; // informative text, prefilled text or proposed directory / file
         QWidget* parent = nullptr;

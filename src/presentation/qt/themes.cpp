@@ -29,6 +29,16 @@ constexpr std::array<ThemeEntry, 16> kEntries { {
     { Theme::Minimal, "minimal", Theme::Minimal },
 } };
 
+// The two tables list the sixteen values in the same order; theme_label relies on THEME_LABELS.
+static_assert([] {
+    for (std::size_t i = 0; i < kEntries.size(); ++i) {
+        if (kEntries[i].theme != THEME_LABELS[i].first) {
+            return false;
+        }
+    }
+    return true;
+}());
+
 const ThemeEntry& entry(Theme theme)
 {
     for (const ThemeEntry& e : kEntries) {

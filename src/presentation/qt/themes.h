@@ -30,7 +30,7 @@ enum class Theme {
     Minimal,
 };
 
-// Every theme value with its stored text and its label, in the order above.
+// Every theme value with its label, in the order above.
 inline constexpr std::array<std::pair<Theme, const char*>, 16> THEME_LABELS { {
     { Theme::Light, "Açık Tema (eski)" },
     { Theme::Dark, "Koyu Tema (eski)" },

@@ -33,12 +33,24 @@ BarChartWidget::Geometry BarChartWidget::bar_layout(
     }
     result.slot_width = result.plot.width() / static_cast<double>(data.size());
     const double bar_width = std::max(12.0, result.slot_width * 0.58);
+    result.bars.reserve(data.size());
+    result.label_boxes.reserve(data.size());
+    result.value_boxes.reserve(data.size());
     for (std::size_t i = 0; i < data.size(); ++i) {
         const double value = std::max(0.0, data[i].value);
         const double height = std::max(2.0, result.plot.height() * value / result.scale_max);
         const double x = result.plot.left() + static_cast<double>(i) * result.slot_width
             + (result.slot_width - bar_width) / 2;
-        result.bars.emplace_back(x, result.plot.bottom() - height, bar_width, height);
+        const QRectF& bar
+            = result.bars.emplace_back(x, result.plot.bottom() - height, bar_width, height);
+        // Both boxes start left of the slot by a share of it (1.3 and 1.5 slots wide), so their
+        // centred texts stand centred on the bar. Measured from the bar's own edge they would
+        // sit a fifth of a slot right of every bar.
+        const double slot = result.slot_width;
+        const double slot_left = result.plot.left() + static_cast<double>(i) * slot;
+        result.label_boxes.emplace_back(
+            slot_left - slot * 0.15, result.plot.bottom() + 5, slot * 1.3, 20);
+        result.value_boxes.emplace_back(slot_left - slot * 0.25, bar.top() - 18, slot * 1.5, 18);
     }
     return result;
 }
@@ -70,7 +82,7 @@ void BarChartWidget::paintEvent(QPaintEvent*)
     }
     paint_frame(painter);
 
-    const ThemeDefinition colors = theme();
+    const ThemeDefinition& colors = theme();
     const Geometry layout = bar_layout(size(), data_);
     const QRectF& plot = layout.plot;
     painter.setPen(QPen(QColor(colors.border), 1));
@@ -80,20 +92,14 @@ void BarChartWidget::paintEvent(QPaintEvent*)
     }
 
     painter.setFont(QFont(QStringLiteral("Segoe UI"), 8));
-    const double slot = layout.slot_width;
     for (std::size_t i = 0; i < data_.size(); ++i) {
-        const QRectF& bar = layout.bars[i];
         painter.setPen(Qt::NoPen);
         painter.setBrush(palette_color(i));
-        painter.drawRoundedRect(bar, 5, 5);
+        painter.drawRoundedRect(layout.bars[i], 5, 5);
 
         painter.setPen(QColor(colors.text));
-        // Text boxes 1.3 and 1.5 slots wide, centred on the bar.
-        const double slot_left = plot.left() + static_cast<double>(i) * slot;
-        const QRectF label_box(slot_left - slot * 0.15, plot.bottom() + 5, slot * 1.3, 20);
-        painter.drawText(label_box, Qt::AlignHCenter, data_[i].label);
-        const QRectF value_box(slot_left - slot * 0.25, bar.top() - 18, slot * 1.5, 18);
-        painter.drawText(value_box, Qt::AlignHCenter, value_text(data_[i].value));
+        painter.drawText(layout.label_boxes[i], Qt::AlignHCenter, data_[i].label);
+        painter.drawText(layout.value_boxes[i], Qt::AlignHCenter, value_text(data_[i].value));
     }
 }
 

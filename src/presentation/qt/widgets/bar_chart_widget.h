@@ -25,12 +25,14 @@ public:
     void set_data(std::vector<BarChartEntry> data);
     const std::vector<BarChartEntry>& data() const { return data_; }
 
-    // Where the plot and the bars go in a widget of `size`.
+    // Where the plot, the bars and their text boxes go in a widget of `size`.
     struct Geometry {
         QRectF plot;
         double scale_max = 1.0;
         double slot_width = 0.0;
         std::vector<QRectF> bars;
+        std::vector<QRectF> label_boxes; // under the plot, the label centred in it
+        std::vector<QRectF> value_boxes; // ending at the bar's top, the value centred in it
     };
     static Geometry bar_layout(const QSizeF& size, const std::vector<BarChartEntry>& data);
 

@@ -18,7 +18,7 @@ public:
     explicit ChartWidget(const QString& title, QWidget* parent = nullptr);
 
     QString title() const { return title_; }
-    ThemeDefinition theme() const { return theme_; }
+    const ThemeDefinition& theme() const { return theme_; }
 
 public Q_SLOTS:
     // Stores a copy of the record and repaints.

@@ -70,7 +70,7 @@ void DonutChartWidget::paintEvent(QPaintEvent*)
     }
     paint_frame(painter);
 
-    const ThemeDefinition colors = theme();
+    const ThemeDefinition& colors = theme();
     const QRectF ring = ring_rect(height());
     int start = 90 * 16;
     painter.setPen(Qt::NoPen);
