@@ -20,7 +20,7 @@ struct ColumnDef {
 struct TableDef {
     std::string_view name;
     std::span<const ColumnDef> columns;
-    bool has_id = true;            // a program-chosen UUID primary key `id`
+    bool has_id = true; // a program-chosen UUID primary key `id`
     bool has_audit_columns = true; // the eight audit columns
 };
 
@@ -38,8 +38,8 @@ inline constexpr std::array<ColumnDef, 8> kAuditColumns { {
 
 // Joins column lists at compile time: id, the table's own columns, then the audit columns.
 template <std::size_t N, std::size_t M>
-constexpr std::array<ColumnDef, N + M> join_columns(const std::array<ColumnDef, N>& a,
-                                                    const std::array<ColumnDef, M>& b)
+constexpr std::array<ColumnDef, N + M> join_columns(
+    const std::array<ColumnDef, N>& a, const std::array<ColumnDef, M>& b)
 {
     std::array<ColumnDef, N + M> result {};
     for (std::size_t i = 0; i < N; ++i) {

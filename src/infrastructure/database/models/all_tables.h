@@ -19,8 +19,8 @@ inline std::vector<TableDef> all_tables()
 {
     std::vector<TableDef> tables;
     for (const auto& group : { core_tables(), finance_tables(), catalog_quotes_tables(),
-             jobs_tables(), inventory_tables(), trade_tables(), hr_tables(),
-             documents_tables(), accounting_tables() }) {
+             jobs_tables(), inventory_tables(), trade_tables(), hr_tables(), documents_tables(),
+             accounting_tables() }) {
         tables.insert(tables.end(), group.begin(), group.end());
     }
     return tables;
