@@ -60,6 +60,10 @@ public:
     }
     const std::optional<QUuid>& company_id() const { return company_id_; }
     MainWindow* main_window() const { return main_window_.get(); }
+    const std::optional<QString>& central_api_configuration_error() const
+    {
+        return central_api_configuration_error_;
+    }
     ThemeManager& theme_manager() const { return *theme_manager_; }
     infrastructure::database::Database& database() const { return *database_; }
 
