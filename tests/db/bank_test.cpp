@@ -9,6 +9,7 @@
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/bank_repository.h"
+#include "support/refusals.h"
 #include "support/test_database.h"
 
 #include <algorithm>
@@ -19,11 +20,6 @@
 #include <ostream>
 #include <tuple>
 #include <vector>
-
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
@@ -42,55 +38,20 @@ using erp::infrastructure::repositories::SqlBankRepository;
 namespace core = erp::core;
 namespace database = erp::infrastructure::database;
 
-Decimal dec(const char* text)
-{
-    return Decimal::parse(std::string_view(text));
-}
-
 QDateTime utc(int day, int hour = 12)
 {
     return QDateTime(QDate(2026, 4, day), QTime(hour, 0), Qt::UTC);
 }
 
-enum class Kind { Validation, BusinessRule, NotFound };
+using erp::testing::dec;
+using erp::testing::Refusal;
+using erp::testing::refusal_of;
+using erp::testing::rule;
+using erp::testing::validation;
 
-struct Refusal {
-    Kind kind;
-    std::string message;
-    friend bool operator==(const Refusal&, const Refusal&) = default;
-    friend std::ostream& operator<<(std::ostream& out, const Refusal& refusal)
-    {
-        static const char* const names[]
-            = { "ValidationError", "BusinessRuleError", "NotFoundError" };
-        return out << names[static_cast<int>(refusal.kind)] << " \"" << refusal.message << '"';
-    }
-};
-
-Refusal validation(const char* message)
-{
-    return { Kind::Validation, message };
-}
-Refusal rule(const char* message)
-{
-    return { Kind::BusinessRule, message };
-}
 Refusal not_found()
 {
-    return { Kind::NotFound, "Banka hesabı bulunamadı." };
-}
-
-std::optional<Refusal> refusal_of(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const core::ValidationError& error) {
-        return Refusal { Kind::Validation, error.message().toStdString() };
-    } catch (const core::BusinessRuleError& error) {
-        return Refusal { Kind::BusinessRule, error.message().toStdString() };
-    } catch (const core::NotFoundError& error) {
-        return Refusal { Kind::NotFound, error.message().toStdString() };
-    }
-    return std::nullopt;
+    return erp::testing::missing("Banka hesabı bulunamadı.");
 }
 
 class BankTest : public ::testing::Test {
