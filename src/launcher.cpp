@@ -33,6 +33,28 @@ QString application_root(const char* argv0)
     return QFileInfo(self.canonicalFilePath()).absolutePath();
 }
 
+void prepare_packaged_runtime(const QString& root)
+{
+    const QString plugins = QDir(root).filePath(QStringLiteral("plugins"));
+    if (!QFileInfo(plugins).isDir()) {
+        return;
+    }
+    const QByteArray front = QDir::toNativeSeparators(root).toLocal8Bit()
+        + QDir::listSeparator().toLatin1() + QDir::toNativeSeparators(plugins).toLocal8Bit();
+    const auto prepend = [&front](const char* variable) {
+        const QByteArray current = qgetenv(variable);
+        qputenv(variable,
+            current.isEmpty() ? front : front + QDir::listSeparator().toLatin1() + current);
+    };
+    prepend("PATH");
+#ifndef _WIN32
+    prepend("LD_LIBRARY_PATH");
+#endif
+    if (!qEnvironmentVariableIsSet("QT_PLUGIN_PATH")) {
+        qputenv("QT_PLUGIN_PATH", QDir::toNativeSeparators(plugins).toLocal8Bit());
+    }
+}
+
 void ensure_database(const QString& root)
 {
     if (!QFileInfo::exists(QDir(root).filePath(QStringLiteral("docker-compose.yml")))) {
@@ -122,6 +144,7 @@ int run_entry(int argc, char** argv)
 int launch(int argc, char** argv)
 {
     const QString root = application_root(argc > 0 ? argv[0] : nullptr);
+    prepare_packaged_runtime(root);
     QDir::setCurrent(root);
     try {
         const core::Settings& settings = core::get_settings();

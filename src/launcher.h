@@ -10,6 +10,11 @@ namespace erp::launcher {
 // (.env, migrations, backups/database, storage/documents) resolve inside it.
 QString application_root(const char* argv0);
 
+// A packaged program carries its Qt libraries beside the executable and its plug-ins in
+// "plugins": both go in front of PATH and the library search path, and QT_PLUGIN_PATH names
+// the plug-ins unless the environment already sets it. Nothing happens without "plugins".
+void prepare_packaged_runtime(const QString& root);
+
 // Starts the Compose service "db" when docker-compose.yml lies in `root`; never fails.
 void ensure_database(const QString& root);
 

@@ -4,25 +4,36 @@
 
 namespace erp::core {
 
+namespace {
+
+template <std::size_t N> QSet<QString> as_set(const std::array<const char*, N>& texts)
+{
+    QSet<QString> result;
+    for (const char* text : texts) {
+        result.insert(QString::fromUtf8(text));
+    }
+    return result;
+}
+
 const QSet<QString>& write_role_codes()
 {
-    static const QSet<QString> codes { "ADMIN", "SALES", "EMPLOYEE", "WAREHOUSE", "ACCOUNTING" };
+    static const QSet<QString> codes = as_set(WRITE_ROLE_CODES);
     return codes;
 }
 
 const QSet<QString>& finance_role_codes()
 {
-    static const QSet<QString> codes { "ADMIN", "ACCOUNTING" };
+    static const QSet<QString> codes = as_set(FINANCE_ROLE_CODES);
     return codes;
 }
 
 const QSet<QString>& employee_modules()
 {
-    static const QSet<QString> modules { QStringLiteral("Ana Panel"), QStringLiteral("İş Takibi"),
-        QStringLiteral("Süreçler / Standartlar"), QStringLiteral("Belgeler"),
-        QStringLiteral("Takvim") };
+    static const QSet<QString> modules = as_set(EMPLOYEE_MODULES);
     return modules;
 }
+
+} // namespace
 
 QSet<QString> normalize_role_codes(const QStringList& role_codes)
 {

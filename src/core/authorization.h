@@ -3,14 +3,18 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 namespace erp::core {
 
 // Role codes are normalised (trimmed, blanks dropped, upper-cased without locale)
 // before every question.
-const QSet<QString>& write_role_codes();
-const QSet<QString>& finance_role_codes();
-const QSet<QString>& employee_modules();
+inline constexpr std::array<const char*, 5> WRITE_ROLE_CODES { "ADMIN", "SALES", "EMPLOYEE",
+    "WAREHOUSE", "ACCOUNTING" };
+inline constexpr std::array<const char*, 2> FINANCE_ROLE_CODES { "ADMIN", "ACCOUNTING" };
+// What users without a finance role see.
+inline constexpr std::array<const char*, 5> EMPLOYEE_MODULES { "Ana Panel", "İş Takibi",
+    "Süreçler / Standartlar", "Belgeler", "Takvim" };
 
 QSet<QString> normalize_role_codes(const QStringList& role_codes);
 

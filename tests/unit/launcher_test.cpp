@@ -67,6 +67,28 @@ TEST(Launcher, NoComposeFileMeansNoCommand)
     EXPECT_NO_THROW(ensure_database(root.path()));
 }
 
+TEST(Launcher, PackagedRuntimePutsItsFoldersFirst)
+{
+    QTemporaryDir unpackaged;
+    const QByteArray path = qgetenv("PATH");
+    prepare_packaged_runtime(unpackaged.path());
+    EXPECT_EQ(qgetenv("PATH"), path);
+
+    QTemporaryDir package;
+    ASSERT_TRUE(QDir(package.path()).mkdir("plugins"));
+    qunsetenv("QT_PLUGIN_PATH");
+    prepare_packaged_runtime(package.path());
+    const QString plugins = QDir(package.path()).filePath("plugins");
+    EXPECT_TRUE(qEnvironmentVariable("PATH").startsWith(package.path() + ":" + plugins + ":"));
+    EXPECT_EQ(qEnvironmentVariable("QT_PLUGIN_PATH"), plugins);
+
+    // A plug-in path set by the environment stays.
+    qputenv("QT_PLUGIN_PATH", "/elsewhere");
+    prepare_packaged_runtime(package.path());
+    EXPECT_EQ(qEnvironmentVariable("QT_PLUGIN_PATH"), "/elsewhere");
+    qputenv("PATH", path);
+}
+
 TEST(Launcher, BadSettingEndsStartUpBeforeAnyWindow)
 {
     // This process reads its settings for the first time here.
