@@ -2,13 +2,13 @@
 // SQL, transfers as one unit of work, and the ledger links other areas post through.
 #include "application/bank/bank_service.h"
 #include "core/exceptions.h"
-#include "infrastructure/bootstrap/company_bootstrap.h"
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/models/core.h"
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/bank_repository.h"
+#include "support/company_fixture.h"
 #include "support/refusals.h"
 #include "support/test_database.h"
 
@@ -31,7 +31,6 @@ using erp::application::bank::CreateBankAccountCommand;
 using erp::application::bank::CreateBankTransactionCommand;
 using erp::application::bank::CreateBankTransferCommand;
 using erp::core::Decimal;
-using erp::infrastructure::database::Database;
 using erp::infrastructure::database::Session;
 using erp::infrastructure::database::SqlRow;
 using erp::infrastructure::repositories::SqlBankRepository;
@@ -56,31 +55,15 @@ Refusal not_found()
 
 class BankTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        test_database_ = std::make_unique<erp::testing::TestDatabase>();
-        database_ = erp::testing::make_database(*test_database_);
-        company_ = database_->run([](Session& session) {
-            return erp::infrastructure::bootstrap::ensure_default_company(session);
-        });
-        other_company_ = database_->run([](Session& session) {
-            return database::Base<database::models::CompanyModel>::insert(session,
-                { { "code", "DIGER" }, { "legal_name", "Diğer Şirket" },
-                    { "default_currency", "TRY" }, { "is_active", true } });
-        });
-    }
-
-    static void TearDownTestSuite()
-    {
-        database_.reset();
-        test_database_.reset();
-    }
+    static void SetUpTestSuite() { fixture_ = std::make_unique<erp::testing::CompanyFixture>(); }
+    static void TearDownTestSuite() { fixture_.reset(); }
 
     // One user action: a service over a repository on a new session, committed when `action`
     // returns.
-    template <typename Action> static auto act(Action&& action, const QUuid& company = company_)
+    template <typename Action>
+    static auto act(Action&& action, const QUuid& company = fixture_->company)
     {
-        return database_->run([&](Session& session) {
+        return fixture_->database->run([&](Session& session) {
             SqlBankRepository repository(session);
             BankService service(repository, company, user_);
             return action(service);
@@ -89,7 +72,7 @@ protected:
 
     template <typename Action> static auto with_session(Action&& action)
     {
-        return database_->run([&](Session& session) { return action(session); });
+        return fixture_->database->run([&](Session& session) { return action(session); });
     }
 
     // An IBAN of its own: TR, two digits, 22 more.
@@ -99,7 +82,7 @@ protected:
     }
 
     static BankAccountSummary new_account(const char* opening, const char* currency = "TRY",
-        bool active = true, const QUuid& company = company_,
+        bool active = true, const QUuid& company = fixture_->company,
         const QString& bank_name = QStringLiteral("Banka"))
     {
         const QString iban = next_iban();
@@ -149,10 +132,7 @@ protected:
         });
     }
 
-    static inline std::unique_ptr<erp::testing::TestDatabase> test_database_;
-    static inline std::unique_ptr<Database> database_;
-    static inline QUuid company_;
-    static inline QUuid other_company_;
+    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
     static inline const QUuid user_ = QUuid::createUuid();
     static inline int accounts_ = 0;
 };
@@ -293,14 +273,15 @@ TEST_F(BankTest, CreateRefusalsInTheirOrder)
     longest.account_number = QString(50, QChar(u'1'));
     EXPECT_EQ(refusal_of([&] {
         act([&](BankService& service) { return service.create_account(longest); });
-        act([&](BankService& service) { return service.create_account(longest); }, other_company_);
+        act([&](BankService& service) { return service.create_account(longest); },
+            fixture_->other_company);
     }),
         std::nullopt);
 }
 
 TEST_F(BankTest, ListIsOrderedByBankNameThenIban)
 {
-    const QUuid company = database_->run([](Session& session) {
+    const QUuid company = fixture_->database->run([](Session& session) {
         return database::Base<database::models::CompanyModel>::insert(session,
             { { "code", "SIRALI" }, { "legal_name", "Sıralı" }, { "default_currency", "TRY" },
                 { "is_active", true } });
@@ -335,7 +316,7 @@ TEST_F(BankTest, MovementRefusalsWriteNothing)
 {
     const QUuid account = new_account("100").id;
     const QUuid inactive = new_account("100", "TRY", false).id;
-    const QUuid foreign = new_account("100", "TRY", true, other_company_).id;
+    const QUuid foreign = new_account("100", "TRY", true, fixture_->other_company).id;
     const CreateBankTransactionCommand valid { .bank_account_id = account,
         .transaction_type = QStringLiteral("outflow"),
         .transaction_date = utc(5),
@@ -434,7 +415,7 @@ TEST_F(BankTest, MovementKeepsItsLinkAndReadsZonelessTimeAsUtc)
     const QUuid account = new_account("50", "EUR").id;
     const QUuid party = with_session([](Session& session) {
         return database::Base<database::models::PartyModel>::insert(session,
-            { { "company_id", company_ }, { "code", "C-1" }, { "party_type", "supplier" },
+            { { "company_id", fixture_->company }, { "code", "C-1" }, { "party_type", "supplier" },
                 { "name", "Tedarikçi" }, { "risk_limit", Decimal(0) },
                 { "default_currency", "EUR" }, { "is_active", true } });
     });
@@ -467,7 +448,8 @@ TEST_F(BankTest, MovementKeepsItsLinkAndReadsZonelessTimeAsUtc)
 TEST_F(BankTest, TransferChargesTheFeeToTheSourceLegOnly)
 {
     const BankAccountSummary a = new_account("1000");
-    const BankAccountSummary b = new_account("0", "TRY", true, company_, QStringLiteral("Hedef"));
+    const BankAccountSummary b
+        = new_account("0", "TRY", true, fixture_->company, QStringLiteral("Hedef"));
     const auto [source, target] = act([&](BankService& service) {
         return service.transfer({ .source_bank_account_id = a.id,
             .target_bank_account_id = b.id,
@@ -567,7 +549,7 @@ TEST_F(BankTest, TransferThatFailsHalfWayLeavesNothing)
 {
     const QUuid a = new_account("100").id;
     const QUuid b = new_account("0").id;
-    erp::testing::execute_sql(test_database_->url(), QStringLiteral(R"sql(
+    erp::testing::execute_sql(fixture_->test_database.url(), QStringLiteral(R"sql(
         CREATE FUNCTION refuse_second_leg() RETURNS trigger LANGUAGE plpgsql AS $$
         BEGIN RAISE EXCEPTION 'second leg refused'; END $$;
         CREATE TRIGGER refuse_second_leg BEFORE INSERT ON bank_transactions FOR EACH ROW
@@ -648,7 +630,7 @@ TEST_F(BankTest, ListAndStatementStayOneStatementAsRowsGrowTenfold)
                          " SELECT gen_random_uuid(), $1, $2::text, 'TR' || lpad(g::text, 20, '0') "
                          "|| $2::text,"
                          " 'TRY', 0, true, 1 FROM generate_series(1, $3) g",
-                { company_, bank, accounts });
+                { fixture_->company, bank, accounts });
             session.exec("INSERT INTO bank_transactions (id, company_id, bank_account_id,"
                          " transaction_date, transaction_type, amount, fee_amount, currency,"
                          " version)"
@@ -658,14 +640,14 @@ TEST_F(BankTest, ListAndStatementStayOneStatementAsRowsGrowTenfold)
                          " CASE WHEN g % 4 = 0 THEN 0.5 ELSE 0 END, 'TRY', 1"
                          " FROM bank_accounts a, generate_series(1, $3) g"
                          " WHERE a.company_id = $1 AND a.bank_name = $2::text",
-                { company_, bank, rows_per_account });
+                { fixture_->company, bank, rows_per_account });
             return 0;
         });
     };
     const auto measure = [&](const QString& bank) {
         return with_session([&](Session& session) {
             SqlBankRepository repository(session);
-            BankService service(repository, company_, user_);
+            BankService service(repository, fixture_->company, user_);
             long long before = session.statement_count();
             const std::vector<BankAccountSummary> listed = service.list_accounts();
             const long long list_statements = session.statement_count() - before;
@@ -707,7 +689,7 @@ TEST_F(BankTest, OtherAreasPostRewriteAndVoidTheirRowsByLink)
     const std::vector<QString> kinds { QStringLiteral("income_expense_income"),
         QStringLiteral("income_expense_expense") };
     const QUuid posted = with_session([&](Session& session) {
-        return SqlBankRepository(session).post(company_, user_,
+        return SqlBankRepository(session).post(fixture_->company, user_,
             BankPosting { .bank_account_id = account.id,
                 .transaction_type = QStringLiteral("outflow"),
                 .transaction_date = utc(8),
@@ -723,10 +705,10 @@ TEST_F(BankTest, OtherAreasPostRewriteAndVoidTheirRowsByLink)
 
     with_session([&](Session& session) {
         SqlBankRepository ledger(session);
-        const std::optional<QUuid> found = ledger.find_posting(company_, kinds, entry);
+        const std::optional<QUuid> found = ledger.find_posting(fixture_->company, kinds, entry);
         EXPECT_EQ(found, posted);
         // An expense edited into an income: the same row turns round.
-        EXPECT_TRUE(ledger.rewrite_posting(company_, user_, *found,
+        EXPECT_TRUE(ledger.rewrite_posting(fixture_->company, user_, *found,
             BankPosting { .bank_account_id = account.id,
                 .transaction_type = QStringLiteral("inflow"),
                 .transaction_date = utc(8),
@@ -734,7 +716,7 @@ TEST_F(BankTest, OtherAreasPostRewriteAndVoidTheirRowsByLink)
                 .currency = QStringLiteral("TRY"),
                 .source_type = QStringLiteral("income_expense_income"),
                 .source_id = entry }));
-        EXPECT_FALSE(ledger.rewrite_posting(company_, user_, QUuid::createUuid(),
+        EXPECT_FALSE(ledger.rewrite_posting(fixture_->company, user_, QUuid::createUuid(),
             BankPosting { .bank_account_id = account.id,
                 .transaction_type = QStringLiteral("inflow"),
                 .transaction_date = utc(8),
@@ -750,7 +732,8 @@ TEST_F(BankTest, OtherAreasPostRewriteAndVoidTheirRowsByLink)
     EXPECT_EQ(details(account.id).account.balance.to_std_string(), "120.00");
 
     EXPECT_EQ(with_session([&](Session& session) {
-        return SqlBankRepository(session).void_postings(company_, user_, kinds, entry, utc(9));
+        return SqlBankRepository(session).void_postings(
+            fixture_->company, user_, kinds, entry, utc(9));
     }),
         1);
     EXPECT_EQ(details(account.id).account.balance.to_std_string(), "100.00");

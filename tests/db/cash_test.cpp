@@ -3,12 +3,12 @@
 #include "application/cash/cash_service.h"
 #include "application/common/normalize.h"
 #include "core/exceptions.h"
-#include "infrastructure/bootstrap/company_bootstrap.h"
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/models/core.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/cash_repository.h"
+#include "support/company_fixture.h"
 #include "support/refusals.h"
 #include "support/test_database.h"
 
@@ -31,7 +31,6 @@ using erp::application::cash::CreateCashAccountCommand;
 using erp::application::cash::CreateCashTransactionCommand;
 using erp::application::cash::CreateCashTransferCommand;
 using erp::core::Decimal;
-using erp::infrastructure::database::Database;
 using erp::infrastructure::database::Session;
 using erp::infrastructure::database::SqlRow;
 using erp::infrastructure::repositories::SqlCashRepository;
@@ -56,31 +55,15 @@ Refusal not_found()
 
 class CashTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        test_database_ = std::make_unique<erp::testing::TestDatabase>();
-        database_ = erp::testing::make_database(*test_database_);
-        company_ = database_->run([](Session& session) {
-            return erp::infrastructure::bootstrap::ensure_default_company(session);
-        });
-        other_company_ = database_->run([](Session& session) {
-            return database::Base<database::models::CompanyModel>::insert(session,
-                { { "code", "DIGER" }, { "legal_name", "Diğer Şirket" },
-                    { "default_currency", "TRY" }, { "is_active", true } });
-        });
-    }
-
-    static void TearDownTestSuite()
-    {
-        database_.reset();
-        test_database_.reset();
-    }
+    static void SetUpTestSuite() { fixture_ = std::make_unique<erp::testing::CompanyFixture>(); }
+    static void TearDownTestSuite() { fixture_.reset(); }
 
     // One user action: a service over a repository on a new session, committed when `action`
     // returns.
-    template <typename Action> static auto act(Action&& action, const QUuid& company = company_)
+    template <typename Action>
+    static auto act(Action&& action, const QUuid& company = fixture_->company)
     {
-        return database_->run([&](Session& session) {
+        return fixture_->database->run([&](Session& session) {
             SqlCashRepository repository(session);
             CashService service(repository, company, user_);
             return action(service);
@@ -89,12 +72,12 @@ protected:
 
     template <typename Action> static auto with_session(Action&& action)
     {
-        return database_->run([&](Session& session) { return action(session); });
+        return fixture_->database->run([&](Session& session) { return action(session); });
     }
 
     // A new box with a code of its own.
     static CashAccountSummary new_box(const char* opening, const char* currency = "TRY",
-        bool active = true, const QUuid& company = company_)
+        bool active = true, const QUuid& company = fixture_->company)
     {
         const QString code = QStringLiteral("K-%1").arg(++boxes_);
         return act(
@@ -142,10 +125,7 @@ protected:
         });
     }
 
-    static inline std::unique_ptr<erp::testing::TestDatabase> test_database_;
-    static inline std::unique_ptr<Database> database_;
-    static inline QUuid company_;
-    static inline QUuid other_company_;
+    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
     static inline const QUuid user_ = QUuid::createUuid();
     static inline int boxes_ = 0;
 };
@@ -280,7 +260,7 @@ TEST_F(CashTest, CreateRefusalsInTheirOrder)
                     .currency = QStringLiteral("TRY"),
                     .opening_balance = dec("0") });
             },
-            other_company_);
+            fixture_->other_company);
     }),
         std::nullopt);
 }
@@ -291,7 +271,7 @@ TEST_F(CashTest, MovementRefusalsWriteNothing)
 {
     const QUuid box = new_box("100").id;
     const QUuid inactive = new_box("100", "TRY", false).id;
-    const QUuid foreign = new_box("100", "TRY", true, other_company_).id;
+    const QUuid foreign = new_box("100", "TRY", true, fixture_->other_company).id;
     const QUuid removed = new_box("0").id;
     act([&](CashService& service) {
         service.delete_account(removed);
@@ -543,7 +523,7 @@ TEST_F(CashTest, TransferThatFailsHalfWayLeavesNothing)
     const QUuid a = new_box("100").id;
     const QUuid b = new_box("0").id;
     // The server refuses the second leg only, after the first is written.
-    erp::testing::execute_sql(test_database_->url(), QStringLiteral(R"sql(
+    erp::testing::execute_sql(fixture_->test_database.url(), QStringLiteral(R"sql(
         CREATE FUNCTION refuse_second_leg() RETURNS trigger LANGUAGE plpgsql AS $$
         BEGIN RAISE EXCEPTION 'second leg refused'; END $$;
         CREATE TRIGGER refuse_second_leg BEFORE INSERT ON cash_transactions FOR EACH ROW
@@ -662,7 +642,7 @@ TEST_F(CashTest, ListAndStatementStayOneStatementAsRowsGrowTenfold)
                          " opening_balance, is_active, version)"
                          " SELECT gen_random_uuid(), $1, $2 || g, 'Toplu ' || g, 'TRY', 0, true, 1"
                          " FROM generate_series(1, $3) g",
-                { company_, prefix, boxes });
+                { fixture_->company, prefix, boxes });
             session.exec(
                 "INSERT INTO cash_transactions (id, company_id, cash_account_id,"
                 " transaction_date, transaction_type, amount, currency, version)"
@@ -670,14 +650,14 @@ TEST_F(CashTest, ListAndStatementStayOneStatementAsRowsGrowTenfold)
                 " CASE WHEN g % 4 = 0 THEN 'outflow' ELSE 'inflow' END, 1.25, 'TRY', 1"
                 " FROM cash_accounts a, generate_series(1, $3) g"
                 " WHERE a.company_id = $1 AND a.code LIKE $2 || '%'",
-                { company_, prefix, rows_per_box });
+                { fixture_->company, prefix, rows_per_box });
             return 0;
         });
     };
     const auto measure = [&](const QUuid& box) {
         return with_session([&](Session& session) {
             SqlCashRepository repository(session);
-            CashService service(repository, company_, user_);
+            CashService service(repository, fixture_->company, user_);
             long long before = session.statement_count();
             const std::vector<CashAccountSummary> listed = service.list_accounts();
             const long long list_statements = session.statement_count() - before;
@@ -691,7 +671,7 @@ TEST_F(CashTest, ListAndStatementStayOneStatementAsRowsGrowTenfold)
         return with_session([&](Session& session) {
             return session
                 .exec_one("SELECT id FROM cash_accounts WHERE company_id = $1 AND code = $2",
-                    { company_, code })
+                    { fixture_->company, code })
                 .get<QUuid>("id");
         });
     };
@@ -725,7 +705,7 @@ TEST_F(CashTest, OtherAreasPostRewriteAndVoidTheirRowsByLink)
 
     const QUuid posted = with_session([&](Session& session) {
         SqlCashRepository ledger(session);
-        const QUuid id = ledger.post(company_, user_,
+        const QUuid id = ledger.post(fixture_->company, user_,
             CashPosting { .cash_account_id = box.id,
                 .transaction_type = QStringLiteral("inflow"),
                 .transaction_date = utc(8),
@@ -737,19 +717,20 @@ TEST_F(CashTest, OtherAreasPostRewriteAndVoidTheirRowsByLink)
                 .source_type = QStringLiteral("job_settlement"),
                 .source_id = collection });
         // Visible to the same unit of work at once.
-        EXPECT_EQ(ledger.find_posting(company_, kinds, collection), id);
-        EXPECT_EQ(ledger.get_balance(company_, box.id), dec("140.00"));
+        EXPECT_EQ(ledger.find_posting(fixture_->company, kinds, collection), id);
+        EXPECT_EQ(ledger.get_balance(fixture_->company, box.id), dec("140.00"));
         return id;
     });
     EXPECT_EQ(details(box.id).transactions.at(0).inflow.to_std_string(), "40.00");
 
     with_session([&](Session& session) {
         SqlCashRepository ledger(session);
-        EXPECT_EQ(ledger.find_posting(company_, { QStringLiteral("party_collection") }, collection),
+        EXPECT_EQ(ledger.find_posting(
+                      fixture_->company, { QStringLiteral("party_collection") }, collection),
             std::nullopt);
-        EXPECT_EQ(ledger.find_posting(other_company_, kinds, collection), std::nullopt);
+        EXPECT_EQ(ledger.find_posting(fixture_->other_company, kinds, collection), std::nullopt);
         // The row moves to another box and turns into an outflow.
-        EXPECT_TRUE(ledger.rewrite_posting(company_, user_, posted,
+        EXPECT_TRUE(ledger.rewrite_posting(fixture_->company, user_, posted,
             CashPosting { .cash_account_id = other_box.id,
                 .transaction_type = QStringLiteral("inflow"),
                 .transaction_date = utc(9),
@@ -766,7 +747,7 @@ TEST_F(CashTest, OtherAreasPostRewriteAndVoidTheirRowsByLink)
     const QDateTime voided_at = utc(10, 9, 15);
     const int voided = with_session([&](Session& session) {
         return SqlCashRepository(session).void_postings(
-            company_, user_, kinds, collection, voided_at);
+            fixture_->company, user_, kinds, collection, voided_at);
     });
     EXPECT_EQ(voided, 1);
     EXPECT_TRUE(details(other_box.id).transactions.empty());
@@ -774,7 +755,7 @@ TEST_F(CashTest, OtherAreasPostRewriteAndVoidTheirRowsByLink)
     EXPECT_EQ(stored_row(posted).get<QDateTime>("deleted_at"), voided_at);
     EXPECT_EQ(with_session([&](Session& session) {
         return SqlCashRepository(session).void_postings(
-            company_, user_, kinds, collection, voided_at);
+            fixture_->company, user_, kinds, collection, voided_at);
     }),
         0);
 }
