@@ -35,9 +35,7 @@ protected:
     static void SetUpTestSuite()
     {
         test_database_ = std::make_unique<erp::testing::TestDatabase>();
-        erp::core::Settings settings;
-        settings.database_url = test_database_->url();
-        database_ = std::make_unique<Database>(settings);
+        database_ = erp::testing::make_database(*test_database_);
     }
     static void TearDownTestSuite()
     {
