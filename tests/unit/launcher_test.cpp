@@ -1,6 +1,7 @@
 #include "launcher.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -60,11 +61,33 @@ TEST(Launcher, NoRunnerConfigurationMeansNoMigrationAndNoWait)
     EXPECT_TRUE(r.waits.empty());
 }
 
-TEST(Launcher, NoComposeFileMeansNoCommand)
+TEST(Launcher, ComposeRunsOnlyBesideItsFileAndItsFailureIsIgnored)
 {
+    // A stand-in docker, first on PATH, that records its arguments and fails.
+    QTemporaryDir bin;
+    const QString record = bin.filePath("arguments");
+    QFile docker(bin.filePath("docker"));
+    ASSERT_TRUE(docker.open(QIODevice::WriteOnly));
+    docker.write("#!/bin/sh\necho \"$PWD $*\" > \"" + record.toUtf8() + "\"\nexit 3\n");
+    docker.close();
+    docker.setPermissions(docker.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+
     QTemporaryDir root;
-    // Nothing to start and nothing to fail.
+    ensure_database(root.path());
+    EXPECT_FALSE(QFile::exists(record)) << "no docker-compose.yml, no command";
+
+    QFile compose(QDir(root.path()).filePath("docker-compose.yml"));
+    ASSERT_TRUE(compose.open(QIODevice::WriteOnly));
+    compose.close();
     EXPECT_NO_THROW(ensure_database(root.path()));
+    QFile recorded(record);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
+    EXPECT_EQ(recorded.readAll().trimmed(),
+        QDir(root.path()).canonicalPath().toUtf8()
+            + " compose -p velkordin_erp_foundation up -d db");
+    qputenv("PATH", path);
 }
 
 TEST(Launcher, PackagedRuntimePutsItsFoldersFirst)
