@@ -1,9 +1,26 @@
 #include "application/common/normalize.h"
 
+#include "core/exceptions.h"
+
 namespace erp::application::common {
+
+void refuse_nul(const QString& text)
+{
+    if (text.contains(QChar(u'\0'))) {
+        throw core::ValidationError(QString::fromUtf8(kNulCharacterText));
+    }
+}
+
+void refuse_nul(const std::optional<QString>& text)
+{
+    if (text) {
+        refuse_nul(*text);
+    }
+}
 
 std::optional<QString> cleaned(const QString& text)
 {
+    refuse_nul(text);
     QString result = text.trimmed();
     if (result.isEmpty()) {
         return std::nullopt;
@@ -18,16 +35,19 @@ std::optional<QString> cleaned(const std::optional<QString>& text)
 
 QString upper_code(const QString& text)
 {
+    refuse_nul(text);
     return text.trimmed().toUpper();
 }
 
 QString lower_code(const QString& text)
 {
+    refuse_nul(text);
     return text.trimmed().toLower();
 }
 
 QString compact_upper(const QString& text)
 {
+    refuse_nul(text);
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {

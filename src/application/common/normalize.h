@@ -10,6 +10,14 @@
 // these before any check runs, so that checks and stored values see the same text.
 namespace erp::application::common {
 
+// The text of the ValidationError that every helper below raises for a NUL character (U+0000),
+// which no column can hold.
+inline constexpr const char* kNulCharacterText = "Metin alanları geçersiz bir karakter (U+0000) içeremez.";
+
+// ValidationError with kNulCharacterText when `text` holds U+0000; every helper below runs it.
+void refuse_nul(const QString& text);
+void refuse_nul(const std::optional<QString>& text);
+
 // Trimmed of white space at both ends; no value when nothing is left.
 std::optional<QString> cleaned(const QString& text);
 std::optional<QString> cleaned(const std::optional<QString>& text);
