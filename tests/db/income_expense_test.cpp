@@ -180,7 +180,8 @@ protected:
     static QUuid create(const ie::CreateIncomeExpenseEntryCommand& command)
     {
         const auto before = act([](ie::IncomeExpenseService& s) { return s.overview(); });
-        const auto after = act([&](ie::IncomeExpenseService& s) { return s.create_entry(command); });
+        const auto after
+            = act([&](ie::IncomeExpenseService& s) { return s.create_entry(command); });
         for (const auto& entry : after.entries) {
             if (std::none_of(before.entries.begin(), before.entries.end(),
                     [&](const auto& old) { return old.id == entry.id; })) {
@@ -209,8 +210,8 @@ TEST_F(IncomeExpenseTest, DefaultCategoriesOnceAndCategoryRules)
     const auto create = [](const char* code, const char* name, const char* type) {
         return refusal_of([&] {
             act([&](ie::IncomeExpenseService& s) {
-                return s.create_category({ QString::fromUtf8(code), QString::fromUtf8(name),
-                    QString::fromUtf8(type) });
+                return s.create_category(
+                    { QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(type) });
             });
         });
     };
@@ -267,25 +268,47 @@ TEST_F(IncomeExpenseTest, ChannelAndCurrencyRules)
             },
             validation("Geçersiz para birimi seçildi.") },
         { "cash without box", [](auto&) {}, validation("Kasa seçimi zorunludur.") },
-        { "cash above balance", [&](auto& c) { c.cash_account_id = box; c.amount = dec("50.01"); },
+        { "cash above balance",
+            [&](auto& c) {
+                c.cash_account_id = box;
+                c.amount = dec("50.01");
+            },
             rule("Seçilen kasa bakiyesi gider işlemi için yetersiz.") },
         { "bank without account", [](auto& c) { c.payment_channel = "bank"; },
             validation("Banka hesabı seçimi zorunludur.") },
         { "card without card", [](auto& c) { c.payment_channel = "credit_card"; },
             validation("Kredi kartı seçimi zorunludur.") },
-        { "long document", [&](auto& c) { c.cash_account_id = box; c.document_no = QString(51, 'D'); },
+        { "long document",
+            [&](auto& c) {
+                c.cash_account_id = box;
+                c.document_no = QString(51, 'D');
+            },
             validation("Belge numarası en fazla 50 karakter olabilir.") },
-        { "huge amount", [&](auto& c) { c.cash_account_id = box; c.amount = dec("1e25"); },
+        { "huge amount",
+            [&](auto& c) {
+                c.cash_account_id = box;
+                c.amount = dec("1e25");
+            },
             validation("Tutar izin verilen en büyük değeri aşıyor.") },
-        { "invalid date", [&](auto& c) { c.cash_account_id = box; c.entry_date = QDateTime(); },
+        { "invalid date",
+            [&](auto& c) {
+                c.cash_account_id = box;
+                c.entry_date = QDateTime();
+            },
             validation("İşlem tarihi geçerli bir tarih olmalıdır.") },
-        { "cash in USD box", [&](auto& c) { c.cash_account_id = usd_box; c.amount = dec("10"); },
+        { "cash in USD box",
+            [&](auto& c) {
+                c.cash_account_id = usd_box;
+                c.amount = dec("10");
+            },
             std::nullopt },
     };
     for (const Case& c : cases) {
         ie::CreateIncomeExpenseEntryCommand command = expense("20");
         c.change(command);
-        EXPECT_EQ(refusal_of([&] { act([&](ie::IncomeExpenseService& s) { return s.create_entry(command); }); }),
+        EXPECT_EQ(refusal_of([&] {
+            act([&](ie::IncomeExpenseService& s) { return s.create_entry(command); });
+        }),
             c.refusal)
             << c.name;
     }
@@ -301,8 +324,8 @@ TEST_F(IncomeExpenseTest, CashExpenseTakesTheBoxCurrencyAndPostsOneOutflow)
     command.bank_account_id = new_bank("0"); // dropped: only the channel's account stays
     const QUuid entry = create(command);
     const auto stored = act([&](ie::IncomeExpenseService& s) { return s.overview(); });
-    const auto it = std::find_if(stored.entries.begin(), stored.entries.end(),
-        [&](const auto& e) { return e.id == entry; });
+    const auto it = std::find_if(
+        stored.entries.begin(), stored.entries.end(), [&](const auto& e) { return e.id == entry; });
     ASSERT_NE(it, stored.entries.end());
     EXPECT_EQ(it->currency, "TRY");
     EXPECT_EQ(it->paid_by_name, std::nullopt);
@@ -317,7 +340,9 @@ TEST_F(IncomeExpenseTest, CashExpenseTakesTheBoxCurrencyAndPostsOneOutflow)
     // The box is now empty: the entry itself may keep its 100.00 there, not one cent more.
     ie::UpdateIncomeExpenseEntryCommand change = edit(entry, command);
     change.amount = dec("100.01");
-    EXPECT_EQ(refusal_of([&] { act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); }); }),
+    EXPECT_EQ(refusal_of([&] {
+        act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); });
+    }),
         rule("Seçilen kasa bakiyesi gider işlemi için yetersiz."));
     change.amount = dec("80");
     act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); });
@@ -339,8 +364,8 @@ TEST_F(IncomeExpenseTest, TheLinkedMovementFollowsEveryEdit)
     command.description = QStringLiteral("Faiz");
     const QUuid entry = create(command);
     EXPECT_EQ(movements(entry),
-        (std::vector<Movement> { { "cash", "inflow", "100.00", "income_expense_income",
-            QStringLiteral("Faiz") } }));
+        (std::vector<Movement> {
+            { "cash", "inflow", "100.00", "income_expense_income", QStringLiteral("Faiz") } }));
 
     // Income into expense on the same box: the row turns round.
     ie::UpdateIncomeExpenseEntryCommand change = edit(entry, command);
@@ -349,17 +374,17 @@ TEST_F(IncomeExpenseTest, TheLinkedMovementFollowsEveryEdit)
     change.amount = dec("50");
     act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); });
     EXPECT_EQ(movements(entry),
-        (std::vector<Movement> { { "cash", "outflow", "50.00", "income_expense_expense",
-            QStringLiteral("Faiz") } }));
+        (std::vector<Movement> {
+            { "cash", "outflow", "50.00", "income_expense_expense", QStringLiteral("Faiz") } }));
 
     // Cash into bank: the cash row goes, a bank outflow comes.
     change.payment_channel = "bank";
     change.bank_account_id = bank;
     act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); });
     EXPECT_EQ(movements(entry),
-        (std::vector<Movement> { { "bank", "outflow", "50.00", "income_expense_expense",
-            QStringLiteral("Faiz") } }));
-    EXPECT_EQ(box_balance(box), dec("600.00"));
+        (std::vector<Movement> {
+            { "bank", "outflow", "50.00", "income_expense_expense", QStringLiteral("Faiz") } }));
+    EXPECT_EQ(box_balance(box), dec("500.00")); // the cash row is gone
 
     // Bank into card, then card into personal: the charge comes and goes.
     change.payment_channel = "credit_card";
@@ -367,10 +392,12 @@ TEST_F(IncomeExpenseTest, TheLinkedMovementFollowsEveryEdit)
     change.amount = dec("300");
     act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); });
     EXPECT_EQ(movements(entry),
-        (std::vector<Movement> { { "card", "charge", "300.00", "income_expense_expense",
-            QStringLiteral("Faiz") } }));
+        (std::vector<Movement> {
+            { "card", "charge", "300.00", "income_expense_expense", QStringLiteral("Faiz") } }));
     change.amount = dec("300.01"); // available limit 0 plus its own 300.00
-    EXPECT_EQ(refusal_of([&] { act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); }); }),
+    EXPECT_EQ(refusal_of([&] {
+        act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); });
+    }),
         rule("Seçilen kredi kartının kullanılabilir limiti yetersiz."));
     change.amount = dec("300");
     change.payment_channel = "personal";
@@ -380,8 +407,8 @@ TEST_F(IncomeExpenseTest, TheLinkedMovementFollowsEveryEdit)
 
     act([&](ie::IncomeExpenseService& s) { return s.delete_entry(entry); });
     const auto after = act([](ie::IncomeExpenseService& s) { return s.overview(); });
-    EXPECT_TRUE(std::none_of(after.entries.begin(), after.entries.end(),
-        [&](const auto& e) { return e.id == entry; }));
+    EXPECT_TRUE(std::none_of(
+        after.entries.begin(), after.entries.end(), [&](const auto& e) { return e.id == entry; }));
 }
 
 TEST_F(IncomeExpenseTest, ReimbursementsInPartAndInFull)
@@ -456,7 +483,8 @@ TEST_F(IncomeExpenseTest, EntriesOfOtherAreasAreReadOnly)
     });
     const Refusal locked = rule("Bu kayıt başka bir işlemden otomatik oluştu. Düzeltmeyi ilgili "
                                 "iş, tahsilat veya ödeme ekranından yapın.");
-    EXPECT_EQ(refusal_of([&] { act([&](ie::IncomeExpenseService& s) { return s.delete_entry(entry); }); }),
+    EXPECT_EQ(refusal_of(
+                  [&] { act([&](ie::IncomeExpenseService& s) { return s.delete_entry(entry); }); }),
         locked);
     ie::CreateIncomeExpenseEntryCommand command = expense("5");
     command.payment_channel = "barter";

@@ -105,8 +105,7 @@ struct IncomeExpenseCategorySummary {
     QString name;
     QString category_type;
 
-    friend bool operator==(const IncomeExpenseCategorySummary&,
-        const IncomeExpenseCategorySummary&)
+    friend bool operator==(const IncomeExpenseCategorySummary&, const IncomeExpenseCategorySummary&)
         = default;
 };
 

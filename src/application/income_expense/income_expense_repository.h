@@ -19,13 +19,12 @@ public:
 
     virtual bool category_code_exists(const QUuid& company_id, const QString& code) = 0;
     // By type ("expense" before "income"), then name.
-    virtual std::vector<IncomeExpenseCategorySummary> list_categories(const QUuid& company_id)
-        = 0;
+    virtual std::vector<IncomeExpenseCategorySummary> list_categories(const QUuid& company_id) = 0;
     virtual std::optional<IncomeExpenseCategorySummary> get_category(
         const QUuid& company_id, const QUuid& category_id)
         = 0;
-    virtual IncomeExpenseCategorySummary add_category(const QUuid& company_id,
-        const QUuid& user_id, const CreateIncomeExpenseCategoryCommand& command)
+    virtual IncomeExpenseCategorySummary add_category(const QUuid& company_id, const QUuid& user_id,
+        const CreateIncomeExpenseCategoryCommand& command)
         = 0;
     // Newest entry date first, then newest written first.
     virtual std::vector<IncomeExpenseEntrySummary> list_entries(const QUuid& company_id) = 0;

@@ -293,7 +293,8 @@ IncomeExpenseOverview IncomeExpenseService::overview()
         (is(entry.entry_type, kIncome) ? total.total_income : total.total_expense) += entry.amount;
         const Decimal outstanding = entry.personal_outstanding();
         if (outstanding > 0 && entry.paid_by_name && !entry.paid_by_name->isEmpty()) {
-            auto [slot, added] = owed.try_emplace({ *entry.paid_by_name, entry.currency }, outstanding);
+            auto [slot, added]
+                = owed.try_emplace({ *entry.paid_by_name, entry.currency }, outstanding);
             if (!added) {
                 slot->second += outstanding;
             }
@@ -384,8 +385,9 @@ IncomeExpenseOverview IncomeExpenseService::reimburse_personal_expense(
     const ReimbursePersonalExpenseCommand& command)
 {
     repository_.lock_entry(company_id_, command.entry_id);
-    const IncomeExpenseEntrySummary entry = common::found_or(
-        repository_.get_entry(company_id_, command.entry_id), QStringLiteral("Gider kaydı bulunamadı."));
+    const IncomeExpenseEntrySummary entry
+        = common::found_or(repository_.get_entry(company_id_, command.entry_id),
+            QStringLiteral("Gider kaydı bulunamadı."));
     if (!is(entry.entry_type, kExpense)
         || !(is(entry.payment_channel, kChannelPayable)
             || is(entry.payment_channel, kChannelPersonal))) {

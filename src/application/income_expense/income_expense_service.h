@@ -28,8 +28,7 @@ public:
     void ensure_default_categories();
     // Ensures the default categories first, so reading may write rows.
     std::vector<IncomeExpenseCategorySummary> list_categories();
-    IncomeExpenseCategorySummary create_category(
-        const CreateIncomeExpenseCategoryCommand& command);
+    IncomeExpenseCategorySummary create_category(const CreateIncomeExpenseCategoryCommand& command);
 
     IncomeExpenseOverview overview();
     IncomeExpenseOverview create_entry(const CreateIncomeExpenseEntryCommand& command);

@@ -90,17 +90,22 @@ CreditCardSummary summary_from(const SqlRow& row)
     };
 }
 
-database::ColumnValues posting_columns(const CreditCardPosting& posting)
+constexpr LedgerTable kCardLedger { CreditCardTransactionModel::table, "credit_card_id", {},
+    "document_no" };
+
+LedgerRow ledger_row(const CreditCardPosting& posting)
 {
-    return {
-        { "credit_card_id", posting.credit_card_id },
-        { "transaction_date", posting.transaction_date },
-        { "transaction_type", posting.transaction_type },
-        { "amount", application::common::money(posting.amount) },
-        { "currency", posting.currency },
-        { "document_no", posting.document_no },
-        { "description", posting.description },
-        { "source_type", posting.source_type },
+    return LedgerRow {
+        .account_id = posting.credit_card_id,
+        .transaction_type = posting.transaction_type,
+        .transaction_date = posting.transaction_date,
+        .amount = posting.amount,
+        .currency = posting.currency,
+        .number = posting.document_no,
+        .description = posting.description,
+        .party_id = posting.party_id,
+        .source_type = posting.source_type,
+        .source_id = posting.source_id,
     };
 }
 
@@ -108,6 +113,7 @@ database::ColumnValues posting_columns(const CreditCardPosting& posting)
 
 SqlCreditCardRepository::SqlCreditCardRepository(database::Session& session)
     : session_(session)
+    , ledger_(session, kCardLedger)
 {
 }
 
@@ -246,24 +252,21 @@ void SqlCreditCardRepository::add_transaction(const QUuid& company_id, const QUu
         return; // callers read the card first
     }
     const bool has_source = command.source_type && !command.source_type->isEmpty();
-    database::Base<CreditCardTransactionModel>::insert(session_,
-        {
-            { "company_id", company_id },
-            { "credit_card_id", command.credit_card_id },
-            { "transaction_date", command.transaction_date },
-            { "transaction_type", command.transaction_type },
-            { "amount", command.amount },
-            { "currency", card->get<QString>("currency") },
-            { "document_no", command.document_no },
-            { "description", command.description },
-            { "party_id", command.party_id },
-            { "source_type",
-                has_source
-                    ? *command.source_type
-                    : QString::fromLatin1(application::credit_cards::kManualCreditCardSource) },
-            { "source_id", command.source_id },
-        },
-        user_id);
+    ledger_.post(company_id, user_id,
+        LedgerRow {
+            .account_id = command.credit_card_id,
+            .transaction_type = command.transaction_type,
+            .transaction_date = command.transaction_date,
+            .amount = command.amount,
+            .currency = card->get<QString>("currency"),
+            .number = command.document_no,
+            .description = command.description,
+            .party_id = command.party_id,
+            .source_type = has_source
+                ? *command.source_type
+                : QString::fromLatin1(application::credit_cards::kManualCreditCardSource),
+            .source_id = command.source_id,
+        });
 }
 
 void SqlCreditCardRepository::lock_card(const QUuid& company_id, const QUuid& credit_card_id)
@@ -274,33 +277,25 @@ void SqlCreditCardRepository::lock_card(const QUuid& company_id, const QUuid& cr
 QUuid SqlCreditCardRepository::post(
     const QUuid& company_id, const QUuid& user_id, const CreditCardPosting& posting)
 {
-    database::ColumnValues values = posting_columns(posting);
-    values.push_back({ "company_id", company_id });
-    values.push_back({ "party_id", posting.party_id });
-    values.push_back({ "source_id", posting.source_id });
-    return database::Base<CreditCardTransactionModel>::insert(session_, values, user_id);
+    return ledger_.post(company_id, user_id, ledger_row(posting));
 }
 
 std::optional<QUuid> SqlCreditCardRepository::find_posting(
     const QUuid& company_id, const std::vector<QString>& source_types, const QUuid& source_id)
 {
-    return find_live_posting(
-        session_, CreditCardTransactionModel::table, company_id, source_types, source_id);
+    return ledger_.find(company_id, source_types, source_id);
 }
 
 bool SqlCreditCardRepository::rewrite_posting(const QUuid& company_id, const QUuid& user_id,
     const QUuid& transaction_id, const CreditCardPosting& posting)
 {
-    return is_live_row(session_, CreditCardTransactionModel::table, company_id, transaction_id)
-        && database::Base<CreditCardTransactionModel>::update(
-            session_, transaction_id, posting_columns(posting), user_id);
+    return ledger_.rewrite(company_id, user_id, transaction_id, ledger_row(posting));
 }
 
 int SqlCreditCardRepository::void_postings(const QUuid& company_id, const QUuid& user_id,
     const std::vector<QString>& source_types, const QUuid& source_id, const QDateTime& deleted_at)
 {
-    return void_live_postings(session_, CreditCardTransactionModel::table, company_id, user_id,
-        source_types, source_id, deleted_at);
+    return ledger_.void_all(company_id, user_id, source_types, source_id, deleted_at);
 }
 
 } // namespace erp::infrastructure::repositories

@@ -2,6 +2,7 @@
 
 #include "application/credit_cards/credit_card_ledger.h"
 #include "application/credit_cards/credit_card_repository.h"
+#include "infrastructure/repositories/ledger_postings.h"
 
 #include <QUuid>
 #include <optional>
@@ -54,6 +55,7 @@ private:
         const QUuid& company_id, const QUuid& credit_card_id);
 
     database::Session& session_;
+    LedgerPostings ledger_;
 };
 
 } // namespace erp::infrastructure::repositories

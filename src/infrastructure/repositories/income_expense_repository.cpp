@@ -81,8 +81,8 @@ bool is(const QString& value, const char* code)
 
 QString movement_source(const QString& entry_type)
 {
-    return QString::fromLatin1(is(entry_type, ie::kIncome) ? ie::kIncomeMovementSource
-                                                           : ie::kExpenseMovementSource);
+    return QString::fromLatin1(
+        is(entry_type, ie::kIncome) ? ie::kIncomeMovementSource : ie::kExpenseMovementSource);
 }
 
 QString latin(const char* text)
@@ -144,10 +144,9 @@ ie::IncomeExpenseCategorySummary SqlIncomeExpenseRepository::add_category(const 
             { "parent_id", std::nullopt },
         },
         user_id);
-    return { .id = id,
-        .code = command.code,
-        .name = command.name,
-        .category_type = command.category_type };
+    return {
+        .id = id, .code = command.code, .name = command.name, .category_type = command.category_type
+    };
 }
 
 std::vector<ie::IncomeExpenseEntrySummary> SqlIncomeExpenseRepository::list_entries(
@@ -165,8 +164,8 @@ std::vector<ie::IncomeExpenseEntrySummary> SqlIncomeExpenseRepository::list_entr
 std::optional<ie::IncomeExpenseEntrySummary> SqlIncomeExpenseRepository::get_entry(
     const QUuid& company_id, const QUuid& entry_id)
 {
-    const std::optional<SqlRow> row
-        = session_.exec_optional(std::string(kEntrySelect) + " AND e.id = $2", { company_id, entry_id });
+    const std::optional<SqlRow> row = session_.exec_optional(
+        std::string(kEntrySelect) + " AND e.id = $2", { company_id, entry_id });
     if (!row) {
         return std::nullopt;
     }
@@ -207,22 +206,21 @@ QUuid SqlIncomeExpenseRepository::add_entry(const QUuid& company_id, const QUuid
 void SqlIncomeExpenseRepository::update_entry(const QUuid& company_id, const QUuid& user_id,
     const ie::UpdateIncomeExpenseEntryCommand& command, const QString& currency)
 {
-    const bool updated = session_
-                             .exec("UPDATE income_expense_entries SET category_id = $3,"
-                                   " cash_account_id = $4, bank_account_id = $5,"
-                                   " credit_card_id = $6, entry_date = $7, entry_type = $8,"
-                                   " payment_channel = $9, amount = $10, currency = $11,"
-                                   " document_no = $12, description = $13, paid_by_name = $14,"
-                                   " updated_by_id = $15, version = version + 1"
-                                   " WHERE company_id = $1 AND id = $2 AND is_deleted = false",
-                                 { company_id, command.entry_id, command.category_id,
-                                     command.cash_account_id, command.bank_account_id,
-                                     command.credit_card_id, command.entry_date,
-                                     command.entry_type, command.payment_channel,
-                                     application::common::money(command.amount), currency,
-                                     command.document_no, command.description,
-                                     command.paid_by_name, user_id })
-                             .affected_rows()
+    const bool updated
+        = session_
+              .exec("UPDATE income_expense_entries SET category_id = $3,"
+                    " cash_account_id = $4, bank_account_id = $5,"
+                    " credit_card_id = $6, entry_date = $7, entry_type = $8,"
+                    " payment_channel = $9, amount = $10, currency = $11,"
+                    " document_no = $12, description = $13, paid_by_name = $14,"
+                    " updated_by_id = $15, version = version + 1"
+                    " WHERE company_id = $1 AND id = $2 AND is_deleted = false",
+                  { company_id, command.entry_id, command.category_id, command.cash_account_id,
+                      command.bank_account_id, command.credit_card_id, command.entry_date,
+                      command.entry_type, command.payment_channel,
+                      application::common::money(command.amount), currency, command.document_no,
+                      command.description, command.paid_by_name, user_id })
+              .affected_rows()
         > 0;
     if (!updated) {
         return;
@@ -235,12 +233,13 @@ void SqlIncomeExpenseRepository::update_entry(const QUuid& company_id, const QUu
 
     // Cash: the entry's one own row follows its channel.
     SqlCashRepository cash(session_);
-    const std::optional<QUuid> cash_row = cash.find_posting(company_id, own_sources, command.entry_id);
+    const std::optional<QUuid> cash_row
+        = cash.find_posting(company_id, own_sources, command.entry_id);
     if (is(command.payment_channel, ie::kChannelCash)) {
         const application::cash::CashPosting posting {
             .cash_account_id = *command.cash_account_id,
-            .transaction_type = latin(is_income ? application::cash::kInflow
-                                                : application::cash::kOutflow),
+            .transaction_type
+            = latin(is_income ? application::cash::kInflow : application::cash::kOutflow),
             .transaction_date = command.entry_date,
             .amount = command.amount,
             .currency = currency,
@@ -259,12 +258,13 @@ void SqlIncomeExpenseRepository::update_entry(const QUuid& company_id, const QUu
     }
 
     SqlBankRepository bank(session_);
-    const std::optional<QUuid> bank_row = bank.find_posting(company_id, own_sources, command.entry_id);
+    const std::optional<QUuid> bank_row
+        = bank.find_posting(company_id, own_sources, command.entry_id);
     if (is(command.payment_channel, ie::kChannelBank)) {
         const application::bank::BankPosting posting {
             .bank_account_id = *command.bank_account_id,
-            .transaction_type = latin(is_income ? application::bank::kInflow
-                                                : application::bank::kOutflow),
+            .transaction_type
+            = latin(is_income ? application::bank::kInflow : application::bank::kOutflow),
             .transaction_date = command.entry_date,
             .amount = command.amount,
             .currency = currency,

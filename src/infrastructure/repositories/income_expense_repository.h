@@ -26,8 +26,8 @@ public:
         const QUuid& company_id) override;
     std::optional<application::income_expense::IncomeExpenseCategorySummary> get_category(
         const QUuid& company_id, const QUuid& category_id) override;
-    application::income_expense::IncomeExpenseCategorySummary add_category(
-        const QUuid& company_id, const QUuid& user_id,
+    application::income_expense::IncomeExpenseCategorySummary add_category(const QUuid& company_id,
+        const QUuid& user_id,
         const application::income_expense::CreateIncomeExpenseCategoryCommand& command) override;
     std::vector<application::income_expense::IncomeExpenseEntrySummary> list_entries(
         const QUuid& company_id) override;
@@ -39,7 +39,8 @@ public:
     void update_entry(const QUuid& company_id, const QUuid& user_id,
         const application::income_expense::UpdateIncomeExpenseEntryCommand& command,
         const QString& currency) override;
-    void delete_entry(const QUuid& company_id, const QUuid& user_id, const QUuid& entry_id) override;
+    void delete_entry(
+        const QUuid& company_id, const QUuid& user_id, const QUuid& entry_id) override;
     void reimburse_personal_expense(const QUuid& company_id, const QUuid& user_id,
         const application::income_expense::ReimbursePersonalExpenseCommand& command,
         const QString& currency) override;

@@ -72,7 +72,6 @@ QUuid LedgerPostings::post(const QUuid& company_id, const QUuid& user_id, const 
     database::ColumnValues values {
         { "company_id", company_id },
         { table_.account_column, row.account_id },
-        { table_.counter_account_column, row.counter_account_id },
         { "transaction_date", row.transaction_date },
         { "transaction_type", row.transaction_type },
         { "amount", application::common::money(row.amount) },
@@ -83,6 +82,9 @@ QUuid LedgerPostings::post(const QUuid& company_id, const QUuid& user_id, const 
         { "source_type", row.source_type },
         { "source_id", row.source_id },
     };
+    if (!table_.counter_account_column.empty()) {
+        values.push_back({ table_.counter_account_column, row.counter_account_id });
+    }
     values.insert(values.end(), own.begin(), own.end());
     return database::insert_row(session_, table_.table, values, user_id);
 }

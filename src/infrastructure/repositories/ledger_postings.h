@@ -45,7 +45,7 @@ int void_live_postings(database::Session& session, const database::TableDef& tab
 struct LedgerTable {
     const database::TableDef& table;
     std::string_view account_column; // "cash_account_id"
-    std::string_view counter_account_column; // "counter_cash_account_id"
+    std::string_view counter_account_column; // "counter_cash_account_id"; empty: none
     std::string_view number_column; // "document_no", "reference_no"
 };
 
