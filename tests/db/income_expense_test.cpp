@@ -468,6 +468,34 @@ TEST_F(IncomeExpenseTest, ReimbursementsInPartAndInFull)
     EXPECT_EQ(box_balance(box), dec("200.00"));
 }
 
+TEST_F(IncomeExpenseTest, APostingThatFailsHalfWayLeavesNothing)
+{
+    // The movement's insert fails after the entry was written: neither may remain.
+    fixture_->database->run([&](Session& session) {
+        session.exec("CREATE FUNCTION refuse_boom() RETURNS trigger LANGUAGE plpgsql AS $$"
+                     " BEGIN IF NEW.description = 'BOOM' THEN RAISE EXCEPTION 'boom'; END IF;"
+                     " RETURN NEW; END $$");
+        session.exec("CREATE TRIGGER refuse_boom BEFORE INSERT ON cash_transactions"
+                     " FOR EACH ROW EXECUTE FUNCTION refuse_boom()");
+        return 0;
+    });
+    const QUuid box = new_box("100");
+    const auto entries = [] {
+        return act([](ie::IncomeExpenseService& s) { return s.overview(); }).entries.size();
+    };
+    const std::size_t before = entries();
+    ie::CreateIncomeExpenseEntryCommand command = expense("10");
+    command.cash_account_id = box;
+    command.description = QStringLiteral("BOOM");
+    EXPECT_ANY_THROW(act([&](ie::IncomeExpenseService& s) { return s.create_entry(command); }));
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(box_balance(box), dec("100.00"));
+    fixture_->database->run([&](Session& session) {
+        session.exec("DROP TRIGGER refuse_boom ON cash_transactions");
+        return 0;
+    });
+}
+
 TEST_F(IncomeExpenseTest, EntriesOfOtherAreasAreReadOnly)
 {
     const QUuid box = new_box("0");
