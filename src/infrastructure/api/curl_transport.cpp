@@ -1,0 +1,139 @@
+#include "infrastructure/api/curl_transport.h"
+
+#include <cmath>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace erp::infrastructure::api {
+
+namespace {
+
+void ensure_curl_initialised()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            throw TransportFailure("libcurl could not be initialised");
+    });
+}
+
+size_t append_body(char* data, size_t size, size_t count, void* target)
+{
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+// A header line must stay one line: a CR, LF or NUL would let a value start another header.
+bool is_single_line(const QString& text)
+{
+    return !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'))
+        && !text.contains(QChar(0));
+}
+
+struct SlistFree {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct EasyFree {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+
+void check(CURLcode code)
+{
+    if (code != CURLE_OK)
+        throw TransportFailure(curl_easy_strerror(code));
+}
+
+} // namespace
+
+CurlTransport::CurlTransport(std::optional<QString> ca_file)
+    : ca_file_(std::move(ca_file))
+{
+}
+
+HttpResponse CurlTransport::send(const HttpRequest& request)
+{
+    ensure_curl_initialised();
+    std::unique_ptr<CURL, EasyFree> handle(curl_easy_init());
+    if (!handle)
+        throw TransportFailure("libcurl could not create a request");
+    CURL* const curl = handle.get();
+
+    std::unique_ptr<curl_slist, SlistFree> header_list;
+    const auto add_header = [&](const std::string& line) {
+        curl_slist* extended = curl_slist_append(header_list.get(), line.c_str());
+        if (!extended)
+            throw TransportFailure("out of memory for a header");
+        (void)header_list.release();
+        header_list.reset(extended);
+    };
+    bool has_content_type = false;
+    for (const auto& [name, value] : request.headers) {
+        if (name.isEmpty() || name.contains(QLatin1Char(':')) || !is_single_line(name)
+            || !is_single_line(value))
+            throw TransportFailure("a header cannot be sent");
+        has_content_type = has_content_type
+            || name.compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0;
+        add_header((name + QStringLiteral(": ") + value).toStdString());
+    }
+    // libcurl would add a form content type to a body and "Expect" to a large one.
+    if (!has_content_type)
+        add_header("Content-Type:");
+    add_header("Expect:");
+
+    const double timeout = std::isfinite(request.timeout_seconds) && request.timeout_seconds > 0
+        ? request.timeout_seconds
+        : 15.0;
+    const long connect_ms = std::max(1L, std::lround(timeout * 1000.0));
+    const long idle_seconds = std::max(1L, static_cast<long>(std::ceil(timeout)));
+
+    const std::string url = request.url.toStdString();
+    const std::string method = request.method.toStdString();
+    std::string ca_file;
+    std::string answer;
+
+    check(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
+    check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https"));
+    check(curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L));
+    check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
+    check(curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L));
+    check(curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L));
+    check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
+    check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
+    if (ca_file_) {
+        ca_file = ca_file_->toStdString();
+        check(curl_easy_setopt(curl, CURLOPT_CAINFO, ca_file.c_str()));
+        check(curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr));
+    }
+    check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connect_ms));
+    // Idle time-out: fail when less than one byte a second moves for the whole period.
+    check(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
+    check(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, idle_seconds));
+    check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list.get()));
+    check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &append_body));
+    check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer));
+
+    if (request.body) {
+        check(curl_easy_setopt(
+            curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size())));
+        check(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body->constData()));
+        if (method != "POST")
+            check(curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str()));
+    } else if (method == "POST") {
+        // A POST without a body still says so: an empty body of length 0.
+        check(curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t { 0 }));
+        check(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, ""));
+    } else {
+        check(curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L));
+        if (method != "GET")
+            check(curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str()));
+    }
+
+    check(curl_easy_perform(curl));
+    long status = 0;
+    check(curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status));
+    return { static_cast<int>(status), QByteArray::fromStdString(answer) };
+}
+
+} // namespace erp::infrastructure::api
