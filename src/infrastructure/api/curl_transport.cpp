@@ -1,5 +1,6 @@
 #include "infrastructure/api/curl_transport.h"
 
+#include <chrono>
 #include <cmath>
 #include <curl/curl.h>
 #include <memory>
@@ -38,6 +39,25 @@ struct SlistFree {
 struct EasyFree {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
+
+// The idle time-out: no byte moved in either direction for the whole period.
+struct IdleWatch {
+    std::chrono::steady_clock::duration limit;
+    std::chrono::steady_clock::time_point last_activity = std::chrono::steady_clock::now();
+    curl_off_t moved = 0;
+};
+
+int watch_idle(void* target, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
+{
+    auto* watch = static_cast<IdleWatch*>(target);
+    const auto now = std::chrono::steady_clock::now();
+    if (received + sent != watch->moved) {
+        watch->moved = received + sent;
+        watch->last_activity = now;
+        return 0;
+    }
+    return now - watch->last_activity >= watch->limit ? 1 : 0; // 1 aborts the transfer
+}
 
 void check(CURLcode code)
 {
@@ -86,7 +106,6 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
         ? request.timeout_seconds
         : 15.0;
     const long connect_ms = std::max(1L, std::lround(timeout * 1000.0));
-    const long idle_seconds = std::max(1L, static_cast<long>(std::ceil(timeout)));
 
     const std::string url = request.url.toStdString();
     const std::string method = request.method.toStdString();
@@ -107,9 +126,13 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
         check(curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr));
     }
     check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connect_ms));
-    // Idle time-out: fail when less than one byte a second moves for the whole period.
-    check(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L));
-    check(curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, idle_seconds));
+    // Idle time-out: libcurl reports progress at least once a second while it waits, so an
+    // idle exchange ends within a second after the period.
+    IdleWatch idle { std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(timeout)) };
+    check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &watch_idle));
+    check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &idle));
+    check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
     check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list.get()));
     check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &append_body));
     check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer));
