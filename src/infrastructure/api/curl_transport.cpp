@@ -40,9 +40,12 @@ struct EasyFree {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
 };
 
-// The idle time-out: no byte moved in either direction for the whole period.
+// The idle time-out: no byte moved in either direction for the whole period. It counts from
+// the end of the connection phase, which the connect time-out bounds on its own.
 struct IdleWatch {
+    CURL* curl;
     std::chrono::steady_clock::duration limit;
+    bool connected = false;
     std::chrono::steady_clock::time_point last_activity = std::chrono::steady_clock::now();
     curl_off_t moved = 0;
 };
@@ -51,6 +54,14 @@ int watch_idle(void* target, curl_off_t, curl_off_t received, curl_off_t, curl_o
 {
     auto* watch = static_cast<IdleWatch*>(target);
     const auto now = std::chrono::steady_clock::now();
+    if (!watch->connected) {
+        curl_off_t connected_after = 0; // microseconds until TLS was up; 0 while connecting
+        if (curl_easy_getinfo(watch->curl, CURLINFO_APPCONNECT_TIME_T, &connected_after) != CURLE_OK
+            || connected_after == 0)
+            return 0;
+        watch->connected = true;
+        watch->last_activity = now;
+    }
     if (received + sent != watch->moved) {
         watch->moved = received + sent;
         watch->last_activity = now;
@@ -128,8 +139,9 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
     check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connect_ms));
     // Idle time-out: libcurl reports progress at least once a second while it waits, so an
     // idle exchange ends within a second after the period.
-    IdleWatch idle { std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(timeout)) };
+    IdleWatch idle { curl,
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(timeout)) };
     check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &watch_idle));
     check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &idle));
     check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
