@@ -170,6 +170,17 @@ TEST_F(HttpsTransportTest, AnIdleServerTimesOut)
     }
 }
 
+TEST_F(HttpsTransportTest, ASlowAnswerThatKeepsComingIsNotCutOff)
+{
+    const std::string answer = TlsTestServer::response(200, "OK", R"({"access_token": "yavas"})");
+    TlsTestServer server(
+        certificates, [&](const std::string&) -> std::optional<std::string> { return answer; });
+    server.trickle(answer.size() / 6 + 1, std::chrono::milliseconds(400)); // about 2.4 s in all
+    ErpApiClient client = client_for(server, trusting_transport(), 1.0);
+    EXPECT_EQ(api_outcome([&] { client.login(QStringLiteral("a"), QStringLiteral("b")); }), "ok");
+    EXPECT_TRUE(client.has_session());
+}
+
 TEST_F(HttpsTransportTest, NothingListeningIsUnreachable)
 {
     int port = 0;

@@ -1,6 +1,7 @@
 #include "tls_test_server.h"
 
 #include <QFile>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
 #include <csignal>
@@ -239,7 +240,15 @@ void TlsTestServer::serve_connection(int socket)
             wait_for_hangup(socket);
             break;
         }
-        if (SSL_write(ssl, reply->data(), static_cast<int>(reply->size())) <= 0)
+        const std::size_t piece = trickle_bytes_ ? trickle_bytes_.load() : reply->size();
+        bool written = true;
+        for (std::size_t at = 0; written && at < reply->size(); at += piece) {
+            const auto size = static_cast<int>(std::min(piece, reply->size() - at));
+            written = SSL_write(ssl, reply->data() + at, size) > 0;
+            if (trickle_bytes_)
+                std::this_thread::sleep_for(trickle_pause_.load());
+        }
+        if (!written)
             break;
     }
     SSL_shutdown(ssl);

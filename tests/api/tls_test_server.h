@@ -2,6 +2,7 @@
 
 #include <QTemporaryDir>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -42,6 +43,13 @@ public:
     TlsTestServer(const TlsTestServer&) = delete;
     TlsTestServer& operator=(const TlsTestServer&) = delete;
 
+    // Sends each reply in pieces of `bytes` with `pause` after each; set before the first request.
+    void trickle(std::size_t bytes, std::chrono::milliseconds pause)
+    {
+        trickle_bytes_ = bytes;
+        trickle_pause_ = pause;
+    }
+
     int port() const { return port_; }
     std::string url(const std::string& path = {}) const;
     int connections() const;
@@ -62,6 +70,8 @@ private:
     void* context_ = nullptr; // SSL_CTX
     int listener_ = -1;
     int port_ = 0;
+    std::atomic<std::size_t> trickle_bytes_ { 0 };
+    std::atomic<std::chrono::milliseconds> trickle_pause_ { std::chrono::milliseconds(0) };
     std::atomic<bool> stop_ { false };
     mutable std::mutex mutex_;
     int connections_ = 0;

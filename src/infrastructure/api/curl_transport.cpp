@@ -47,10 +47,17 @@ struct IdleWatch {
     std::chrono::steady_clock::duration limit;
     bool connected = false;
     std::chrono::steady_clock::time_point last_activity = std::chrono::steady_clock::now();
-    curl_off_t moved = 0;
 };
 
-int watch_idle(void* target, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
+// Any bytes in or out on the connection, head and TLS records included, count as activity.
+int note_traffic(CURL*, curl_infotype type, char*, size_t, void* target)
+{
+    if (type != CURLINFO_TEXT)
+        static_cast<IdleWatch*>(target)->last_activity = std::chrono::steady_clock::now();
+    return 0;
+}
+
+int watch_idle(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
     auto* watch = static_cast<IdleWatch*>(target);
     const auto now = std::chrono::steady_clock::now();
@@ -61,11 +68,6 @@ int watch_idle(void* target, curl_off_t, curl_off_t received, curl_off_t, curl_o
             return 0;
         watch->connected = true;
         watch->last_activity = now;
-    }
-    if (received + sent != watch->moved) {
-        watch->moved = received + sent;
-        watch->last_activity = now;
-        return 0;
     }
     return now - watch->last_activity >= watch->limit ? 1 : 0; // 1 aborts the transfer
 }
@@ -145,6 +147,10 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
     check(curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &watch_idle));
     check(curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &idle));
     check(curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L));
+    // The traffic is only timed, never kept or written anywhere.
+    check(curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &note_traffic));
+    check(curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &idle));
+    check(curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L));
     check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list.get()));
     check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &append_body));
     check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer));
