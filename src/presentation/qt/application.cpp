@@ -13,9 +13,11 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "infrastructure/repositories/user_repository.h"
+#include "presentation/qt/adapters/backoffice_local.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/login_window.h"
 #include "presentation/qt/responsive_window_manager.h"
+#include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
 
@@ -182,7 +184,19 @@ PageFactories QtApplication::local_page_factories()
     f.reports_page_factory = empty(QStringLiteral("Raporlar"));
     f.documents_page_factory = empty(QStringLiteral("Belgeler"));
     f.calendar_page_factory = empty(QStringLiteral("Takvim"));
-    f.settings_page_factory = empty(QStringLiteral("Ayarlar"));
+    f.settings_page_factory = [this]() -> QWidget* {
+        const BackofficeLocal office(*this);
+        return new SettingsPage([office] { return office.get_company_settings(); },
+            [office](const auto& command) { return office.update_company_settings(command); },
+            [this](const QString& theme) { apply_theme(theme); },
+            [office] { return office.list_roles(); }, [office] { return office.list_users(); },
+            [office](const auto& command) { return office.create_user(command); },
+            [office](const QUuid& id, bool active) { return office.set_user_active(id, active); },
+            [office](const QUuid& id, const QString& password) {
+                return office.reset_user_password(id, password);
+            },
+            infrastructure::DatabaseBackupManager(QDir::currentPath()));
+    };
     f.service_catalog_page_factory = empty(QStringLiteral("Hizmetler / Paketler"));
     f.quote_page_factory = empty(QStringLiteral("Fiyat Teklifleri"));
     f.job_page_factory = empty(QStringLiteral("İş Takibi"));

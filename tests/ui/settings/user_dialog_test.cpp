@@ -3,6 +3,7 @@
 #include "presentation/qt/settings/user_dialog.h"
 #include "support/ui_app.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -25,8 +26,7 @@ const std::vector<RoleSummary> kRoles {
 
 class UserDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { erp::testing::ui_app(); }
-
+    QApplication& app = erp::testing::ui_app(); // before any widget
     ScriptedDialogService dialogs;
     UserDialog dialog { kRoles };
 };

@@ -1,0 +1,327 @@
+// The settings page bound by the composition root to the local adapters, against a test
+// database: settings, roles and users go to PostgreSQL and back; backups run the real tools.
+#include "application/backoffice/backoffice_service.h"
+#include "core/config.h"
+#include "core/security.h"
+#include "infrastructure/backup_manager.h"
+#include "infrastructure/bootstrap/first_user.h"
+#include "infrastructure/database/database.h"
+#include "infrastructure/database/session.h"
+#include "infrastructure/repositories/backoffice_repository.h"
+#include "presentation/qt/adapters/backoffice_local.h"
+#include "presentation/qt/application.h"
+#include "presentation/qt/scripted_dialog_service.h"
+#include "presentation/qt/settings/settings_page.h"
+#include "presentation/qt/theme_manager.h"
+#include "support/test_database.h"
+#include "support/ui_app.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace erp::presentation;
+using erp::application::backoffice::BackofficeService;
+using erp::application::backoffice::CompanySettings;
+using erp::application::backoffice::CreateUserCommand;
+using erp::application::backoffice::RoleSummary;
+using erp::infrastructure::BackupManagerHooks;
+using erp::infrastructure::DatabaseBackupManager;
+using erp::infrastructure::database::Session;
+using erp::infrastructure::repositories::SqlBackofficeRepository;
+
+namespace {
+
+const QString kPassword = QStringLiteral("Velkordin2026");
+const QString kReadOnly = QStringLiteral("Bu kullanıcı yalnızca görüntüleme yetkisine sahiptir. "
+                                         "Kayıt ekleme, düzenleme ve silme işlemi yapılamaz.");
+
+std::shared_ptr<const erp::core::BcryptPasswordHasher> quick_hasher()
+{
+    return std::make_shared<const erp::core::BcryptPasswordHasher>(10);
+}
+
+QPushButton* button(QWidget& root, const QString& text)
+{
+    for (QPushButton* candidate : root.findChildren<QPushButton*>()) {
+        if (candidate->text() == text) {
+            return candidate;
+        }
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    return nullptr;
+}
+
+int row_of(const QTableWidget& table, const QString& username)
+{
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (table.item(row, 0)->text() == username) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+// One test database with "admin"; a composition root logged in with its roles read.
+class SettingsLocalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::getenv("ERP_TEST_DATABASE_URL") == nullptr) {
+            GTEST_SKIP() << "ERP_TEST_DATABASE_URL is not set; run the tests through scripts/test";
+        }
+        erp::testing::ui_app();
+        db_ = std::make_unique<erp::testing::TestDatabase>();
+        settings_ = db_->settings();
+        root_ = std::make_unique<QtApplication>(erp::testing::ui_app(), settings_);
+        root_->database().run([](Session& session) {
+            erp::infrastructure::bootstrap::ensure_first_user(
+                session, erp::core::BcryptPasswordHasher(10), kPassword);
+        });
+        sign_in(*root_, QStringLiteral("admin"), kPassword);
+    }
+
+    void TearDown() override
+    {
+        page_.reset();
+        root_.reset();
+        db_.reset();
+    }
+
+    static void sign_in(QtApplication& root, const QString& username, const QString& password)
+    {
+        ASSERT_TRUE(root.login(username, password, std::nullopt).accepted);
+        const auto [company_id, user_id] = root.require_context();
+        root.database().run([&](Session& session) {
+            SqlBackofficeRepository repository(session);
+            BackofficeService(repository, company_id, user_id).initialize_admin();
+            root.refresh_authenticated_roles(session);
+        });
+    }
+
+    // The page the main window would build, after its first refresh.
+    SettingsPage& factory_page(QtApplication& root)
+    {
+        page_.reset(root.local_page_factories().settings_page_factory());
+        auto* page = qobject_cast<SettingsPage*>(page_.get());
+        EXPECT_NE(page, nullptr);
+        QTest::qWait(0);
+        return *page;
+    }
+
+    CompanySettings stored_settings() const
+    {
+        return BackofficeLocal(*root_).get_company_settings();
+    }
+
+    RoleSummary role(const QString& code) const
+    {
+        for (const RoleSummary& candidate : BackofficeLocal(*root_).list_roles()) {
+            if (candidate.code == code) {
+                return candidate;
+            }
+        }
+        ADD_FAILURE() << "no role " << code.toStdString();
+        return {};
+    }
+
+    std::unique_ptr<erp::testing::TestDatabase> db_;
+    erp::core::Settings settings_;
+    std::unique_ptr<QtApplication> root_;
+    std::unique_ptr<QWidget> page_;
+    ScriptedDialogService dialogs_;
+};
+
+} // namespace
+
+TEST_F(SettingsLocalTest, ListingSeedsTheRolesAndSavingStoresTheNormalisedSettings)
+{
+    SettingsPage& page = factory_page(*root_);
+    QStringList codes;
+    for (const RoleSummary& role : page.roles()) {
+        codes << role.code;
+    }
+    EXPECT_EQ(
+        codes, (QStringList { "ACCOUNTING", "ADMIN", "EMPLOYEE", "SALES", "VIEWER", "WAREHOUSE" }));
+    ASSERT_EQ(page.user_table()->rowCount(), 1);
+    EXPECT_EQ(page.user_table()->item(0, 0)->text(), QStringLiteral("admin"));
+    EXPECT_EQ(page.user_table()->item(0, 3)->text(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(page.theme_choice()->currentText(), QStringLiteral("Kurumsal Açık")) << "light";
+    EXPECT_EQ(page.storage_path_field()->text(), QStringLiteral("storage/documents"));
+
+    page.legal_name_field()->setText(QStringLiteral("  Velkordin Medya A.Ş. "));
+    page.trade_name_field()->setText(QStringLiteral("   "));
+    page.storage_path_field()->clear();
+    page.currency_choice()->setCurrentText(QStringLiteral("USD"));
+    page.theme_choice()->setCurrentIndex(page.theme_choice()->findData(QStringLiteral("modern")));
+    button(page, QStringLiteral("Ayarları Kaydet"))->click();
+
+    ASSERT_EQ(dialogs_.calls().size(), 1U);
+    EXPECT_EQ(dialogs_.calls()[0].text, QStringLiteral("Ayarlar kaydedildi."));
+    const CompanySettings stored = stored_settings();
+    EXPECT_EQ(stored.legal_name, QStringLiteral("Velkordin Medya A.Ş."));
+    EXPECT_FALSE(stored.trade_name);
+    EXPECT_EQ(stored.default_currency, QStringLiteral("USD"));
+    EXPECT_EQ(stored.theme, QStringLiteral("modern"));
+    EXPECT_EQ(stored.document_storage_path, QStringLiteral("storage/documents"));
+    EXPECT_EQ(root_->theme_manager().theme_name(), QStringLiteral("modern"));
+    EXPECT_EQ(page.storage_path_field()->text(), QString()) << "until the next refresh";
+
+    // A refused save stores nothing and keeps the theme.
+    dialogs_.clear();
+    page.legal_name_field()->setText(QStringLiteral(" "));
+    page.theme_choice()->setCurrentIndex(0);
+    button(page, QStringLiteral("Ayarları Kaydet"))->click();
+    ASSERT_EQ(dialogs_.calls().size(), 1U);
+    EXPECT_EQ(dialogs_.calls()[0].kind, QStringLiteral("warning"));
+    EXPECT_EQ(dialogs_.calls()[0].text, QStringLiteral("Şirket unvanı zorunludur."));
+    EXPECT_EQ(stored_settings(), stored);
+    EXPECT_EQ(root_->theme_manager().theme_name(), QStringLiteral("modern"));
+    root_->apply_theme(QStringLiteral("corporate"));
+}
+
+TEST_F(SettingsLocalTest, UsersAreCreatedSwitchedAndResetThroughTheAdapters)
+{
+    SettingsPage& page = factory_page(*root_);
+    const QUuid sales = role(QStringLiteral("SALES")).id;
+    CreateUserCommand command { QStringLiteral("  Mehmet "), QStringLiteral("Mehmet Öz"), QString(),
+        QStringLiteral("Guclu-Parola1"), sales };
+    page.set_user_dialog([&](const std::vector<RoleSummary>&, QWidget*) {
+        return std::optional<CreateUserCommand>(command);
+    });
+    button(page, QStringLiteral("+ Yeni Kullanıcı"))->click();
+    ASSERT_EQ(dialogs_.calls().size(), 1U);
+    EXPECT_EQ(dialogs_.calls()[0].text, QStringLiteral("Kullanıcı oluşturuldu."));
+    const int mehmet = row_of(*page.user_table(), QStringLiteral("mehmet"));
+    ASSERT_GE(mehmet, 0) << "stored trimmed and in small letters";
+    EXPECT_EQ(page.user_table()->item(mehmet, 2)->text(), QString()) << "no e-mail";
+    EXPECT_EQ(page.user_table()->item(mehmet, 3)->text(), QStringLiteral("SALES"));
+
+    // The same name again: the unique key, in the area's words.
+    dialogs_.clear();
+    command.username = QStringLiteral("MEHMET");
+    button(page, QStringLiteral("+ Yeni Kullanıcı"))->click();
+    ASSERT_EQ(dialogs_.calls().size(), 1U);
+    EXPECT_EQ(dialogs_.calls()[0].kind, QStringLiteral("warning"));
+    EXPECT_EQ(dialogs_.calls()[0].text,
+        QStringLiteral("Kullanıcı adı veya e-posta daha önce kullanılmış."));
+    EXPECT_EQ(page.user_table()->rowCount(), 2);
+
+    dialogs_.clear();
+    page.user_table()->setCurrentCell(mehmet, 0);
+    button(page, QStringLiteral("Aktif / Pasif"))->click();
+    EXPECT_TRUE(dialogs_.calls().empty());
+    EXPECT_EQ(page.user_table()->item(mehmet, 4)->text(), QStringLiteral("Pasif"));
+
+    // Deactivating oneself is refused.
+    page.user_table()->setCurrentCell(row_of(*page.user_table(), QStringLiteral("admin")), 0);
+    button(page, QStringLiteral("Aktif / Pasif"))->click();
+    ASSERT_EQ(dialogs_.calls().size(), 1U);
+    EXPECT_EQ(
+        dialogs_.calls()[0].text, QStringLiteral("Aktif oturum kullanıcısı pasif yapılamaz."));
+
+    // An empty password is refused; a good one lets the user sign in with it.
+    dialogs_.clear();
+    page.user_table()->setCurrentCell(mehmet, 0);
+    dialogs_.texts.push_back(QString());
+    button(page, QStringLiteral("Parola Sıfırla"))->click();
+    ASSERT_EQ(dialogs_.calls_of(QStringLiteral("warning")).size(), 1U);
+    EXPECT_EQ(dialogs_.calls_of(QStringLiteral("warning"))[0].text,
+        QStringLiteral("Parola en az 10 karakter olmalıdır."));
+    button(page, QStringLiteral("Aktif / Pasif"))->click(); // active again
+    dialogs_.clear();
+    dialogs_.texts.push_back(QStringLiteral("Yeni-Parola22"));
+    button(page, QStringLiteral("Parola Sıfırla"))->click();
+    ASSERT_EQ(dialogs_.calls_of(QStringLiteral("information")).size(), 1U);
+    QtApplication other(erp::testing::ui_app(), settings_);
+    EXPECT_TRUE(other.login(QStringLiteral("mehmet"), QStringLiteral("Yeni-Parola22"), std::nullopt)
+                    .accepted);
+}
+
+TEST_F(SettingsLocalTest, AViewerIsRefusedEveryChangeAndNothingIsStored)
+{
+    BackofficeLocal(*root_, quick_hasher())
+        .create_user(CreateUserCommand { QStringLiteral("izleyici"), QStringLiteral("İzleyici"),
+            std::nullopt, QStringLiteral("Izleyici-Parola1"), role(QStringLiteral("VIEWER")).id });
+    QtApplication viewer(erp::testing::ui_app(), settings_);
+    sign_in(viewer, QStringLiteral("izleyici"), QStringLiteral("Izleyici-Parola1"));
+    ASSERT_FALSE(viewer.has_write_access());
+    const CompanySettings before = stored_settings();
+
+    SettingsPage& page = factory_page(viewer);
+    EXPECT_EQ(page.user_table()->rowCount(), 2) << "reading needs no write access";
+    page.legal_name_field()->setText(QStringLiteral("Değişmemeli"));
+    button(page, QStringLiteral("Ayarları Kaydet"))->click();
+    page.user_table()->setCurrentCell(0, 0);
+    button(page, QStringLiteral("Aktif / Pasif"))->click();
+    page.set_user_dialog([](const std::vector<RoleSummary>&, QWidget*) {
+        return std::optional<CreateUserCommand>(CreateUserCommand { QStringLiteral("yeni"),
+            QStringLiteral("Yeni"), std::nullopt, QStringLiteral("Guclu-Parola1"), {} });
+    });
+    button(page, QStringLiteral("+ Yeni Kullanıcı"))->click();
+
+    const auto warnings = dialogs_.calls_of(QStringLiteral("warning"));
+    ASSERT_EQ(warnings.size(), 3U);
+    EXPECT_EQ(warnings[0].title, QStringLiteral("Ayarlar"));
+    EXPECT_EQ(warnings[1].title, QStringLiteral("Kullanıcı"));
+    for (const auto& warning : warnings) {
+        EXPECT_EQ(warning.text, kReadOnly);
+    }
+    EXPECT_EQ(stored_settings(), before);
+    EXPECT_EQ(BackofficeLocal(*root_).list_users().size(), 2U);
+}
+
+TEST_F(SettingsLocalTest, ABackupIsTakenAndPlayedBackThroughTheRealTools)
+{
+    QTemporaryDir folder;
+    BackupManagerHooks hooks;
+    hooks.database_url = [url = db_->url()] { return url; };
+    const BackofficeLocal office(*root_);
+    SettingsPage page([&] { return office.get_company_settings(); },
+        [&](const auto& command) { return office.update_company_settings(command); },
+        [](const QString&) {}, [&] { return office.list_roles(); },
+        [&] { return office.list_users(); },
+        [&](const auto& command) { return office.create_user(command); },
+        [&](const QUuid& id, bool active) { return office.set_user_active(id, active); },
+        [&](const QUuid& id, const QString& password) {
+            return office.reset_user_password(id, password);
+        },
+        DatabaseBackupManager(folder.path(), QStringLiteral("db"), QStringLiteral("velkordin_erp"),
+            QStringLiteral("erp_user"), hooks));
+    QTest::qWait(0);
+    const QString original = page.legal_name_field()->text();
+
+    const QString target = folder.filePath(QStringLiteral("alt/yedek.sql"));
+    dialogs_.files.push_back(target);
+    button(page, QStringLiteral("Veritabanı Yedeği Al"))->click();
+    ASSERT_EQ(dialogs_.calls_of(QStringLiteral("information")).size(), 1U)
+        << (dialogs_.calls().empty() ? std::string() : dialogs_.calls().back().text.toStdString());
+    EXPECT_EQ(
+        dialogs_.calls_of(QStringLiteral("information"))[0].title, QStringLiteral("Yedekleme"));
+    EXPECT_EQ(dialogs_.calls_of(QStringLiteral("information"))[0].text,
+        QStringLiteral("Yedek oluşturuldu:\n") + target);
+    EXPECT_GT(QFileInfo(target).size(), 0);
+
+    page.legal_name_field()->setText(QStringLiteral("Sonradan Değişen Unvan"));
+    button(page, QStringLiteral("Ayarları Kaydet"))->click();
+    ASSERT_EQ(stored_settings().legal_name, QStringLiteral("Sonradan Değişen Unvan"));
+
+    dialogs_.clear();
+    dialogs_.files.push_back(target);
+    dialogs_.answers.push_back(true);
+    button(page, QStringLiteral("Yedekten Geri Yükle"))->click();
+    ASSERT_EQ(dialogs_.calls_of(QStringLiteral("information")).size(), 1U)
+        << dialogs_.calls().back().text.toStdString();
+    EXPECT_EQ(dialogs_.calls_of(QStringLiteral("information"))[0].text,
+        QStringLiteral("Yedek geri yüklendi. Programı kapatıp yeniden açın."));
+    EXPECT_EQ(stored_settings().legal_name, original);
+    EXPECT_EQ(page.legal_name_field()->text(), QStringLiteral("Sonradan Değişen Unvan"))
+        << "the page keeps what it showed";
+}
