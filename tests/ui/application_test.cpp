@@ -1,7 +1,7 @@
 #include "core/config.h"
 #include "presentation/qt/application.h"
-#include "presentation/qt/scripted_dialog_service.h"
 #include "presentation/qt/theme_manager.h"
+#include "support/scripted_dialog_service.h"
 #include "support/ui_app.h"
 
 #include <gtest/gtest.h>
