@@ -185,16 +185,10 @@ PageFactories QtApplication::local_page_factories()
     f.documents_page_factory = empty(QStringLiteral("Belgeler"));
     f.calendar_page_factory = empty(QStringLiteral("Takvim"));
     f.settings_page_factory = [this]() -> QWidget* {
-        const BackofficeLocal office(*this);
-        return new SettingsPage([office] { return office.get_company_settings(); },
-            [office](const auto& command) { return office.update_company_settings(command); },
-            [this](const QString& theme) { apply_theme(theme); },
-            [office] { return office.list_roles(); }, [office] { return office.list_users(); },
-            [office](const auto& command) { return office.create_user(command); },
-            [office](const QUuid& id, bool active) { return office.set_user_active(id, active); },
-            [office](const QUuid& id, const QString& password) {
-                return office.reset_user_password(id, password);
-            },
+        const adapters::LocalAdapter local(
+            *database_, [this] { require_write_access(); }, [this] { return require_context(); });
+        return new SettingsPage(adapters::settings_local_callables(
+                                    local, [this](const QString& theme) { apply_theme(theme); }),
             infrastructure::DatabaseBackupManager(QDir::currentPath()));
     };
     f.service_catalog_page_factory = empty(QStringLiteral("Hizmetler / Paketler"));

@@ -9,12 +9,13 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "presentation/qt/adapters/backoffice_local.h"
+#include "presentation/qt/adapters/local_adapter.h"
 #include "presentation/qt/application.h"
-#include "presentation/qt/scripted_dialog_service.h"
 #include "presentation/qt/settings/settings_page.h"
+#include "presentation/qt/settings/user_dialog.h"
 #include "presentation/qt/theme_manager.h"
+#include "support/screen_harness.h"
 #include "support/test_database.h"
-#include "support/ui_app.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -36,6 +37,7 @@ using erp::infrastructure::BackupManagerHooks;
 using erp::infrastructure::DatabaseBackupManager;
 using erp::infrastructure::database::Session;
 using erp::infrastructure::repositories::SqlBackofficeRepository;
+using erp::testing::press;
 
 namespace {
 
@@ -43,20 +45,30 @@ const QString kPassword = QStringLiteral("Velkordin2026");
 const QString kReadOnly = QStringLiteral("Bu kullanıcı yalnızca görüntüleme yetkisine sahiptir. "
                                          "Kayıt ekleme, düzenleme ve silme işlemi yapılamaz.");
 
-std::shared_ptr<const erp::core::BcryptPasswordHasher> quick_hasher()
+// The local callables over a composition root, as its settings page factory binds them.
+SettingsPage::Callables callables_of(QtApplication& root)
 {
-    return std::make_shared<const erp::core::BcryptPasswordHasher>(10);
+    const adapters::LocalAdapter local(
+        root.database(), [&root] { root.require_write_access(); },
+        [&root] { return root.require_context(); });
+    return adapters::settings_local_callables(
+        local, [&root](const QString& theme) { root.apply_theme(theme); });
 }
 
-QPushButton* button(QWidget& root, const QString& text)
+// The next user dialog filled in and saved; the role by its code, none when empty.
+void answer_new_user(erp::testing::DialogAnswers& answers, const QString& username,
+    const QString& role_code, const QString& password = QStringLiteral("Guclu-Parola1"))
 {
-    for (QPushButton* candidate : root.findChildren<QPushButton*>()) {
-        if (candidate->text() == text) {
-            return candidate;
+    answers.answer_as<UserDialog>([=](UserDialog& dialog) {
+        dialog.username_field()->setText(username);
+        dialog.display_name_field()->setText(QStringLiteral("Mehmet Öz"));
+        dialog.password_field()->setText(password);
+        if (!role_code.isEmpty()) {
+            dialog.role_choice()->setCurrentIndex(dialog.role_choice()->findText(
+                role_code + QStringLiteral(" · "), Qt::MatchStartsWith));
         }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-    return nullptr;
+        dialog.submit();
+    });
 }
 
 int row_of(const QTableWidget& table, const QString& username)
@@ -116,14 +128,11 @@ protected:
         return *page;
     }
 
-    CompanySettings stored_settings() const
-    {
-        return BackofficeLocal(*root_).get_company_settings();
-    }
+    CompanySettings stored_settings() const { return callables_of(*root_).get_settings(); }
 
     RoleSummary role(const QString& code) const
     {
-        for (const RoleSummary& candidate : BackofficeLocal(*root_).list_roles()) {
+        for (const RoleSummary& candidate : callables_of(*root_).list_roles()) {
             if (candidate.code == code) {
                 return candidate;
             }
@@ -161,7 +170,7 @@ TEST_F(SettingsLocalTest, ListingSeedsTheRolesAndSavingStoresTheNormalisedSettin
     page.storage_path_field()->clear();
     page.currency_choice()->setCurrentText(QStringLiteral("USD"));
     page.theme_choice()->setCurrentIndex(page.theme_choice()->findData(QStringLiteral("modern")));
-    button(page, QStringLiteral("Ayarları Kaydet"))->click();
+    press(page, QStringLiteral("Ayarları Kaydet"));
 
     ASSERT_EQ(dialogs_.calls().size(), 1U);
     EXPECT_EQ(dialogs_.calls()[0].text, QStringLiteral("Ayarlar kaydedildi."));
@@ -178,7 +187,7 @@ TEST_F(SettingsLocalTest, ListingSeedsTheRolesAndSavingStoresTheNormalisedSettin
     dialogs_.clear();
     page.legal_name_field()->setText(QStringLiteral(" "));
     page.theme_choice()->setCurrentIndex(0);
-    button(page, QStringLiteral("Ayarları Kaydet"))->click();
+    press(page, QStringLiteral("Ayarları Kaydet"));
     ASSERT_EQ(dialogs_.calls().size(), 1U);
     EXPECT_EQ(dialogs_.calls()[0].kind, QStringLiteral("warning"));
     EXPECT_EQ(dialogs_.calls()[0].text, QStringLiteral("Şirket unvanı zorunludur."));
@@ -190,13 +199,9 @@ TEST_F(SettingsLocalTest, ListingSeedsTheRolesAndSavingStoresTheNormalisedSettin
 TEST_F(SettingsLocalTest, UsersAreCreatedSwitchedAndResetThroughTheAdapters)
 {
     SettingsPage& page = factory_page(*root_);
-    const QUuid sales = role(QStringLiteral("SALES")).id;
-    CreateUserCommand command { QStringLiteral("  Mehmet "), QStringLiteral("Mehmet Öz"), QString(),
-        QStringLiteral("Guclu-Parola1"), sales };
-    page.set_user_dialog([&](const std::vector<RoleSummary>&, QWidget*) {
-        return std::optional<CreateUserCommand>(command);
-    });
-    button(page, QStringLiteral("+ Yeni Kullanıcı"))->click();
+    erp::testing::DialogAnswers answers;
+    answer_new_user(answers, QStringLiteral("  Mehmet "), QStringLiteral("SALES"));
+    press(page, QStringLiteral("+ Yeni Kullanıcı"));
     ASSERT_EQ(dialogs_.calls().size(), 1U);
     EXPECT_EQ(dialogs_.calls()[0].text, QStringLiteral("Kullanıcı oluşturuldu."));
     const int mehmet = row_of(*page.user_table(), QStringLiteral("mehmet"));
@@ -206,8 +211,8 @@ TEST_F(SettingsLocalTest, UsersAreCreatedSwitchedAndResetThroughTheAdapters)
 
     // The same name again: the unique key, in the area's words.
     dialogs_.clear();
-    command.username = QStringLiteral("MEHMET");
-    button(page, QStringLiteral("+ Yeni Kullanıcı"))->click();
+    answer_new_user(answers, QStringLiteral("MEHMET"), QStringLiteral("SALES"));
+    press(page, QStringLiteral("+ Yeni Kullanıcı"));
     ASSERT_EQ(dialogs_.calls().size(), 1U);
     EXPECT_EQ(dialogs_.calls()[0].kind, QStringLiteral("warning"));
     EXPECT_EQ(dialogs_.calls()[0].text,
@@ -216,13 +221,13 @@ TEST_F(SettingsLocalTest, UsersAreCreatedSwitchedAndResetThroughTheAdapters)
 
     dialogs_.clear();
     page.user_table()->setCurrentCell(mehmet, 0);
-    button(page, QStringLiteral("Aktif / Pasif"))->click();
+    press(page, QStringLiteral("Aktif / Pasif"));
     EXPECT_TRUE(dialogs_.calls().empty());
     EXPECT_EQ(page.user_table()->item(mehmet, 4)->text(), QStringLiteral("Pasif"));
 
     // Deactivating oneself is refused.
     page.user_table()->setCurrentCell(row_of(*page.user_table(), QStringLiteral("admin")), 0);
-    button(page, QStringLiteral("Aktif / Pasif"))->click();
+    press(page, QStringLiteral("Aktif / Pasif"));
     ASSERT_EQ(dialogs_.calls().size(), 1U);
     EXPECT_EQ(
         dialogs_.calls()[0].text, QStringLiteral("Aktif oturum kullanıcısı pasif yapılamaz."));
@@ -231,14 +236,14 @@ TEST_F(SettingsLocalTest, UsersAreCreatedSwitchedAndResetThroughTheAdapters)
     dialogs_.clear();
     page.user_table()->setCurrentCell(mehmet, 0);
     dialogs_.texts.push_back(QString());
-    button(page, QStringLiteral("Parola Sıfırla"))->click();
+    press(page, QStringLiteral("Parola Sıfırla"));
     ASSERT_EQ(dialogs_.calls_of(QStringLiteral("warning")).size(), 1U);
     EXPECT_EQ(dialogs_.calls_of(QStringLiteral("warning"))[0].text,
         QStringLiteral("Parola en az 10 karakter olmalıdır."));
-    button(page, QStringLiteral("Aktif / Pasif"))->click(); // active again
+    press(page, QStringLiteral("Aktif / Pasif")); // active again
     dialogs_.clear();
     dialogs_.texts.push_back(QStringLiteral("Yeni-Parola22"));
-    button(page, QStringLiteral("Parola Sıfırla"))->click();
+    press(page, QStringLiteral("Parola Sıfırla"));
     ASSERT_EQ(dialogs_.calls_of(QStringLiteral("information")).size(), 1U);
     QtApplication other(erp::testing::ui_app(), settings_);
     EXPECT_TRUE(other.login(QStringLiteral("mehmet"), QStringLiteral("Yeni-Parola22"), std::nullopt)
@@ -247,9 +252,9 @@ TEST_F(SettingsLocalTest, UsersAreCreatedSwitchedAndResetThroughTheAdapters)
 
 TEST_F(SettingsLocalTest, AViewerIsRefusedEveryChangeAndNothingIsStored)
 {
-    BackofficeLocal(*root_, quick_hasher())
-        .create_user(CreateUserCommand { QStringLiteral("izleyici"), QStringLiteral("İzleyici"),
-            std::nullopt, QStringLiteral("Izleyici-Parola1"), role(QStringLiteral("VIEWER")).id });
+    callables_of(*root_).create_user(
+        CreateUserCommand { QStringLiteral("izleyici"), QStringLiteral("İzleyici"), std::nullopt,
+            QStringLiteral("Izleyici-Parola1"), role(QStringLiteral("VIEWER")).id });
     QtApplication viewer(erp::testing::ui_app(), settings_);
     sign_in(viewer, QStringLiteral("izleyici"), QStringLiteral("Izleyici-Parola1"));
     ASSERT_FALSE(viewer.has_write_access());
@@ -258,14 +263,12 @@ TEST_F(SettingsLocalTest, AViewerIsRefusedEveryChangeAndNothingIsStored)
     SettingsPage& page = factory_page(viewer);
     EXPECT_EQ(page.user_table()->rowCount(), 2) << "reading needs no write access";
     page.legal_name_field()->setText(QStringLiteral("Değişmemeli"));
-    button(page, QStringLiteral("Ayarları Kaydet"))->click();
+    press(page, QStringLiteral("Ayarları Kaydet"));
     page.user_table()->setCurrentCell(0, 0);
-    button(page, QStringLiteral("Aktif / Pasif"))->click();
-    page.set_user_dialog([](const std::vector<RoleSummary>&, QWidget*) {
-        return std::optional<CreateUserCommand>(CreateUserCommand { QStringLiteral("yeni"),
-            QStringLiteral("Yeni"), std::nullopt, QStringLiteral("Guclu-Parola1"), {} });
-    });
-    button(page, QStringLiteral("+ Yeni Kullanıcı"))->click();
+    press(page, QStringLiteral("Aktif / Pasif"));
+    erp::testing::DialogAnswers answers;
+    answer_new_user(answers, QStringLiteral("yeni"), QStringLiteral("SALES"));
+    press(page, QStringLiteral("+ Yeni Kullanıcı"));
 
     const auto warnings = dialogs_.calls_of(QStringLiteral("warning"));
     ASSERT_EQ(warnings.size(), 3U);
@@ -275,7 +278,7 @@ TEST_F(SettingsLocalTest, AViewerIsRefusedEveryChangeAndNothingIsStored)
         EXPECT_EQ(warning.text, kReadOnly);
     }
     EXPECT_EQ(stored_settings(), before);
-    EXPECT_EQ(BackofficeLocal(*root_).list_users().size(), 2U);
+    EXPECT_EQ(callables_of(*root_).list_users().size(), 2U);
 }
 
 TEST_F(SettingsLocalTest, ABackupIsTakenAndPlayedBackThroughTheRealTools)
@@ -283,16 +286,7 @@ TEST_F(SettingsLocalTest, ABackupIsTakenAndPlayedBackThroughTheRealTools)
     QTemporaryDir folder;
     BackupManagerHooks hooks;
     hooks.database_url = [url = db_->url()] { return url; };
-    const BackofficeLocal office(*root_);
-    SettingsPage page([&] { return office.get_company_settings(); },
-        [&](const auto& command) { return office.update_company_settings(command); },
-        [](const QString&) {}, [&] { return office.list_roles(); },
-        [&] { return office.list_users(); },
-        [&](const auto& command) { return office.create_user(command); },
-        [&](const QUuid& id, bool active) { return office.set_user_active(id, active); },
-        [&](const QUuid& id, const QString& password) {
-            return office.reset_user_password(id, password);
-        },
+    SettingsPage page(callables_of(*root_),
         DatabaseBackupManager(folder.path(), QStringLiteral("db"), QStringLiteral("velkordin_erp"),
             QStringLiteral("erp_user"), hooks));
     QTest::qWait(0);
@@ -300,7 +294,7 @@ TEST_F(SettingsLocalTest, ABackupIsTakenAndPlayedBackThroughTheRealTools)
 
     const QString target = folder.filePath(QStringLiteral("alt/yedek.sql"));
     dialogs_.files.push_back(target);
-    button(page, QStringLiteral("Veritabanı Yedeği Al"))->click();
+    press(page, QStringLiteral("Veritabanı Yedeği Al"));
     ASSERT_EQ(dialogs_.calls_of(QStringLiteral("information")).size(), 1U)
         << (dialogs_.calls().empty() ? std::string() : dialogs_.calls().back().text.toStdString());
     EXPECT_EQ(
@@ -310,13 +304,13 @@ TEST_F(SettingsLocalTest, ABackupIsTakenAndPlayedBackThroughTheRealTools)
     EXPECT_GT(QFileInfo(target).size(), 0);
 
     page.legal_name_field()->setText(QStringLiteral("Sonradan Değişen Unvan"));
-    button(page, QStringLiteral("Ayarları Kaydet"))->click();
+    press(page, QStringLiteral("Ayarları Kaydet"));
     ASSERT_EQ(stored_settings().legal_name, QStringLiteral("Sonradan Değişen Unvan"));
 
     dialogs_.clear();
     dialogs_.files.push_back(target);
     dialogs_.answers.push_back(true);
-    button(page, QStringLiteral("Yedekten Geri Yükle"))->click();
+    press(page, QStringLiteral("Yedekten Geri Yükle"));
     ASSERT_EQ(dialogs_.calls_of(QStringLiteral("information")).size(), 1U)
         << dialogs_.calls().back().text.toStdString();
     EXPECT_EQ(dialogs_.calls_of(QStringLiteral("information"))[0].text,

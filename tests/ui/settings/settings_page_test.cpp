@@ -2,11 +2,10 @@
 #include "core/exceptions.h"
 #include "infrastructure/backup_manager.h"
 #include "presentation/qt/read_only_mode.h"
-#include "presentation/qt/scripted_dialog_service.h"
 #include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/settings/user_dialog.h"
 #include "presentation/qt/widgets/widget_builders.h"
-#include "support/ui_app.h"
+#include "support/screen_harness.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -35,6 +34,10 @@ using erp::application::backoffice::UpdateCompanySettingsCommand;
 using erp::application::backoffice::UserSummary;
 using erp::infrastructure::BackupManagerHooks;
 using erp::infrastructure::DatabaseBackupManager;
+using erp::testing::DialogAnswers;
+using erp::testing::FixedClock;
+using erp::testing::press;
+using erp::testing::select_row;
 
 namespace {
 
@@ -93,51 +96,60 @@ struct FakeBackoffice {
 
     std::unique_ptr<SettingsPage> page(DatabaseBackupManager manager = DatabaseBackupManager())
     {
-        auto result = std::make_unique<SettingsPage>(
-            [this] {
-                ++settings_reads;
-                return settings;
-            },
-            [this](const UpdateCompanySettingsCommand& command) {
-                maybe_fail();
-                updated = command;
-                CompanySettings answer = settings;
-                answer.theme = command.theme;
-                return answer;
-            },
-            [this](const QString& theme) { applied_themes.push_back(theme); },
-            [this] {
-                ++role_reads;
-                return roles;
-            },
-            [this] {
-                ++user_reads;
-                maybe_fail();
-                return users;
-            },
-            [this](const CreateUserCommand& command) {
-                maybe_fail();
-                created.push_back(command);
-                users.push_back({ QUuid::createUuid(), command.username.trimmed(),
-                    command.display_name, command.email, true, { QStringLiteral("SALES") }, {} });
-                return users.back();
-            },
-            [this](const QUuid& id, bool active) {
-                maybe_fail();
-                activations.emplace_back(id, active);
-                for (UserSummary& user : users) {
-                    if (user.id == id) {
-                        user.is_active = active;
+        SettingsPage::Callables callables {
+            .get_settings =
+                [this] {
+                    ++settings_reads;
+                    return settings;
+                },
+            .update_settings =
+                [this](const UpdateCompanySettingsCommand& command) {
+                    maybe_fail();
+                    updated = command;
+                    CompanySettings answer = settings;
+                    answer.theme = command.theme;
+                    return answer;
+                },
+            .apply_theme = [this](const QString& theme) { applied_themes.push_back(theme); },
+            .list_roles =
+                [this] {
+                    ++role_reads;
+                    return roles;
+                },
+            .list_users =
+                [this] {
+                    ++user_reads;
+                    maybe_fail();
+                    return users;
+                },
+            .create_user =
+                [this](const CreateUserCommand& command) {
+                    maybe_fail();
+                    created.push_back(command);
+                    users.push_back(
+                        { QUuid::createUuid(), command.username.trimmed(), command.display_name,
+                            command.email, true, { QStringLiteral("SALES") }, {} });
+                    return users.back();
+                },
+            .set_user_active =
+                [this](const QUuid& id, bool active) {
+                    maybe_fail();
+                    activations.emplace_back(id, active);
+                    for (UserSummary& user : users) {
+                        if (user.id == id) {
+                            user.is_active = active;
+                        }
                     }
-                }
-                return users.front();
-            },
-            [this](const QUuid& id, const QString& password) {
-                maybe_fail();
-                resets.emplace_back(id, password);
-                return users.front();
-            },
-            std::move(manager));
+                    return users.front();
+                },
+            .reset_password =
+                [this](const QUuid& id, const QString& password) {
+                    maybe_fail();
+                    resets.emplace_back(id, password);
+                    return users.front();
+                },
+        };
+        auto result = std::make_unique<SettingsPage>(std::move(callables), std::move(manager));
         result->resize(1024, 700);
         return result;
     }
@@ -145,32 +157,14 @@ struct FakeBackoffice {
 
 QPushButton* button(QWidget& root, const QString& text)
 {
-    for (QPushButton* candidate : root.findChildren<QPushButton*>()) {
-        if (candidate->text() == text) {
-            return candidate;
-        }
-    }
-    ADD_FAILURE() << "no button " << text.toStdString();
-    return nullptr;
+    QPushButton* found = erp::testing::find_button(root, text);
+    EXPECT_NE(found, nullptr) << text.toStdString();
+    return found;
 }
 
 QStringList row_texts(const QTableWidget& table, int row)
 {
-    QStringList texts;
-    for (int column = 0; column < table.columnCount(); ++column) {
-        const QTableWidgetItem* item = table.item(row, column);
-        texts << (item ? item->text() : QString());
-    }
-    return texts;
-}
-
-QStringList headers(const QTableWidget& table)
-{
-    QStringList texts;
-    for (int column = 0; column < table.columnCount(); ++column) {
-        texts << table.horizontalHeaderItem(column)->text();
-    }
-    return texts;
+    return erp::testing::visible_rows(table).at(static_cast<std::size_t>(row));
 }
 
 // A backup manager whose tools can only fail: host tools against a port nobody listens on.
@@ -278,7 +272,7 @@ TEST_F(SettingsPageTest, FillsTheFormAndTheUserTable)
     EXPECT_EQ(page->roles(), fake.roles);
 
     QTableWidget* table = page->user_table();
-    EXPECT_EQ(headers(*table),
+    EXPECT_EQ(erp::testing::header_texts(*table),
         (QStringList { "Kullanıcı Adı", "Görünen Ad", "E-posta", "Roller", "Durum", "Son Giriş" }));
     EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
     ASSERT_EQ(table->rowCount(), 2);
@@ -325,7 +319,7 @@ TEST_F(SettingsPageTest, SaveSendsTheFormAsTypedThenAppliesTheStoredTheme)
     page->address_field()->setPlainText(QStringLiteral("Satır 1\nSatır 2"));
     page->currency_choice()->setCurrentIndex(3);
 
-    button(*page, QStringLiteral("Ayarları Kaydet"))->click();
+    press(*page, QStringLiteral("Ayarları Kaydet"));
 
     ASSERT_TRUE(fake.updated);
     const UpdateCompanySettingsCommand& command = *fake.updated;
@@ -386,7 +380,7 @@ TEST_F(SettingsPageTest, RefusalsAreShownUnderTheirAreaAndChangeNothing)
         page->legal_name_field()->setText(QStringLiteral("yazılan"));
         dialogs.clear();
         local.fail = c.failure;
-        button(*page, QString::fromUtf8(c.button))->click();
+        press(*page, QString::fromUtf8(c.button));
 
         ASSERT_EQ(dialogs.calls().size(), 1U) << c.text;
         EXPECT_EQ(dialogs.calls()[0].kind, QString::fromUtf8(c.kind));
@@ -424,14 +418,14 @@ TEST_F(SettingsPageTest, ActivationSendsTheOppositeFlagAndRefills)
 {
     auto page = shown_page();
     page->user_table()->setCurrentCell(1, 0);
-    button(*page, QStringLiteral("Aktif / Pasif"))->click();
+    press(*page, QStringLiteral("Aktif / Pasif"));
     ASSERT_EQ(fake.activations.size(), 1U);
     EXPECT_EQ(fake.activations[0], std::make_pair(kAyseId, true));
     EXPECT_EQ(fake.user_reads, 2);
     EXPECT_EQ(row_texts(*page->user_table(), 1)[4], QStringLiteral("Aktif"));
     EXPECT_TRUE(dialogs.calls().empty()) << "no message";
     // The same user stays current, so a second click turns the flag back.
-    button(*page, QStringLiteral("Aktif / Pasif"))->click();
+    press(*page, QStringLiteral("Aktif / Pasif"));
     ASSERT_EQ(fake.activations.size(), 2U);
     EXPECT_EQ(fake.activations[1], std::make_pair(kAyseId, false));
 }
@@ -442,7 +436,7 @@ TEST_F(SettingsPageTest, PasswordResetAsksHiddenAndSendsEvenAnEmptyText)
     page->user_table()->setCurrentCell(0, 0);
 
     dialogs.texts.push_back(std::nullopt);
-    button(*page, QStringLiteral("Parola Sıfırla"))->click();
+    press(*page, QStringLiteral("Parola Sıfırla"));
     EXPECT_TRUE(fake.resets.empty()) << "cancelled";
     ASSERT_EQ(dialogs.calls_of(QStringLiteral("get_text")).size(), 1U);
     EXPECT_EQ(dialogs.calls()[0].title, QStringLiteral("Parola Sıfırla"));
@@ -451,7 +445,7 @@ TEST_F(SettingsPageTest, PasswordResetAsksHiddenAndSendsEvenAnEmptyText)
     dialogs.clear();
     dialogs.texts.push_back(QString());
     fake.fail = [] { throw erp::core::ValidationError("Parola en az 10 karakter olmalıdır."); };
-    button(*page, QStringLiteral("Parola Sıfırla"))->click();
+    press(*page, QStringLiteral("Parola Sıfırla"));
     ASSERT_EQ(dialogs.calls_of(QStringLiteral("warning")).size(), 1U);
     EXPECT_EQ(dialogs.calls_of(QStringLiteral("warning"))[0].title, QStringLiteral("Kullanıcı"));
     EXPECT_EQ(dialogs.calls_of(QStringLiteral("warning"))[0].text,
@@ -459,7 +453,7 @@ TEST_F(SettingsPageTest, PasswordResetAsksHiddenAndSendsEvenAnEmptyText)
 
     dialogs.clear();
     dialogs.texts.push_back(QStringLiteral("Yeni-Parola1"));
-    button(*page, QStringLiteral("Parola Sıfırla"))->click();
+    press(*page, QStringLiteral("Parola Sıfırla"));
     ASSERT_EQ(fake.resets.size(), 1U);
     EXPECT_EQ(fake.resets[0], std::make_pair(kAdminId, QStringLiteral("Yeni-Parola1")));
     ASSERT_EQ(dialogs.calls_of(QStringLiteral("information")).size(), 1U);
@@ -470,16 +464,24 @@ TEST_F(SettingsPageTest, PasswordResetAsksHiddenAndSendsEvenAnEmptyText)
 TEST_F(SettingsPageTest, NewUserGoesFromTheDialogToCreateThenTheTableIsRefilled)
 {
     auto page = shown_page();
-    std::vector<RoleSummary> offered;
-    page->set_user_dialog([&](const std::vector<RoleSummary>& roles, QWidget*) {
-        offered = roles;
-        return std::optional<CreateUserCommand>(CreateUserCommand { QStringLiteral(" Mehmet "),
-            QStringLiteral("Mehmet Öz"), QString(), QStringLiteral("Guclu-Parola1"), kSalesRole });
+    DialogAnswers answers;
+    QStringList offered;
+    answers.answer_as<UserDialog>([&](UserDialog& dialog) {
+        for (int i = 0; i < dialog.role_choice()->count(); ++i) {
+            offered << dialog.role_choice()->itemText(i);
+        }
+        dialog.username_field()->setText(QStringLiteral(" Mehmet "));
+        dialog.display_name_field()->setText(QStringLiteral("Mehmet Öz"));
+        dialog.password_field()->setText(QStringLiteral("Guclu-Parola1"));
+        dialog.role_choice()->setCurrentIndex(1);
+        dialog.submit();
     });
-    button(*page, QStringLiteral("+ Yeni Kullanıcı"))->click();
-    EXPECT_EQ(offered, fake.roles);
+    press(*page, QStringLiteral("+ Yeni Kullanıcı"));
+    EXPECT_EQ(answers.seen(), QStringList { QStringLiteral("Yeni Kullanıcı") });
+    EXPECT_EQ(offered, (QStringList { "Rol seçilmedi", "SALES · Satış" })) << "the roles last read";
     ASSERT_EQ(fake.created.size(), 1U);
     EXPECT_EQ(fake.created[0].username, QStringLiteral(" Mehmet "));
+    EXPECT_EQ(fake.created[0].email, QString());
     EXPECT_EQ(fake.created[0].role_id, kSalesRole);
     EXPECT_EQ(fake.user_reads, 2);
     EXPECT_EQ(page->user_table()->rowCount(), 3);
@@ -487,30 +489,34 @@ TEST_F(SettingsPageTest, NewUserGoesFromTheDialogToCreateThenTheTableIsRefilled)
     EXPECT_EQ(dialogs.calls()[0].title, QStringLiteral("Kullanıcı"));
     EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("Kullanıcı oluşturuldu."));
 
-    // Cancelled: nothing is sent; refused: the area's text under "Kullanıcı".
+    // Cancelled: nothing is sent.
     dialogs.clear();
-    page->set_user_dialog([](const std::vector<RoleSummary>&, QWidget*) { return std::nullopt; });
-    button(*page, QStringLiteral("+ Yeni Kullanıcı"))->click();
+    answers.cancel();
+    press(*page, QStringLiteral("+ Yeni Kullanıcı"));
     EXPECT_EQ(fake.created.size(), 1U);
     EXPECT_TRUE(dialogs.calls().empty());
-    page->set_user_dialog([](const std::vector<RoleSummary>&, QWidget*) {
-        return std::optional<CreateUserCommand>(CreateUserCommand {});
+
+    // Passed by the dialog, refused by the area: its text under "Kullanıcı", after the dialog.
+    answers.answer_as<UserDialog>([](UserDialog& dialog) {
+        dialog.username_field()->setText(QStringLiteral("ali"));
+        dialog.display_name_field()->setText(QStringLiteral("Ali"));
+        dialog.password_field()->setText(QStringLiteral(" "));
+        dialog.submit();
     });
-    fake.fail = [] {
-        throw erp::core::BusinessRuleError("Kullanıcı adı veya e-posta daha önce kullanılmış.");
-    };
-    button(*page, QStringLiteral("+ Yeni Kullanıcı"))->click();
+    fake.fail = [] { throw erp::core::ValidationError("Parola en az 10 karakter olmalıdır."); };
+    press(*page, QStringLiteral("+ Yeni Kullanıcı"));
     ASSERT_EQ(dialogs.calls().size(), 1U);
     EXPECT_EQ(dialogs.calls()[0].kind, QStringLiteral("warning"));
-    EXPECT_EQ(dialogs.calls()[0].text,
-        QStringLiteral("Kullanıcı adı veya e-posta daha önce kullanılmış."));
+    EXPECT_EQ(dialogs.calls()[0].title, QStringLiteral("Kullanıcı"));
+    EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("Parola en az 10 karakter olmalıdır."));
+    EXPECT_EQ(answers.pending(), 0U);
 }
 
 TEST_F(SettingsPageTest, LogoChoiceReplacesTheFieldOnly)
 {
     auto page = shown_page();
     dialogs.files.push_back(QStringLiteral("/tmp/logo.svg"));
-    button(*page, QStringLiteral("Logo Seç"))->click();
+    press(*page, QStringLiteral("Logo Seç"));
     ASSERT_EQ(dialogs.calls().size(), 1U);
     EXPECT_EQ(dialogs.calls()[0].kind, QStringLiteral("open_file"));
     EXPECT_EQ(dialogs.calls()[0].title, QStringLiteral("Firma Logosu Seç"));
@@ -519,7 +525,7 @@ TEST_F(SettingsPageTest, LogoChoiceReplacesTheFieldOnly)
     EXPECT_FALSE(fake.updated);
 
     dialogs.clear();
-    button(*page, QStringLiteral("Logo Seç"))->click(); // cancelled
+    press(*page, QStringLiteral("Logo Seç")); // cancelled
     EXPECT_EQ(dialogs.calls()[0].detail, QStringLiteral("/tmp/logo.svg"));
     EXPECT_EQ(page->logo_path_field()->text(), QStringLiteral("/tmp/logo.svg"));
 }
@@ -527,11 +533,11 @@ TEST_F(SettingsPageTest, LogoChoiceReplacesTheFieldOnly)
 TEST_F(SettingsPageTest, AFailingDumpIsShownAsFailureAndLeavesNoFile)
 {
     QTemporaryDir root;
+    const FixedClock clock(QDateTime(QDate(2026, 3, 15), QTime(14, 30, 5)));
     auto page = shown_page(failing_manager(root.path()));
-    page->set_clock([] { return QDateTime(QDate(2026, 3, 15), QTime(14, 30, 5)); });
     const QString target = root.filePath(QStringLiteral("yedek.sql"));
     dialogs.files.push_back(target);
-    button(*page, QStringLiteral("Veritabanı Yedeği Al"))->click();
+    press(*page, QStringLiteral("Veritabanı Yedeği Al"));
 
     const auto saves = dialogs.calls_of(QStringLiteral("save_file"));
     ASSERT_EQ(saves.size(), 1U);
@@ -548,7 +554,7 @@ TEST_F(SettingsPageTest, AFailingDumpIsShownAsFailureAndLeavesNoFile)
 
     // No file chosen: nothing happens.
     dialogs.clear();
-    button(*page, QStringLiteral("Veritabanı Yedeği Al"))->click();
+    press(*page, QStringLiteral("Veritabanı Yedeği Al"));
     EXPECT_EQ(dialogs.calls().size(), 1U);
 }
 
@@ -560,7 +566,7 @@ TEST_F(SettingsPageTest, RestoreAsksFirstAndReportsItsFailure)
     // A missing file, confirmed: the manager's own refusal.
     dialogs.files.push_back(root.filePath(QStringLiteral("yok.sql")));
     dialogs.answers.push_back(true);
-    button(*page, QStringLiteral("Yedekten Geri Yükle"))->click();
+    press(*page, QStringLiteral("Yedekten Geri Yükle"));
     const auto opens = dialogs.calls_of(QStringLiteral("open_file"));
     ASSERT_EQ(opens.size(), 1U);
     EXPECT_EQ(opens[0].title, QStringLiteral("Veritabanı Yedeği Seç"));
@@ -586,7 +592,7 @@ TEST_F(SettingsPageTest, RestoreAsksFirstAndReportsItsFailure)
     dialogs.clear();
     dialogs.files.push_back(dump);
     dialogs.answers.push_back(true);
-    button(*page, QStringLiteral("Yedekten Geri Yükle"))->click();
+    press(*page, QStringLiteral("Yedekten Geri Yükle"));
     ASSERT_EQ(dialogs.calls_of(QStringLiteral("warning")).size(), 1U);
     EXPECT_TRUE(dialogs.calls_of(QStringLiteral("information")).empty());
 
@@ -594,7 +600,7 @@ TEST_F(SettingsPageTest, RestoreAsksFirstAndReportsItsFailure)
     dialogs.clear();
     dialogs.files.push_back(dump);
     dialogs.answers.push_back(false);
-    button(*page, QStringLiteral("Yedekten Geri Yükle"))->click();
+    press(*page, QStringLiteral("Yedekten Geri Yükle"));
     EXPECT_EQ(dialogs.calls().size(), 2U);
     EXPECT_EQ(dialogs.calls().back().kind, QStringLiteral("confirm"));
 }

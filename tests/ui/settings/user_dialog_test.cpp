@@ -1,7 +1,6 @@
 // The new-user dialog: its fields, the one check it makes and the command it returns.
-#include "presentation/qt/scripted_dialog_service.h"
 #include "presentation/qt/settings/user_dialog.h"
-#include "support/ui_app.h"
+#include "support/screen_harness.h"
 
 #include <QApplication>
 #include <QComboBox>

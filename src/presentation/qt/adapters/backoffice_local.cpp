@@ -1,120 +1,62 @@
 #include "presentation/qt/adapters/backoffice_local.h"
 
 #include "application/backoffice/backoffice_service.h"
-#include "core/exceptions.h"
-#include "infrastructure/database/database.h"
-#include "infrastructure/database/database_errors.h"
-#include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
-#include "presentation/qt/application.h"
 
+#include <functional>
 #include <utility>
 
-namespace erp::presentation {
+namespace erp::presentation::adapters {
 
-namespace db = infrastructure::database;
-using application::backoffice::BackofficeService;
-using application::backoffice::CompanySettings;
-using application::backoffice::CreateUserCommand;
-using application::backoffice::RoleSummary;
-using application::backoffice::UpdateCompanySettingsCommand;
-using application::backoffice::UserSummary;
+using namespace application::backoffice;
+using infrastructure::database::Session;
 using infrastructure::repositories::SqlBackofficeRepository;
 
 namespace {
 
-const char* const kUserTaken = "Kullanıcı adı veya e-posta daha önce kullanılmış.";
+const QString kUserTaken = QStringLiteral("Kullanıcı adı veya e-posta daha önce kullanılmış.");
+
+// The default roles (and the ADMIN link of "admin") first, then the list, in one unit of work.
+template <typename Member> auto seeded_list(const LocalAdapter& local, Member member)
+{
+    return [local, member] {
+        return local.read([member](Session& session, const Actor& actor) {
+            SqlBackofficeRepository repository(session);
+            BackofficeService service(repository, actor.company_id, actor.user_id);
+            service.initialize_admin();
+            return std::invoke(member, service);
+        });
+    };
+}
 
 } // namespace
 
-BackofficeLocal::BackofficeLocal(const QtApplication& root,
-    std::shared_ptr<const application::common::PasswordHasher> password_hasher)
-    : root_(root)
-    , password_hasher_(std::move(password_hasher))
+SettingsPage::Callables settings_local_callables(
+    const LocalAdapter& local, std::function<void(const QString&)> apply_theme)
 {
+    const auto office = local.over<SqlBackofficeRepository, BackofficeService>();
+    return {
+        .get_settings = [office] { return office.read(&BackofficeService::get_company_settings); },
+        .update_settings =
+            [office](const UpdateCompanySettingsCommand& command) {
+                return office.write(&BackofficeService::update_company_settings, command);
+            },
+        .apply_theme = std::move(apply_theme),
+        .list_roles = seeded_list(local, &BackofficeService::list_roles),
+        .list_users = seeded_list(local, &BackofficeService::list_users),
+        .create_user =
+            [office](const CreateUserCommand& command) {
+                return office.create(kUserTaken, &BackofficeService::create_user, command);
+            },
+        .set_user_active =
+            [office](const QUuid& id, bool active) {
+                return office.write(&BackofficeService::set_user_active, id, active);
+            },
+        .reset_password =
+            [office](const QUuid& id, const QString& password) {
+                return office.write(&BackofficeService::reset_user_password, id, password);
+            },
+    };
 }
 
-CompanySettings BackofficeLocal::get_company_settings() const
-{
-    const auto [company_id, user_id] = root_.require_context();
-    return root_.database().run([&](db::Session& session) {
-        SqlBackofficeRepository repository(session);
-        return BackofficeService(repository, company_id, user_id).get_company_settings();
-    });
-}
-
-CompanySettings BackofficeLocal::update_company_settings(
-    const UpdateCompanySettingsCommand& command) const
-{
-    root_.require_write_access();
-    const auto [company_id, user_id] = root_.require_context();
-    return root_.database().run([&](db::Session& session) {
-        SqlBackofficeRepository repository(session);
-        return BackofficeService(repository, company_id, user_id).update_company_settings(command);
-    });
-}
-
-std::vector<RoleSummary> BackofficeLocal::list_roles() const
-{
-    const auto [company_id, user_id] = root_.require_context();
-    return root_.database().run([&](db::Session& session) {
-        SqlBackofficeRepository repository(session);
-        BackofficeService service(repository, company_id, user_id);
-        service.initialize_admin();
-        return service.list_roles();
-    });
-}
-
-std::vector<UserSummary> BackofficeLocal::list_users() const
-{
-    const auto [company_id, user_id] = root_.require_context();
-    return root_.database().run([&](db::Session& session) {
-        SqlBackofficeRepository repository(session);
-        BackofficeService service(repository, company_id, user_id);
-        service.initialize_admin();
-        return service.list_users();
-    });
-}
-
-UserSummary BackofficeLocal::create_user(const CreateUserCommand& command) const
-{
-    root_.require_write_access();
-    const auto [company_id, user_id] = root_.require_context();
-    try {
-        return root_.database().run([&](db::Session& session) {
-            SqlBackofficeRepository repository(session);
-            return BackofficeService(repository, company_id, user_id, password_hasher_)
-                .create_user(command);
-        });
-    } catch (const db::DatabaseError& error) {
-        if (!error.sqlstate().starts_with("23")) { // integrity violations only
-            throw;
-        }
-        throw core::BusinessRuleError(kUserTaken);
-    }
-}
-
-UserSummary BackofficeLocal::set_user_active(const QUuid& target_user_id, bool is_active) const
-{
-    root_.require_write_access();
-    const auto [company_id, user_id] = root_.require_context();
-    return root_.database().run([&](db::Session& session) {
-        SqlBackofficeRepository repository(session);
-        return BackofficeService(repository, company_id, user_id)
-            .set_user_active(target_user_id, is_active);
-    });
-}
-
-UserSummary BackofficeLocal::reset_user_password(
-    const QUuid& target_user_id, const QString& new_password) const
-{
-    root_.require_write_access();
-    const auto [company_id, user_id] = root_.require_context();
-    return root_.database().run([&](db::Session& session) {
-        SqlBackofficeRepository repository(session);
-        return BackofficeService(repository, company_id, user_id, password_hasher_)
-            .reset_user_password(target_user_id, new_password);
-    });
-}
-
-} // namespace erp::presentation
+} // namespace erp::presentation::adapters

@@ -4,6 +4,7 @@
 #include "presentation/qt/settings/user_dialog.h"
 #include "presentation/qt/themes.h"
 #include "presentation/qt/widgets/error_display.h"
+#include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QComboBox>
@@ -58,34 +59,13 @@ QString joined(const std::vector<QString>& parts)
     return list.join(QStringLiteral(", "));
 }
 
-std::optional<CreateUserCommand> run_user_dialog(
-    const std::vector<RoleSummary>& roles, QWidget* parent)
-{
-    UserDialog dialog(roles, parent);
-    if (dialog.exec() != QDialog::Accepted) {
-        return std::nullopt;
-    }
-    return dialog.command();
-}
-
 } // namespace
 
-SettingsPage::SettingsPage(GetSettings get_settings, UpdateSettings update_settings,
-    ApplyTheme apply_theme, ListRoles list_roles, ListUsers list_users, CreateUser create_user,
-    SetUserActive set_user_active, ResetPassword reset_password,
-    infrastructure::DatabaseBackupManager backup_manager, QWidget* parent)
+SettingsPage::SettingsPage(
+    Callables callables, infrastructure::DatabaseBackupManager backup_manager, QWidget* parent)
     : QWidget(parent)
-    , get_settings_(std::move(get_settings))
-    , update_settings_(std::move(update_settings))
-    , apply_theme_(std::move(apply_theme))
-    , list_roles_(std::move(list_roles))
-    , list_users_(std::move(list_users))
-    , create_user_(std::move(create_user))
-    , set_user_active_(std::move(set_user_active))
-    , reset_password_(std::move(reset_password))
+    , callables_(std::move(callables))
     , backup_manager_(std::move(backup_manager))
-    , ask_new_user_(run_user_dialog)
-    , now_([] { return QDateTime::currentDateTime(); })
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -216,9 +196,9 @@ QWidget* SettingsPage::build_backup_tab()
 void SettingsPage::refresh()
 {
     try {
-        fill_settings(get_settings_());
-        roles_ = list_roles_();
-        users_ = list_users_();
+        fill_settings(callables_.get_settings());
+        roles_ = callables_.list_roles();
+        users_ = callables_.list_users();
         fill_users();
     } catch (...) {
         show_error(this, kSettingsTitle, std::current_exception());
@@ -265,8 +245,8 @@ UpdateCompanySettingsCommand SettingsPage::form_command() const
 void SettingsPage::save_settings()
 {
     try {
-        const CompanySettings stored = update_settings_(form_command());
-        apply_theme_(stored.theme);
+        const CompanySettings stored = callables_.update_settings(form_command());
+        callables_.apply_theme(stored.theme);
         dialogs().information(this, kSettingsTitle, QStringLiteral("Ayarlar kaydedildi."));
     } catch (...) {
         show_error(this, kSettingsTitle, std::current_exception());
@@ -286,7 +266,7 @@ void SettingsPage::choose_logo()
 
 void SettingsPage::reload_users()
 {
-    users_ = list_users_();
+    users_ = callables_.list_users();
     fill_users();
 }
 
@@ -349,11 +329,11 @@ void SettingsPage::update_user_buttons()
 void SettingsPage::new_user()
 {
     try {
-        const std::optional<CreateUserCommand> command = ask_new_user_(roles_, this);
-        if (!command) {
+        UserDialog dialog(roles_, this);
+        if (dialog.exec() != QDialog::Accepted) {
             return;
         }
-        create_user_(*command);
+        callables_.create_user(dialog.command());
         reload_users();
         dialogs().information(this, kUserTitle, QStringLiteral("Kullanıcı oluşturuldu."));
     } catch (...) {
@@ -368,7 +348,7 @@ void SettingsPage::toggle_user_active()
         return;
     }
     try {
-        set_user_active_(user->id, !user->is_active);
+        callables_.set_user_active(user->id, !user->is_active);
         reload_users();
     } catch (...) {
         show_error(this, kUserTitle, std::current_exception());
@@ -388,7 +368,7 @@ void SettingsPage::reset_user_password()
         if (!password) {
             return;
         }
-        reset_password_(id, *password);
+        callables_.reset_password(id, *password);
         dialogs().information(this, kUserTitle, QStringLiteral("Parola sıfırlandı."));
     } catch (...) {
         show_error(this, kUserTitle, std::current_exception());
@@ -406,7 +386,7 @@ void SettingsPage::create_backup()
         const QString folder = backup_folder();
         QDir().mkpath(folder);
         const QString proposed = QDir(folder).filePath(
-            infrastructure::DatabaseBackupManager::automatic_file_name(now_()));
+            infrastructure::DatabaseBackupManager::automatic_file_name(screen_now()));
         const QString target
             = dialogs().save_file(this, QStringLiteral("Veritabanı Yedeği"), proposed, kDumpFilter);
         if (target.isEmpty()) {

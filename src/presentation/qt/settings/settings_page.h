@@ -4,7 +4,6 @@
 #include "application/backoffice/user_records.h"
 #include "infrastructure/backup_manager.h"
 
-#include <QDateTime>
 #include <QUuid>
 #include <QWidget>
 #include <functional>
@@ -33,23 +32,21 @@ public:
     using UserSummary = application::backoffice::UserSummary;
     using CreateUserCommand = application::backoffice::CreateUserCommand;
 
-    using GetSettings = std::function<CompanySettings()>;
-    using UpdateSettings = std::function<CompanySettings(const UpdateCompanySettingsCommand&)>;
-    using ApplyTheme = std::function<void(const QString&)>;
-    using ListRoles = std::function<std::vector<RoleSummary>()>;
-    using ListUsers = std::function<std::vector<UserSummary>()>;
-    using CreateUser = std::function<UserSummary(const CreateUserCommand&)>;
-    using SetUserActive = std::function<UserSummary(const QUuid&, bool)>;
-    using ResetPassword = std::function<UserSummary(const QUuid&, const QString&)>;
-    // Runs the user dialog over the roles; the command when it was accepted. By default the
-    // modal UserDialog.
-    using AskNewUser = std::function<std::optional<CreateUserCommand>(
-        const std::vector<RoleSummary>& roles, QWidget* parent)>;
+    struct Callables {
+        std::function<CompanySettings()> get_settings;
+        std::function<CompanySettings(const UpdateCompanySettingsCommand&)> update_settings;
+        // Called with the stored theme after every successful save.
+        std::function<void(const QString&)> apply_theme;
+        std::function<std::vector<RoleSummary>()> list_roles;
+        std::function<std::vector<UserSummary>()> list_users;
+        std::function<UserSummary(const CreateUserCommand&)> create_user;
+        std::function<UserSummary(const QUuid&, bool)> set_user_active;
+        std::function<UserSummary(const QUuid&, const QString&)> reset_password;
+    };
 
-    SettingsPage(GetSettings get_settings, UpdateSettings update_settings, ApplyTheme apply_theme,
-        ListRoles list_roles, ListUsers list_users, CreateUser create_user,
-        SetUserActive set_user_active, ResetPassword reset_password,
-        infrastructure::DatabaseBackupManager backup_manager, QWidget* parent = nullptr);
+    // The page takes and restores dumps through `backup_manager` with the files the user chose.
+    SettingsPage(Callables callables, infrastructure::DatabaseBackupManager backup_manager,
+        QWidget* parent = nullptr);
 
     // Re-reads settings, roles and users; runs once after construction and from "Yenile".
     void refresh();
@@ -62,12 +59,6 @@ public:
     void reset_user_password();
     void create_backup();
     void restore_backup();
-
-    // The user dialog's seam; tests answer it without a modal loop.
-    void set_user_dialog(AskNewUser ask) { ask_new_user_ = std::move(ask); }
-
-    // The clock of the proposed dump name; by default the computer's.
-    void set_clock(std::function<QDateTime()> now) { now_ = std::move(now); }
 
     const std::vector<RoleSummary>& roles() const { return roles_; }
     const std::vector<UserSummary>& users() const { return users_; }
@@ -101,17 +92,8 @@ private:
     const UserSummary* selected_user() const;
     QString backup_folder() const;
 
-    GetSettings get_settings_;
-    UpdateSettings update_settings_;
-    ApplyTheme apply_theme_;
-    ListRoles list_roles_;
-    ListUsers list_users_;
-    CreateUser create_user_;
-    SetUserActive set_user_active_;
-    ResetPassword reset_password_;
+    Callables callables_;
     infrastructure::DatabaseBackupManager backup_manager_;
-    AskNewUser ask_new_user_;
-    std::function<QDateTime()> now_;
 
     std::vector<RoleSummary> roles_;
     std::vector<UserSummary> users_;
