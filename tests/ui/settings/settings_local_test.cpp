@@ -11,6 +11,7 @@
 #include "presentation/qt/adapters/backoffice_local.h"
 #include "presentation/qt/adapters/local_adapter.h"
 #include "presentation/qt/application.h"
+#include "presentation/qt/main_window.h"
 #include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/settings/user_dialog.h"
 #include "presentation/qt/theme_manager.h"
@@ -26,6 +27,7 @@
 #include <QTest>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 using namespace erp::presentation;
@@ -318,4 +320,75 @@ TEST_F(SettingsLocalTest, ABackupIsTakenAndPlayedBackThroughTheRealTools)
     EXPECT_EQ(stored_settings().legal_name, original);
     EXPECT_EQ(page.legal_name_field()->text(), QStringLiteral("Sonradan Değişen Unvan"))
         << "the page keeps what it showed";
+}
+
+// Not an assertion of looks: the page as a user meets it, in the main window, in each design
+// and at two window sizes, with a company and users of its own.
+TEST_F(SettingsLocalTest, ScreenshotsInEveryDesignWithRealData)
+{
+    const auto [company_id, user_id] = root_->require_context();
+    root_->database().run([&, company = company_id, user = user_id](Session& session) {
+        SqlBackofficeRepository repository(session);
+        BackofficeService service(
+            repository, company, user, std::make_shared<const erp::core::BcryptPasswordHasher>(10));
+        service.update_company_settings({ QStringLiteral("Velkordin Medya Reklam ve Tasarım A.Ş."),
+            QStringLiteral("Velkordin Medya"), QStringLiteral("Beşiktaş"),
+            QStringLiteral("9240512876"), QStringLiteral("0924051287600015"),
+            QStringLiteral("+90 212 555 01 23"), QStringLiteral("muhasebe@velkordin.com.tr"),
+            QStringLiteral("Levent Mah. Büyükdere Cad. No: 185 Kat: 7\n34394 Şişli / İstanbul"),
+            QStringLiteral("assets/logo.svg"), QStringLiteral("TRY"), QStringLiteral("corporate"),
+            QStringLiteral("storage/documents") });
+        std::map<QString, QUuid> roles;
+        for (const RoleSummary& role : service.list_roles()) {
+            roles[role.code] = role.id;
+        }
+        const struct {
+            const char* username;
+            const char* name;
+            const char* email;
+            const char* role;
+        } people[] = {
+            { "ayse.kaya", "Ayşe Kaya", "ayse.kaya@velkordin.com.tr", "ACCOUNTING" },
+            { "mehmet.oz", "Mehmet Öz", "mehmet@velkordin.com.tr", "SALES" },
+            { "selin.cakir", "Selin Çakır", "", "WAREHOUSE" },
+            { "tolga.sahin", "Tolga Şahin", "tolga@velkordin.com.tr", "EMPLOYEE" },
+            { "izleyici", "Denetçi Kullanıcı", "", "VIEWER" },
+        };
+        for (const auto& person : people) {
+            const auto created = service.create_user({ QString::fromUtf8(person.username),
+                QString::fromUtf8(person.name), QString::fromUtf8(person.email),
+                QStringLiteral("Guclu-Parola1"), roles.at(QString::fromUtf8(person.role)) });
+            if (QString::fromUtf8(person.username) == QStringLiteral("selin.cakir")) {
+                service.set_user_active(created.id, false);
+            }
+        }
+    });
+
+    MainWindow window(root_->authenticated_user()->display_name, root_->local_page_factories(),
+        false, { QStringLiteral("ADMIN") });
+    window.show();
+    window.open_module(QStringLiteral("Ayarlar"));
+    erp::testing::settle();
+    auto* page = window.findChild<SettingsPage*>();
+    ASSERT_NE(page, nullptr);
+    for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
+        window.resize(size);
+        for (const char* design : { "corporate", "modern", "fintech", "minimal" }) {
+            root_->apply_theme(QString::fromLatin1(design));
+            window.apply_theme_profile(QString::fromLatin1(design));
+            const QString name = QStringLiteral("settings-%1-%2x%3")
+                                     .arg(QString::fromLatin1(design))
+                                     .arg(size.width())
+                                     .arg(size.height());
+            for (int tab = 0; tab < 3; ++tab) {
+                page->tabs()->setCurrentIndex(tab);
+                if (tab == 1) {
+                    erp::testing::select_row(*page->user_table(), 1);
+                }
+                erp::testing::settle();
+                erp::testing::save_screenshot(window, name + QStringLiteral("-tab%1").arg(tab));
+            }
+        }
+    }
+    root_->apply_theme(QStringLiteral("corporate"));
 }

@@ -4,6 +4,7 @@
 #include "presentation/qt/read_only_mode.h"
 #include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/settings/user_dialog.h"
+#include "presentation/qt/theme_manager.h"
 #include "presentation/qt/widgets/widget_builders.h"
 #include "support/screen_harness.h"
 
@@ -618,4 +619,22 @@ TEST_F(SettingsPageTest, ReadOnlyModeLeavesOnlyTheRefreshUsable)
     QTest::qWait(0);
     EXPECT_FALSE(page->toggle_active_button()->isEnabled());
     EXPECT_FALSE(page->reset_password_button()->isEnabled());
+}
+
+TEST_F(SettingsPageTest, RenderedInTheCorporateDesign)
+{
+    ThemeManager themes(&erp::testing::ui_app(), QStringLiteral("corporate"));
+    auto page = shown_page();
+    page->resize(1440, 900); // the whole form in view
+    page->show();
+    erp::testing::settle();
+    QPushButton* save = button(*page, QStringLiteral("Ayarları Kaydet"));
+    ASSERT_NE(save, nullptr);
+    // Inside the primary button, left of its text: the design's accent.
+    const QPoint inside = save->mapTo(page.get(), QPoint(6, save->height() / 2));
+    EXPECT_EQ(erp::testing::pixel_at(*page, inside), QColor(QStringLiteral("#175CD3")));
+    // The page itself: the design's background.
+    EXPECT_EQ(erp::testing::pixel_at(*page, QPoint(2, 2)), QColor(QStringLiteral("#F5F7FA")));
+    erp::testing::save_screenshot(*page, QStringLiteral("settings-page-corporate"));
+    erp::testing::ui_app().setStyleSheet(QString());
 }

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -40,6 +41,7 @@ const QString kBackupTitle = QStringLiteral("Yedekleme");
 const QString kRestoreTitle = QStringLiteral("Geri Yükleme");
 const QString kDumpFilter = QStringLiteral("SQL Yedek (*.sql)");
 const QString kDefaultStoragePath = QStringLiteral("storage/documents");
+constexpr int kFormMaxWidth = 900;
 
 enum UserColumn { Username, DisplayName, Email, Roles, Status, LastLogin };
 
@@ -76,6 +78,8 @@ SettingsPage::SettingsPage(
             "Firma bilgileri, görünüm, kullanıcılar, roller ve veritabanı yedeklerini yönetin."));
     header.actions->addWidget(normal_button(
         QStringLiteral("Yenile"), [this] { refresh(); }, this));
+    // The titles take the spare width, so the subtitle wraps only when the page is narrow.
+    header.header->setStretch(0, 1);
     layout->addLayout(header.header);
 
     tabs_ = new QTabWidget(this);
@@ -89,9 +93,20 @@ SettingsPage::SettingsPage(
 
 QWidget* SettingsPage::build_company_tab()
 {
-    auto* tab = new QWidget;
+    // The form scrolls inside its tab on low windows, so the header, the tabs and the other
+    // tabs keep their place.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("settingsCompanyScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* tab = new QWidget(scroll);
     auto* layout = new QVBoxLayout(tab);
-    auto* form = new QFormLayout;
+    // On wide windows the fields keep a readable length instead of spanning the screen.
+    auto* fields = new QWidget(tab);
+    fields->setMaximumWidth(kFormMaxWidth);
+    auto* form = new QFormLayout(fields);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     legal_name_ = line_edit(tab, "legalName");
     trade_name_ = line_edit(tab, "tradeName");
@@ -133,7 +148,7 @@ QWidget* SettingsPage::build_company_tab()
     form->addRow(QStringLiteral("Varsayılan Para Birimi:"), currency_);
     form->addRow(QStringLiteral("Tema:"), theme_);
     form->addRow(QStringLiteral("Belge Arşiv Yolu:"), storage_path_);
-    layout->addLayout(form);
+    layout->addWidget(fields);
 
     auto* save_row = new QHBoxLayout;
     save_row->addWidget(primary_button(
@@ -141,7 +156,8 @@ QWidget* SettingsPage::build_company_tab()
     save_row->addStretch();
     layout->addLayout(save_row);
     layout->addStretch();
-    return tab;
+    scroll->setWidget(tab);
+    return scroll;
 }
 
 QWidget* SettingsPage::build_users_tab()
@@ -185,10 +201,13 @@ QWidget* SettingsPage::build_backup_tab()
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
     layout->addWidget(note);
+    // The buttons keep their own width at the left, as the other tabs' buttons do.
     layout->addWidget(primary_button(
-        QStringLiteral("Veritabanı Yedeği Al"), [this] { create_backup(); }, tab));
+                          QStringLiteral("Veritabanı Yedeği Al"), [this] { create_backup(); }, tab),
+        0, Qt::AlignLeft);
     layout->addWidget(normal_button(
-        QStringLiteral("Yedekten Geri Yükle"), [this] { restore_backup(); }, tab));
+                          QStringLiteral("Yedekten Geri Yükle"), [this] { restore_backup(); }, tab),
+        0, Qt::AlignLeft);
     layout->addStretch();
     return tab;
 }
