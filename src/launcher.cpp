@@ -86,6 +86,12 @@ void retry_upgrade(const std::function<void()>& upgrade, const RetryPolicy& poli
 
 void run_migrations(const QString& root, const RetryPolicy& policy)
 {
+    run_migrations(root, infrastructure::bootstrap::take_admin_password_from_environment(), policy);
+}
+
+void run_migrations(
+    const QString& root, const std::optional<QString>& admin_password, const RetryPolicy& policy)
+{
     const QString config_path = QDir(root).filePath(QString::fromLatin1(kMigrationConfigFile));
     if (!QFileInfo::exists(config_path)) {
         return;
@@ -98,17 +104,24 @@ void run_migrations(const QString& root, const RetryPolicy& policy)
     retry_upgrade([&runner] { runner.upgrade_to_head(); }, policy);
 
     // The first user comes with the database.
-    const std::optional<QString> password
-        = infrastructure::bootstrap::take_admin_password_from_environment();
     db::Database database(settings);
     const auto status = database.run([&](db::Session& session) {
         return infrastructure::bootstrap::ensure_first_user(
-            session, core::BcryptPasswordHasher(), password);
+            session, core::BcryptPasswordHasher(), admin_password);
     });
     if (status == infrastructure::bootstrap::FirstUserStatus::PasswordMissing) {
         std::cerr << infrastructure::bootstrap::missing_admin_password_message().toStdString()
                   << std::endl;
     }
+}
+
+void start_local_database(const QString& root, const RetryPolicy& policy)
+{
+    // Out of the environment before any child process can inherit it.
+    const std::optional<QString> admin_password
+        = infrastructure::bootstrap::take_admin_password_from_environment();
+    ensure_database(root);
+    run_migrations(root, admin_password, policy);
 }
 
 QString application_icon_path()
@@ -149,8 +162,7 @@ int launch(int argc, char** argv)
     try {
         const core::Settings& settings = core::get_settings();
         if (!settings.central_api_enabled) {
-            ensure_database(root);
-            run_migrations(root);
+            start_local_database(root);
         }
     } catch (const infrastructure::database::ConnectionFailure& error) {
         // The sentence, and for the operator the client's reason (never the URL).

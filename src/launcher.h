@@ -3,6 +3,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace erp::launcher {
 
@@ -32,8 +33,16 @@ struct RetryPolicy {
 void retry_upgrade(const std::function<void()>& upgrade, const RetryPolicy& policy = {});
 
 // Migrates the database of get_settings() to head when the runner's configuration lies in
-// `root`, then creates the first user when the users table is empty and a password is given.
+// `root`, then creates the first user "admin" with `admin_password` when the users table is
+// empty and a password is given.
+void run_migrations(const QString& root, const std::optional<QString>& admin_password,
+    const RetryPolicy& policy = {});
+// The same with the password taken out of ERP_ADMIN_PASSWORD at this point.
 void run_migrations(const QString& root, const RetryPolicy& policy = {});
+
+// The local start: takes ERP_ADMIN_PASSWORD out of the environment first, so that no child
+// process (Compose, the dump tools) ever inherits it, then starts the database and migrates.
+void start_local_database(const QString& root, const RetryPolicy& policy = {});
 
 // The launcher's start: working directory, settings, local database, then the entry.
 int launch(int argc, char** argv);

@@ -115,6 +115,13 @@ bool BcryptPasswordHasher::verify(const QString& plain_password, const QString& 
     return CRYPTO_memcmp(result, stored.constData(), kBcryptHashLength) == 0;
 }
 
+QString BcryptPasswordHasher::dummy_hash() const
+{
+    // 22 salt and 31 digest characters; libcrypt runs the full cost for any salt.
+    return QStringLiteral("$2b$%1$").arg(rounds_, 2, 10, QLatin1Char('0'))
+        + QString(53, QLatin1Char('.'));
+}
+
 bool BcryptPasswordHasher::is_bcrypt_hash(const QString& password_hash)
 {
     if (password_hash.size() != kBcryptHashLength || password_hash[0] != u'$'

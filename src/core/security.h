@@ -1,8 +1,6 @@
 #pragma once
 
-// The contract is a header-only interface of the application layer; core implements it so that
-// the bcrypt code (libcrypt, OpenSSL) stays in the one library that links them.
-#include "application/common/password_hasher.h"
+#include "core/password_hasher.h"
 
 #include <QString>
 
@@ -14,7 +12,7 @@ namespace erp::core {
 // first 72 UTF-8 bytes count, in hash() and verify() alike. verify() checks only well-formed
 // bcrypt strings ("$2a$", "$2b$", "$2y$"); any other format libcrypt knows (MD5, SHA-crypt,
 // DES ...) is refused rather than checked with a weaker algorithm.
-class BcryptPasswordHasher final : public application::common::PasswordHasher {
+class BcryptPasswordHasher final : public PasswordHasher {
 public:
     static constexpr int kDefaultRounds = 12;
     static constexpr int kMinimumRounds = 10;
@@ -30,6 +28,8 @@ public:
     // libcrypt would silently cut the password at; std::runtime_error when libcrypt fails.
     QString hash(const QString& plain_password) const override;
     bool verify(const QString& plain_password, const QString& password_hash) const override;
+    // "$2b$" with this hasher's cost, an all-zero salt and a digest no password yields.
+    QString dummy_hash() const override;
 
     // True for "$2a$" / "$2b$" / "$2y$", a two-digit cost 04..31, "$" and 53 characters of
     // bcrypt's alphabet: 60 characters in all.

@@ -1,6 +1,7 @@
 // Bank accounts: IBAN rules, fees on money out and transfers, balances and statements summed in
 // SQL, transfers as one unit of work, and the ledger links other areas post through.
 #include "application/bank/bank_service.h"
+#include "application/common/normalize.h"
 #include "core/exceptions.h"
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/database_errors.h"
@@ -9,6 +10,7 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/bank_repository.h"
 #include "support/company_fixture.h"
+#include "support/concurrency.h"
 #include "support/refusals.h"
 #include "support/test_database.h"
 
@@ -16,8 +18,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -258,6 +262,10 @@ TEST_F(BankTest, CreateRefusalsInTheirOrder)
             validation("Geçersiz para birimi seçildi.") },
         { [](auto& c) { c.opening_balance = dec("-1"); },
             validation("Devir bakiyesi negatif olamaz.") },
+        { [](auto& c) { c.opening_balance = dec("1000000000000000000"); },
+            validation("Devir bakiyesi izin verilen en büyük değeri aşıyor.") },
+        { [](auto& c) { c.bank_branch = QStringLiteral("Ş") + QChar(u'\0'); },
+            validation(erp::application::common::kNulCharacterText) },
     };
     for (const Case& c : cases) {
         CreateBankAccountCommand command = valid;
@@ -344,6 +352,14 @@ TEST_F(BankTest, MovementRefusalsWriteNothing)
             validation("Para girişinde banka masrafı girilemez.") },
         { [](auto& c) { c.reference_no = QString(81, QChar(u'R')); },
             validation("Referans numarası en fazla 80 karakter olabilir.") },
+        { [](auto& c) { c.amount = dec("1000000000000000000"); },
+            validation("Tutar izin verilen en büyük değeri aşıyor.") },
+        { [](auto& c) { c.fee_amount = dec("99999999999999999999999999999999999999"); },
+            validation("Masraf tutarı izin verilen en büyük değeri aşıyor.") },
+        { [](auto& c) { c.reference_no = QStringLiteral("R") + QChar(u'\0'); },
+            validation(erp::application::common::kNulCharacterText) },
+        { [](auto& c) { c.transaction_date = QDateTime(); },
+            validation("Tarih geçerli bir tarih olmalıdır.") },
         { [](auto& c) {
              c.amount = dec("90");
              c.fee_amount = dec("10.01");
@@ -520,6 +536,18 @@ TEST_F(BankTest, TransferRefusalsInTheirOrder)
             validation("Transfer tutarı sıfırdan büyük olmalıdır.") },
         { [](auto& c) { c.fee_amount = dec("-0.01"); },
             validation("Masraf tutarı negatif olamaz.") },
+        { [](auto& c) { c.amount = dec("1000000000000000000"); },
+            validation("Transfer tutarı izin verilen en büyük değeri aşıyor.") },
+        { [](auto& c) { c.fee_amount = dec("1000000000000000000"); },
+            validation("Masraf tutarı izin verilen en büyük değeri aşıyor.") },
+        // The input is checked before the balance.
+        { [](auto& c) {
+             c.reference_no = QString(81, QChar(u'R'));
+             c.amount = dec("100.01");
+         },
+            validation("Referans numarası en fazla 80 karakter olabilir.") },
+        { [](auto& c) { c.transaction_date = QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC); },
+            validation("Tarih geçerli bir tarih olmalıdır.") },
         { [](auto& c) {
              c.amount = dec("95");
              c.fee_amount = dec("5.01");
@@ -543,6 +571,62 @@ TEST_F(BankTest, TransferRefusalsInTheirOrder)
         return service.transfer(exact);
     }).first.account.balance.to_std_string(),
         "0.00");
+}
+
+// --- several desktops on one database --------------------------------------------------------
+
+TEST_F(BankTest, TwoOutflowsAtOnceCannotOverdrawTheAccount)
+{
+    const QUuid account = new_account("100").id;
+    const CreateBankTransactionCommand outflow { .bank_account_id = account,
+        .transaction_type = QStringLiteral("outflow"),
+        .transaction_date = utc(8),
+        .amount = dec("55"),
+        .fee_amount = dec("5") };
+    std::optional<Refusal> second;
+    // The second desktop asks while the first has written and not yet committed.
+    erp::testing::overlapped(
+        [&](const auto& hold) {
+            act([&](BankService& service) {
+                service.add_transaction(outflow);
+                hold();
+                return 0;
+            });
+        },
+        [&] {
+            second = refusal_of([&] {
+                act([&](BankService& service) { return service.add_transaction(outflow); });
+            });
+        });
+    EXPECT_EQ(second, rule("Banka bakiyesi bu çıkış ve masraf işlemi için yetersiz."));
+    EXPECT_EQ(details(account).account.balance.to_std_string(), "40.00");
+}
+
+TEST_F(BankTest, OppositeTransfersAtOnceNeitherDeadlockNorLoseMoney)
+{
+    const QUuid a = new_account("100").id;
+    const QUuid b = new_account("100").id;
+    std::mutex mutex;
+    std::vector<std::string> failures;
+    erp::testing::all_at_once(12, [&](int i) {
+        const bool forward = i % 2 == 0;
+        try {
+            act([&](BankService& service) {
+                return service.transfer({ .source_bank_account_id = forward ? a : b,
+                    .target_bank_account_id = forward ? b : a,
+                    .transaction_date = utc(9),
+                    .amount = dec("10"),
+                    .fee_amount = dec("0") });
+            });
+        } catch (const std::exception& error) {
+            const std::lock_guard lock(mutex);
+            failures.push_back(error.what());
+        }
+    });
+    EXPECT_EQ(failures, std::vector<std::string> {});
+    EXPECT_EQ(details(a).account.balance.to_std_string(), "100.00");
+    EXPECT_EQ(details(b).account.balance.to_std_string(), "100.00");
+    EXPECT_EQ(row_count(a) + row_count(b), 24);
 }
 
 TEST_F(BankTest, TransferThatFailsHalfWayLeavesNothing)

@@ -9,6 +9,7 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/cash_repository.h"
 #include "support/company_fixture.h"
+#include "support/concurrency.h"
 #include "support/refusals.h"
 #include "support/test_database.h"
 
@@ -16,8 +17,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -240,6 +243,15 @@ TEST_F(CashTest, CreateRefusalsInTheirOrder)
         { [](auto& c) { c.currency = QString(); }, validation("Geçersiz para birimi seçildi.") },
         { [](auto& c) { c.opening_balance = dec("-0.01"); },
             validation("Devir bakiyesi negatif olamaz.") },
+        // Beyond the amount column, and beyond what the decimal itself holds.
+        { [](auto& c) { c.opening_balance = dec("1000000000000000000"); },
+            validation("Devir bakiyesi izin verilen en büyük değeri aşıyor.") },
+        { [](auto& c) { c.opening_balance = dec("999999999999999999.995"); },
+            validation("Devir bakiyesi izin verilen en büyük değeri aşıyor.") },
+        { [](auto& c) { c.opening_balance = dec("-99999999999999999999999999999999999999"); },
+            validation("Devir bakiyesi izin verilen en büyük değeri aşıyor.") },
+        { [](auto& c) { c.name = QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd"); },
+            validation(erp::application::common::kNulCharacterText) },
         { [](auto& c) { c.code = QStringLiteral(" kasa-dup "); },
             rule("'KASA-DUP' kasa kodu daha önce kullanılmış.") },
     };
@@ -302,6 +314,18 @@ TEST_F(CashTest, MovementRefusalsWriteNothing)
         { [](auto& c) { c.amount = dec("-5"); }, validation("Tutar sıfırdan büyük olmalıdır.") },
         { [](auto& c) { c.document_no = QString(51, QChar(u'D')); },
             validation("Belge numarası en fazla 50 karakter olabilir.") },
+        { [](auto& c) { c.document_no = QStringLiteral("B") + QChar(u'\0'); },
+            validation(erp::application::common::kNulCharacterText) },
+        { [](auto& c) { c.amount = dec("1000000000000000000"); },
+            validation("Tutar izin verilen en büyük değeri aşıyor.") },
+        { [](auto& c) { c.amount = dec("99999999999999999999999999999999999999"); },
+            validation("Tutar izin verilen en büyük değeri aşıyor.") },
+        { [](auto& c) { c.source_type = QString(51, QChar(u's')); },
+            validation("Kaynak türü en fazla 50 karakter olabilir.") },
+        { [](auto& c) { c.transaction_date = QDateTime(); },
+            validation("Tarih geçerli bir tarih olmalıdır.") },
+        { [](auto& c) { c.transaction_date = QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC); },
+            validation("Tarih geçerli bir tarih olmalıdır.") },
         { [](auto& c) { c.amount = dec("100.01"); },
             rule("Kasa bakiyesi bu çıkış işlemi için yetersiz.") },
         { [&](auto& c) { c.cash_account_id = QUuid::createUuid(); }, not_found() },
@@ -504,6 +528,18 @@ TEST_F(CashTest, TransferRefusalsInTheirOrder)
             rule("Virman yalnızca aynı para birimindeki kasalar arasında yapılabilir.") },
         { [](auto& c) { c.amount = dec("0.001"); },
             validation("Virman tutarı sıfırdan büyük olmalıdır.") },
+        { [](auto& c) { c.amount = dec("1000000000000000000"); },
+            validation("Virman tutarı izin verilen en büyük değeri aşıyor.") },
+        // The input is checked before the balance.
+        { [](auto& c) {
+             c.document_no = QString(51, QChar(u'D'));
+             c.amount = dec("100.01");
+         },
+            validation("Belge numarası en fazla 50 karakter olabilir.") },
+        { [](auto& c) { c.description = QStringLiteral("a") + QChar(u'\0'); },
+            validation(erp::application::common::kNulCharacterText) },
+        { [](auto& c) { c.transaction_date = QDateTime(); },
+            validation("Tarih geçerli bir tarih olmalıdır.") },
         { [](auto& c) { c.amount = dec("100.01"); },
             rule("Kaynak kasa bakiyesi virman için yetersiz.") },
     };
@@ -550,6 +586,60 @@ TEST_F(CashTest, TransferThatFailsHalfWayLeavesNothing)
         core::BusinessRuleError);
     EXPECT_EQ(row_count(a) + row_count(b), 0);
     EXPECT_EQ(details(a).account.balance.to_std_string(), "100.00");
+}
+
+// --- several desktops on one database --------------------------------------------------------
+
+TEST_F(CashTest, TwoOutflowsAtOnceCannotOverdrawTheBox)
+{
+    const QUuid box = new_box("100").id;
+    const CreateCashTransactionCommand outflow { .cash_account_id = box,
+        .transaction_type = QStringLiteral("outflow"),
+        .transaction_date = utc(8),
+        .amount = dec("60") };
+    std::optional<Refusal> second;
+    // The second desktop asks while the first has written and not yet committed.
+    erp::testing::overlapped(
+        [&](const auto& hold) {
+            act([&](CashService& service) {
+                service.add_transaction(outflow);
+                hold();
+                return 0;
+            });
+        },
+        [&] {
+            second = refusal_of([&] {
+                act([&](CashService& service) { return service.add_transaction(outflow); });
+            });
+        });
+    EXPECT_EQ(second, rule("Kasa bakiyesi bu çıkış işlemi için yetersiz."));
+    EXPECT_EQ(details(box).account.balance.to_std_string(), "40.00");
+}
+
+TEST_F(CashTest, OppositeTransfersAtOnceNeitherDeadlockNorLoseMoney)
+{
+    const QUuid a = new_box("100").id;
+    const QUuid b = new_box("100").id;
+    std::mutex mutex;
+    std::vector<std::string> failures;
+    erp::testing::all_at_once(12, [&](int i) {
+        const bool forward = i % 2 == 0;
+        try {
+            act([&](CashService& service) {
+                return service.transfer({ .source_cash_account_id = forward ? a : b,
+                    .target_cash_account_id = forward ? b : a,
+                    .transaction_date = utc(9),
+                    .amount = dec("10") });
+            });
+        } catch (const std::exception& error) {
+            const std::lock_guard lock(mutex);
+            failures.push_back(error.what());
+        }
+    });
+    EXPECT_EQ(failures, std::vector<std::string> {});
+    EXPECT_EQ(details(a).account.balance.to_std_string(), "100.00");
+    EXPECT_EQ(details(b).account.balance.to_std_string(), "100.00");
+    EXPECT_EQ(row_count(a) + row_count(b), 24);
 }
 
 // --- activation and removal -------------------------------------------------------------------

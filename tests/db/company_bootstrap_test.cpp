@@ -1,5 +1,6 @@
 #include "infrastructure/bootstrap/company_bootstrap.h"
 #include "infrastructure/database/database.h"
+#include "support/concurrency.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,27 @@ TEST_F(CompanyBootstrapTest, RunsInTheCallersSessionAndNeverCommits)
         return std::pair { ensure_default_company(session), ensure_default_company(session) };
     });
     EXPECT_EQ(a, b);
+    EXPECT_EQ(companies(), 1);
+}
+
+TEST_F(CompanyBootstrapTest, TwoStartsAtOnceShareOneCompany)
+{
+    QUuid first;
+    QUuid second;
+    erp::testing::overlapped(
+        [&](const auto& hold) {
+            first = database_->run([&](Session& session) {
+                const QUuid id = ensure_default_company(session);
+                hold();
+                return id;
+            });
+        },
+        [&] {
+            second
+                = database_->run([](Session& session) { return ensure_default_company(session); });
+        });
+    EXPECT_FALSE(first.isNull());
+    EXPECT_EQ(second, first);
     EXPECT_EQ(companies(), 1);
 }
 

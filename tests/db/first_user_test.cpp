@@ -2,6 +2,7 @@
 #include "core/security.h"
 #include "infrastructure/bootstrap/first_user.h"
 #include "infrastructure/database/session.h"
+#include "support/concurrency.h"
 #include "support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,24 @@ TEST_F(FirstUserTest, WeakPasswordIsRefusedByThePasswordRules)
     EXPECT_THROW(seed(QStringLiteral("kisa")), erp::core::ValidationError);
     EXPECT_THROW(seed(QStringLiteral("tamamen-kucuk-harf-1")), erp::core::ValidationError);
     EXPECT_EQ(user_count(), 0);
+}
+
+TEST_F(FirstUserTest, TwoStartsAtOnceCreateOneAdminAndBothSucceed)
+{
+    FirstUserStatus first = FirstUserStatus::PasswordMissing;
+    FirstUserStatus second = FirstUserStatus::PasswordMissing;
+    erp::testing::overlapped(
+        [&](const auto& hold) {
+            first = db().run([&](Session& session) {
+                const FirstUserStatus status = ensure_first_user(session, hasher, kPassword);
+                hold();
+                return status;
+            });
+        },
+        [&] { second = seed(kPassword); });
+    EXPECT_EQ(first, FirstUserStatus::Created);
+    EXPECT_EQ(second, FirstUserStatus::UsersExist);
+    EXPECT_EQ(user_count(), 1);
 }
 
 TEST(FirstUserPassword, TakenFromTheEnvironmentAndRemovedThere)

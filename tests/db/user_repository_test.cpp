@@ -4,8 +4,10 @@
 #include "core/security.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/user_repository.h"
+#include "support/concurrency.h"
 #include "support/test_database.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -198,6 +200,26 @@ TEST_F(UserRepositoryTest, FailedAttemptsSurviveTheRefusedLogin)
     EXPECT_FALSE(open.get<std::optional<QDateTime>>("locked_until").has_value());
     EXPECT_TRUE(open.get<std::optional<QDateTime>>("last_login_at").has_value());
     EXPECT_EQ(open.get<int>("version"), 1);
+}
+
+TEST_F(UserRepositoryTest, TwentyParallelWrongPasswordsLockTheUser)
+{
+    const BcryptPasswordHasher hasher(10);
+    const User user = add_user(QStringLiteral("paralel"), hasher.hash(kRight));
+    std::atomic<int> refused = 0;
+    erp::testing::all_at_once(20, [&](int) {
+        try {
+            login(hasher, QStringLiteral("paralel"), kWrong);
+        } catch (const AuthenticationError&) {
+            ++refused;
+        }
+    });
+    EXPECT_EQ(refused, 20);
+    // Five counted failures locked the user; the attempts after the lock counted nothing.
+    const SqlRow row = user_row(user.id);
+    EXPECT_TRUE(row.get<std::optional<QDateTime>>("locked_until").has_value());
+    EXPECT_EQ(row.get<int>("failed_login_count"), 0);
+    EXPECT_THROW(login(hasher, QStringLiteral("paralel"), kRight), AuthenticationError);
 }
 
 TEST_F(UserRepositoryTest, DeletedAndInactiveUsersCannotSignInAndAreNotCounted)

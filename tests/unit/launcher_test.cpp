@@ -90,6 +90,34 @@ TEST(Launcher, ComposeRunsOnlyBesideItsFileAndItsFailureIsIgnored)
     qputenv("PATH", path);
 }
 
+TEST(Launcher, AdminPasswordIsGoneBeforeComposeStarts)
+{
+    // A stand-in docker that records whether it inherited the password.
+    QTemporaryDir bin;
+    const QString record = bin.filePath("environment");
+    QFile docker(bin.filePath("docker"));
+    ASSERT_TRUE(docker.open(QIODevice::WriteOnly));
+    docker.write(
+        "#!/bin/sh\necho \"[${ERP_ADMIN_PASSWORD-unset}]\" > \"" + record.toUtf8() + "\"\n");
+    docker.close();
+    docker.setPermissions(docker.permissions() | QFileDevice::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ":" + path);
+
+    QTemporaryDir root;
+    QFile compose(QDir(root.path()).filePath("docker-compose.yml"));
+    ASSERT_TRUE(compose.open(QIODevice::WriteOnly));
+    compose.close();
+    qputenv("ERP_ADMIN_PASSWORD", "Gizli-Parola-42");
+    start_local_database(root.path(), Recorder().policy());
+    qputenv("PATH", path);
+
+    EXPECT_FALSE(qEnvironmentVariableIsSet("ERP_ADMIN_PASSWORD"));
+    QFile recorded(record);
+    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly)) << "Compose did not run";
+    EXPECT_EQ(recorded.readAll().trimmed(), "[unset]");
+}
+
 TEST(Launcher, PackagedRuntimePutsItsFoldersFirst)
 {
     QTemporaryDir unpackaged;

@@ -10,12 +10,12 @@
 #include <stdexcept>
 #include <vector>
 
-using erp::application::common::PasswordHasher;
 using erp::application::identity::AuthenticatedUser;
 using erp::application::identity::AuthenticationService;
 using erp::application::identity::LoginCommand;
 using erp::application::identity::UserRepository;
 using erp::core::AuthenticationError;
+using erp::core::PasswordHasher;
 using erp::domain::identity::User;
 
 namespace {
@@ -193,6 +193,50 @@ TEST_F(LoginServiceTest, UnknownAndInactiveUsersAreRefusedWithoutBookkeeping)
     EXPECT_EQ(repository.saves, 0);
     EXPECT_EQ(admin().failed_login_count, 3);
     EXPECT_FALSE(repository.users.contains(QStringLiteral("nobody")));
+}
+
+// Names the stored hash of every check it makes; its dummy hash is "dummy".
+class RecordingHasher final : public PasswordHasher {
+public:
+    QString hash(const QString& plain) const override { return QStringLiteral("plain:") + plain; }
+    bool verify(const QString& plain, const QString& stored) const override
+    {
+        checked.push_back(stored);
+        return stored == hash(plain);
+    }
+    QString dummy_hash() const override { return QStringLiteral("dummy"); }
+
+    mutable std::vector<QString> checked;
+};
+
+TEST_F(LoginServiceTest, EveryRefusalCostsOneCheckWhetherOrNotTheNameExists)
+{
+    User locked(QStringLiteral("kilitli"), hasher.hash(kRight), QStringLiteral("Kilitli"));
+    locked.locked_until = kStart.addSecs(600);
+    User inactive(QStringLiteral("pasif"), hasher.hash(kRight), QStringLiteral("Pasif"));
+    inactive.is_active = false;
+    repository.users.insert_or_assign(locked.username, locked);
+    repository.users.insert_or_assign(inactive.username, inactive);
+    const struct {
+        const char* username;
+        QString password;
+        QString checked_against;
+    } cases[] = {
+        { "yok", kRight, QStringLiteral("dummy") },
+        { "kilitli", kRight, QStringLiteral("dummy") },
+        { "pasif", kRight, QStringLiteral("dummy") },
+        { "admin", kWrong, QStringLiteral("plain:") + kRight },
+        { "admin", kRight, QStringLiteral("plain:") + kRight },
+    };
+    for (const auto& c : cases) {
+        RecordingHasher recording;
+        AuthenticationService service(repository, recording, [this] { return now; });
+        try {
+            service.login(LoginCommand { QString::fromLatin1(c.username), c.password });
+        } catch (const AuthenticationError&) {
+        }
+        EXPECT_EQ(recording.checked, std::vector<QString> { c.checked_against }) << c.username;
+    }
 }
 
 TEST_F(LoginServiceTest, MalformedStoredHashCountsAsWrongPassword)

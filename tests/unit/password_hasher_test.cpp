@@ -1,5 +1,7 @@
 #include "core/security.h"
 
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
@@ -148,6 +150,39 @@ TEST_F(PasswordHasherTest, NulCharacterIsRefused)
         invalid_argument_text([&] { hasher.hash(with_nul); }), "Parola NUL karakteri içeremez");
     // libcrypt would read only up to the NUL and match kPassword's hash.
     EXPECT_FALSE(hasher.verify(with_nul, stored()));
+}
+
+} // namespace
+
+namespace {
+
+// The shortest of three runs, in microseconds.
+template <typename F> long long shortest_run(F&& f)
+{
+    long long best = -1;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        const long long took = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start)
+                                   .count();
+        best = best < 0 ? took : std::min(best, took);
+    }
+    return best;
+}
+
+TEST_F(PasswordHasherTest, DummyHashCostsARealCheckAndMatchesNoPassword)
+{
+    const QString dummy = hasher.dummy_hash();
+    EXPECT_TRUE(BcryptPasswordHasher::is_bcrypt_hash(dummy));
+    EXPECT_TRUE(dummy.startsWith(QStringLiteral("$2b$10$")));
+    EXPECT_TRUE(BcryptPasswordHasher(12).dummy_hash().startsWith(QStringLiteral("$2b$12$")));
+    EXPECT_FALSE(hasher.verify(kPassword, dummy));
+    EXPECT_FALSE(hasher.verify(QString(), dummy));
+    // The same work as a check against a stored hash (loosely: the machine is shared).
+    const long long real = shortest_run([&] { hasher.verify(kPassword, stored()); });
+    const long long fake = shortest_run([&] { hasher.verify(kPassword, dummy); });
+    EXPECT_GT(fake * 3, real) << fake << " us against " << real << " us";
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "application/backoffice/company_settings.h"
 #include "application/backoffice/user_records.h"
 #include "application/common/lookup_option.h"
+#include "application/common/password_hasher.h"
 #include "core/decimal.h"
 
 #include <QString>
@@ -12,10 +13,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace erp::application::common {
-class PasswordHasher;
-}
 
 namespace erp::application::backoffice {
 

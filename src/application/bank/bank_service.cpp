@@ -1,25 +1,25 @@
 #include "application/bank/bank_service.h"
 
+#include "application/common/checks.h"
 #include "application/common/normalize.h"
 #include "core/exceptions.h"
 
 #include <QRegularExpression>
-#include <algorithm>
-#include <iterator>
 
 namespace erp::application::bank {
 
 namespace {
 
-using common::character_count;
+using common::check_date;
+using common::check_max_chars;
+using common::check_one_of;
+using common::checked_money;
 using common::cleaned;
-using common::money;
+using common::required_text;
 
-bool is_bank_currency(const QString& currency)
-{
-    return std::any_of(std::begin(kBankCurrencies), std::end(kBankCurrencies),
-        [&](const char* code) { return currency == QLatin1String(code); });
-}
+const char* const kNotFound = "Banka hesabı bulunamadı.";
+const char* const kReferenceNoTooLong = "Referans numarası en fazla 80 karakter olabilir.";
+const char* const kNegativeFee = "Masraf tutarı negatif olamaz.";
 
 } // namespace
 
@@ -49,43 +49,26 @@ std::vector<BankAccountSummary> BankService::list_accounts()
 
 BankAccountDetails BankService::get_details(const QUuid& bank_account_id)
 {
-    std::optional<BankAccountDetails> details
-        = repository_.get_details(company_id_, bank_account_id);
-    if (!details) {
-        throw core::NotFoundError("Banka hesabı bulunamadı.");
-    }
-    return std::move(*details);
+    return common::found_or(
+        repository_.get_details(company_id_, bank_account_id), QString::fromUtf8(kNotFound));
 }
 
 BankAccountSummary BankService::create_account(const CreateBankAccountCommand& command)
 {
-    CreateBankAccountCommand normalized {
-        .bank_name = command.bank_name.trimmed(),
-        .bank_branch = cleaned(command.bank_branch),
-        .account_number = cleaned(command.account_number),
-        .iban = normalize_iban(command.iban),
-        .currency = common::upper_code(command.currency),
-        .opening_balance = money(command.opening_balance),
-        .is_active = command.is_active,
-    };
-    if (normalized.bank_name.isEmpty()) {
-        throw core::ValidationError("Banka adı zorunludur.");
-    }
-    if (character_count(normalized.bank_name) > 160) {
-        throw core::ValidationError("Banka adı en fazla 160 karakter olabilir.");
-    }
-    if (normalized.bank_branch && character_count(*normalized.bank_branch) > 100) {
-        throw core::ValidationError("Şube adı en fazla 100 karakter olabilir.");
-    }
-    if (normalized.account_number && character_count(*normalized.account_number) > 50) {
-        throw core::ValidationError("Hesap numarası en fazla 50 karakter olabilir.");
-    }
+    CreateBankAccountCommand normalized = command;
+    normalized.bank_name = required_text(command.bank_name, "Banka adı zorunludur.");
+    check_max_chars(normalized.bank_name, 160, "Banka adı en fazla 160 karakter olabilir.");
+    normalized.bank_branch = cleaned(command.bank_branch);
+    check_max_chars(normalized.bank_branch, 100, "Şube adı en fazla 100 karakter olabilir.");
+    normalized.account_number = cleaned(command.account_number);
+    check_max_chars(normalized.account_number, 50, "Hesap numarası en fazla 50 karakter olabilir.");
+    normalized.iban = normalize_iban(command.iban);
     if (!is_valid_iban(normalized.iban)) {
         throw core::ValidationError("IBAN formatı geçersizdir.");
     }
-    if (!is_bank_currency(normalized.currency)) {
-        throw core::ValidationError("Geçersiz para birimi seçildi.");
-    }
+    normalized.currency = common::upper_code(command.currency);
+    check_one_of(normalized.currency, kBankCurrencies, "Geçersiz para birimi seçildi.");
+    normalized.opening_balance = checked_money(command.opening_balance, "Devir bakiyesi");
     if (normalized.opening_balance.is_negative()) {
         throw core::ValidationError("Devir bakiyesi negatif olamaz.");
     }
@@ -101,27 +84,28 @@ BankAccountSummary BankService::set_active(const QUuid& bank_account_id, bool is
     if (current.account.is_active == is_active) {
         return current.account;
     }
-    std::optional<BankAccountSummary> updated
-        = repository_.set_active(company_id_, user_id_, bank_account_id, is_active);
-    if (!updated) {
-        throw core::NotFoundError("Banka hesabı bulunamadı.");
-    }
-    return *updated;
+    return common::found_or(
+        repository_.set_active(company_id_, user_id_, bank_account_id, is_active),
+        QString::fromUtf8(kNotFound));
 }
 
 void BankService::delete_account(const QUuid& bank_account_id)
 {
+    // Held, so that no movement slips in between the zero check and the removal.
+    repository_.lock_accounts(company_id_, { bank_account_id });
     const BankAccountDetails current = get_details(bank_account_id);
     if (!current.account.balance.is_zero()) {
         throw core::BusinessRuleError("Bakiyesi sıfır olmayan banka hesabı kaldırılamaz.");
     }
     if (!repository_.delete_account(company_id_, user_id_, bank_account_id)) {
-        throw core::NotFoundError("Banka hesabı bulunamadı.");
+        throw core::NotFoundError(kNotFound);
     }
 }
 
 BankAccountDetails BankService::add_transaction(const CreateBankTransactionCommand& command)
 {
+    // Held to the end of the unit of work, so the balance checked is the balance written to.
+    repository_.lock_accounts(company_id_, { command.bank_account_id });
     const BankAccountDetails current = get_details(command.bank_account_id);
     // The account comes before the input: an inactive account refuses whatever is typed.
     if (!current.account.is_active) {
@@ -129,26 +113,26 @@ BankAccountDetails BankService::add_transaction(const CreateBankTransactionComma
     }
     CreateBankTransactionCommand normalized = command;
     normalized.transaction_type = common::lower_code(command.transaction_type);
-    normalized.amount = money(command.amount);
-    normalized.fee_amount = money(command.fee_amount);
     normalized.reference_no = cleaned(command.reference_no);
     normalized.description = cleaned(command.description);
+    common::refuse_nul(command.source_type);
+    check_one_of(
+        normalized.transaction_type, { kInflow, kOutflow }, "Geçersiz banka hareket türü seçildi.");
     const bool outflow = normalized.transaction_type == QLatin1String(kOutflow);
-    if (!outflow && normalized.transaction_type != QLatin1String(kInflow)) {
-        throw core::ValidationError("Geçersiz banka hareket türü seçildi.");
-    }
+    normalized.amount = checked_money(command.amount);
     if (normalized.amount <= 0) {
         throw core::ValidationError("Tutar sıfırdan büyük olmalıdır.");
     }
+    normalized.fee_amount = checked_money(command.fee_amount, "Masraf tutarı");
     if (normalized.fee_amount.is_negative()) {
-        throw core::ValidationError("Masraf tutarı negatif olamaz.");
+        throw core::ValidationError(kNegativeFee);
     }
     if (!outflow && !normalized.fee_amount.is_zero()) {
         throw core::ValidationError("Para girişinde banka masrafı girilemez.");
     }
-    if (normalized.reference_no && character_count(*normalized.reference_no) > 80) {
-        throw core::ValidationError("Referans numarası en fazla 80 karakter olabilir.");
-    }
+    check_max_chars(normalized.reference_no, 80, kReferenceNoTooLong);
+    check_max_chars(normalized.source_type, 50, common::max_chars_text("Kaynak türü", 50));
+    check_date(command.transaction_date);
     normalized.transaction_date = common::with_assumed_offset(command.transaction_date);
     // Checked against the whole current balance, whatever the movement's date.
     if (outflow && normalized.amount + normalized.fee_amount > current.account.balance) {
@@ -164,6 +148,10 @@ std::pair<BankAccountDetails, BankAccountDetails> BankService::transfer(
     if (command.source_bank_account_id == command.target_bank_account_id) {
         throw core::ValidationError("Kaynak ve hedef banka hesabı aynı olamaz.");
     }
+    // Both accounts at once, in id order: opposite transfers wait for each other, never
+    // deadlock.
+    repository_.lock_accounts(
+        company_id_, { command.source_bank_account_id, command.target_bank_account_id });
     const BankAccountDetails source = get_details(command.source_bank_account_id);
     const BankAccountDetails target = get_details(command.target_bank_account_id);
     if (!source.account.is_active || !target.account.is_active) {
@@ -174,22 +162,24 @@ std::pair<BankAccountDetails, BankAccountDetails> BankService::transfer(
             "Transfer yalnızca aynı para birimindeki banka hesapları arasında yapılabilir.");
     }
     CreateBankTransferCommand normalized = command;
-    normalized.amount = money(command.amount);
-    normalized.fee_amount = money(command.fee_amount);
+    normalized.amount = checked_money(command.amount, "Transfer tutarı");
+    normalized.fee_amount = checked_money(command.fee_amount, "Masraf tutarı");
     if (normalized.amount <= 0) {
         throw core::ValidationError("Transfer tutarı sıfırdan büyük olmalıdır.");
     }
     if (normalized.fee_amount.is_negative()) {
-        throw core::ValidationError("Masraf tutarı negatif olamaz.");
+        throw core::ValidationError(kNegativeFee);
     }
+    // The input is checked in full before the balance: the column bounds the reference number.
+    normalized.reference_no = cleaned(command.reference_no);
+    normalized.description = cleaned(command.description);
+    check_max_chars(normalized.reference_no, 80, kReferenceNoTooLong);
+    check_date(command.transaction_date);
+    normalized.transaction_date = common::with_assumed_offset(command.transaction_date);
     if (normalized.amount + normalized.fee_amount > source.account.balance) {
         throw core::BusinessRuleError(
             "Kaynak banka hesabı bakiyesi transfer ve masraf için yetersiz.");
     }
-    normalized.transaction_date = common::with_assumed_offset(command.transaction_date);
-    // The reference number's only bound is its column.
-    normalized.reference_no = cleaned(command.reference_no);
-    normalized.description = cleaned(command.description);
     repository_.add_transfer(company_id_, user_id_, normalized);
     return { get_details(command.source_bank_account_id),
         get_details(command.target_bank_account_id) };

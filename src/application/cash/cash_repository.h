@@ -47,6 +47,14 @@ public:
     virtual std::optional<core::Decimal> get_balance(
         const QUuid& company_id, const QUuid& cash_account_id)
         = 0;
+    // Holds the live boxes `cash_account_ids` of the company to the end of the unit of work,
+    // taken in id order, so that a balance read after it stays true until the write commits
+    // while other desktops write into the same boxes. Storage that no one else shares may
+    // leave it empty.
+    virtual void lock_accounts(
+        const QUuid& /*company_id*/, const std::vector<QUuid>& /*cash_account_ids*/)
+    {
+    }
 };
 
 } // namespace erp::application::cash

@@ -1,24 +1,22 @@
 #include "application/cash/cash_service.h"
 
+#include "application/common/checks.h"
 #include "application/common/normalize.h"
 #include "core/exceptions.h"
-
-#include <algorithm>
-#include <iterator>
 
 namespace erp::application::cash {
 
 namespace {
 
-using common::character_count;
+using common::check_date;
+using common::check_max_chars;
+using common::check_one_of;
+using common::checked_money;
 using common::cleaned;
-using common::money;
+using common::required_text;
 
-bool is_cash_currency(const QString& currency)
-{
-    return std::any_of(std::begin(kCashCurrencies), std::end(kCashCurrencies),
-        [&](const char* code) { return currency == QLatin1String(code); });
-}
+const char* const kNotFound = "Kasa hesabı bulunamadı.";
+const char* const kDocumentNoTooLong = "Belge numarası en fazla 50 karakter olabilir.";
 
 } // namespace
 
@@ -36,38 +34,20 @@ std::vector<CashAccountSummary> CashService::list_accounts()
 
 CashAccountDetails CashService::get_details(const QUuid& cash_account_id)
 {
-    std::optional<CashAccountDetails> details
-        = repository_.get_details(company_id_, cash_account_id);
-    if (!details) {
-        throw core::NotFoundError("Kasa hesabı bulunamadı.");
-    }
-    return std::move(*details);
+    return common::found_or(
+        repository_.get_details(company_id_, cash_account_id), QString::fromUtf8(kNotFound));
 }
 
 CashAccountSummary CashService::create_account(const CreateCashAccountCommand& command)
 {
-    CreateCashAccountCommand normalized {
-        .code = common::upper_code(command.code),
-        .name = command.name.trimmed(),
-        .currency = common::upper_code(command.currency),
-        .opening_balance = money(command.opening_balance),
-        .is_active = command.is_active,
-    };
-    if (normalized.code.isEmpty()) {
-        throw core::ValidationError("Kasa kodu zorunludur.");
-    }
-    if (character_count(normalized.code) > 40) {
-        throw core::ValidationError("Kasa kodu en fazla 40 karakter olabilir.");
-    }
-    if (normalized.name.isEmpty()) {
-        throw core::ValidationError("Kasa adı zorunludur.");
-    }
-    if (character_count(normalized.name) > 160) {
-        throw core::ValidationError("Kasa adı en fazla 160 karakter olabilir.");
-    }
-    if (!is_cash_currency(normalized.currency)) {
-        throw core::ValidationError("Geçersiz para birimi seçildi.");
-    }
+    CreateCashAccountCommand normalized = command;
+    normalized.code = required_text(common::upper_code(command.code), "Kasa kodu zorunludur.");
+    check_max_chars(normalized.code, 40, "Kasa kodu en fazla 40 karakter olabilir.");
+    normalized.name = required_text(command.name, "Kasa adı zorunludur.");
+    check_max_chars(normalized.name, 160, "Kasa adı en fazla 160 karakter olabilir.");
+    normalized.currency = common::upper_code(command.currency);
+    check_one_of(normalized.currency, kCashCurrencies, "Geçersiz para birimi seçildi.");
+    normalized.opening_balance = checked_money(command.opening_balance, "Devir bakiyesi");
     if (normalized.opening_balance.is_negative()) {
         throw core::ValidationError("Devir bakiyesi negatif olamaz.");
     }
@@ -84,27 +64,28 @@ CashAccountSummary CashService::set_active(const QUuid& cash_account_id, bool is
     if (current.account.is_active == is_active) {
         return current.account;
     }
-    std::optional<CashAccountSummary> updated
-        = repository_.set_active(company_id_, user_id_, cash_account_id, is_active);
-    if (!updated) {
-        throw core::NotFoundError("Kasa hesabı bulunamadı.");
-    }
-    return *updated;
+    return common::found_or(
+        repository_.set_active(company_id_, user_id_, cash_account_id, is_active),
+        QString::fromUtf8(kNotFound));
 }
 
 void CashService::delete_account(const QUuid& cash_account_id)
 {
+    // Held, so that no movement slips in between the zero check and the removal.
+    repository_.lock_accounts(company_id_, { cash_account_id });
     const CashAccountDetails current = get_details(cash_account_id);
     if (!current.account.balance.is_zero()) {
         throw core::BusinessRuleError("Bakiyesi sıfır olmayan kasa kaldırılamaz.");
     }
     if (!repository_.delete_account(company_id_, user_id_, cash_account_id)) {
-        throw core::NotFoundError("Kasa hesabı bulunamadı.");
+        throw core::NotFoundError(kNotFound);
     }
 }
 
 CashAccountDetails CashService::add_transaction(const CreateCashTransactionCommand& command)
 {
+    // Held to the end of the unit of work, so the balance checked is the balance written to.
+    repository_.lock_accounts(company_id_, { command.cash_account_id });
     const CashAccountDetails current = get_details(command.cash_account_id);
     // The box comes before the input: an inactive box refuses whatever is typed.
     if (!current.account.is_active) {
@@ -112,19 +93,18 @@ CashAccountDetails CashService::add_transaction(const CreateCashTransactionComma
     }
     CreateCashTransactionCommand normalized = command;
     normalized.transaction_type = common::lower_code(command.transaction_type);
-    normalized.amount = money(command.amount);
     normalized.document_no = cleaned(command.document_no);
     normalized.description = cleaned(command.description);
-    if (normalized.transaction_type != QLatin1String(kInflow)
-        && normalized.transaction_type != QLatin1String(kOutflow)) {
-        throw core::ValidationError("Geçersiz kasa hareket türü seçildi.");
-    }
+    common::refuse_nul(command.source_type);
+    check_one_of(
+        normalized.transaction_type, { kInflow, kOutflow }, "Geçersiz kasa hareket türü seçildi.");
+    normalized.amount = checked_money(command.amount);
     if (normalized.amount <= 0) {
         throw core::ValidationError("Tutar sıfırdan büyük olmalıdır.");
     }
-    if (normalized.document_no && character_count(*normalized.document_no) > 50) {
-        throw core::ValidationError("Belge numarası en fazla 50 karakter olabilir.");
-    }
+    check_max_chars(normalized.document_no, 50, kDocumentNoTooLong);
+    check_max_chars(normalized.source_type, 50, common::max_chars_text("Kaynak türü", 50));
+    check_date(command.transaction_date);
     normalized.transaction_date = common::with_assumed_offset(command.transaction_date);
     // Checked against the whole current balance, whatever the movement's date.
     if (normalized.transaction_type == QLatin1String(kOutflow)
@@ -141,6 +121,9 @@ std::pair<CashAccountDetails, CashAccountDetails> CashService::transfer(
     if (command.source_cash_account_id == command.target_cash_account_id) {
         throw core::ValidationError("Kaynak ve hedef kasa aynı olamaz.");
     }
+    // Both boxes at once, in id order: opposite transfers wait for each other, never deadlock.
+    repository_.lock_accounts(
+        company_id_, { command.source_cash_account_id, command.target_cash_account_id });
     const CashAccountDetails source = get_details(command.source_cash_account_id);
     const CashAccountDetails target = get_details(command.target_cash_account_id);
     if (!source.account.is_active || !target.account.is_active) {
@@ -151,17 +134,19 @@ std::pair<CashAccountDetails, CashAccountDetails> CashService::transfer(
             "Virman yalnızca aynı para birimindeki kasalar arasında yapılabilir.");
     }
     CreateCashTransferCommand normalized = command;
-    normalized.amount = money(command.amount);
+    normalized.amount = checked_money(command.amount, "Virman tutarı");
     if (normalized.amount <= 0) {
         throw core::ValidationError("Virman tutarı sıfırdan büyük olmalıdır.");
     }
+    // The input is checked in full before the balance: the column bounds the document number.
+    normalized.document_no = cleaned(command.document_no);
+    normalized.description = cleaned(command.description);
+    check_max_chars(normalized.document_no, 50, kDocumentNoTooLong);
+    check_date(command.transaction_date);
+    normalized.transaction_date = common::with_assumed_offset(command.transaction_date);
     if (normalized.amount > source.account.balance) {
         throw core::BusinessRuleError("Kaynak kasa bakiyesi virman için yetersiz.");
     }
-    normalized.transaction_date = common::with_assumed_offset(command.transaction_date);
-    // The document number's only bound is its column.
-    normalized.document_no = cleaned(command.document_no);
-    normalized.description = cleaned(command.description);
     repository_.add_transfer(company_id_, user_id_, normalized);
     return { get_details(command.source_cash_account_id),
         get_details(command.target_cash_account_id) };

@@ -16,7 +16,7 @@ namespace {
 } // namespace
 
 AuthenticationService::AuthenticationService(
-    UserRepository& users, const common::PasswordHasher& password_hasher, Clock clock)
+    UserRepository& users, const core::PasswordHasher& password_hasher, Clock clock)
     : users_(users)
     , password_hasher_(password_hasher)
     , clock_(std::move(clock))
@@ -39,8 +39,10 @@ AuthenticatedUser AuthenticationService::login(const LoginCommand& command)
         = users_.get_by_username(normalize_username(command.username));
     // One instant for the whole attempt: the lock check and the lock or login stamp agree.
     const QDateTime at = now();
-    // Unknown, inactive and locked users are refused without recording anything.
+    // Unknown, inactive and locked users are refused without recording anything, after the
+    // same hashing work as a real check, so the time taken tells nothing about the name.
     if (!user || !user->can_login(at)) {
+        password_hasher_.verify(command.password, password_hasher_.dummy_hash());
         refuse();
     }
     if (!password_hasher_.verify(command.password, user->password_hash)) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "application/common/password_hasher.h"
 #include "application/identity/authenticated_user.h"
 #include "application/identity/login_command.h"
 #include "application/identity/user_repository.h"
+#include "core/password_hasher.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,14 +12,16 @@
 namespace erp::application::identity {
 
 // Local sign-in against stored users: five failures in a row lock a user for 15 minutes.
-// Every refusal is the same AuthenticationError, so it tells nothing about why.
+// Every refusal is the same AuthenticationError after the same hashing work, so neither its
+// text nor its time tells why. The repository holds the user's row for the attempt, so that
+// parallel attempts on one name are counted one after another.
 class AuthenticationService {
 public:
     using Clock = std::function<QDateTime()>;
 
     // `clock` gives the current UTC time; empty means the system clock.
     AuthenticationService(
-        UserRepository& users, const common::PasswordHasher& password_hasher, Clock clock = {});
+        UserRepository& users, const core::PasswordHasher& password_hasher, Clock clock = {});
 
     // Throws core::AuthenticationError. A wrong password is saved as a failed attempt before
     // the throw; the caller must still commit its unit of work (see run_login_committing_failure).
@@ -32,7 +34,7 @@ private:
     QDateTime now() const;
 
     UserRepository& users_;
-    const common::PasswordHasher& password_hasher_;
+    const core::PasswordHasher& password_hasher_;
     Clock clock_;
 };
 

@@ -13,7 +13,9 @@ namespace erp::infrastructure::bootstrap {
 inline constexpr const char* kDefaultCompanyCode = "VELKORDIN";
 
 // The id of the company with code VELKORDIN that is not deleted, created (with no acting user)
-// when there is none. Runs in the caller's session and never commits.
+// when there is none. Runs in the caller's session and never commits. Two programs starting at
+// once on an empty database create it once: the second waits for the first to commit and
+// answers its company.
 QUuid ensure_default_company(database::Session& session);
 
 } // namespace erp::infrastructure::bootstrap

@@ -3,6 +3,7 @@
 #include "application/backoffice/password_policy.h"
 #include "domain/identity/user.h"
 #include "infrastructure/database/session.h"
+#include "infrastructure/repositories/row_locks.h"
 #include "infrastructure/repositories/user_repository.h"
 
 #include <QtGlobal>
@@ -21,10 +22,14 @@ std::optional<QString> take_admin_password_from_environment()
 }
 
 FirstUserStatus ensure_first_user(database::Session& session,
-    const application::common::PasswordHasher& password_hasher,
-    const std::optional<QString>& password)
+    const core::PasswordHasher& password_hasher, const std::optional<QString>& password)
 {
     constexpr std::string_view any_user = "SELECT EXISTS (SELECT 1 FROM users) AS has_users";
+    if (session.exec_one(any_user).get<bool>("has_users")) {
+        return FirstUserStatus::UsersExist;
+    }
+    // Another program may be creating the first user right now: wait for it, then look again.
+    repositories::lock_named(session, QStringLiteral("first_user"));
     if (session.exec_one(any_user).get<bool>("has_users")) {
         return FirstUserStatus::UsersExist;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "application/common/password_hasher.h"
+#include "core/password_hasher.h"
 
 #include <QString>
 #include <optional>
@@ -29,11 +29,12 @@ enum class FirstUserStatus {
 std::optional<QString> take_admin_password_from_environment();
 
 // Creates the user "admin" ("Yönetici") with the hash of `password` when the `users` table holds
-// no row at all, deleted ones included. Within the caller's session; it never commits.
+// no row at all, deleted ones included. Within the caller's session; it never commits. Two
+// programs starting at once on an empty database create it once: the second waits for the
+// first to commit and answers UsersExist.
 // The password must meet the password rules of user administration, else ValidationError.
 FirstUserStatus ensure_first_user(database::Session& session,
-    const application::common::PasswordHasher& password_hasher,
-    const std::optional<QString>& password);
+    const core::PasswordHasher& password_hasher, const std::optional<QString>& password);
 
 // The sentence to show or log for FirstUserStatus::PasswordMissing.
 QString missing_admin_password_message();

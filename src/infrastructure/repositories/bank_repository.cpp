@@ -4,7 +4,9 @@
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
+#include "infrastructure/repositories/account_rows.h"
 #include "infrastructure/repositories/ledger_postings.h"
+#include "infrastructure/repositories/row_locks.h"
 
 #include <string>
 
@@ -76,6 +78,31 @@ WINDOW statement_order AS (ORDER BY m.transaction_date, m.created_at, m.id
 ORDER BY m.transaction_date, m.created_at, m.id
 )sql";
 
+const LedgerTable kBankLedger { BankTransactionModel::table, "bank_account_id",
+    "counter_bank_account_id", "reference_no" };
+
+// The column bank rows carry beyond the shared shape.
+database::ColumnValues fee(const core::Decimal& fee_amount)
+{
+    return { { "fee_amount", application::common::money(fee_amount) } };
+}
+
+LedgerRow ledger_row(const BankPosting& posting)
+{
+    return LedgerRow {
+        .account_id = posting.bank_account_id,
+        .transaction_type = posting.transaction_type,
+        .transaction_date = posting.transaction_date,
+        .amount = posting.amount,
+        .currency = posting.currency,
+        .number = posting.reference_no,
+        .description = posting.description,
+        .party_id = posting.party_id,
+        .source_type = posting.source_type,
+        .source_id = posting.source_id,
+    };
+}
+
 BankAccountSummary summary_from(const SqlRow& row)
 {
     return BankAccountSummary {
@@ -98,16 +125,13 @@ BankAccountSummary summary_from(const SqlRow& row)
 
 SqlBankRepository::SqlBankRepository(database::Session& session)
     : session_(session)
+    , ledger_(session, kBankLedger)
 {
 }
 
 bool SqlBankRepository::iban_exists(const QUuid& company_id, const QString& iban)
 {
-    return session_
-        .exec_optional("SELECT 1 FROM bank_accounts"
-                       " WHERE company_id = $1 AND iban = $2 AND is_deleted = false LIMIT 1",
-            { company_id, iban })
-        .has_value();
+    return live_row_exists(session_, BankAccountModel::table, company_id, "iban", iban);
 }
 
 std::vector<BankAccountSummary> SqlBankRepository::list_all(const QUuid& company_id)
@@ -213,15 +237,7 @@ std::optional<BankAccountSummary> SqlBankRepository::set_active(
 bool SqlBankRepository::delete_account(
     const QUuid& company_id, const QUuid& user_id, const QUuid& bank_account_id)
 {
-    // Soft delete and deactivation are one change of the row: version moves by one.
-    return session_
-               .exec("UPDATE bank_accounts SET is_deleted = true, is_active = false,"
-                     " deleted_at = $3, deleted_by_id = $4, updated_by_id = $4,"
-                     " version = version + 1"
-                     " WHERE company_id = $1 AND id = $2 AND is_deleted = false",
-                   { company_id, bank_account_id, core::DateTime::now_utc(), user_id })
-               .affected_rows()
-        > 0;
+    return remove_account(session_, BankAccountModel::table, company_id, user_id, bank_account_id);
 }
 
 std::optional<SqlBankRepository::Account> SqlBankRepository::account(
@@ -250,25 +266,21 @@ void SqlBankRepository::add_transaction(
         return; // callers read the account first
     }
     const bool has_source = command.source_type && !command.source_type->isEmpty();
-    database::Base<BankTransactionModel>::insert(session_,
-        {
-            { "company_id", company_id },
-            { "bank_account_id", found->id },
-            { "counter_bank_account_id", std::nullopt },
-            { "transaction_date", command.transaction_date },
-            { "transaction_type", command.transaction_type },
-            { "amount", command.amount },
-            { "fee_amount", command.fee_amount },
-            { "currency", found->currency },
-            { "description", command.description },
-            { "reference_no", command.reference_no },
-            { "party_id", command.party_id },
-            { "source_type",
-                has_source ? *command.source_type
-                           : QString::fromLatin1(application::bank::kManualBankSource) },
-            { "source_id", command.source_id },
+    ledger_.post(company_id, user_id,
+        LedgerRow {
+            .account_id = found->id,
+            .transaction_type = command.transaction_type,
+            .transaction_date = command.transaction_date,
+            .amount = command.amount,
+            .currency = found->currency,
+            .number = command.reference_no,
+            .description = command.description,
+            .party_id = command.party_id,
+            .source_type = has_source ? *command.source_type
+                                      : QString::fromLatin1(application::bank::kManualBankSource),
+            .source_id = command.source_id,
         },
-        user_id);
+        fee(command.fee_amount));
 }
 
 void SqlBankRepository::add_transfer(
@@ -284,27 +296,24 @@ void SqlBankRepository::add_transfer(
         + QStringLiteral(" → ") + target->account_name + QStringLiteral(" banka transferi"));
     // The fee stands on the source leg only.
     const auto leg = [&](const Account& own, const Account& counter, const char* type,
-                         const core::Decimal& fee) {
-        database::Base<BankTransactionModel>::insert(session_,
-            {
-                { "company_id", company_id },
-                { "bank_account_id", own.id },
-                { "counter_bank_account_id", counter.id },
-                { "transaction_date", command.transaction_date },
-                { "transaction_type", type },
-                { "amount", command.amount },
-                { "fee_amount", fee },
-                { "currency", own.currency },
-                { "description", description },
-                { "reference_no", command.reference_no },
-                { "party_id", std::nullopt },
-                { "source_type", application::bank::kBankTransferSource },
-                { "source_id", transfer_id },
+                         const core::Decimal& fee_amount) {
+        ledger_.post(company_id, user_id,
+            LedgerRow {
+                .account_id = own.id,
+                .counter_account_id = counter.id,
+                .transaction_type = QString::fromLatin1(type),
+                .transaction_date = command.transaction_date,
+                .amount = command.amount,
+                .currency = own.currency,
+                .number = command.reference_no,
+                .description = description,
+                .source_type = QString::fromLatin1(application::bank::kBankTransferSource),
+                .source_id = transfer_id,
             },
-            user_id);
+            fee(fee_amount));
     };
     leg(*source, *target, application::bank::kTransferOut, command.fee_amount);
-    leg(*target, *source, application::bank::kTransferIn, application::common::money(0));
+    leg(*target, *source, application::bank::kTransferIn, core::Decimal());
 }
 
 std::optional<core::Decimal> SqlBankRepository::get_balance(
@@ -317,60 +326,34 @@ std::optional<core::Decimal> SqlBankRepository::get_balance(
     return found->balance;
 }
 
+void SqlBankRepository::lock_accounts(
+    const QUuid& company_id, const std::vector<QUuid>& bank_account_ids)
+{
+    lock_rows(session_, BankAccountModel::table, company_id, bank_account_ids);
+}
+
 QUuid SqlBankRepository::post(
     const QUuid& company_id, const QUuid& user_id, const BankPosting& posting)
 {
-    return database::Base<BankTransactionModel>::insert(session_,
-        {
-            { "company_id", company_id },
-            { "bank_account_id", posting.bank_account_id },
-            { "counter_bank_account_id", std::nullopt },
-            { "transaction_date", posting.transaction_date },
-            { "transaction_type", posting.transaction_type },
-            { "amount", application::common::money(posting.amount) },
-            { "fee_amount", application::common::money(0) },
-            { "currency", posting.currency },
-            { "description", posting.description },
-            { "reference_no", posting.reference_no },
-            { "party_id", posting.party_id },
-            { "source_type", posting.source_type },
-            { "source_id", posting.source_id },
-        },
-        user_id);
+    return ledger_.post(company_id, user_id, ledger_row(posting), fee(core::Decimal()));
 }
 
 std::optional<QUuid> SqlBankRepository::find_posting(
     const QUuid& company_id, const std::vector<QString>& source_types, const QUuid& source_id)
 {
-    return find_live_posting(
-        session_, BankTransactionModel::table, company_id, source_types, source_id);
+    return ledger_.find(company_id, source_types, source_id);
 }
 
 bool SqlBankRepository::rewrite_posting(const QUuid& company_id, const QUuid& user_id,
     const QUuid& transaction_id, const BankPosting& posting)
 {
-    const bool live
-        = is_live_row(session_, BankTransactionModel::table, company_id, transaction_id);
-    return live
-        && database::Base<BankTransactionModel>::update(session_, transaction_id,
-            {
-                { "bank_account_id", posting.bank_account_id },
-                { "transaction_date", posting.transaction_date },
-                { "transaction_type", posting.transaction_type },
-                { "amount", application::common::money(posting.amount) },
-                { "currency", posting.currency },
-                { "reference_no", posting.reference_no },
-                { "description", posting.description },
-                { "source_type", posting.source_type },
-            },
-            user_id);
+    return ledger_.rewrite(company_id, user_id, transaction_id, ledger_row(posting));
 }
 
 int SqlBankRepository::void_postings(const QUuid& company_id, const QUuid& user_id,
     const std::vector<QString>& source_types, const QUuid& source_id, const QDateTime& deleted_at)
 {
-    return void_live_postings(session_, BankTransactionModel::table, company_id, user_id,
-        source_types, source_id, deleted_at);
+    return ledger_.void_all(company_id, user_id, source_types, source_id, deleted_at);
 }
 
 } // namespace erp::infrastructure::repositories

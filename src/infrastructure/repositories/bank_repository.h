@@ -2,6 +2,7 @@
 
 #include "application/bank/bank_ledger.h"
 #include "application/bank/bank_repository.h"
+#include "infrastructure/repositories/ledger_postings.h"
 
 #include <QUuid>
 #include <optional>
@@ -17,7 +18,8 @@ namespace erp::infrastructure::repositories {
 // unit of work commits or rolls back. Balances, fees included, are summed in SQL on every
 // read: the list is one statement for any number of accounts and rows, an account's statement
 // is one statement with window sums. As BankLedger it is how other areas write their own
-// movements into accounts.
+// movements into accounts; every movement row, the account's own ones too, is written through
+// the shared ledger shape (LedgerPostings) with the fee as the table's further column.
 class SqlBankRepository final : public application::bank::BankRepository,
                                 public application::bank::BankLedger {
 public:
@@ -39,6 +41,9 @@ public:
         const application::bank::CreateBankTransferCommand& command) override;
     std::optional<core::Decimal> get_balance(
         const QUuid& company_id, const QUuid& bank_account_id) override;
+    // SELECT ... FOR UPDATE on the live accounts, in id order.
+    void lock_accounts(
+        const QUuid& company_id, const std::vector<QUuid>& bank_account_ids) override;
 
     QUuid post(const QUuid& company_id, const QUuid& user_id,
         const application::bank::BankPosting& posting) override;
@@ -62,6 +67,7 @@ private:
         const QUuid& company_id, const QUuid& bank_account_id);
 
     database::Session& session_;
+    LedgerPostings ledger_; // every movement row is written through it
 };
 
 } // namespace erp::infrastructure::repositories

@@ -4,7 +4,9 @@
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
+#include "infrastructure/repositories/account_rows.h"
 #include "infrastructure/repositories/ledger_postings.h"
+#include "infrastructure/repositories/row_locks.h"
 
 #include <string>
 
@@ -69,6 +71,25 @@ WINDOW statement_order AS (ORDER BY m.transaction_date, m.created_at, m.id
 ORDER BY m.transaction_date, m.created_at, m.id
 )sql";
 
+const LedgerTable kCashLedger { CashTransactionModel::table, "cash_account_id",
+    "counter_cash_account_id", "document_no" };
+
+LedgerRow ledger_row(const CashPosting& posting)
+{
+    return LedgerRow {
+        .account_id = posting.cash_account_id,
+        .transaction_type = posting.transaction_type,
+        .transaction_date = posting.transaction_date,
+        .amount = posting.amount,
+        .currency = posting.currency,
+        .number = posting.document_no,
+        .description = posting.description,
+        .party_id = posting.party_id,
+        .source_type = posting.source_type,
+        .source_id = posting.source_id,
+    };
+}
+
 CashAccountSummary summary_from(const SqlRow& row)
 {
     return CashAccountSummary {
@@ -88,16 +109,13 @@ CashAccountSummary summary_from(const SqlRow& row)
 
 SqlCashRepository::SqlCashRepository(database::Session& session)
     : session_(session)
+    , ledger_(session, kCashLedger)
 {
 }
 
 bool SqlCashRepository::code_exists(const QUuid& company_id, const QString& code)
 {
-    return session_
-        .exec_optional("SELECT 1 FROM cash_accounts"
-                       " WHERE company_id = $1 AND code = $2 AND is_deleted = false LIMIT 1",
-            { company_id, code })
-        .has_value();
+    return live_row_exists(session_, CashAccountModel::table, company_id, "code", code);
 }
 
 std::vector<CashAccountSummary> SqlCashRepository::list_all(const QUuid& company_id)
@@ -192,15 +210,7 @@ std::optional<CashAccountSummary> SqlCashRepository::set_active(
 bool SqlCashRepository::delete_account(
     const QUuid& company_id, const QUuid& user_id, const QUuid& cash_account_id)
 {
-    // Soft delete and deactivation are one change of the row: version moves by one.
-    return session_
-               .exec("UPDATE cash_accounts SET is_deleted = true, is_active = false,"
-                     " deleted_at = $3, deleted_by_id = $4, updated_by_id = $4,"
-                     " version = version + 1"
-                     " WHERE company_id = $1 AND id = $2 AND is_deleted = false",
-                   { company_id, cash_account_id, core::DateTime::now_utc(), user_id })
-               .affected_rows()
-        > 0;
+    return remove_account(session_, CashAccountModel::table, company_id, user_id, cash_account_id);
 }
 
 std::optional<SqlCashRepository::Box> SqlCashRepository::box(
@@ -224,24 +234,20 @@ void SqlCashRepository::add_transaction(
         return; // callers read the box first
     }
     const bool has_source = command.source_type && !command.source_type->isEmpty();
-    database::Base<CashTransactionModel>::insert(session_,
-        {
-            { "company_id", company_id },
-            { "cash_account_id", account->id },
-            { "counter_cash_account_id", std::nullopt },
-            { "transaction_date", command.transaction_date },
-            { "transaction_type", command.transaction_type },
-            { "amount", command.amount },
-            { "currency", account->currency },
-            { "document_no", command.document_no },
-            { "description", command.description },
-            { "party_id", command.party_id },
-            { "source_type",
-                has_source ? *command.source_type
-                           : QString::fromLatin1(application::cash::kManualCashSource) },
-            { "source_id", command.source_id },
-        },
-        user_id);
+    ledger_.post(company_id, user_id,
+        LedgerRow {
+            .account_id = account->id,
+            .transaction_type = command.transaction_type,
+            .transaction_date = command.transaction_date,
+            .amount = command.amount,
+            .currency = account->currency,
+            .number = command.document_no,
+            .description = command.description,
+            .party_id = command.party_id,
+            .source_type = has_source ? *command.source_type
+                                      : QString::fromLatin1(application::cash::kManualCashSource),
+            .source_id = command.source_id,
+        });
 }
 
 void SqlCashRepository::add_transfer(
@@ -256,22 +262,19 @@ void SqlCashRepository::add_transfer(
     const QString description = command.description.value_or(
         source->name + QStringLiteral(" → ") + target->name + QStringLiteral(" kasa virmanı"));
     const auto leg = [&](const Box& own, const Box& counter, const char* type) {
-        database::Base<CashTransactionModel>::insert(session_,
-            {
-                { "company_id", company_id },
-                { "cash_account_id", own.id },
-                { "counter_cash_account_id", counter.id },
-                { "transaction_date", command.transaction_date },
-                { "transaction_type", type },
-                { "amount", command.amount },
-                { "currency", own.currency },
-                { "document_no", command.document_no },
-                { "description", description },
-                { "party_id", std::nullopt },
-                { "source_type", application::cash::kCashTransferSource },
-                { "source_id", transfer_id },
-            },
-            user_id);
+        ledger_.post(company_id, user_id,
+            LedgerRow {
+                .account_id = own.id,
+                .counter_account_id = counter.id,
+                .transaction_type = QString::fromLatin1(type),
+                .transaction_date = command.transaction_date,
+                .amount = command.amount,
+                .currency = own.currency,
+                .number = command.document_no,
+                .description = description,
+                .source_type = QString::fromLatin1(application::cash::kCashTransferSource),
+                .source_id = transfer_id,
+            });
     };
     leg(*source, *target, application::cash::kTransferOut);
     leg(*target, *source, application::cash::kTransferIn);
@@ -287,59 +290,34 @@ std::optional<core::Decimal> SqlCashRepository::get_balance(
     return found->balance;
 }
 
+void SqlCashRepository::lock_accounts(
+    const QUuid& company_id, const std::vector<QUuid>& cash_account_ids)
+{
+    lock_rows(session_, CashAccountModel::table, company_id, cash_account_ids);
+}
+
 QUuid SqlCashRepository::post(
     const QUuid& company_id, const QUuid& user_id, const CashPosting& posting)
 {
-    return database::Base<CashTransactionModel>::insert(session_,
-        {
-            { "company_id", company_id },
-            { "cash_account_id", posting.cash_account_id },
-            { "counter_cash_account_id", std::nullopt },
-            { "transaction_date", posting.transaction_date },
-            { "transaction_type", posting.transaction_type },
-            { "amount", application::common::money(posting.amount) },
-            { "currency", posting.currency },
-            { "document_no", posting.document_no },
-            { "description", posting.description },
-            { "party_id", posting.party_id },
-            { "source_type", posting.source_type },
-            { "source_id", posting.source_id },
-        },
-        user_id);
+    return ledger_.post(company_id, user_id, ledger_row(posting));
 }
 
 std::optional<QUuid> SqlCashRepository::find_posting(
     const QUuid& company_id, const std::vector<QString>& source_types, const QUuid& source_id)
 {
-    return find_live_posting(
-        session_, CashTransactionModel::table, company_id, source_types, source_id);
+    return ledger_.find(company_id, source_types, source_id);
 }
 
 bool SqlCashRepository::rewrite_posting(const QUuid& company_id, const QUuid& user_id,
     const QUuid& transaction_id, const CashPosting& posting)
 {
-    const bool live
-        = is_live_row(session_, CashTransactionModel::table, company_id, transaction_id);
-    return live
-        && database::Base<CashTransactionModel>::update(session_, transaction_id,
-            {
-                { "cash_account_id", posting.cash_account_id },
-                { "transaction_date", posting.transaction_date },
-                { "transaction_type", posting.transaction_type },
-                { "amount", application::common::money(posting.amount) },
-                { "currency", posting.currency },
-                { "document_no", posting.document_no },
-                { "description", posting.description },
-                { "source_type", posting.source_type },
-            },
-            user_id);
+    return ledger_.rewrite(company_id, user_id, transaction_id, ledger_row(posting));
 }
 
 int SqlCashRepository::void_postings(const QUuid& company_id, const QUuid& user_id,
     const std::vector<QString>& source_types, const QUuid& source_id, const QDateTime& deleted_at)
 {
-    return void_live_postings(session_, CashTransactionModel::table, company_id, user_id,
-        source_types, source_id, deleted_at);
+    return ledger_.void_all(company_id, user_id, source_types, source_id, deleted_at);
 }
 
 } // namespace erp::infrastructure::repositories

@@ -2,6 +2,7 @@
 
 #include "application/cash/cash_ledger.h"
 #include "application/cash/cash_repository.h"
+#include "infrastructure/repositories/ledger_postings.h"
 
 #include <QUuid>
 #include <optional>
@@ -16,7 +17,8 @@ namespace erp::infrastructure::repositories {
 // Every statement runs at once (so later reads see earlier writes); the caller's unit of work
 // commits or rolls back. Balances are summed in SQL on every read: the list is one statement
 // for any number of boxes and rows, a box's statement is one statement with window sums.
-// As CashLedger it is how other areas write their own movements into boxes.
+// As CashLedger it is how other areas write their own movements into boxes; every movement
+// row, the box's own ones too, is written through the shared ledger shape (LedgerPostings).
 class SqlCashRepository final : public application::cash::CashRepository,
                                 public application::cash::CashLedger {
 public:
@@ -38,6 +40,9 @@ public:
         const application::cash::CreateCashTransferCommand& command) override;
     std::optional<core::Decimal> get_balance(
         const QUuid& company_id, const QUuid& cash_account_id) override;
+    // SELECT ... FOR UPDATE on the live boxes, in id order.
+    void lock_accounts(
+        const QUuid& company_id, const std::vector<QUuid>& cash_account_ids) override;
 
     QUuid post(const QUuid& company_id, const QUuid& user_id,
         const application::cash::CashPosting& posting) override;
@@ -61,6 +66,7 @@ private:
         const QUuid& company_id, const QUuid& cash_account_id);
 
     database::Session& session_;
+    LedgerPostings ledger_; // every movement row is written through it
 };
 
 } // namespace erp::infrastructure::repositories

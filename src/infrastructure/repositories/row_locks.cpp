@@ -4,8 +4,8 @@
 
 namespace erp::infrastructure::repositories {
 
-void lock_rows(database::Session& session, const database::TableDef& table,
-    const QUuid& company_id, std::vector<QUuid> ids)
+void lock_rows(database::Session& session, const database::TableDef& table, const QUuid& company_id,
+    std::vector<QUuid> ids)
 {
     std::sort(ids.begin(), ids.end(),
         [](const QUuid& a, const QUuid& b) { return a.toString() < b.toString(); });
@@ -29,6 +29,12 @@ void lock_number_series(database::Session& session, const QUuid& company_id, con
 {
     session.exec("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))",
         { QStringLiteral("number:%1:%2").arg(company_id.toString(QUuid::WithoutBraces), series) });
+}
+
+void lock_named(database::Session& session, const QString& name)
+{
+    session.exec("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))",
+        { QStringLiteral("name:%1").arg(name) });
 }
 
 } // namespace erp::infrastructure::repositories

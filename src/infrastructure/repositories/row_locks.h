@@ -15,12 +15,17 @@ namespace erp::infrastructure::repositories {
 // order, so that two units of work locking the same rows in opposite orders cannot deadlock.
 // Call it before reading a balance, a limit or a stock level that a check compares with; the
 // rows written for that record are then added by one desktop at a time. One statement.
-void lock_rows(database::Session& session, const database::TableDef& table,
-    const QUuid& company_id, std::vector<QUuid> ids);
+void lock_rows(database::Session& session, const database::TableDef& table, const QUuid& company_id,
+    std::vector<QUuid> ids);
 
 // Serialises the numbering of one series ("job", "quote", ...) in the company: a
 // transaction-scoped advisory lock, so that two desktops taking the next number at once get
 // distinct numbers. Take it before reading the last number. One statement.
 void lock_number_series(database::Session& session, const QUuid& company_id, const QString& series);
+
+// Serialises one piece of work that has no row to lock yet (creating the first user or the
+// default company): a transaction-scoped advisory lock on `name`. Take it, then look again for
+// what another desktop may have created meanwhile. One statement.
+void lock_named(database::Session& session, const QString& name);
 
 } // namespace erp::infrastructure::repositories

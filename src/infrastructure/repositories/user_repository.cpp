@@ -11,9 +11,12 @@ using domain::identity::User;
 
 namespace {
 
+// Held for the attempt: a parallel attempt on the same name waits and then reads the count
+// this one wrote.
 constexpr std::string_view kSelectByUsername
     = "SELECT id, username, password_hash, display_name, is_active, failed_login_count, "
-      "locked_until, last_login_at FROM users WHERE username = $1 AND is_deleted = false";
+      "locked_until, last_login_at FROM users WHERE username = $1 AND is_deleted = false "
+      "FOR UPDATE";
 
 // The login's bookkeeping: no acting user and no version bump; the schema's trigger moves
 // updated_at.

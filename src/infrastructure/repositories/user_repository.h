@@ -19,6 +19,7 @@ class SqlUserRepository final : public application::identity::UserRepository {
 public:
     explicit SqlUserRepository(database::Session& session);
 
+    // Locks the row (SELECT ... FOR UPDATE) to the end of the session's transaction.
     std::optional<domain::identity::User> get_by_username(const QString& username) override;
     // Inserts a missing row (other columns by their defaults), then writes the login state:
     // is_active, failed_login_count, locked_until, last_login_at. The login's bookkeeping

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "application/income_expense/income_expense_repository.h"
+
+#include <QUuid>
+#include <optional>
+
+namespace erp::infrastructure::database {
+class Session;
+}
+
+namespace erp::infrastructure::repositories {
+
+// Income and expense categories and entries over income_expense_categories and
+// income_expense_entries, on one session given at construction. An entry's own movement and its
+// reimbursements' movements are kept through the cash, bank and card ledgers on the same
+// session, found again by their link (`source_type` + the entry's id). Checks no rule: the
+// service has made every check before calling it.
+class SqlIncomeExpenseRepository final
+    : public application::income_expense::IncomeExpenseRepository {
+public:
+    explicit SqlIncomeExpenseRepository(database::Session& session);
+
+    bool category_code_exists(const QUuid& company_id, const QString& code) override;
+    std::vector<application::income_expense::IncomeExpenseCategorySummary> list_categories(
+        const QUuid& company_id) override;
+    std::optional<application::income_expense::IncomeExpenseCategorySummary> get_category(
+        const QUuid& company_id, const QUuid& category_id) override;
+    application::income_expense::IncomeExpenseCategorySummary add_category(const QUuid& company_id,
+        const QUuid& user_id,
+        const application::income_expense::CreateIncomeExpenseCategoryCommand& command) override;
+    std::vector<application::income_expense::IncomeExpenseEntrySummary> list_entries(
+        const QUuid& company_id) override;
+    std::optional<application::income_expense::IncomeExpenseEntrySummary> get_entry(
+        const QUuid& company_id, const QUuid& entry_id) override;
+    QUuid add_entry(const QUuid& company_id, const QUuid& user_id,
+        const application::income_expense::CreateIncomeExpenseEntryCommand& command,
+        const QString& currency) override;
+    void update_entry(const QUuid& company_id, const QUuid& user_id,
+        const application::income_expense::UpdateIncomeExpenseEntryCommand& command,
+        const QString& currency) override;
+    void delete_entry(
+        const QUuid& company_id, const QUuid& user_id, const QUuid& entry_id) override;
+    void reimburse_personal_expense(const QUuid& company_id, const QUuid& user_id,
+        const application::income_expense::ReimbursePersonalExpenseCommand& command,
+        const QString& currency) override;
+    void lock_entry(const QUuid& company_id, const QUuid& entry_id) override;
+
+private:
+    database::Session& session_;
+};
+
+} // namespace erp::infrastructure::repositories

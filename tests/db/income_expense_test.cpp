@@ -1,0 +1,577 @@
+// Income and expense entries: categories, the channel and currency rules, the linked cash,
+// bank and card movements through create, edit and delete, reimbursements and the overview.
+#include "application/bank/bank_service.h"
+#include "application/cash/cash_service.h"
+#include "application/credit_cards/credit_card_service.h"
+#include "application/income_expense/income_expense_service.h"
+#include "infrastructure/database/session.h"
+#include "infrastructure/repositories/bank_repository.h"
+#include "infrastructure/repositories/cash_repository.h"
+#include "infrastructure/repositories/credit_card_repository.h"
+#include "infrastructure/repositories/income_expense_repository.h"
+#include "support/company_fixture.h"
+#include "support/refusals.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+namespace ie = erp::application::income_expense;
+using erp::core::Decimal;
+using erp::infrastructure::database::Session;
+using erp::testing::dec;
+using erp::testing::Refusal;
+using erp::testing::refusal_of;
+using erp::testing::rule;
+using erp::testing::validation;
+namespace repos = erp::infrastructure::repositories;
+
+QDateTime utc(int day)
+{
+    return QDateTime(QDate(2026, 4, day), QTime(12, 0), Qt::UTC);
+}
+
+// One linked movement as the ledgers store it.
+struct Movement {
+    QString table;
+    QString type;
+    QString amount;
+    QString source_type;
+    std::optional<QString> description;
+    friend bool operator==(const Movement&, const Movement&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const Movement& m)
+    {
+        return out << m.table.toStdString() << ' ' << m.type.toStdString() << ' '
+                   << m.amount.toStdString() << ' ' << m.source_type.toStdString() << ' '
+                   << m.description.value_or("<none>").toStdString();
+    }
+};
+
+class IncomeExpenseTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { fixture_ = std::make_unique<erp::testing::CompanyFixture>(); }
+    static void TearDownTestSuite() { fixture_.reset(); }
+
+    template <typename Action> static auto act(Action&& action)
+    {
+        return fixture_->database->run([&](Session& session) {
+            repos::SqlIncomeExpenseRepository repository(session);
+            repos::SqlCashRepository cash(session);
+            repos::SqlBankRepository bank(session);
+            repos::SqlCreditCardRepository cards(session);
+            ie::IncomeExpenseService service(
+                repository, cash, fixture_->company, user_, &bank, &cards);
+            return action(service);
+        });
+    }
+
+    static QUuid category(const char* code)
+    {
+        for (const auto& c : act([](ie::IncomeExpenseService& s) { return s.list_categories(); })) {
+            if (c.code == QLatin1String(code)) {
+                return c.id;
+            }
+        }
+        return {};
+    }
+
+    static QUuid new_box(const char* opening, const char* currency = "TRY")
+    {
+        return fixture_->database->run([&](Session& session) {
+            repos::SqlCashRepository repository(session);
+            return erp::application::cash::CashService(repository, fixture_->company, user_)
+                .create_account({ .code = QStringLiteral("K%1").arg(++serial_),
+                    .name = QStringLiteral("Kasa %1").arg(serial_),
+                    .currency = QString::fromLatin1(currency),
+                    .opening_balance = dec(opening) })
+                .id;
+        });
+    }
+
+    static QUuid new_bank(const char* opening)
+    {
+        return fixture_->database->run([&](Session& session) {
+            repos::SqlBankRepository repository(session);
+            return erp::application::bank::BankService(repository, fixture_->company, user_)
+                .create_account({ .bank_name = QStringLiteral("Banka"),
+                    .iban = QStringLiteral("TR%1").arg(100000000000000000LL + ++serial_),
+                    .currency = QStringLiteral("TRY"),
+                    .opening_balance = dec(opening) })
+                .id;
+        });
+    }
+
+    static QUuid new_card(const char* limit)
+    {
+        return fixture_->database->run([&](Session& session) {
+            repos::SqlCreditCardRepository repository(session);
+            return erp::application::credit_cards::CreditCardService(
+                repository, fixture_->company, user_)
+                .create_card({ .bank_name = QStringLiteral("Banka"),
+                    .card_name = QStringLiteral("Kart %1").arg(++serial_),
+                    .last_four = QStringLiteral("4321"),
+                    .currency = QStringLiteral("TRY"),
+                    .credit_limit = dec(limit),
+                    .opening_debt = dec("0") })
+                .id;
+        });
+    }
+
+    static Decimal box_balance(const QUuid& box)
+    {
+        return fixture_->database->run([&](Session& session) {
+            repos::SqlCashRepository repository(session);
+            return *repository.get_balance(fixture_->company, box);
+        });
+    }
+
+    // The live movements that name `entry` as their source, in every ledger.
+    static std::vector<Movement> movements(const QUuid& entry)
+    {
+        return fixture_->database->run([&](Session& session) {
+            std::vector<Movement> found;
+            for (const auto& row : session.exec(
+                     "SELECT 'cash' AS t, transaction_type, amount::text, source_type, description,"
+                     " created_at FROM cash_transactions WHERE source_id = $1 AND NOT is_deleted"
+                     " UNION ALL SELECT 'bank', transaction_type, amount::text, source_type,"
+                     " description, created_at FROM bank_transactions WHERE source_id = $1"
+                     " AND NOT is_deleted UNION ALL SELECT 'card', transaction_type, amount::text,"
+                     " source_type, description, created_at FROM credit_card_transactions"
+                     " WHERE source_id = $1 AND NOT is_deleted ORDER BY created_at",
+                     { entry })) {
+                found.push_back({ row.get<QString>(0), row.get<QString>(1), row.get<QString>(2),
+                    row.get<QString>(3), row.get<std::optional<QString>>(4) });
+            }
+            return found;
+        });
+    }
+
+    static ie::CreateIncomeExpenseEntryCommand expense(const char* amount)
+    {
+        return ie::CreateIncomeExpenseEntryCommand { .entry_type = QStringLiteral("expense"),
+            .category_id = category("YEMEK"),
+            .cash_account_id = std::nullopt,
+            .entry_date = utc(10),
+            .amount = dec(amount),
+            .document_no = std::nullopt,
+            .description = std::nullopt };
+    }
+
+    static ie::UpdateIncomeExpenseEntryCommand edit(
+        const QUuid& entry, const ie::CreateIncomeExpenseEntryCommand& c)
+    {
+        return { .entry_id = entry,
+            .entry_type = c.entry_type,
+            .category_id = c.category_id,
+            .cash_account_id = c.cash_account_id,
+            .entry_date = c.entry_date,
+            .amount = c.amount,
+            .document_no = c.document_no,
+            .description = c.description,
+            .payment_channel = c.payment_channel,
+            .currency = c.currency,
+            .paid_by_name = c.paid_by_name,
+            .bank_account_id = c.bank_account_id,
+            .credit_card_id = c.credit_card_id };
+    }
+
+    // Creates the entry and returns its id (the newest entry of the overview).
+    static QUuid create(const ie::CreateIncomeExpenseEntryCommand& command)
+    {
+        const auto before = act([](ie::IncomeExpenseService& s) { return s.overview(); });
+        const auto after
+            = act([&](ie::IncomeExpenseService& s) { return s.create_entry(command); });
+        for (const auto& entry : after.entries) {
+            if (std::none_of(before.entries.begin(), before.entries.end(),
+                    [&](const auto& old) { return old.id == entry.id; })) {
+                return entry.id;
+            }
+        }
+        return {};
+    }
+
+    static std::unique_ptr<erp::testing::CompanyFixture> fixture_;
+    static inline QUuid user_ {};
+    static inline int serial_ = 0;
+};
+
+std::unique_ptr<erp::testing::CompanyFixture> IncomeExpenseTest::fixture_;
+
+TEST_F(IncomeExpenseTest, DefaultCategoriesOnceAndCategoryRules)
+{
+    const auto first = act([](ie::IncomeExpenseService& s) { return s.list_categories(); });
+    const auto again = act([](ie::IncomeExpenseService& s) { return s.list_categories(); });
+    EXPECT_EQ(first.size(), 10u);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(first.front().category_type, "expense"); // expense before income, each by name
+    EXPECT_EQ(first.back().category_type, "income");
+
+    const auto create = [](const char* code, const char* name, const char* type) {
+        return refusal_of([&] {
+            act([&](ie::IncomeExpenseService& s) {
+                return s.create_category(
+                    { QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(type) });
+            });
+        });
+    };
+    EXPECT_EQ(create(" yemek ", "Yemek", "expense"),
+        rule("'YEMEK' kategori kodu daha önce kullanılmış."));
+    EXPECT_EQ(create("X", "Y", "other"), validation("Geçersiz kategori türü seçildi."));
+    EXPECT_EQ(create(" ", "Y", "income"), validation("Kategori kodu zorunludur."));
+    EXPECT_EQ(create(QString(41, 'A').toUtf8().constData(), "Y", "income"),
+        validation("Kategori kodu en fazla 40 karakter olabilir."));
+    EXPECT_EQ(create("X", " ", "income"), validation("Kategori adı zorunludur."));
+    EXPECT_EQ(create("X", QString(161, 'a').toUtf8().constData(), "income"),
+        validation("Kategori adı en fazla 160 karakter olabilir."));
+    EXPECT_EQ(create("PROJE", "Proje Gelirleri", " INCOME "), std::nullopt);
+}
+
+TEST_F(IncomeExpenseTest, ChannelAndCurrencyRules)
+{
+    const QUuid box = new_box("50", "TRY");
+    const QUuid usd_box = new_box("10", "USD");
+    struct Case {
+        const char* name;
+        std::function<void(ie::CreateIncomeExpenseEntryCommand&)> change;
+        std::optional<Refusal> refusal;
+    };
+    const Case cases[] = {
+        { "bad type", [](auto& c) { c.entry_type = "gift"; },
+            validation("Geçersiz gelir/gider türü seçildi.") },
+        { "income category", [](auto& c) { c.category_id = category("FAIZ-GELIR"); },
+            rule("Seçilen kategori işlem türüyle uyumlu değildir.") },
+        { "bad channel", [](auto& c) { c.payment_channel = "other"; },
+            validation("Geçersiz ödeme kaynağı seçildi.") },
+        { "personal income",
+            [](auto& c) {
+                c.entry_type = "income";
+                c.category_id = category("FAIZ-GELIR");
+                c.payment_channel = "personal";
+            },
+            rule("Gelir kaydı şahıs ödemesi veya ödenecek borç olarak girilemez.") },
+        { "card income",
+            [](auto& c) {
+                c.entry_type = "income";
+                c.category_id = category("FAIZ-GELIR");
+                c.payment_channel = "credit_card";
+            },
+            rule("Gelir kaydı şahıs ödemesi veya ödenecek borç olarak girilemez.") },
+        { "zero", [](auto& c) { c.amount = dec("0.004"); },
+            validation("Tutar sıfırdan büyük olmalıdır.") },
+        { "payable without name", [](auto& c) { c.payment_channel = "payable"; },
+            validation("Ödemeyi yapan kişi veya borçlu olunan kişi/kurum zorunludur.") },
+        { "barter in gold",
+            [](auto& c) {
+                c.payment_channel = "barter";
+                c.currency = "XAU";
+            },
+            validation("Geçersiz para birimi seçildi.") },
+        { "cash without box", [](auto&) {}, validation("Kasa seçimi zorunludur.") },
+        { "cash above balance",
+            [&](auto& c) {
+                c.cash_account_id = box;
+                c.amount = dec("50.01");
+            },
+            rule("Seçilen kasa bakiyesi gider işlemi için yetersiz.") },
+        { "bank without account", [](auto& c) { c.payment_channel = "bank"; },
+            validation("Banka hesabı seçimi zorunludur.") },
+        { "card without card", [](auto& c) { c.payment_channel = "credit_card"; },
+            validation("Kredi kartı seçimi zorunludur.") },
+        { "long document",
+            [&](auto& c) {
+                c.cash_account_id = box;
+                c.document_no = QString(51, 'D');
+            },
+            validation("Belge numarası en fazla 50 karakter olabilir.") },
+        { "huge amount",
+            [&](auto& c) {
+                c.cash_account_id = box;
+                c.amount = dec("1e25");
+            },
+            validation("Tutar izin verilen en büyük değeri aşıyor.") },
+        { "invalid date",
+            [&](auto& c) {
+                c.cash_account_id = box;
+                c.entry_date = QDateTime();
+            },
+            validation("İşlem tarihi geçerli bir tarih olmalıdır.") },
+        { "cash in USD box",
+            [&](auto& c) {
+                c.cash_account_id = usd_box;
+                c.amount = dec("10");
+            },
+            std::nullopt },
+    };
+    for (const Case& c : cases) {
+        ie::CreateIncomeExpenseEntryCommand command = expense("20");
+        c.change(command);
+        EXPECT_EQ(refusal_of([&] {
+            act([&](ie::IncomeExpenseService& s) { return s.create_entry(command); });
+        }),
+            c.refusal)
+            << c.name;
+    }
+}
+
+TEST_F(IncomeExpenseTest, CashExpenseTakesTheBoxCurrencyAndPostsOneOutflow)
+{
+    const QUuid box = new_box("100", "TRY");
+    ie::CreateIncomeExpenseEntryCommand command = expense("100");
+    command.cash_account_id = box;
+    command.currency = "USD";
+    command.paid_by_name = QStringLiteral("Ayşe");
+    command.bank_account_id = new_bank("0"); // dropped: only the channel's account stays
+    const QUuid entry = create(command);
+    const auto stored = act([&](ie::IncomeExpenseService& s) { return s.overview(); });
+    const auto it = std::find_if(
+        stored.entries.begin(), stored.entries.end(), [&](const auto& e) { return e.id == entry; });
+    ASSERT_NE(it, stored.entries.end());
+    EXPECT_EQ(it->currency, "TRY");
+    EXPECT_EQ(it->paid_by_name, std::nullopt);
+    EXPECT_EQ(it->bank_account_id, std::nullopt);
+    EXPECT_EQ(it->source_type, "manual");
+    EXPECT_TRUE(it->is_editable());
+    EXPECT_EQ(movements(entry),
+        (std::vector<Movement> { { "cash", "outflow", "100.00", "income_expense_expense",
+            QStringLiteral("Yemek Giderleri") } }));
+    EXPECT_EQ(box_balance(box), dec("0.00"));
+
+    // The box is now empty: the entry itself may keep its 100.00 there, not one cent more.
+    ie::UpdateIncomeExpenseEntryCommand change = edit(entry, command);
+    change.amount = dec("100.01");
+    EXPECT_EQ(refusal_of([&] {
+        act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); });
+    }),
+        rule("Seçilen kasa bakiyesi gider işlemi için yetersiz."));
+    change.amount = dec("80");
+    act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); });
+    EXPECT_EQ(movements(entry),
+        (std::vector<Movement> { { "cash", "outflow", "80.00", "income_expense_expense",
+            std::nullopt } })); // rewritten in place, without the category's name
+    EXPECT_EQ(box_balance(box), dec("20.00"));
+}
+
+TEST_F(IncomeExpenseTest, TheLinkedMovementFollowsEveryEdit)
+{
+    const QUuid box = new_box("500");
+    const QUuid bank = new_bank("500");
+    const QUuid card = new_card("300");
+    ie::CreateIncomeExpenseEntryCommand command = expense("100");
+    command.entry_type = "income";
+    command.category_id = category("FAIZ-GELIR");
+    command.cash_account_id = box;
+    command.description = QStringLiteral("Faiz");
+    const QUuid entry = create(command);
+    EXPECT_EQ(movements(entry),
+        (std::vector<Movement> {
+            { "cash", "inflow", "100.00", "income_expense_income", QStringLiteral("Faiz") } }));
+
+    // Income into expense on the same box: the row turns round.
+    ie::UpdateIncomeExpenseEntryCommand change = edit(entry, command);
+    change.entry_type = "expense";
+    change.category_id = category("YEMEK");
+    change.amount = dec("50");
+    act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); });
+    EXPECT_EQ(movements(entry),
+        (std::vector<Movement> {
+            { "cash", "outflow", "50.00", "income_expense_expense", QStringLiteral("Faiz") } }));
+
+    // Cash into bank: the cash row goes, a bank outflow comes.
+    change.payment_channel = "bank";
+    change.bank_account_id = bank;
+    act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); });
+    EXPECT_EQ(movements(entry),
+        (std::vector<Movement> {
+            { "bank", "outflow", "50.00", "income_expense_expense", QStringLiteral("Faiz") } }));
+    EXPECT_EQ(box_balance(box), dec("500.00")); // the cash row is gone
+
+    // Bank into card, then card into personal: the charge comes and goes.
+    change.payment_channel = "credit_card";
+    change.credit_card_id = card;
+    change.amount = dec("300");
+    act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); });
+    EXPECT_EQ(movements(entry),
+        (std::vector<Movement> {
+            { "card", "charge", "300.00", "income_expense_expense", QStringLiteral("Faiz") } }));
+    change.amount = dec("300.01"); // available limit 0 plus its own 300.00
+    EXPECT_EQ(refusal_of([&] {
+        act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); });
+    }),
+        rule("Seçilen kredi kartının kullanılabilir limiti yetersiz."));
+    change.amount = dec("300");
+    change.payment_channel = "personal";
+    change.paid_by_name = QStringLiteral("Ali");
+    act([&](ie::IncomeExpenseService& s) { return s.update_entry(change); });
+    EXPECT_TRUE(movements(entry).empty());
+
+    act([&](ie::IncomeExpenseService& s) { return s.delete_entry(entry); });
+    const auto after = act([](ie::IncomeExpenseService& s) { return s.overview(); });
+    EXPECT_TRUE(std::none_of(
+        after.entries.begin(), after.entries.end(), [&](const auto& e) { return e.id == entry; }));
+}
+
+TEST_F(IncomeExpenseTest, ReimbursementsInPartAndInFull)
+{
+    const QUuid box = new_box("200");
+    ie::CreateIncomeExpenseEntryCommand command = expense("100");
+    command.payment_channel = "personal";
+    command.paid_by_name = QStringLiteral("Zeynep");
+    command.currency = " try ";
+    const QUuid entry = create(command);
+    EXPECT_TRUE(movements(entry).empty());
+    const auto owed = [&] {
+        const auto overview = act([](ie::IncomeExpenseService& s) { return s.overview(); });
+        for (const auto& p : overview.personal_payables) {
+            if (p.paid_by_name == "Zeynep") {
+                return std::optional<Decimal>(p.amount);
+            }
+        }
+        return std::optional<Decimal>();
+    };
+    EXPECT_EQ(owed(), dec("100.00"));
+
+    const auto reimburse = [&](const char* amount, std::optional<QUuid> cash,
+                               std::optional<QUuid> bank = std::nullopt) {
+        return refusal_of([&] {
+            act([&](ie::IncomeExpenseService& s) {
+                return s.reimburse_personal_expense({ .entry_id = entry,
+                    .cash_account_id = cash,
+                    .reimbursement_date = utc(12),
+                    .amount = dec(amount),
+                    .bank_account_id = bank });
+            });
+        });
+    };
+    EXPECT_EQ(reimburse("40", box), std::nullopt);
+    EXPECT_EQ(owed(), dec("60.00"));
+    EXPECT_EQ(reimburse("60.01", box), rule("Geri ödeme tutarı kalan şahıs borcunu aşamaz."));
+    EXPECT_EQ(reimburse("10", box, new_bank("100")),
+        validation("Geri ödeme için yalnızca bir kasa, banka veya kredi kartı seçilmelidir."));
+    EXPECT_EQ(reimburse("10", std::nullopt),
+        validation("Geri ödeme için yalnızca bir kasa, banka veya kredi kartı seçilmelidir."));
+    EXPECT_EQ(reimburse("10", new_box("100", "USD")),
+        rule("Gider ile geri ödeme kasasının para birimi aynı olmalıdır."));
+    EXPECT_EQ(reimburse("0", box), validation("Geri ödeme tutarı sıfırdan büyük olmalıdır."));
+    EXPECT_EQ(reimburse("60", box), std::nullopt);
+    EXPECT_EQ(owed(), std::nullopt);
+    EXPECT_EQ(movements(entry),
+        (std::vector<Movement> {
+            { "cash", "outflow", "40.00", "income_expense_reimbursement",
+                QStringLiteral("Zeynep cebinden ödenen giderin geri ödemesi") },
+            { "cash", "outflow", "60.00", "income_expense_reimbursement",
+                QStringLiteral("Zeynep cebinden ödenen giderin geri ödemesi") } }));
+    EXPECT_EQ(box_balance(box), dec("100.00"));
+
+    // Deleting the entry gives the box both amounts back.
+    act([&](ie::IncomeExpenseService& s) { return s.delete_entry(entry); });
+    EXPECT_EQ(box_balance(box), dec("200.00"));
+}
+
+TEST_F(IncomeExpenseTest, APostingThatFailsHalfWayLeavesNothing)
+{
+    // The movement's insert fails after the entry was written: neither may remain.
+    fixture_->database->run([&](Session& session) {
+        session.exec("CREATE FUNCTION refuse_boom() RETURNS trigger LANGUAGE plpgsql AS $$"
+                     " BEGIN IF NEW.description = 'BOOM' THEN RAISE EXCEPTION 'boom'; END IF;"
+                     " RETURN NEW; END $$");
+        session.exec("CREATE TRIGGER refuse_boom BEFORE INSERT ON cash_transactions"
+                     " FOR EACH ROW EXECUTE FUNCTION refuse_boom()");
+        return 0;
+    });
+    const QUuid box = new_box("100");
+    const auto entries = [] {
+        return act([](ie::IncomeExpenseService& s) { return s.overview(); }).entries.size();
+    };
+    const std::size_t before = entries();
+    ie::CreateIncomeExpenseEntryCommand command = expense("10");
+    command.cash_account_id = box;
+    command.description = QStringLiteral("BOOM");
+    EXPECT_ANY_THROW(act([&](ie::IncomeExpenseService& s) { return s.create_entry(command); }));
+    EXPECT_EQ(entries(), before);
+    EXPECT_EQ(box_balance(box), dec("100.00"));
+    fixture_->database->run([&](Session& session) {
+        session.exec("DROP TRIGGER refuse_boom ON cash_transactions");
+        return 0;
+    });
+}
+
+TEST_F(IncomeExpenseTest, EntriesOfOtherAreasAreReadOnly)
+{
+    const QUuid box = new_box("0");
+    const QUuid entry = fixture_->database->run([&](Session& session) {
+        const QUuid id = QUuid::createUuid();
+        session.exec("INSERT INTO income_expense_entries (id, company_id, category_id,"
+                     " cash_account_id, entry_date, entry_type, payment_channel, amount, vat_rate,"
+                     " withholding_rate, currency, reimbursed_amount, source_type, source_id,"
+                     " version) VALUES ($1, $2, $3, $4, $5, 'income', 'cash', 10, 0, 0, 'TRY', 0,"
+                     " 'job_settlement', $1, 1)",
+            { id, fixture_->company, category("DIGER-GELIR"), box, utc(1) });
+        return id;
+    });
+    const Refusal locked = rule("Bu kayıt başka bir işlemden otomatik oluştu. Düzeltmeyi ilgili "
+                                "iş, tahsilat veya ödeme ekranından yapın.");
+    EXPECT_EQ(refusal_of(
+                  [&] { act([&](ie::IncomeExpenseService& s) { return s.delete_entry(entry); }); }),
+        locked);
+    ie::CreateIncomeExpenseEntryCommand command = expense("5");
+    command.payment_channel = "barter";
+    EXPECT_EQ(refusal_of([&] {
+        act([&](ie::IncomeExpenseService& s) { return s.update_entry(edit(entry, command)); });
+    }),
+        locked);
+}
+
+TEST_F(IncomeExpenseTest, TotalsPerCurrencyAndOwedByNameInCodePointOrder)
+{
+    // A company of its own, so the figures are this test's alone.
+    erp::testing::CompanyFixture own;
+    const auto run = [&](auto&& action) {
+        return own.database->run([&](Session& session) {
+            repos::SqlIncomeExpenseRepository repository(session);
+            repos::SqlCashRepository cash(session);
+            ie::IncomeExpenseService service(repository, cash, own.company, user_);
+            return action(service);
+        });
+    };
+    QUuid income_category;
+    QUuid expense_category;
+    for (const auto& c : run([](auto& s) { return s.list_categories(); })) {
+        if (c.code == "FAIZ-GELIR") {
+            income_category = c.id;
+        }
+        if (c.code == "YEMEK") {
+            expense_category = c.id;
+        }
+    }
+    const auto add = [&](const char* type, const QUuid& category, const char* amount,
+                         const char* currency, const char* channel, const char* name) {
+        run([&](auto& s) {
+            return s.create_entry({ .entry_type = QString::fromLatin1(type),
+                .category_id = category,
+                .cash_account_id = std::nullopt,
+                .entry_date = utc(3),
+                .amount = dec(amount),
+                .document_no = std::nullopt,
+                .description = std::nullopt,
+                .payment_channel = QString::fromLatin1(channel),
+                .currency = QString::fromLatin1(currency),
+                .paid_by_name = name ? std::optional(QString::fromUtf8(name)) : std::nullopt });
+        });
+    };
+    add("income", income_category, "1000", "TRY", "barter", nullptr);
+    add("expense", expense_category, "300", "TRY", "payable", "ali");
+    add("expense", expense_category, "50", "USD", "personal", "Ali");
+    add("expense", expense_category, "5", "TRY", "personal", "Ali");
+    const ie::IncomeExpenseOverview overview = run([](auto& s) { return s.overview(); });
+    ASSERT_EQ(overview.totals.size(), 2u);
+    EXPECT_EQ(overview.totals[0],
+        (ie::IncomeExpenseCurrencyTotal { "TRY", dec("1000.00"), dec("305.00") }));
+    EXPECT_EQ(overview.totals[0].net(), dec("695.00"));
+    EXPECT_EQ(overview.totals[1].net(), dec("-50.00"));
+    EXPECT_EQ(overview.personal_payables,
+        (std::vector<ie::PersonalPayableTotal> { { "Ali", "TRY", dec("5.00") },
+            { "Ali", "USD", dec("50.00") }, { "ali", "TRY", dec("300.00") } }));
+}
+
+} // namespace
