@@ -32,9 +32,14 @@ FormDialog form_dialog(QDialog& dialog, const QString& title, const QString& hea
     auto* form = new QFormLayout;
     layout->addLayout(form);
     auto* buttons = new QDialogButtonBox(&dialog);
-    QPushButton* save = buttons->addButton(save_text, QDialogButtonBox::AcceptRole);
+    // Named before they are added, so the style sheet's button looks apply.
+    auto* save = new QPushButton(save_text, buttons);
+    save->setObjectName(QStringLiteral("primary"));
     save->setDefault(true);
-    buttons->addButton(QStringLiteral("Vazgeç"), QDialogButtonBox::RejectRole);
+    buttons->addButton(save, QDialogButtonBox::AcceptRole);
+    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
+    cancel->setObjectName(QStringLiteral("secondary"));
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
@@ -71,7 +76,9 @@ QTableWidget* statement_table(const QStringList& headers, int stretch_column)
 QDialogButtonBox* close_buttons(QDialog& dialog)
 {
     auto* buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("Kapat"), QDialogButtonBox::RejectRole);
+    auto* close = new QPushButton(QStringLiteral("Kapat"), buttons);
+    close->setObjectName(QStringLiteral("secondary"));
+    buttons->addButton(close, QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
 }
