@@ -50,11 +50,8 @@ const QString kReadOnly = QStringLiteral("Bu kullanıcı yalnızca görüntülem
 // The local callables over a composition root, as its settings page factory binds them.
 SettingsPage::Callables callables_of(QtApplication& root)
 {
-    const adapters::LocalAdapter local(
-        root.database(), [&root] { root.require_write_access(); },
-        [&root] { return root.require_context(); });
     return adapters::settings_local_callables(
-        local, [&root](const QString& theme) { root.apply_theme(theme); });
+        root.local_adapter(), [&root](const QString& theme) { root.apply_theme(theme); });
 }
 
 // The next user dialog filled in and saved; the role by its code, none when empty.

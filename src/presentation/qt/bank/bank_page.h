@@ -63,7 +63,6 @@ private:
     void show_details();
     void toggle_active();
     void delete_account();
-    bool attempt(const QString& title, const std::function<void()>& action);
 
     Callables callables_;
     std::vector<BankAccountSummary> accounts_;

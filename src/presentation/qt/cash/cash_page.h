@@ -59,8 +59,6 @@ private:
     void show_details();
     void toggle_active();
     void delete_account();
-    // Runs one action; an ErpError is shown under `title`, anything else ends it silently.
-    bool attempt(const QString& title, const std::function<void()>& action);
 
     Callables callables_;
     std::vector<CashAccountSummary> accounts_;

@@ -78,8 +78,6 @@ SettingsPage::SettingsPage(
             "Firma bilgileri, görünüm, kullanıcılar, roller ve veritabanı yedeklerini yönetin."));
     header.actions->addWidget(normal_button(
         QStringLiteral("Yenile"), [this] { refresh(); }, this));
-    // The titles take the spare width, so the subtitle wraps only when the page is narrow.
-    header.header->setStretch(0, 1);
     layout->addLayout(header.header);
 
     tabs_ = new QTabWidget(this);

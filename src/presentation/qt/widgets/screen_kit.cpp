@@ -1,5 +1,7 @@
 #include "presentation/qt/widgets/screen_kit.h"
 
+#include "core/exceptions.h"
+#include "presentation/qt/dialogs.h"
 #include "presentation/qt/widgets/formatters.h"
 
 #include <QDateTimeEdit>
@@ -158,6 +160,34 @@ QDateTime screen_now()
 std::function<QDateTime()> set_screen_clock(std::function<QDateTime()> replacement)
 {
     return std::exchange(clock(), std::move(replacement));
+}
+
+bool attempt_action(QWidget* parent, const QString& title, const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const core::ErpError& error) {
+        dialogs().warning(parent, title, error.message());
+    } catch (const std::exception&) {
+        // Outside the error family: the action ends without a message.
+    }
+    return false;
+}
+
+bool attempt_read(QWidget* parent, const QString& title, const QString& failure_text,
+    const std::function<void()>& read)
+{
+    try {
+        read();
+        return true;
+    } catch (const core::ErpError& error) {
+        dialogs().warning(parent, title, error.message());
+    } catch (const std::exception& error) {
+        dialogs().critical(
+            parent, title, failure_text + QLatin1Char('\n') + QString::fromUtf8(error.what()));
+    }
+    return false;
 }
 
 QTableWidgetItem* text_item(const QString& text)

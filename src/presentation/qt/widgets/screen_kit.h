@@ -58,6 +58,16 @@ QDateTime screen_now();
 // Replaces the clock (an empty function restores the system clock); returns the one before.
 std::function<QDateTime()> set_screen_clock(std::function<QDateTime()> clock);
 
+// ---- Running a page's callables ----
+
+// A page action: an ErpError becomes a warning box titled `title` with its text; any other
+// failure ends the action without a message. True when the action went through.
+bool attempt_action(QWidget* parent, const QString& title, const std::function<void()>& action);
+// A page's read: an ErpError as above, any other failure a critical box titled `title` with
+// `failure_text`, a line break and the failure's text. True when the read went through.
+bool attempt_read(QWidget* parent, const QString& title, const QString& failure_text,
+    const std::function<void()>& read);
+
 // ---- Widgets shared by pages and dialogs ----
 
 // Table cells: plain text, or an amount right-aligned and vertically centred.
