@@ -388,4 +388,15 @@ TEST_F(SettingsLocalTest, ScreenshotsInEveryDesignWithRealData)
         }
     }
     root_->apply_theme(QStringLiteral("corporate"));
+    page->tabs()->setCurrentIndex(1);
+    erp::testing::DialogAnswers answers;
+    answers.answer_as<UserDialog>([](UserDialog& dialog) {
+        dialog.username_field()->setText(QStringLiteral("deniz.yildiz"));
+        dialog.display_name_field()->setText(QStringLiteral("Deniz Yıldız"));
+        dialog.password_field()->setText(QStringLiteral("Gecici-Parola1"));
+        dialog.role_choice()->setCurrentIndex(4);
+        erp::testing::save_screenshot(dialog, QStringLiteral("settings-user-dialog"));
+        dialog.reject();
+    });
+    press(*page, QStringLiteral("+ Yeni Kullanıcı"));
 }
