@@ -1,5 +1,5 @@
 #include "presentation/qt/login_window.h"
-#include "presentation/qt/scripted_dialog_service.h"
+#include "support/scripted_dialog_service.h"
 #include "support/ui_app.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "presentation/qt/main_window.h"
 #include "presentation/qt/read_only_mode.h"
-#include "presentation/qt/scripted_dialog_service.h"
+#include "support/scripted_dialog_service.h"
 #include "support/ui_app.h"
 
 #include <QApplication>
