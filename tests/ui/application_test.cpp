@@ -22,7 +22,7 @@ erp::core::Settings central(const QString& api_url)
 TEST(QtApplicationTest, CentralModeRefusesAnAddressWithoutHttps)
 {
     erp::testing::ui_app();
-    for (const QString url : { QString(), QStringLiteral("http://erp.example"),
+    for (const QString& url : { QString(), QStringLiteral("http://erp.example"),
              QStringLiteral("  https://  "), QStringLiteral("https:///") }) {
         SCOPED_TRACE(url.toStdString());
         ScriptedDialogService dialogs;
