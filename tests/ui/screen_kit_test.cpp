@@ -75,6 +75,9 @@ TEST(ScreenKitTest, SafeFileNamePart)
     EXPECT_EQ(
         safe_file_name_part(QString(), 80, QStringLiteral("teklif")), QStringLiteral("teklif"));
     EXPECT_EQ(safe_file_name_part(QStringLiteral("abcdef"), 3), QStringLiteral("abc"));
+    EXPECT_EQ(safe_file_name_part(QStringLiteral("con")), QStringLiteral("con_"));
+    EXPECT_EQ(safe_file_name_part(QStringLiteral("COM1")), QStringLiteral("COM1_"));
+    EXPECT_EQ(safe_file_name_part(QStringLiteral("console")), QStringLiteral("console"));
     EXPECT_EQ(
         safe_file_name_part(QStringLiteral("Müşteri Ünvanı")), QStringLiteral("Müşteri Ünvanı"));
 }
