@@ -280,17 +280,17 @@ TEST(InventoryRules, QuantitiesForMessagesAndTheTimeRule)
         { "999.99999", "1.000" },
     };
     for (const auto& [value, expected] : quantities) {
-        EXPECT_EQ(inventory::format_quantity(dec(value)), QString::fromUtf8(expected)) << value;
+        EXPECT_EQ(inventory::_fmt_quantity(dec(value)), QString::fromUtf8(expected)) << value;
     }
 
     // Zone-less is UTC+3 whatever the computer's zone; a zoned value keeps its instant.
     const QDateTime naive(QDate(2026, 3, 1), QTime(0, 30), Qt::LocalTime);
-    EXPECT_EQ(
-        inventory::utc_movement_date(naive), QDateTime(QDate(2026, 2, 28), QTime(21, 30), Qt::UTC));
+    EXPECT_EQ(inventory::_utc_movement_date(naive),
+        QDateTime(QDate(2026, 2, 28), QTime(21, 30), Qt::UTC));
     const QDateTime zoned(QDate(2026, 3, 1), QTime(0, 30), Qt::OffsetFromUTC, 3600);
-    EXPECT_EQ(inventory::utc_movement_date(zoned).toUTC(),
+    EXPECT_EQ(inventory::_utc_movement_date(zoned).toUTC(),
         QDateTime(QDate(2026, 2, 28), QTime(23, 30), Qt::UTC));
-    EXPECT_EQ(inventory::utc_movement_date(zoned).timeSpec(), Qt::UTC);
+    EXPECT_EQ(inventory::_utc_movement_date(zoned).timeSpec(), Qt::UTC);
 }
 
 // --- seeds, warehouses, products --------------------------------------------------------------

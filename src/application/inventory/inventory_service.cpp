@@ -54,15 +54,15 @@ Decimal number(const Decimal& value, int scale, const QString& field,
     return rounded;
 }
 
-// An amount at 0.01 (`_decimal` of the rules).
-Decimal decimal_at_cents(
+// An amount at 0.01, its column being numeric(20,4) unless told otherwise.
+Decimal _decimal(
     const Decimal& value, const QString& field, std::optional<NumericColumn> column = kPriceColumn)
 {
     return number(value, 2, field, column);
 }
 
-// A quantity at 0.0001 (`_quantity` of the rules); a default decimal is 0.
-Decimal quantity(const Decimal& value, const QString& field)
+// A quantity at 0.0001; a default decimal is 0.
+Decimal _quantity(const Decimal& value, const QString& field)
 {
     return number(value, 4, field, common::kQuantityColumn);
 }
@@ -79,7 +79,7 @@ template <typename Command> void normalise_movement_texts(Command& command)
 {
     command.document_no = cleaned(command.document_no);
     command.description = cleaned(command.description);
-    command.movement_date = utc_movement_date(command.movement_date);
+    command.movement_date = _utc_movement_date(command.movement_date);
 }
 
 void check_movement_texts(const std::optional<QString>& document_no, const QDateTime& date)
@@ -91,7 +91,7 @@ void check_movement_texts(const std::optional<QString>& document_no, const QDate
 
 } // namespace
 
-QString format_quantity(const Decimal& value)
+QString _fmt_quantity(const Decimal& value)
 {
     const QString text = value.quantize(4).to_string();
     const bool negative = text.startsWith(u'-');
@@ -116,7 +116,7 @@ QString format_quantity(const Decimal& value)
     return result;
 }
 
-QDateTime utc_movement_date(const QDateTime& value)
+QDateTime _utc_movement_date(const QDateTime& value)
 {
     const QDateTime zoned = common::with_assumed_offset(value, TURKEY_TIMEZONE);
     return zoned.isValid() ? zoned.toUTC() : zoned;
@@ -195,13 +195,11 @@ ProductSummary InventoryService::create_product(const CreateProductCommand& comm
     normalized.code = common::upper_code(command.code);
     normalized.name = trimmed(command.name);
     normalized.barcode = cleaned(command.barcode);
-    normalized.purchase_price
-        = decimal_at_cents(command.purchase_price, QStringLiteral("Alış fiyatı"));
-    normalized.sales_price = decimal_at_cents(command.sales_price, QStringLiteral("Satış fiyatı"));
+    normalized.purchase_price = _decimal(command.purchase_price, QStringLiteral("Alış fiyatı"));
+    normalized.sales_price = _decimal(command.sales_price, QStringLiteral("Satış fiyatı"));
     // The range check below keeps the rate within its column.
-    normalized.vat_rate
-        = decimal_at_cents(command.vat_rate, QStringLiteral("KDV oranı"), std::nullopt);
-    normalized.minimum_stock = quantity(command.minimum_stock, QStringLiteral("Minimum stok"));
+    normalized.vat_rate = _decimal(command.vat_rate, QStringLiteral("KDV oranı"), std::nullopt);
+    normalized.minimum_stock = _quantity(command.minimum_stock, QStringLiteral("Minimum stok"));
 
     if (normalized.code.isEmpty()) {
         throw core::ValidationError("Stok kodu zorunludur.");
@@ -342,8 +340,8 @@ ProductDetails InventoryService::add_movement(const CreateStockMovementCommand& 
     const ProductSummary product = _active_product(command.product_id);
     const WarehouseSummary warehouse = _active_warehouse(command.warehouse_id);
 
-    normalized.quantity = quantity(command.quantity, QStringLiteral("Miktar"));
-    normalized.unit_cost = decimal_at_cents(command.unit_cost, QStringLiteral("Birim maliyet"));
+    normalized.quantity = _quantity(command.quantity, QStringLiteral("Miktar"));
+    normalized.unit_cost = _decimal(command.unit_cost, QStringLiteral("Birim maliyet"));
     normalise_movement_texts(normalized);
     if (normalized.quantity <= 0) {
         throw core::ValidationError("Miktar sıfırdan büyük olmalıdır.");
@@ -357,7 +355,7 @@ ProductDetails InventoryService::add_movement(const CreateStockMovementCommand& 
         if (normalized.quantity > balance) {
             throw core::BusinessRuleError(warehouse.name
                 + QStringLiteral(" deposundaki kullanılabilir stok yetersiz. Mevcut: ")
-                + format_quantity(balance) + u' ' + product.unit_code);
+                + _fmt_quantity(balance) + u' ' + product.unit_code);
         }
     }
     repository_.add_movement(company_id_, user_id_, normalized);
@@ -376,8 +374,8 @@ ProductDetails InventoryService::transfer(const CreateStockTransferCommand& comm
     _active_warehouse(command.target_warehouse_id);
 
     CreateStockTransferCommand normalized = command;
-    normalized.quantity = quantity(command.quantity, QStringLiteral("Transfer miktarı"));
-    normalized.unit_cost = decimal_at_cents(command.unit_cost, QStringLiteral("Birim maliyet"));
+    normalized.quantity = _quantity(command.quantity, QStringLiteral("Transfer miktarı"));
+    normalized.unit_cost = _decimal(command.unit_cost, QStringLiteral("Birim maliyet"));
     normalise_movement_texts(normalized);
     if (normalized.quantity <= 0) {
         throw core::ValidationError("Transfer miktarı sıfırdan büyük olmalıdır.");
@@ -390,7 +388,7 @@ ProductDetails InventoryService::transfer(const CreateStockTransferCommand& comm
     if (normalized.quantity > balance) {
         throw core::BusinessRuleError(source.name
             + QStringLiteral(" deposundaki stok transfer için yetersiz. Mevcut: ")
-            + format_quantity(balance) + u' ' + product.unit_code);
+            + _fmt_quantity(balance) + u' ' + product.unit_code);
     }
     repository_.add_transfer(company_id_, user_id_, normalized);
     return get_product_details(command.product_id);

@@ -51,10 +51,10 @@ private:
 
 // A quantity for messages: up to four decimals, "." between thousands, "," before the
 // decimals, trailing zeros dropped: 1234.5 -> "1.234,5", 10 -> "10", 0.25 -> "0,25".
-QString format_quantity(const core::Decimal& quantity);
+QString _fmt_quantity(const core::Decimal& quantity);
 
 // A movement time by the stock rule: a zone-less value is a wall-clock time at UTC+3; the
 // result is in UTC.
-QDateTime utc_movement_date(const QDateTime& value);
+QDateTime _utc_movement_date(const QDateTime& value);
 
 } // namespace erp::application::inventory
