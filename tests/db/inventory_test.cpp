@@ -266,7 +266,7 @@ protected:
     QUuid category_;
 };
 
-// --- helpers of the rules ---------------------------------------------------------------------
+// --- quantities in messages, movement times ---------------------------------------------
 
 TEST(InventoryRules, QuantitiesForMessagesAndTheTimeRule)
 {
