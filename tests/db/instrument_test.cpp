@@ -809,6 +809,21 @@ TEST_F(InstrumentTest, TwoDesktopsAtOnceMoveAnInstrumentOnceAndTakeANumberOnce)
         [&] { second = refusal_of([&] { create(same); }); });
     EXPECT_EQ(second, rule("Bu tür ve numarada çek / senet daha önce kaydedilmiş."));
     EXPECT_EQ(instruments_of(customer), 2);
+
+    // A party made inactive on another desktop meanwhile takes no instrument.
+    erp::testing::overlapped(
+        [&](const auto& hold) {
+            fixture_->database->run([&](Session& session) {
+                SqlPartyRepository repository(session);
+                PartyService(repository, fixture_->company, user_)
+                    .set_party_active(customer, false);
+                hold();
+                return 0;
+            });
+        },
+        [&] { second = refusal_of([&] { create(command(customer)); }); });
+    EXPECT_EQ(second, rule("Pasif cari hesaba çek / senet kaydı girilemez."));
+    EXPECT_EQ(instruments_of(customer), 2);
 }
 
 } // namespace
