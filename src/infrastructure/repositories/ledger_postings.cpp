@@ -13,7 +13,8 @@ core::Decimal money_at(const SqlRow& row, std::string_view column)
         row.get<std::optional<core::Decimal>>(column).value_or(core::Decimal()));
 }
 
-std::string source_type_filter(SqlParams& params, const std::vector<QString>& source_types)
+std::string source_type_filter(
+    SqlParams& params, const std::vector<QString>& source_types, const LedgerLink& link)
 {
     if (source_types.empty()) {
         return " AND false";
@@ -22,16 +23,18 @@ std::string source_type_filter(SqlParams& params, const std::vector<QString>& so
     for (const QString& source_type : source_types) {
         placeholders += (placeholders.empty() ? "" : ", ") + params.bind(source_type);
     }
-    return " AND source_type IN (" + placeholders + ")";
+    return " AND " + std::string(link.type_column) + " IN (" + placeholders + ")";
 }
 
 std::optional<QUuid> find_live_posting(database::Session& session, const database::TableDef& table,
-    const QUuid& company_id, const std::vector<QString>& source_types, const QUuid& source_id)
+    const QUuid& company_id, const std::vector<QString>& source_types, const QUuid& source_id,
+    const LedgerLink& link)
 {
     SqlParams params { company_id, source_id };
     const std::string sql = "SELECT id FROM " + std::string(table.name)
-        + " WHERE company_id = $1 AND source_id = $2 AND is_deleted = false"
-        + source_type_filter(params, source_types) + " ORDER BY created_at, id LIMIT 1";
+        + " WHERE company_id = $1 AND " + std::string(link.id_column)
+        + " = $2 AND is_deleted = false" + source_type_filter(params, source_types, link)
+        + " ORDER BY created_at, id LIMIT 1";
     const std::optional<SqlRow> row = session.exec_optional(sql, params);
     if (!row) {
         return std::nullopt;
@@ -49,14 +52,15 @@ bool is_live_row(database::Session& session, const database::TableDef& table,
 
 int void_live_postings(database::Session& session, const database::TableDef& table,
     const QUuid& company_id, const QUuid& user_id, const std::vector<QString>& source_types,
-    const QUuid& source_id, const QDateTime& deleted_at)
+    const QUuid& source_id, const QDateTime& deleted_at, const LedgerLink& link)
 {
     SqlParams params { company_id, source_id, deleted_at, user_id };
     const std::string sql = "UPDATE " + std::string(table.name)
         + " SET is_deleted = true, deleted_at = $3, deleted_by_id = $4, updated_by_id = $4,"
           " version = version + 1"
-          " WHERE company_id = $1 AND source_id = $2 AND is_deleted = false"
-        + source_type_filter(params, source_types);
+          " WHERE company_id = $1 AND "
+        + std::string(link.id_column) + " = $2 AND is_deleted = false"
+        + source_type_filter(params, source_types, link);
     return static_cast<int>(session.exec(sql, params).affected_rows());
 }
 

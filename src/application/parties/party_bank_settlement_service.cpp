@@ -1,0 +1,60 @@
+#include "application/parties/party_bank_settlement_service.h"
+
+#include "application/bank/bank_service.h"
+#include "application/common/normalize.h"
+#include "application/parties/party_service.h"
+#include "application/parties/party_settlement_checks.h"
+#include "core/exceptions.h"
+
+namespace erp::application::parties {
+
+PartyBankSettlementService::PartyBankSettlementService(PartyRepository& party_repository,
+    bank::BankRepository& bank_repository, const QUuid& company_id, const QUuid& user_id)
+    : party_repository_(party_repository)
+    , bank_repository_(bank_repository)
+    , company_id_(company_id)
+    , user_id_(user_id)
+{
+}
+
+PartyDetails PartyBankSettlementService::post(
+    const CreatePartyTransactionCommand& command, const QUuid& bank_account_id)
+{
+    PartyService parties(party_repository_, company_id_, user_id_);
+    bank::BankService bank(bank_repository_, company_id_, user_id_);
+
+    const bool collection = settlement::is_collection(command.transaction_type,
+        QStringLiteral("Banka bağlantısı yalnızca tahsilat ve ödeme işlemlerinde kullanılabilir."));
+    const PartyDetails party = settlement::postable_party(parties, command.party_id);
+    // Held to the end of the unit of work, so the balance checked below is the one paid from.
+    party_repository_.lock_bank_account(company_id_, bank_account_id);
+    const bank::BankAccountDetails account = bank.get_details(bank_account_id);
+    if (!account.account.is_active) {
+        throw core::BusinessRuleError("Pasif banka tahsilat veya ödeme işleminde kullanılamaz.");
+    }
+    if (account.account.currency != common::upper_code(command.currency)) {
+        throw core::BusinessRuleError(
+            "Cari hareketinin para birimi ile seçilen bankanın para birimi aynı olmalıdır.");
+    }
+    if (!collection && command.amount > account.account.balance) {
+        throw core::BusinessRuleError("Seçilen banka bakiyesi ödeme işlemi için yetersiz.");
+    }
+
+    PartyDetails posted = parties.add_party_transaction(command);
+    bank.add_transaction(bank::CreateBankTransactionCommand {
+        .bank_account_id = bank_account_id,
+        .transaction_type = QString::fromLatin1(collection ? bank::kInflow : bank::kOutflow),
+        .transaction_date = command.transaction_date,
+        .amount = command.amount,
+        .fee_amount = common::money(0),
+        .reference_no = command.document_no,
+        .description = command.description,
+        .party_id = party.id,
+        .source_type
+        = QString::fromLatin1(collection ? kPartyCollectionSource : kPartyPaymentSource),
+        .source_id = party.id,
+    });
+    return posted;
+}
+
+} // namespace erp::application::parties

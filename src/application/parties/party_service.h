@@ -1,0 +1,43 @@
+#pragma once
+
+#include "application/parties/party_records.h"
+#include "application/parties/party_repository.h"
+
+#include <QUuid>
+#include <vector>
+
+namespace erp::application::parties {
+
+// The rules of party cards, built for one operation over a repository on that operation's
+// session, the company and the acting user. Each operation normalises a copy of its command,
+// runs its checks in a fixed order (the first failure ends it before anything is written) and
+// makes its repository calls. Every party it names is read through get_party_details first
+// (deleted parties included), so an unknown party is NotFoundError "Cari hesap bulunamadı.".
+class PartyService {
+public:
+    PartyService(PartyRepository& repository, const QUuid& company_id, const QUuid& user_id);
+
+    std::vector<PartySummary> list_parties(bool include_deleted = false);
+    PartyDetails get_party_details(const QUuid& party_id, bool include_deleted = false);
+    PartySummary create_party(const CreatePartyCommand& command);
+    PartySummary update_party(const UpdatePartyCommand& command);
+    // Writes nothing when the card already has the asked state.
+    PartySummary set_party_active(const QUuid& party_id, bool is_active);
+    // A manual movement; returns the card read again after the write.
+    PartyDetails add_party_transaction(const CreatePartyTransactionCommand& command);
+    PartyDetails add_contact(const CreatePartyContactCommand& command);
+    PartyDetails delete_contact(const QUuid& party_id, const QUuid& contact_id);
+    // Only a card without live ledger rows (so with a zero balance).
+    void delete_party(const QUuid& party_id);
+    // The card comes back inactive.
+    PartySummary restore_party(const QUuid& party_id);
+
+private:
+    PartyDetails read_party(const QUuid& party_id);
+
+    PartyRepository& repository_;
+    QUuid company_id_;
+    QUuid user_id_;
+};
+
+} // namespace erp::application::parties

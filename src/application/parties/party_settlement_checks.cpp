@@ -1,0 +1,32 @@
+#include "application/parties/party_settlement_checks.h"
+
+#include "application/common/normalize.h"
+#include "core/exceptions.h"
+
+namespace erp::application::parties::settlement {
+
+bool is_collection(const QString& transaction_type, const QString& wrong_type_text)
+{
+    const QString type = common::lower_code(transaction_type);
+    if (type == QLatin1String(kCollectionMovement)) {
+        return true;
+    }
+    if (type == QLatin1String(kPaymentMovement)) {
+        return false;
+    }
+    throw core::ValidationError(wrong_type_text);
+}
+
+PartyDetails postable_party(PartyService& parties, const QUuid& party_id)
+{
+    PartyDetails party = parties.get_party_details(party_id, true);
+    if (party.is_deleted) {
+        throw core::BusinessRuleError("Silinmiş cari karta hareket girilemez.");
+    }
+    if (!party.is_active) {
+        throw core::BusinessRuleError("Pasif cari karta hareket girilemez. Önce aktifleştirin.");
+    }
+    return party;
+}
+
+} // namespace erp::application::parties::settlement
