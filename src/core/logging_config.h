@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <spdlog/common.h>
+#include <string_view>
 
 namespace erp::core {
 
@@ -17,5 +18,11 @@ int standard_level_number(spdlog::level::level_enum level);
 // an ISO-8601 UTC time stamp. Called once, first, by the program entry.
 void configure_logging();
 void configure_logging(const QString& log_level);
+// The same with the lines going into `sink` instead of standard output.
+void configure_logging(const QString& log_level, spdlog::sink_ptr sink);
+
+// Writes one statement of the SQL echo at info level through the configured sink. The echo
+// is asked for by `sql_echo` alone, so it is written whatever `log_level` says.
+void log_sql_statement(std::string_view statement);
 
 } // namespace erp::core

@@ -25,6 +25,8 @@ const QString kHostToolsNotRunning
 const QString kDumpFailed = QStringLiteral("Veritabanı yedeği alınamadı: %1");
 const QString kRestoreFailed = QStringLiteral("Veritabanı geri yüklenemedi: %1");
 const QString kSourceMissing = QStringLiteral("Yedek dosyası bulunamadı.");
+const QString kSourceIncomplete = QStringLiteral(
+    "Seçilen dosya eksiksiz bir veritabanı yedeği değil; veritabanı değiştirilmedi.");
 const QString kDumpNamePattern = QStringLiteral("velkordin_erp_*.sql");
 constexpr qint64 kDailySeconds = 24 * 60 * 60;
 
@@ -164,6 +166,10 @@ void DatabaseBackupManager::restore_backup(const QString& source) const
     const QString path = absolute(source);
     if (!QFileInfo(path).isFile()) {
         throw BusinessRuleError(kSourceMissing);
+    }
+    // A file cut short would otherwise replay its drops without the objects that follow them.
+    if (!DumpTools::is_complete_dump(path)) {
+        throw BusinessRuleError(kSourceIncomplete);
     }
     const DumpTools dump_tools = tools();
     const platform::ToolRun run = dump_tools.restore_from(path);

@@ -48,7 +48,8 @@ public:
     std::optional<QString> create_daily_backup(
         const std::optional<QString>& directory = std::nullopt) const;
 
-    // Plays the dump file `source` into the database, all of it or nothing.
+    // Plays the dump file `source` into the database, all of it or nothing. A file that is not
+    // a complete plain-SQL dump is refused before anything runs.
     void restore_backup(const QString& source) const;
 
     // The automatic dump name for the local time of `at`.

@@ -33,6 +33,15 @@ const Rows kChanged { { 1, "değişti" }, { 3, "sonradan eklendi" } };
 const QDateTime kNow(QDate(2025, 1, 31), QTime(8, 45, 2));
 const QString kDockerText
     = QStringLiteral("Docker komutu çalıştırılamadı. Docker Desktop'ın açık olduğundan emin olun.");
+const QString kIncompleteText = QStringLiteral(
+    "Seçilen dosya eksiksiz bir veritabanı yedeği değil; veritabanı değiştirilmedi.");
+
+// The smallest file that reads as a whole plain-SQL dump around `body`.
+QByteArray framed_dump(const QByteArray& body)
+{
+    return "--\n-- PostgreSQL database dump\n--\n\n" + body
+        + "\n--\n-- PostgreSQL database dump complete\n--\n\n";
+}
 
 QByteArray read_file(const QString& path)
 {
@@ -204,8 +213,14 @@ TEST_F(BackupManagerTest, FailedRestoreChangesNothing)
 {
     const DatabaseBackupManager manager = host_manager();
     const QString dump = manager.create_backup(QStringLiteral("yedek.sql"));
-    // Everything of the dump comes before the failing statement.
-    write_file(dump, "SELECT erp_no_such_function();\n", QIODevice::Append);
+    // A complete dump that breaks in the middle: after its drops, before the table is made again.
+    QByteArray text = read_file(dump);
+    const QByteArray drop = "DROP TABLE IF EXISTS public.notes;\n";
+    const qsizetype at = text.indexOf(drop);
+    ASSERT_GE(at, 0);
+    ASSERT_LT(at, text.indexOf("CREATE TABLE public.notes"));
+    text.insert(at + drop.size(), "SELECT erp_no_such_function();\n");
+    write_file(dump, text);
     write_rows(kChanged);
 
     const QString message = business_error([&] { manager.restore_backup(dump); });
@@ -213,6 +228,13 @@ TEST_F(BackupManagerTest, FailedRestoreChangesNothing)
         << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("erp_no_such_function")));
     EXPECT_EQ(read_rows(), kChanged);
+    // The table kept its key too.
+    pqxx::connection connection(database_->url().toStdString());
+    pqxx::work work(connection);
+    EXPECT_EQ(work.exec1("SELECT count(*)::int FROM pg_constraint "
+                         "WHERE conrelid = 'notes'::regclass AND contype = 'p'")[0]
+                  .as<int>(),
+        1);
 }
 
 TEST_F(BackupManagerTest, DailyBackupFollowsTheNewestMatchingDump)
@@ -292,7 +314,7 @@ TEST_F(BackupManagerTest, MissingDockerGivesTheDockerText)
     QTemporaryDir empty_bin;
     ASSERT_TRUE(empty_bin.isValid());
     const QString dump = path("yedek.sql");
-    write_file(dump, "SELECT 1;\n");
+    write_file(dump, framed_dump("SELECT 1;\n"));
     const ScopedPath no_docker(empty_bin.path(), false);
     const DatabaseBackupManager manager(root_.path());
 
@@ -391,6 +413,51 @@ TEST_F(ComposeFormTest, RestoreRefusesAnythingButAFileAndStartsNothing)
             QStringLiteral("Yedek dosyası bulunamadı."));
     }
     EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(ComposeFormTest, RestoreRefusesAnIncompleteDumpAndStartsNothing)
+{
+    const DatabaseBackupManager manager = compose_manager();
+    const QByteArray dump = read_file(manager.create_backup(QStringLiteral("tam.sql")));
+    QFile::remove(log_path());
+    write_rows(kChanged);
+
+    const QByteArray closing = "--\n-- PostgreSQL database dump complete";
+    ASSERT_GT(dump.indexOf(closing), 0);
+    const QByteArray first_half = dump.left(dump.size() / 2);
+    struct Case {
+        const char* what;
+        QByteArray content;
+    };
+    const std::vector<Case> cases {
+        { "empty file", {} },
+        { "blank lines only", "\n\n" },
+        { "cut at a line end", first_half.left(first_half.lastIndexOf('\n') + 1) },
+        { "cut inside a line", first_half },
+        { "cut just before the closing line", dump.left(dump.indexOf(closing)) },
+        { "without the opening header", dump.mid(dump.indexOf("SET ")) },
+        { "another SQL file", "SELECT 1;\n" },
+        { "a statement after the closing line", dump + "DROP TABLE public.notes;\n" },
+        { "a dump of the whole cluster",
+            QByteArray(dump).replace(
+                "-- PostgreSQL database dump\n", "-- PostgreSQL database cluster dump\n") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = path("bozuk.sql");
+        write_file(source, c.content);
+        EXPECT_EQ(business_error([&] { manager.restore_backup(source); }), kIncompleteText);
+        EXPECT_EQ(read_rows(), kChanged);
+    }
+    EXPECT_TRUE(calls().empty());
+
+    // The whole dump, with or without the closing restrict-mode switch, is played.
+    for (const QByteArray& whole : { dump, framed_dump(dump.left(dump.indexOf(closing))) }) {
+        write_rows(kChanged);
+        write_file(path("tam.sql"), whole);
+        manager.restore_backup(QStringLiteral("tam.sql"));
+        EXPECT_EQ(read_rows(), kDumped);
+    }
 }
 
 TEST(DumpToolsHostForm, ConnectsFromTheUrlWithThePasswordOnlyInTheEnvironment)

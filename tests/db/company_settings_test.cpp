@@ -168,6 +168,45 @@ TEST_F(CompanySettingsTest, RefusedSettingsWriteNothing)
             "Geçersiz para birimi." },
         { "empty currency", [](auto& c) { c.default_currency = QString(); },
             "Geçersiz para birimi." },
+        // Texts the columns of companies cannot hold.
+        { "legal name of 256 characters", [](auto& c) { c.legal_name = QString(256, QChar(u'Ş')); },
+            "Şirket unvanı en fazla 255 karakter olabilir." },
+        { "long legal name before the theme",
+            [](auto& c) {
+                c.legal_name = QString(256, QChar(u'Ş'));
+                c.theme = QStringLiteral("x");
+            },
+            "Şirket unvanı en fazla 255 karakter olabilir." },
+        { "trade name of 256 characters", [](auto& c) { c.trade_name = QString(256, QChar(u'a')); },
+            "Ticari unvan en fazla 255 karakter olabilir." },
+        { "tax office of 101 characters", [](auto& c) { c.tax_office = QString(101, QChar(u'a')); },
+            "Vergi dairesi en fazla 100 karakter olabilir." },
+        { "tax number of 21 characters", [](auto& c) { c.tax_number = QString(21, QChar(u'1')); },
+            "Vergi numarası en fazla 20 karakter olabilir." },
+        { "MERSIS number of 21 characters",
+            [](auto& c) { c.mersis_number = QString(21, QChar(u'1')); },
+            "MERSİS numarası en fazla 20 karakter olabilir." },
+        { "phone of 31 characters", [](auto& c) { c.phone = QString(31, QChar(u'1')); },
+            "Telefon en fazla 30 karakter olabilir." },
+        { "e-mail of 256 characters", [](auto& c) { c.email = QString(256, QChar(u'a')); },
+            "E-posta en fazla 255 karakter olabilir." },
+        { "logo path of 501 characters", [](auto& c) { c.logo_path = QString(501, QChar(u'a')); },
+            "Logo yolu en fazla 500 karakter olabilir." },
+        { "long phone before the currency",
+            [](auto& c) {
+                c.phone = QString(31, QChar(u'1'));
+                c.default_currency = QStringLiteral("XAU");
+            },
+            "Telefon en fazla 30 karakter olabilir." },
+        { "NUL in the legal name",
+            [](auto& c) { c.legal_name = QStringLiteral("Velkordin") + QChar(0); },
+            "Metin alanları geçersiz bir karakter (U+0000) içeremez." },
+        { "NUL in the address",
+            [](auto& c) { c.address = QStringLiteral("Moda") + QChar(0) + QStringLiteral("Cad."); },
+            "Metin alanları geçersiz bir karakter (U+0000) içeremez." },
+        { "NUL in the storage path",
+            [](auto& c) { c.document_storage_path = QStringLiteral("arsiv") + QChar(0); },
+            "Metin alanları geçersiz bir karakter (U+0000) içeremez." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,6 +225,31 @@ TEST_F(CompanySettingsTest, RefusedSettingsWriteNothing)
     EXPECT_EQ(query_one("SELECT count(*)::int AS n FROM app_settings WHERE company_id = $1")
                   .get<int>("n"),
         0);
+}
+
+TEST_F(CompanySettingsTest, TextsAsLongAsTheirColumnsAreStored)
+{
+    UpdateCompanySettingsCommand command = full_command();
+    command.legal_name = QString(255, QChar(u'Ş'));
+    command.trade_name = QString(255, QChar(u'a'));
+    command.tax_office = QString(100, QChar(u'ı'));
+    command.tax_number = QString(20, QChar(u'1'));
+    command.mersis_number = QString(20, QChar(u'2'));
+    command.phone = QString(30, QChar(u'3'));
+    command.email = QString(255, QChar(u'e'));
+    command.address = QString(5000, QChar(u'A'));
+    command.logo_path = QString(500, QChar(u'l'));
+    const CompanySettings saved = with_service(
+        [&](BackofficeService& service) { return service.update_company_settings(command); });
+    EXPECT_EQ(saved.legal_name, command.legal_name);
+    EXPECT_EQ(saved.trade_name, command.trade_name);
+    EXPECT_EQ(saved.tax_office, command.tax_office);
+    EXPECT_EQ(saved.tax_number, command.tax_number);
+    EXPECT_EQ(saved.mersis_number, command.mersis_number);
+    EXPECT_EQ(saved.phone, command.phone);
+    EXPECT_EQ(saved.email, command.email);
+    EXPECT_EQ(saved.address, command.address);
+    EXPECT_EQ(saved.logo_path, command.logo_path);
 }
 
 TEST_F(CompanySettingsTest, EveryThemeCodeIsAccepted)

@@ -1,3 +1,6 @@
+#include "application/common/normalize.h"
+#include "core/exceptions.h"
+#include "core/logging_config.h"
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/database.h"
 #include "infrastructure/database/database_errors.h"
@@ -8,6 +11,7 @@
 #include <QTimeZone>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
@@ -486,27 +490,80 @@ TEST_F(DbSessionTest, SqlEchoLogsStatementTextButNeverParameterValues)
 {
     std::ostringstream captured;
     const auto previous = spdlog::default_logger();
-    auto logger = std::make_shared<spdlog::logger>(
-        "capture", std::make_shared<spdlog::sinks::ostream_sink_st>(captured));
-    logger->set_level(spdlog::level::info);
-    spdlog::set_default_logger(logger);
+    const auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(captured);
 
     const QString secret = QStringLiteral("$2b$12$gizliHashDegeri");
-    for (const bool echo : { true, false }) {
-        SCOPED_TRACE(echo);
-        captured.str({});
-        const auto database = erp::testing::make_database(*test_database_, echo);
-        database->run([&](Session& session) {
-            session.exec("SELECT $1::text AS secret_echo_probe", { secret });
-        });
-        logger->flush();
-        const std::string output = captured.str();
-        EXPECT_EQ(output.find("SELECT $1::text AS secret_echo_probe") != std::string::npos, echo)
-            << output;
-        EXPECT_EQ(output.find("gizliHashDegeri"), std::string::npos) << output;
-        EXPECT_EQ(output.find(test_database_->url().toStdString()), std::string::npos);
+    // sql_echo alone decides; the log level above INFO does not silence the echo.
+    for (const char* level : { "INFO", "WARNING", "CRITICAL" }) {
+        erp::core::configure_logging(QString::fromLatin1(level), sink);
+        for (const bool echo : { true, false }) {
+            SCOPED_TRACE(std::string(level) + (echo ? " echo" : " no echo"));
+            captured.str({});
+            const auto database = erp::testing::make_database(*test_database_, echo);
+            database->run([&](Session& session) {
+                session.exec("SELECT $1::text AS secret_echo_probe", { secret });
+            });
+            sink->flush();
+            const std::string output = captured.str();
+            EXPECT_EQ(
+                output.find("SELECT $1::text AS secret_echo_probe") != std::string::npos, echo)
+                << output;
+            EXPECT_EQ(output.find("gizliHashDegeri"), std::string::npos) << output;
+            EXPECT_EQ(output.find(test_database_->url().toStdString()), std::string::npos);
+        }
     }
+    // Away from the captured stream again.
+    erp::core::configure_logging(QStringLiteral("INFO"));
     spdlog::set_default_logger(previous);
+}
+
+// Parameters travel as C strings: a NUL would cut them, so none is ever sent.
+TEST_F(DbSessionTest, AParameterHoldingANulIsRefusedBeforeAnythingIsSent)
+{
+    const QString code = unique_code("NUL");
+    const QString nul_text = QStringLiteral("ab") + QChar(0) + QStringLiteral("cdef");
+    struct Case {
+        const char* what;
+        std::function<void(Session&)> action;
+    };
+    const std::vector<Case> cases {
+        { "text", [&](Session& s) { s.exec("SELECT $1::text", { nul_text }); } },
+        { "standard string",
+            [](Session& s) { s.exec("SELECT $1::text", { std::string("ab\0cd", 5) }); } },
+        { "bytes", [](Session& s) { s.exec("SELECT $1::json", { QByteArray("{}\0x", 4) }); } },
+        { "a later parameter",
+            [&](Session& s) {
+                s.exec("SELECT $1::int, $2::text", { 1, nul_text });
+            } },
+        { "row insert",
+            [&](Session& s) {
+                insert_row(s, CompanyModel::table,
+                    { { "code", code }, { "legal_name", nul_text }, { "default_currency", "TRY" },
+                        { "is_active", true } });
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long long count = database_->run([&](Session& session) {
+            try {
+                c.action(session);
+                ADD_FAILURE() << "sent";
+            } catch (const erp::core::ValidationError& error) {
+                EXPECT_EQ(error.message(),
+                    QString::fromUtf8(erp::application::common::kNulCharacterText));
+            }
+            EXPECT_FALSE(session.is_connected());
+            // Nothing reached the server, so the unit of work goes on.
+            add_company_in(session, code + QStringLiteral("X"));
+            return session.statement_count();
+        });
+        EXPECT_EQ(count, 1);
+        EXPECT_EQ(count_companies(code), 0);
+        EXPECT_EQ(count_companies(code + QStringLiteral("X")), 1);
+        database_->run([&](Session& session) {
+            session.exec("DELETE FROM companies WHERE code = $1", { code + QStringLiteral("X") });
+        });
+    }
 }
 
 TEST_F(DbSessionTest, PoolReusesGrowsWithinItsLimitAndReplacesBrokenConnections)

@@ -12,6 +12,7 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "infrastructure/repositories/user_repository.h"
+#include "support/refusals.h"
 #include "support/test_database.h"
 
 #include <functional>
@@ -366,6 +367,35 @@ TEST_F(UserAdminTest, CreateUserRulesInTheirOrder)
             "Parolada en az bir rakam olmalıdır." },
         { "no role", [](auto& c) { c.role_id = std::nullopt; },
             "Kullanıcı için bir rol seçilmelidir." },
+        // Form input the columns could not hold, refused before anything is stored.
+        { "NUL in the name",
+            [](auto& c) { c.username = QStringLiteral("ab") + QChar(0) + QStringLiteral("cdef"); },
+            "Metin alanları geçersiz bir karakter (U+0000) içeremez." },
+        { "NUL in the display name",
+            [](auto& c) { c.display_name = QStringLiteral("Ayşe") + QChar(0); },
+            "Metin alanları geçersiz bir karakter (U+0000) içeremez." },
+        { "NUL in the password",
+            [](auto& c) { c.password = kPassword + QChar(0) + QStringLiteral("x"); },
+            "Metin alanları geçersiz bir karakter (U+0000) içeremez." },
+        { "NUL in the e-mail",
+            [](auto& c) {
+                c.email = QStringLiteral("a") + QChar(0) + QStringLiteral("@b.example");
+            },
+            "Metin alanları geçersiz bir karakter (U+0000) içeremez." },
+        { "name of 81 characters", [](auto& c) { c.username = QString(81, QChar(u'ş')); },
+            "Kullanıcı adı en fazla 80 karakter olabilir." },
+        { "display name of 161 characters",
+            [](auto& c) { c.display_name = QString(161, QChar(u'Ç')); },
+            "Görünen ad en fazla 160 karakter olabilir." },
+        { "e-mail of 256 characters",
+            [](auto& c) { c.email = QString(243, QChar(u'a')) + QStringLiteral("@velkordin.tr"); },
+            "E-posta en fazla 255 karakter olabilir." },
+        { "long e-mail after the role",
+            [](auto& c) {
+                c.email = QString(256, QChar(u'a'));
+                c.role_id = std::nullopt;
+            },
+            "Kullanıcı için bir rol seçilmelidir." },
         { "unknown role", [](auto& c) { c.role_id = QUuid::createUuid(); }, "Rol bulunamadı.",
             true },
         { "role of another company", [&](auto& c) { c.role_id = foreign_role; }, "Rol bulunamadı.",
@@ -404,6 +434,34 @@ TEST_F(UserAdminTest, CreateUserRulesInTheirOrder)
                   })
                   .get<int>("n"),
         2);
+}
+
+TEST_F(UserAdminTest, TextsAsLongAsTheirColumnsAreStored)
+{
+    seed();
+    CreateUserCommand create = command("unused");
+    create.username = QString(80, QChar(u'ş'));
+    create.display_name = QString(160, QChar(u'Ç'));
+    create.email = QString(242, QChar(u'a')) + QStringLiteral("@velkordin.tr");
+    const UserSummary user
+        = as_admin([&](BackofficeService& service) { return service.create_user(create); });
+    EXPECT_EQ(user.username, create.username);
+    EXPECT_EQ(user.display_name, create.display_name);
+    EXPECT_EQ(user.email, create.email);
+}
+
+// A password with a NUL is refused in Turkish on a reset too, never past the hasher.
+TEST_F(UserAdminTest, PasswordResetRefusesANul)
+{
+    seed();
+    const UserSummary user = as_admin(
+        [&](BackofficeService& service) { return service.create_user(command("nul.kullanici")); });
+    EXPECT_EQ(erp::testing::refusal_of([&] {
+        as_admin([&](BackofficeService& service) {
+            return service.reset_user_password(user.id, kPassword + QChar(0));
+        });
+    }),
+        erp::testing::validation("Metin alanları geçersiz bir karakter (U+0000) içeremez."));
 }
 
 TEST(PasswordPolicy, LettersAndDigitsAreJudgedByUnicode)

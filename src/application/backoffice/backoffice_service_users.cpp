@@ -1,6 +1,7 @@
 // Role and user operations of BackofficeService.
 #include "application/backoffice/backoffice_service.h"
 #include "application/backoffice/password_policy.h"
+#include "application/common/checks.h"
 #include "application/common/normalize.h"
 #include "application/common/password_hasher.h"
 #include "core/exceptions.h"
@@ -11,6 +12,10 @@ namespace erp::application::backoffice {
 namespace {
 
 constexpr qsizetype kMinimumUsernameLength = 3;
+// The widths of the users columns.
+constexpr qsizetype kUsernameWidth = 80;
+constexpr qsizetype kDisplayNameWidth = 160;
+constexpr qsizetype kEmailWidth = 255;
 
 } // namespace
 
@@ -41,18 +46,24 @@ UserSummary BackofficeService::create_user(const CreateUserCommand& command)
 {
     CreateUserCommand normalized = command;
     normalized.username = common::lower_code(command.username);
-    normalized.display_name = command.display_name.trimmed();
+    normalized.display_name = common::cleaned(command.display_name).value_or(QString());
     if (common::character_count(normalized.username) < kMinimumUsernameLength) {
         throw core::ValidationError("Kullanıcı adı en az 3 karakter olmalıdır.");
     }
+    common::check_max_chars(normalized.username, kUsernameWidth,
+        common::max_chars_text(QStringLiteral("Kullanıcı adı"), kUsernameWidth));
     if (normalized.display_name.isEmpty()) {
         throw core::ValidationError("Görünen ad zorunludur.");
     }
+    common::check_max_chars(normalized.display_name, kDisplayNameWidth,
+        common::max_chars_text(QStringLiteral("Görünen ad"), kDisplayNameWidth));
     check_password_policy(command.password);
     if (!command.role_id) {
         throw core::ValidationError("Kullanıcı için bir rol seçilmelidir.");
     }
     normalized.email = _clean(command.email);
+    common::check_max_chars(normalized.email, kEmailWidth,
+        common::max_chars_text(QStringLiteral("E-posta"), kEmailWidth));
     const QString password_hash = password_hasher().hash(command.password);
     return repository_.create_user(company_id_, user_id_, normalized, password_hash);
 }

@@ -1,5 +1,6 @@
 #include "application/backoffice/password_policy.h"
 
+#include "application/common/normalize.h"
 #include "core/exceptions.h"
 
 #include <QChar>
@@ -37,6 +38,8 @@ bool is_digit(char32_t c)
 
 void check_password_policy(const QString& password)
 {
+    // No hasher can take a NUL: refused first, as every text input is.
+    common::refuse_nul(password);
     const QList<uint> characters = password.toUcs4();
     const auto any = [&](auto&& predicate) {
         return std::any_of(characters.begin(), characters.end(), predicate);

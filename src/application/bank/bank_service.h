@@ -15,7 +15,9 @@ namespace erp::application::bank {
 // checks in a fixed order (the first failure ends it before anything is written) and makes its
 // repository calls. Every account it names is read through get_details first, so an account
 // that is missing, deleted or of another company is always NotFoundError
-// "Banka hesabı bulunamadı.".
+// "Banka hesabı bulunamadı.". A movement, a transfer and a removal first hold the accounts
+// they name (lock_accounts), so the balance they check is still the balance when their unit
+// of work commits.
 class BankService {
 public:
     BankService(BankRepository& repository, const QUuid& company_id, const QUuid& user_id);

@@ -14,6 +14,8 @@ namespace erp::application::cash {
 // checks in a fixed order (the first failure ends it before anything is written) and makes its
 // repository calls. Every box it names is read through get_details first, so a box that is
 // missing, deleted or of another company is always NotFoundError "Kasa hesabı bulunamadı.".
+// A movement, a transfer and a removal first hold the boxes they name (lock_accounts), so the
+// balance they check is still the balance when their unit of work commits.
 class CashService {
 public:
     CashService(CashRepository& repository, const QUuid& company_id, const QUuid& user_id);

@@ -99,11 +99,20 @@ QUuid insert_row(Session& session, const TableDef& table, const ColumnValues& va
                 throw std::invalid_argument("the id of a new row must be a UUID");
             }
         }
-        add(columns[i]->name, values[i].value);
+        // No value for a NOT NULL column with a default means the default, as leaving it out.
+        const bool use_default = values[i].value.is_null() && !columns[i]->nullable
+            && columns[i]->default_value != nullptr;
+        add(columns[i]->name, use_default ? SqlValue(columns[i]->default_value) : values[i].value);
     }
     if (table.has_id && id.isNull()) {
         id = IdMixin::new_id();
         add(IdMixin::column, id);
+    }
+    for (const ColumnDef& column : table.columns) {
+        if (column.default_value != nullptr
+            && std::find(columns.begin(), columns.end(), &column) == columns.end()) {
+            add(column.name, SqlValue(column.default_value));
+        }
     }
     if (table.has_audit_columns) {
         const SqlValue user = acting_user ? SqlValue(*acting_user) : SqlValue(nullptr);

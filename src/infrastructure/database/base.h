@@ -46,9 +46,11 @@ using ColumnValues = std::vector<ColumnValue>;
 enum class DeletedRows { Excluded, Included };
 
 // Inserts one row and returns its id: the "id" of `values` when given (so rows can refer to
-// each other before they are written), else a new one. Audit columns are set here and may not
-// appear in `values`: created_by_id and updated_by_id the acting user, is_deleted false,
-// version 1; created_at and updated_at by the server. Tables without `id` return a null QUuid.
+// each other before they are written), else a new one. A column with a program default that
+// `values` leaves out (or gives as NULL while NOT NULL) gets that default. Audit columns are set
+// here and may not appear in `values`: created_by_id and updated_by_id the acting user, is_deleted
+// false, version 1; created_at and updated_at by the server. Tables without `id` return a null
+// QUuid.
 QUuid insert_row(Session& session, const TableDef& table, const ColumnValues& values,
     const std::optional<QUuid>& acting_user = std::nullopt);
 

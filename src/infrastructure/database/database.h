@@ -21,7 +21,8 @@ class ConnectionPool;
 //
 // run() commits when the block returns; when the block or the commit throws, it rolls back
 // and the very same exception leaves run(). The connection always goes back to the pool.
-// With `sql_echo`, each statement's text is logged at info level; parameter values never are.
+// With `sql_echo`, each statement's text is logged at info level whatever `log_level` says;
+// parameter values never are.
 class Database {
 public:
     explicit Database(const core::Settings& settings = core::get_settings(), PoolOptions pool = {});

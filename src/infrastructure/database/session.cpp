@@ -1,16 +1,32 @@
 #include "infrastructure/database/session.h"
 
+#include "application/common/normalize.h"
+#include "core/exceptions.h"
+#include "core/logging_config.h"
 #include "infrastructure/database/connection_pool.h"
 #include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/result_data.h"
 #include "infrastructure/database/sql_error_translation.h"
 
 #include <pqxx/pqxx>
-#include <spdlog/spdlog.h>
 #include <stdexcept>
 #include <vector>
 
 namespace erp::infrastructure::database {
+
+namespace {
+
+// Parameters travel as C strings, which would end at a NUL byte: refuse rather than cut.
+void refuse_nul_parameters(const SqlParams& params)
+{
+    for (const SqlValue& value : params.values()) {
+        if (value.text().find('\0') != std::string::npos) {
+            throw core::ValidationError(QString::fromUtf8(application::common::kNulCharacterText));
+        }
+    }
+}
+
+} // namespace
 
 struct Session::Impl {
     enum class State { Open, Committed, RolledBack };
@@ -53,6 +69,7 @@ SqlResult Session::exec(std::string_view sql, const SqlParams& params)
     if (impl.state != Impl::State::Open) {
         throw std::logic_error("the session has already ended");
     }
+    refuse_nul_parameters(params);
     if (!impl.work) {
         impl.lease.emplace(impl.database.pool().acquire());
         try {
@@ -65,7 +82,7 @@ SqlResult Session::exec(std::string_view sql, const SqlParams& params)
     }
     if (impl.database.sql_echo()) {
         // The statement's text only: parameter values carry password hashes and personal data.
-        spdlog::info("{}", sql);
+        core::log_sql_statement(sql);
     }
     ++impl.statements;
     impl.database.count_statement();

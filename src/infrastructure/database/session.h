@@ -30,6 +30,8 @@ public:
     Session& operator=(const Session&) = delete;
 
     // Runs one statement with its parameters bound to $1 .. $n; no text is ever pasted in.
+    // A parameter holding a NUL character is refused with a ValidationError before anything
+    // is sent, since the server would receive it cut at that character.
     SqlResult exec(std::string_view sql, const SqlParams& params = {});
     SqlResult exec(const QString& sql, const SqlParams& params = {});
     SqlResult exec(const char* sql, const SqlParams& params = {})

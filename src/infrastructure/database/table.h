@@ -8,11 +8,15 @@ namespace erp::infrastructure::database {
 
 // One column as the migrated schema holds it. `type` is written the way information_schema
 // reports it: "uuid", "character varying(120)", "text", "numeric(20,2)", "integer",
-// "boolean", "date", "timestamp with time zone", "json".
+// "boolean", "date", "timestamp with time zone", "json". `default_value` is the program's
+// default in PostgreSQL's text form ("TRY", "0", "true", "" for an empty text), applied by
+// insert_row when a new row leaves the column out; nullptr: none. The schema itself carries
+// no such default.
 struct ColumnDef {
     std::string_view name;
     std::string_view type;
     bool nullable = false;
+    const char* default_value = nullptr;
 };
 
 // A table's description: its name, every column (id and audit columns included, in the order
@@ -65,10 +69,11 @@ constexpr std::array<ColumnDef, N + 9> standard_columns(const std::array<ColumnD
 // A model declares, for example:
 //
 //   struct CompanyModel {
-//       static constexpr std::array columns = standard_columns<3>({ {
+//       static constexpr std::array columns = standard_columns<4>({ {
 //           { "code", "character varying(40)", false },
 //           { "name", "character varying(200)", false },
 //           { "tax_number", "character varying(20)", true },
+//           { "default_currency", "character varying(3)", false, "TRY" },
 //       } });
 //       static constexpr TableDef table { "companies", columns };
 //   };

@@ -1,11 +1,13 @@
 #include "infrastructure/platform/dump_tools.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
 namespace erp::infrastructure::platform {
 
@@ -18,6 +20,30 @@ const QStringList kRestoreOptions { QStringLiteral("-v"), QStringLiteral("ON_ERR
 
 // libpq's connection parameter that a URL may also carry as "?password=...".
 const QString kPasswordKey = QStringLiteral("password");
+
+// The first and the last comment lines that pg_dump writes into a plain-SQL dump.
+const QByteArray kDumpHeader = QByteArrayLiteral("-- PostgreSQL database dump");
+const QByteArray kDumpComplete = QByteArrayLiteral("-- PostgreSQL database dump complete");
+// The closing line lies within this many bytes of the end.
+constexpr qint64 kDumpTailBytes = 64 * 1024;
+
+// A line without its line end (LF or CR LF).
+QByteArray without_line_end(QByteArray line)
+{
+    while (line.endsWith('\n') || line.endsWith('\r')) {
+        line.chop(1);
+    }
+    return line;
+}
+
+// Lines around the markers that carry no statement: blank lines, bare comment markers and the
+// restrict-mode switches that newer dump tools write around the content.
+bool is_frame_line(const QByteArray& line, bool at_end)
+{
+    const QByteArray trimmed = line.trimmed();
+    return trimmed.isEmpty() || trimmed == "--"
+        || trimmed.startsWith(at_end ? "\\unrestrict " : "\\restrict ");
+}
 
 // PATH first; Debian keeps the versioned tools outside it when no wrapper is installed.
 QString find_tool(const QString& name)
@@ -102,6 +128,37 @@ DumpTools DumpTools::host(QString database_url, QString working_directory)
 bool DumpTools::has_compose_file(const QString& folder)
 {
     return QFileInfo(QDir(folder).filePath(QString::fromLatin1(COMPOSE_FILE_NAME))).isFile();
+}
+
+bool DumpTools::is_complete_dump(const QString& file)
+{
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    bool header = false;
+    while (!input.atEnd()) {
+        const QByteArray line = without_line_end(input.readLine(4096));
+        if (!is_frame_line(line, false)) {
+            header = line == kDumpHeader;
+            break;
+        }
+    }
+    if (!header) {
+        return false;
+    }
+    const qint64 size = input.size();
+    if (!input.seek(std::max<qint64>(0, size - kDumpTailBytes))) {
+        return false;
+    }
+    const QList<QByteArray> lines = input.readAll().split('\n');
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        const QByteArray text = without_line_end(*line);
+        if (!is_frame_line(text, true)) {
+            return text == kDumpComplete;
+        }
+    }
+    return false;
 }
 
 QStringList DumpTools::host_connection_arguments() const

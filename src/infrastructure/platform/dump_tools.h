@@ -46,6 +46,11 @@ public:
     // a Compose service.
     static bool has_compose_file(const QString& folder);
 
+    // True when `file` reads as a whole plain-SQL dump: the dump tool's opening header and,
+    // after the last statement, its closing "dump complete" line. A file cut short, empty or
+    // of another kind is not one.
+    static bool is_complete_dump(const QString& file);
+
     Form form() const { return form_; }
 
     // Plain SQL that drops each object if it exists, recreates it and loads its data, with no

@@ -4,6 +4,7 @@
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
+#include "infrastructure/repositories/account_rows.h"
 #include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/row_locks.h"
 
@@ -130,11 +131,7 @@ SqlBankRepository::SqlBankRepository(database::Session& session)
 
 bool SqlBankRepository::iban_exists(const QUuid& company_id, const QString& iban)
 {
-    return session_
-        .exec_optional("SELECT 1 FROM bank_accounts"
-                       " WHERE company_id = $1 AND iban = $2 AND is_deleted = false LIMIT 1",
-            { company_id, iban })
-        .has_value();
+    return live_row_exists(session_, BankAccountModel::table, company_id, "iban", iban);
 }
 
 std::vector<BankAccountSummary> SqlBankRepository::list_all(const QUuid& company_id)
@@ -240,15 +237,7 @@ std::optional<BankAccountSummary> SqlBankRepository::set_active(
 bool SqlBankRepository::delete_account(
     const QUuid& company_id, const QUuid& user_id, const QUuid& bank_account_id)
 {
-    // Soft delete and deactivation are one change of the row: version moves by one.
-    return session_
-               .exec("UPDATE bank_accounts SET is_deleted = true, is_active = false,"
-                     " deleted_at = $3, deleted_by_id = $4, updated_by_id = $4,"
-                     " version = version + 1"
-                     " WHERE company_id = $1 AND id = $2 AND is_deleted = false",
-                   { company_id, bank_account_id, core::DateTime::now_utc(), user_id })
-               .affected_rows()
-        > 0;
+    return remove_account(session_, BankAccountModel::table, company_id, user_id, bank_account_id);
 }
 
 std::optional<SqlBankRepository::Account> SqlBankRepository::account(

@@ -4,6 +4,7 @@
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
+#include "infrastructure/repositories/account_rows.h"
 #include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/row_locks.h"
 
@@ -114,11 +115,7 @@ SqlCashRepository::SqlCashRepository(database::Session& session)
 
 bool SqlCashRepository::code_exists(const QUuid& company_id, const QString& code)
 {
-    return session_
-        .exec_optional("SELECT 1 FROM cash_accounts"
-                       " WHERE company_id = $1 AND code = $2 AND is_deleted = false LIMIT 1",
-            { company_id, code })
-        .has_value();
+    return live_row_exists(session_, CashAccountModel::table, company_id, "code", code);
 }
 
 std::vector<CashAccountSummary> SqlCashRepository::list_all(const QUuid& company_id)
@@ -213,15 +210,7 @@ std::optional<CashAccountSummary> SqlCashRepository::set_active(
 bool SqlCashRepository::delete_account(
     const QUuid& company_id, const QUuid& user_id, const QUuid& cash_account_id)
 {
-    // Soft delete and deactivation are one change of the row: version moves by one.
-    return session_
-               .exec("UPDATE cash_accounts SET is_deleted = true, is_active = false,"
-                     " deleted_at = $3, deleted_by_id = $4, updated_by_id = $4,"
-                     " version = version + 1"
-                     " WHERE company_id = $1 AND id = $2 AND is_deleted = false",
-                   { company_id, cash_account_id, core::DateTime::now_utc(), user_id })
-               .affected_rows()
-        > 0;
+    return remove_account(session_, CashAccountModel::table, company_id, user_id, cash_account_id);
 }
 
 std::optional<SqlCashRepository::Box> SqlCashRepository::box(

@@ -64,6 +64,25 @@ int void_live_postings(database::Session& session, const database::TableDef& tab
     return static_cast<int>(session.exec(sql, params).affected_rows());
 }
 
+namespace {
+
+// The columns a rewrite changes; a post writes them and the row's links.
+database::ColumnValues rewritable_values(const LedgerTable& table, const LedgerRow& row)
+{
+    return {
+        { table.account_column, row.account_id },
+        { "transaction_date", row.transaction_date },
+        { "transaction_type", row.transaction_type },
+        { "amount", application::common::money(row.amount) },
+        { "currency", row.currency },
+        { table.number_column, row.number },
+        { "description", row.description },
+        { "source_type", row.source_type },
+    };
+}
+
+} // namespace
+
 LedgerPostings::LedgerPostings(database::Session& session, LedgerTable table)
     : session_(session)
     , table_(table)
@@ -73,19 +92,13 @@ LedgerPostings::LedgerPostings(database::Session& session, LedgerTable table)
 QUuid LedgerPostings::post(const QUuid& company_id, const QUuid& user_id, const LedgerRow& row,
     const database::ColumnValues& own)
 {
-    database::ColumnValues values {
-        { "company_id", company_id },
-        { table_.account_column, row.account_id },
-        { "transaction_date", row.transaction_date },
-        { "transaction_type", row.transaction_type },
-        { "amount", application::common::money(row.amount) },
-        { "currency", row.currency },
-        { table_.number_column, row.number },
-        { "description", row.description },
-        { "party_id", row.party_id },
-        { "source_type", row.source_type },
-        { "source_id", row.source_id },
-    };
+    database::ColumnValues values = rewritable_values(table_, row);
+    values.insert(values.end(),
+        {
+            { "company_id", company_id },
+            { "party_id", row.party_id },
+            { "source_id", row.source_id },
+        });
     if (!table_.counter_account_column.empty()) {
         values.push_back({ table_.counter_account_column, row.counter_account_id });
     }
@@ -103,18 +116,8 @@ bool LedgerPostings::rewrite(
     const QUuid& company_id, const QUuid& user_id, const QUuid& id, const LedgerRow& row)
 {
     return is_live_row(session_, table_.table, company_id, id)
-        && database::update_row(session_, table_.table, id,
-            {
-                { table_.account_column, row.account_id },
-                { "transaction_date", row.transaction_date },
-                { "transaction_type", row.transaction_type },
-                { "amount", application::common::money(row.amount) },
-                { "currency", row.currency },
-                { table_.number_column, row.number },
-                { "description", row.description },
-                { "source_type", row.source_type },
-            },
-            user_id);
+        && database::update_row(
+            session_, table_.table, id, rewritable_values(table_, row), user_id);
 }
 
 int LedgerPostings::void_all(const QUuid& company_id, const QUuid& user_id,

@@ -18,8 +18,8 @@ struct LedgerAccountModel {
         { "name", "character varying(255)", false },
         { "account_type", "character varying(30)", false },
         { "normal_balance", "character varying(10)", false },
-        { "is_postable", "boolean", false },
-        { "is_active", "boolean", false },
+        { "is_postable", "boolean", false, "true" },
+        { "is_active", "boolean", false, "true" },
     } });
     static constexpr TableDef table { "ledger_accounts", columns };
 };
@@ -34,9 +34,9 @@ struct JournalEntryModel {
         { "description", "text", false },
         { "source_type", "character varying(80)", true },
         { "source_id", "uuid", true },
-        { "status", "character varying(20)", false },
-        { "currency", "character varying(3)", false },
-        { "exchange_rate", "numeric(20,8)", false },
+        { "status", "character varying(20)", false, "draft" },
+        { "currency", "character varying(3)", false, "TRY" },
+        { "exchange_rate", "numeric(20,8)", false, "1" },
     } });
     static constexpr TableDef table { "journal_entries", columns };
 };
@@ -48,10 +48,10 @@ struct JournalLineModel {
         { "party_id", "uuid", true },
         { "cost_center_id", "uuid", true },
         { "description", "text", true },
-        { "debit", "numeric(20,2)", false },
-        { "credit", "numeric(20,2)", false },
-        { "currency", "character varying(3)", false },
-        { "foreign_amount", "numeric(20,2)", false },
+        { "debit", "numeric(20,2)", false, "0" },
+        { "credit", "numeric(20,2)", false, "0" },
+        { "currency", "character varying(3)", false, "TRY" },
+        { "foreign_amount", "numeric(20,2)", false, "0" },
     } });
     static constexpr TableDef table { "journal_lines", columns };
 };
@@ -63,7 +63,7 @@ struct PostingRuleModel {
         { "line_type", "character varying(80)", false },
         { "debit_account_id", "uuid", true },
         { "credit_account_id", "uuid", true },
-        { "is_active", "boolean", false },
+        { "is_active", "boolean", false, "true" },
     } });
     static constexpr TableDef table { "posting_rules", columns };
 };
@@ -74,8 +74,8 @@ struct TaxRateModel {
         { "code", "character varying(30)", false },
         { "name", "character varying(120)", false },
         { "rate", "numeric(8,4)", false },
-        { "tax_type", "character varying(40)", false },
-        { "is_active", "boolean", false },
+        { "tax_type", "character varying(40)", false, "vat" },
+        { "is_active", "boolean", false, "true" },
     } });
     static constexpr TableDef table { "tax_rates", columns };
 };

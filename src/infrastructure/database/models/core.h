@@ -22,8 +22,8 @@ struct CompanyModel {
         { "email", "character varying(255)", true },
         { "address", "text", true },
         { "logo_path", "character varying(500)", true },
-        { "default_currency", "character varying(3)", false },
-        { "is_active", "boolean", false },
+        { "default_currency", "character varying(3)", false, "TRY" },
+        { "is_active", "boolean", false, "true" },
     } });
     static constexpr TableDef table { "companies", columns };
 };
@@ -35,7 +35,7 @@ struct BranchModel {
         { "name", "character varying(255)", false },
         { "phone", "character varying(30)", true },
         { "address", "text", true },
-        { "is_headquarters", "boolean", false },
+        { "is_headquarters", "boolean", false, "false" },
     } });
     static constexpr TableDef table { "branches", columns };
 };
@@ -46,7 +46,7 @@ struct FiscalPeriodModel {
         { "code", "character varying(20)", false },
         { "start_date", "date", false },
         { "end_date", "date", false },
-        { "is_closed", "boolean", false },
+        { "is_closed", "boolean", false, "false" },
     } });
     static constexpr TableDef table { "fiscal_periods", columns };
 };
@@ -57,9 +57,9 @@ struct UserModel {
         { "password_hash", "character varying(255)", false },
         { "display_name", "character varying(160)", false },
         { "email", "character varying(255)", true },
-        { "is_active", "boolean", false },
-        { "must_change_password", "boolean", false },
-        { "failed_login_count", "integer", false },
+        { "is_active", "boolean", false, "true" },
+        { "must_change_password", "boolean", false, "true" },
+        { "failed_login_count", "integer", false, "0" },
         { "locked_until", "timestamp with time zone", true },
         { "last_login_at", "timestamp with time zone", true },
     } });
@@ -72,7 +72,7 @@ struct RoleModel {
         { "code", "character varying(60)", false },
         { "name", "character varying(120)", false },
         { "description", "text", true },
-        { "is_system", "boolean", false },
+        { "is_system", "boolean", false, "false" },
     } });
     static constexpr TableDef table { "roles", columns };
 };
@@ -131,8 +131,8 @@ struct AppSettingModel {
     static constexpr std::array columns = standard_columns<4>({ {
         { "company_id", "uuid", true },
         { "key", "character varying(120)", false },
-        { "value", "json", false },
-        { "is_secret", "boolean", false },
+        { "value", "json", false, "{}" },
+        { "is_secret", "boolean", false, "false" },
     } });
     static constexpr TableDef table { "app_settings", columns };
 };
@@ -144,9 +144,9 @@ struct SequenceCounterModel {
             { "company_id", "uuid", false },
             { "fiscal_period_id", "uuid", false },
             { "document_type", "character varying(60)", false },
-            { "prefix", "character varying(20)", false },
-            { "next_value", "integer", false },
-            { "padding", "integer", false },
+            { "prefix", "character varying(20)", false, "" },
+            { "next_value", "integer", false, "1" },
+            { "padding", "integer", false, "8" },
         } });
     static constexpr TableDef table { "sequence_counters", columns, true, false };
 };
@@ -169,8 +169,8 @@ struct NotificationModel {
         { "user_id", "uuid", true },
         { "title", "character varying(255)", false },
         { "body", "text", false },
-        { "level", "character varying(20)", false },
-        { "is_read", "boolean", false },
+        { "level", "character varying(20)", false, "info" },
+        { "is_read", "boolean", false, "false" },
         { "due_at", "timestamp with time zone", true },
     } });
     static constexpr TableDef table { "notifications", columns };
@@ -187,7 +187,7 @@ struct OutboxEventModel {
             { "occurred_at", "timestamp with time zone", false },
             { "available_at", "timestamp with time zone", false },
             { "processed_at", "timestamp with time zone", true },
-            { "attempt_count", "integer", false },
+            { "attempt_count", "integer", false, "0" },
             { "last_error", "text", true },
         } });
     static constexpr TableDef table { "outbox_events", columns, true, false };

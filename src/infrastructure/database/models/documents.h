@@ -29,7 +29,7 @@ struct DocumentLinkModel {
         { "document_id", "uuid", false },
         { "entity_type", "character varying(120)", false },
         { "entity_id", "uuid", false },
-        { "relation_type", "character varying(60)", false },
+        { "relation_type", "character varying(60)", false, "attachment" },
     } });
     static constexpr TableDef table { "document_links", columns };
 };

@@ -24,9 +24,9 @@ struct PartyModel {
         { "phone", "character varying(30)", true },
         { "email", "character varying(255)", true },
         { "notes", "text", true },
-        { "risk_limit", "numeric(20,2)", false },
-        { "default_currency", "character varying(3)", false },
-        { "is_active", "boolean", false },
+        { "risk_limit", "numeric(20,2)", false, "0" },
+        { "default_currency", "character varying(3)", false, "TRY" },
+        { "is_active", "boolean", false, "true" },
     } });
     static constexpr TableDef table { "parties", columns };
 };
@@ -34,14 +34,14 @@ struct PartyModel {
 struct PartyAddressModel {
     static constexpr std::array columns = standard_columns<9>({ {
         { "party_id", "uuid", false },
-        { "address_type", "character varying(30)", false },
+        { "address_type", "character varying(30)", false, "invoice" },
         { "title", "character varying(120)", true },
-        { "country", "character varying(80)", false },
+        { "country", "character varying(80)", false, "Türkiye" },
         { "city", "character varying(80)", true },
         { "district", "character varying(80)", true },
         { "postal_code", "character varying(20)", true },
         { "address", "text", false },
-        { "is_default", "boolean", false },
+        { "is_default", "boolean", false, "false" },
     } });
     static constexpr TableDef table { "party_addresses", columns };
 };
@@ -53,7 +53,7 @@ struct PartyContactModel {
         { "title", "character varying(100)", true },
         { "phone", "character varying(30)", true },
         { "email", "character varying(255)", true },
-        { "is_primary", "boolean", false },
+        { "is_primary", "boolean", false, "false" },
     } });
     static constexpr TableDef table { "party_contacts", columns };
 };
@@ -63,8 +63,8 @@ struct PartyBankAccountModel {
         { "party_id", "uuid", false },
         { "bank_name", "character varying(160)", true },
         { "iban", "character varying(34)", false },
-        { "currency", "character varying(3)", false },
-        { "is_default", "boolean", false },
+        { "currency", "character varying(3)", false, "TRY" },
+        { "is_default", "boolean", false, "false" },
     } });
     static constexpr TableDef table { "party_bank_accounts", columns };
 };
@@ -78,10 +78,10 @@ struct PartyTransactionModel {
         { "document_id", "uuid", true },
         { "document_no", "character varying(50)", true },
         { "description", "text", true },
-        { "debit", "numeric(20,2)", false },
-        { "credit", "numeric(20,2)", false },
-        { "currency", "character varying(3)", false },
-        { "exchange_rate", "numeric(20,8)", false },
+        { "debit", "numeric(20,2)", false, "0" },
+        { "credit", "numeric(20,2)", false, "0" },
+        { "currency", "character varying(3)", false, "TRY" },
+        { "exchange_rate", "numeric(20,8)", false, "1" },
         { "due_date", "date", true },
     } });
     static constexpr TableDef table { "party_transactions", columns };
@@ -93,9 +93,9 @@ struct CashAccountModel {
         { "branch_id", "uuid", true },
         { "code", "character varying(40)", false },
         { "name", "character varying(160)", false },
-        { "currency", "character varying(3)", false },
-        { "opening_balance", "numeric(20,2)", false },
-        { "is_active", "boolean", false },
+        { "currency", "character varying(3)", false, "TRY" },
+        { "opening_balance", "numeric(20,2)", false, "0" },
+        { "is_active", "boolean", false, "true" },
     } });
     static constexpr TableDef table { "cash_accounts", columns };
 };
@@ -108,7 +108,7 @@ struct CashTransactionModel {
         { "transaction_date", "timestamp with time zone", false },
         { "transaction_type", "character varying(30)", false },
         { "amount", "numeric(20,2)", false },
-        { "currency", "character varying(3)", false },
+        { "currency", "character varying(3)", false, "TRY" },
         { "document_no", "character varying(50)", true },
         { "description", "text", true },
         { "party_id", "uuid", true },
@@ -126,9 +126,9 @@ struct BankAccountModel {
         { "bank_branch", "character varying(100)", true },
         { "account_number", "character varying(50)", true },
         { "iban", "character varying(34)", false },
-        { "currency", "character varying(3)", false },
-        { "opening_balance", "numeric(20,2)", false },
-        { "is_active", "boolean", false },
+        { "currency", "character varying(3)", false, "TRY" },
+        { "opening_balance", "numeric(20,2)", false, "0" },
+        { "is_active", "boolean", false, "true" },
     } });
     static constexpr TableDef table { "bank_accounts", columns };
 };
@@ -141,8 +141,8 @@ struct BankTransactionModel {
         { "transaction_date", "timestamp with time zone", false },
         { "transaction_type", "character varying(30)", false },
         { "amount", "numeric(20,2)", false },
-        { "fee_amount", "numeric(20,2)", false },
-        { "currency", "character varying(3)", false },
+        { "fee_amount", "numeric(20,2)", false, "0" },
+        { "currency", "character varying(3)", false, "TRY" },
         { "description", "text", true },
         { "reference_no", "character varying(80)", true },
         { "party_id", "uuid", true },
@@ -159,10 +159,10 @@ struct CreditCardModel {
         { "card_name", "character varying(120)", false },
         { "last_four", "character varying(4)", false },
         { "card_holder", "character varying(160)", true },
-        { "currency", "character varying(3)", false },
+        { "currency", "character varying(3)", false, "TRY" },
         { "credit_limit", "numeric(20,2)", false },
-        { "opening_debt", "numeric(20,2)", false },
-        { "is_active", "boolean", false },
+        { "opening_debt", "numeric(20,2)", false, "0" },
+        { "is_active", "boolean", false, "true" },
     } });
     static constexpr TableDef table { "credit_cards", columns };
 };
@@ -174,7 +174,7 @@ struct CreditCardTransactionModel {
         { "transaction_date", "timestamp with time zone", false },
         { "transaction_type", "character varying(30)", false },
         { "amount", "numeric(20,2)", false },
-        { "currency", "character varying(3)", false },
+        { "currency", "character varying(3)", false, "TRY" },
         { "document_no", "character varying(80)", true },
         { "description", "text", true },
         { "party_id", "uuid", true },
@@ -190,7 +190,7 @@ struct CostCenterModel {
         { "code", "character varying(40)", false },
         { "name", "character varying(160)", false },
         { "parent_id", "uuid", true },
-        { "is_active", "boolean", false },
+        { "is_active", "boolean", false, "true" },
     } });
     static constexpr TableDef table { "cost_centers", columns };
 };
@@ -219,13 +219,13 @@ struct IncomeExpenseEntryModel {
         { "entry_type", "character varying(20)", false },
         { "payment_channel", "character varying(30)", false },
         { "amount", "numeric(20,2)", false },
-        { "vat_rate", "numeric(8,4)", false },
-        { "withholding_rate", "numeric(8,4)", false },
-        { "currency", "character varying(3)", false },
+        { "vat_rate", "numeric(8,4)", false, "0" },
+        { "withholding_rate", "numeric(8,4)", false, "0" },
+        { "currency", "character varying(3)", false, "TRY" },
         { "document_no", "character varying(50)", true },
         { "description", "text", true },
         { "paid_by_name", "character varying(160)", true },
-        { "reimbursed_amount", "numeric(20,2)", false },
+        { "reimbursed_amount", "numeric(20,2)", false, "0" },
         { "document_id", "uuid", true },
         { "source_type", "character varying(50)", true },
         { "source_id", "uuid", true },
@@ -258,7 +258,7 @@ struct NegotiableInstrumentModel {
         { "issue_date", "date", true },
         { "due_date", "date", false },
         { "amount", "numeric(20,2)", false },
-        { "currency", "character varying(3)", false },
+        { "currency", "character varying(3)", false, "TRY" },
         { "status", "character varying(30)", false },
         { "endorsed_to_party_id", "uuid", true },
         { "notes", "text", true },
@@ -273,7 +273,7 @@ struct FinancialReminderModel {
         { "title", "character varying(255)", false },
         { "due_at", "timestamp with time zone", false },
         { "amount", "numeric(20,2)", true },
-        { "currency", "character varying(3)", false },
+        { "currency", "character varying(3)", false, "TRY" },
         { "party_id", "uuid", true },
         { "completed_at", "timestamp with time zone", true },
         { "notes", "text", true },

@@ -22,7 +22,7 @@ struct EmployeeModel {
         { "department", "character varying(120)", true },
         { "hire_date", "date", false },
         { "termination_date", "date", true },
-        { "salary", "numeric(20,2)", false },
+        { "salary", "numeric(20,2)", false, "0" },
         { "iban", "character varying(34)", true },
     } });
     static constexpr TableDef table { "employees", columns };
@@ -33,12 +33,12 @@ struct PayrollModel {
         { "employee_id", "uuid", false },
         { "period_year", "integer", false },
         { "period_month", "integer", false },
-        { "gross_salary", "numeric(20,2)", false },
-        { "overtime_total", "numeric(20,2)", false },
-        { "bonus_total", "numeric(20,2)", false },
-        { "deduction_total", "numeric(20,2)", false },
-        { "net_salary", "numeric(20,2)", false },
-        { "status", "character varying(20)", false },
+        { "gross_salary", "numeric(20,2)", false, "0" },
+        { "overtime_total", "numeric(20,2)", false, "0" },
+        { "bonus_total", "numeric(20,2)", false, "0" },
+        { "deduction_total", "numeric(20,2)", false, "0" },
+        { "net_salary", "numeric(20,2)", false, "0" },
+        { "status", "character varying(20)", false, "draft" },
     } });
     static constexpr TableDef table { "payrolls", columns };
 };
@@ -48,7 +48,7 @@ struct EmployeeAdvanceModel {
         { "employee_id", "uuid", false },
         { "advance_date", "date", false },
         { "amount", "numeric(20,2)", false },
-        { "status", "character varying(20)", false },
+        { "status", "character varying(20)", false, "open" },
         { "notes", "text", true },
     } });
     static constexpr TableDef table { "employee_advances", columns };
@@ -60,7 +60,7 @@ struct EmployeeLeaveModel {
         { "leave_type", "character varying(40)", false },
         { "start_date", "date", false },
         { "end_date", "date", false },
-        { "status", "character varying(20)", false },
+        { "status", "character varying(20)", false, "pending" },
         { "notes", "text", true },
     } });
     static constexpr TableDef table { "employee_leaves", columns };
@@ -71,8 +71,8 @@ struct EmployeeOvertimeModel {
         { "employee_id", "uuid", false },
         { "work_date", "date", false },
         { "hours", "numeric(8,2)", false },
-        { "multiplier", "numeric(8,2)", false },
-        { "status", "character varying(20)", false },
+        { "multiplier", "numeric(8,2)", false, "1.5" },
+        { "status", "character varying(20)", false, "pending" },
     } });
     static constexpr TableDef table { "employee_overtimes", columns };
 };

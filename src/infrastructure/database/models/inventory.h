@@ -16,7 +16,7 @@ struct UnitModel {
         { "company_id", "uuid", false },
         { "code", "character varying(20)", false },
         { "name", "character varying(80)", false },
-        { "precision", "integer", false },
+        { "precision", "integer", false, "2" },
     } });
     static constexpr TableDef table { "units", columns };
 };
@@ -40,14 +40,14 @@ struct ProductModel {
         { "name", "character varying(255)", false },
         { "barcode", "character varying(80)", true },
         { "qr_code", "character varying(255)", true },
-        { "product_type", "character varying(20)", false },
-        { "purchase_price", "numeric(20,4)", false },
-        { "sales_price", "numeric(20,4)", false },
-        { "vat_rate", "numeric(8,4)", false },
-        { "minimum_stock", "numeric(20,4)", false },
-        { "track_serial", "boolean", false },
-        { "track_lot", "boolean", false },
-        { "is_active", "boolean", false },
+        { "product_type", "character varying(20)", false, "stock" },
+        { "purchase_price", "numeric(20,4)", false, "0" },
+        { "sales_price", "numeric(20,4)", false, "0" },
+        { "vat_rate", "numeric(8,4)", false, "20" },
+        { "minimum_stock", "numeric(20,4)", false, "0" },
+        { "track_serial", "boolean", false, "false" },
+        { "track_lot", "boolean", false, "false" },
+        { "is_active", "boolean", false, "true" },
     } });
     static constexpr TableDef table { "products", columns };
 };
@@ -59,7 +59,7 @@ struct WarehouseModel {
         { "code", "character varying(40)", false },
         { "name", "character varying(160)", false },
         { "address", "text", true },
-        { "is_active", "boolean", false },
+        { "is_active", "boolean", false, "true" },
     } });
     static constexpr TableDef table { "warehouses", columns };
 };
@@ -87,7 +87,7 @@ struct StockSerialModel {
     static constexpr std::array columns = standard_columns<3>({ {
         { "product_id", "uuid", false },
         { "serial_no", "character varying(120)", false },
-        { "status", "character varying(30)", false },
+        { "status", "character varying(30)", false, "in_stock" },
     } });
     static constexpr TableDef table { "stock_serials", columns };
 };
@@ -102,9 +102,9 @@ struct StockMovementModel {
         { "serial_id", "uuid", true },
         { "movement_date", "timestamp with time zone", false },
         { "movement_type", "character varying(30)", false },
-        { "quantity_in", "numeric(20,4)", false },
-        { "quantity_out", "numeric(20,4)", false },
-        { "unit_cost", "numeric(20,4)", false },
+        { "quantity_in", "numeric(20,4)", false, "0" },
+        { "quantity_out", "numeric(20,4)", false, "0" },
+        { "unit_cost", "numeric(20,4)", false, "0" },
         { "source_type", "character varying(50)", true },
         { "source_id", "uuid", true },
         { "document_no", "character varying(80)", true },
@@ -121,8 +121,8 @@ struct StockBalanceModel {
         { "product_id", "uuid", false },
         { "warehouse_id", "uuid", false },
         { "location_id", "uuid", false },
-        { "quantity", "numeric(20,4)", false },
-        { "average_cost", "numeric(20,4)", false },
+        { "quantity", "numeric(20,4)", false, "0" },
+        { "average_cost", "numeric(20,4)", false, "0" },
         { "updated_at", "timestamp with time zone", false },
     } };
     static constexpr TableDef table { "stock_balances", columns, false, false };

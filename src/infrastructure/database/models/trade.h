@@ -20,15 +20,15 @@ struct InvoiceModel {
         { "document_no", "character varying(50)", false },
         { "invoice_date", "date", false },
         { "due_date", "date", true },
-        { "currency", "character varying(3)", false },
-        { "exchange_rate", "numeric(20,8)", false },
-        { "subtotal", "numeric(20,2)", false },
-        { "discount_total", "numeric(20,2)", false },
-        { "vat_total", "numeric(20,2)", false },
-        { "withholding_total", "numeric(20,2)", false },
-        { "grand_total", "numeric(20,2)", false },
-        { "paid_total", "numeric(20,2)", false },
-        { "status", "character varying(20)", false },
+        { "currency", "character varying(3)", false, "TRY" },
+        { "exchange_rate", "numeric(20,8)", false, "1" },
+        { "subtotal", "numeric(20,2)", false, "0" },
+        { "discount_total", "numeric(20,2)", false, "0" },
+        { "vat_total", "numeric(20,2)", false, "0" },
+        { "withholding_total", "numeric(20,2)", false, "0" },
+        { "grand_total", "numeric(20,2)", false, "0" },
+        { "paid_total", "numeric(20,2)", false, "0" },
+        { "status", "character varying(20)", false, "draft" },
         { "notes", "text", true },
     } });
     static constexpr TableDef table { "invoices", columns };
@@ -42,9 +42,9 @@ struct InvoiceLineModel {
         { "description", "character varying(500)", false },
         { "quantity", "numeric(20,4)", false },
         { "unit_price", "numeric(20,4)", false },
-        { "discount_rate", "numeric(8,4)", false },
-        { "vat_rate", "numeric(8,4)", false },
-        { "withholding_rate", "numeric(8,4)", false },
+        { "discount_rate", "numeric(8,4)", false, "0" },
+        { "vat_rate", "numeric(8,4)", false, "0" },
+        { "withholding_rate", "numeric(8,4)", false, "0" },
         { "line_total", "numeric(20,2)", false },
         { "warehouse_id", "uuid", true },
     } });
@@ -58,10 +58,10 @@ struct OfferModel {
         { "document_no", "character varying(50)", false },
         { "offer_date", "date", false },
         { "valid_until", "date", true },
-        { "direction", "character varying(20)", false },
-        { "status", "character varying(20)", false },
-        { "currency", "character varying(3)", false },
-        { "grand_total", "numeric(20,2)", false },
+        { "direction", "character varying(20)", false, "sales" },
+        { "status", "character varying(20)", false, "draft" },
+        { "currency", "character varying(3)", false, "TRY" },
+        { "grand_total", "numeric(20,2)", false, "0" },
         { "notes", "text", true },
     } });
     static constexpr TableDef table { "offers", columns };
@@ -88,9 +88,9 @@ struct OrderModel {
         { "document_no", "character varying(50)", false },
         { "order_date", "date", false },
         { "delivery_date", "date", true },
-        { "status", "character varying(30)", false },
-        { "currency", "character varying(3)", false },
-        { "grand_total", "numeric(20,2)", false },
+        { "status", "character varying(30)", false, "draft" },
+        { "currency", "character varying(3)", false, "TRY" },
+        { "grand_total", "numeric(20,2)", false, "0" },
         { "notes", "text", true },
     } });
     static constexpr TableDef table { "orders", columns };
@@ -103,7 +103,7 @@ struct OrderLineModel {
         { "product_id", "uuid", true },
         { "description", "character varying(500)", false },
         { "quantity", "numeric(20,4)", false },
-        { "delivered_quantity", "numeric(20,4)", false },
+        { "delivered_quantity", "numeric(20,4)", false, "0" },
         { "unit_price", "numeric(20,4)", false },
         { "line_total", "numeric(20,2)", false },
     } });
@@ -118,7 +118,7 @@ struct ShipmentModel {
         { "document_no", "character varying(50)", false },
         { "shipment_date", "timestamp with time zone", false },
         { "direction", "character varying(20)", false },
-        { "status", "character varying(20)", false },
+        { "status", "character varying(20)", false, "draft" },
         { "notes", "text", true },
     } });
     static constexpr TableDef table { "shipments", columns };
@@ -140,9 +140,9 @@ struct SalesCommissionModel {
         { "company_id", "uuid", false },
         { "employee_id", "uuid", false },
         { "invoice_id", "uuid", false },
-        { "rate", "numeric(8,4)", false },
+        { "rate", "numeric(8,4)", false, "0" },
         { "amount", "numeric(20,2)", false },
-        { "status", "character varying(20)", false },
+        { "status", "character varying(20)", false, "accrued" },
     } });
     static constexpr TableDef table { "sales_commissions", columns };
 };
