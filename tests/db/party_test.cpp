@@ -4,6 +4,7 @@
 #include "application/common/normalize.h"
 #include "application/parties/party_service.h"
 #include "core/exceptions.h"
+#include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/party_repository.h"
 #include "support/company_fixture.h"
@@ -790,6 +791,26 @@ TEST_F(PartyTest, DeleteNeedsNoLiveRowsAndRestoreBringsTheCardBackInactive)
         rule("Pasif cari karta hareket girilemez. Önce aktifleştirin."));
     act([&](PartyService& service) { return service.set_party_active(party.id, true); });
     EXPECT_EQ(move(party.id, "debit", "1").balance.to_std_string(), "1.00");
+}
+
+// The balance that delete_party checks stays true while it decides: the card's row is locked to
+// the end of the unit of work, and a posting (whose foreign key shares that row) waits for it.
+TEST_F(PartyTest, DeleteLocksTheCardBeforeItReadsTheBalance)
+{
+    const QUuid party = new_party().id;
+    move(party, "debit", "5");
+    with_session([&](Session& session) {
+        SqlPartyRepository repository(session);
+        EXPECT_THROW(PartyService(repository, fixture_->company, user_).delete_party(party),
+            erp::core::BusinessRuleError);
+        EXPECT_THROW(with_session([&](Session& other) {
+            return other.exec(
+                "SELECT id FROM parties WHERE id = $1 FOR KEY SHARE NOWAIT", { party });
+        }),
+            erp::infrastructure::database::DatabaseError);
+        return 0;
+    });
+    EXPECT_EQ(refusal_of([&] { move(party, "credit", "5"); }), std::nullopt);
 }
 
 // --- the ledger of other areas ----------------------------------------------------------------

@@ -27,7 +27,7 @@ PartyDetails PartyBankSettlementService::post(
         QStringLiteral("Banka bağlantısı yalnızca tahsilat ve ödeme işlemlerinde kullanılabilir."));
     const PartyDetails party = settlement::postable_party(parties, command.party_id);
     // Held to the end of the unit of work, so the balance checked below is the one paid from.
-    party_repository_.lock_bank_account(company_id_, bank_account_id);
+    bank_repository_.lock_accounts(company_id_, { bank_account_id });
     const bank::BankAccountDetails account = bank.get_details(bank_account_id);
     if (!account.account.is_active) {
         throw core::BusinessRuleError("Pasif banka tahsilat veya ödeme işleminde kullanılamaz.");

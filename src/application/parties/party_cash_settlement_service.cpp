@@ -27,7 +27,7 @@ PartyDetails PartyCashSettlementService::post(
         QStringLiteral("Kasa bağlantısı yalnızca tahsilat ve ödeme işlemlerinde kullanılabilir."));
     const PartyDetails party = settlement::postable_party(parties, command.party_id);
     // Held to the end of the unit of work, so the balance checked below is the one paid from.
-    party_repository_.lock_cash_account(company_id_, cash_account_id);
+    cash_repository_.lock_accounts(company_id_, { cash_account_id });
     const cash::CashAccountDetails box = cash.get_details(cash_account_id);
     if (!box.account.is_active) {
         throw core::BusinessRuleError("Pasif kasa tahsilat veya ödeme işleminde kullanılamaz.");

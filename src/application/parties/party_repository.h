@@ -65,9 +65,6 @@ public:
     // that desktops sharing the database check one after the other. An id that is not a live
     // row of the company locks nothing.
     virtual void lock_party(const QUuid& company_id, const QUuid& party_id) = 0;
-    // The cash box or bank account a settlement pays out of.
-    virtual void lock_cash_account(const QUuid& company_id, const QUuid& cash_account_id) = 0;
-    virtual void lock_bank_account(const QUuid& company_id, const QUuid& bank_account_id) = 0;
 };
 
 } // namespace erp::application::parties

@@ -24,8 +24,6 @@ using application::parties::PartyTransactionRow;
 using application::parties::UpdatePartyCommand;
 using database::Base;
 using database::SqlRow;
-using database::models::BankAccountModel;
-using database::models::CashAccountModel;
 using database::models::PartyAddressModel;
 using database::models::PartyBankAccountModel;
 using database::models::PartyContactModel;
@@ -473,16 +471,6 @@ std::optional<PartySummary> SqlPartyRepository::restore(
 void SqlPartyRepository::lock_party(const QUuid& company_id, const QUuid& party_id)
 {
     lock_rows(session_, PartyModel::table, company_id, { party_id });
-}
-
-void SqlPartyRepository::lock_cash_account(const QUuid& company_id, const QUuid& cash_account_id)
-{
-    lock_rows(session_, CashAccountModel::table, company_id, { cash_account_id });
-}
-
-void SqlPartyRepository::lock_bank_account(const QUuid& company_id, const QUuid& bank_account_id)
-{
-    lock_rows(session_, BankAccountModel::table, company_id, { bank_account_id });
 }
 
 QUuid SqlPartyRepository::post(

@@ -49,8 +49,6 @@ public:
     std::optional<application::parties::PartySummary> restore(
         const QUuid& company_id, const QUuid& user_id, const QUuid& party_id) override;
     void lock_party(const QUuid& company_id, const QUuid& party_id) override;
-    void lock_cash_account(const QUuid& company_id, const QUuid& cash_account_id) override;
-    void lock_bank_account(const QUuid& company_id, const QUuid& bank_account_id) override;
 
     QUuid post(const QUuid& company_id, const QUuid& user_id,
         const application::parties::PartyPosting& posting) override;
