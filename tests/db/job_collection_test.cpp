@@ -3,9 +3,11 @@
 // status moves, the party-ledger rows that follow every write of a job, and postings that fail
 // half way leaving nothing.
 #include "db/job_fixture.h"
+#include "support/concurrency.h"
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -450,6 +452,52 @@ TEST_F(JobCollectionTest, APostingThatFailsHalfWayLeavesNothing)
         session.exec("DROP FUNCTION refuse_boom()");
         return 0;
     });
+}
+
+TEST_F(JobCollectionTest, TwoDesktopsCollectingOnOneJobCannotCollectMoreThanItsSale)
+{
+    const jobs::JobDetails job = new_job("100");
+    // The first collection holds the job until it commits; the second then sees 40.00 left.
+    erp::testing::overlapped(
+        [&](const std::function<void()>& hold) {
+            const jobs::RecordJobSettlementCommand command = settlement(job, "60");
+            act([&](jobs::JobService& service) {
+                service.record_settlement(command);
+                hold();
+                return 0;
+            });
+        },
+        [&] {
+            EXPECT_EQ(erp::testing::refusal_of([&] { settle(job, "60"); }),
+                erp::testing::validation("Tahsilat tutarı kalan tutarı aşamaz."));
+        });
+    const jobs::JobDetails after = details(job.job.id);
+    EXPECT_EQ(after.job.collected_amount.to_std_string(), "60.00");
+    EXPECT_EQ(after.settlements.size(), 1U);
+}
+
+TEST_F(JobCollectionTest, FirstCollectionsOfTwoDesktopsAtOnceShareOneCategory)
+{
+    const jobs::JobDetails jobs_at_once[] = { new_job("100"), new_job("100") };
+    std::vector<std::string> failures(2);
+    erp::testing::all_at_once(2, [&](int i) {
+        try {
+            settle(jobs_at_once[i], "10");
+        } catch (const std::exception& error) {
+            failures[static_cast<std::size_t>(i)] = error.what();
+        }
+    });
+    EXPECT_EQ(failures, std::vector<std::string>(2));
+    EXPECT_EQ(rows("SELECT id FROM income_expense_categories WHERE company_id = $1"
+                   " AND code = 'IS-TAHSILAT'",
+                  fixture_->company)
+                  .size(),
+        1U);
+    EXPECT_EQ(rows("SELECT id FROM income_expense_entries WHERE company_id = $1"
+                   " AND source_type = 'job_settlement'",
+                  fixture_->company)
+                  .size(),
+        2U);
 }
 
 } // namespace
