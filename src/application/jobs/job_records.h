@@ -70,21 +70,21 @@ inline constexpr qsizetype kReferenceNoMaxChars = 80;
 
 struct CreateJobCommand {
     QUuid party_id;
-    std::optional<QUuid> responsible_employee_id;
-    std::optional<QUuid> service_item_id;
+    std::optional<QUuid> responsible_employee_id {};
+    std::optional<QUuid> service_item_id {};
     QString job_no;
     QString title;
     QString service_name;
-    std::optional<QString> description;
+    std::optional<QString> description {};
     QString priority;
     QString status;
     QDate start_date;
-    std::optional<QDate> due_date;
+    std::optional<QDate> due_date {};
     QString currency;
     core::Decimal sale_amount;
     core::Decimal collected_amount;
     core::Decimal expense_amount;
-    std::optional<QString> notes;
+    std::optional<QString> notes {};
     QString billing_cycle = QString::fromLatin1(kBillingOneTime);
     core::Decimal regular_amount = 0;
 };
@@ -94,20 +94,20 @@ struct CreateJobCommand {
 struct UpdateJobCommand {
     QUuid job_id;
     QUuid party_id;
-    std::optional<QUuid> responsible_employee_id;
-    std::optional<QUuid> service_item_id;
+    std::optional<QUuid> responsible_employee_id {};
+    std::optional<QUuid> service_item_id {};
     QString title;
     QString service_name;
-    std::optional<QString> description;
+    std::optional<QString> description {};
     QString priority;
     QString status;
     QDate start_date;
-    std::optional<QDate> due_date;
+    std::optional<QDate> due_date {};
     QString currency;
     core::Decimal sale_amount;
     core::Decimal collected_amount;
     core::Decimal expense_amount;
-    std::optional<QString> notes;
+    std::optional<QString> notes {};
     QString billing_cycle = QString::fromLatin1(kBillingOneTime);
     core::Decimal regular_amount = 0;
 };
@@ -142,16 +142,16 @@ struct JobSummary {
     QUuid party_id;
     QString party_code;
     QString party_name; // the customer's legal name, else its name
-    std::optional<QUuid> responsible_employee_id;
-    std::optional<QString> responsible_employee_name;
-    std::optional<QUuid> service_item_id;
+    std::optional<QUuid> responsible_employee_id {};
+    std::optional<QString> responsible_employee_name {};
+    std::optional<QUuid> service_item_id {};
     QString service_name;
     QString title;
     QString priority;
     QString status;
     QDate start_date;
-    std::optional<QDate> due_date;
-    std::optional<QDateTime> delivered_at;
+    std::optional<QDate> due_date {};
+    std::optional<QDateTime> delivered_at {};
     QString currency;
     QString billing_cycle;
     core::Decimal regular_amount;
@@ -171,8 +171,8 @@ struct JobEventSummary {
     QUuid id;
     QDateTime event_at;
     QString event_type;
-    std::optional<QString> old_status;
-    std::optional<QString> new_status;
+    std::optional<QString> old_status {};
+    std::optional<QString> new_status {};
     QString description;
     std::optional<QUuid> actor_user_id {};
     std::optional<QString> actor_name {};
@@ -186,16 +186,16 @@ struct JobSettlementSummary {
     core::Decimal amount;
     QString currency; // always the job's
     QString channel;
-    std::optional<QString> reference_no;
-    std::optional<QString> notes;
+    std::optional<QString> reference_no {};
+    std::optional<QString> notes {};
 
     friend bool operator==(const JobSettlementSummary&, const JobSettlementSummary&) = default;
 };
 
 struct JobDetails {
     JobSummary job;
-    std::optional<QString> description;
-    std::optional<QString> notes;
+    std::optional<QString> description {};
+    std::optional<QString> notes {};
     std::vector<JobEventSummary> events; // newest first
     std::vector<JobSettlementSummary> settlements {}; // live ones, newest first
 
