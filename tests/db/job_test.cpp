@@ -254,6 +254,30 @@ TEST_F(JobTest, UpdateKeepsTheStoredCollectedAmount)
         kJobNotFound);
 }
 
+TEST_F(JobTest, ListNamesTheCustomerByItsLegalNameAndKeepsRemovedCustomers)
+{
+    const QUuid company = new_company();
+    const QUuid party = new_party(company);
+    const jobs::JobDetails older = create(job_command(party), company);
+    const jobs::JobDetails newer = create(job_command(party), company);
+    with_session([&](Session& session) {
+        return session
+            .exec("UPDATE parties SET legal_name = 'Örnek Reklam A.Ş.', is_deleted = true"
+                  " WHERE id = $1",
+                { party })
+            .affected_rows();
+    });
+    const std::vector<jobs::JobSummary> listed
+        = act([](jobs::JobService& service) { return service.list_jobs(); }, company);
+    ASSERT_EQ(listed.size(), 2U);
+    EXPECT_EQ(listed[0].id, newer.job.id); // newest created first
+    EXPECT_EQ(listed[1].id, older.job.id);
+    for (const jobs::JobSummary& job : listed) {
+        EXPECT_EQ(job.party_name, QStringLiteral("Örnek Reklam A.Ş."));
+        EXPECT_EQ(job.responsible_employee_name, std::nullopt);
+    }
+}
+
 // --- statuses ----------------------------------------------------------------------------------
 
 TEST_F(JobTest, StatusRules)
