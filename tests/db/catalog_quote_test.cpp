@@ -814,20 +814,21 @@ TEST_F(CatalogQuoteTest, AcceptanceStampsApprovalAndLockAgainEachTime)
 
 TEST_F(CatalogQuoteTest, AStatusChangeWaitsForAnotherDesktopsChangeOfTheSameQuote)
 {
-    const SalesQuoteSummary quote = new_quote(QStringLiteral("RACE-1"), "accepted");
+    // Draft is allowed from sent, not from the accepted status the first desktop is writing.
+    const SalesQuoteSummary quote = new_quote(QStringLiteral("RACE-1"), "sent");
     std::optional<Refusal> second;
     erp::testing::overlapped(
         [&](const auto& hold) {
             act([&](CatalogQuoteService& service) {
                 service.set_quote_status(
-                    { .quote_id = quote.id, .status = QStringLiteral("converted") });
+                    { .quote_id = quote.id, .status = QStringLiteral("accepted") });
                 hold();
                 return 0;
             });
         },
-        [&] { second = refusal_of([&] { set_status(quote.id, "sent"); }); });
+        [&] { second = refusal_of([&] { set_status(quote.id, "draft"); }); });
     EXPECT_EQ(second, rule("Kabul edilen veya işe dönüştürülen teklif doğrudan değiştirilemez."));
-    EXPECT_EQ(quote_row(quote.id).get<QString>("status"), QStringLiteral("converted"));
+    EXPECT_EQ(quote_row(quote.id).get<QString>("status"), QStringLiteral("accepted"));
 }
 
 TEST_F(CatalogQuoteTest, PdfPathIsTrimmedRequiredAndStoredWhateverTheStatus)
