@@ -1,0 +1,85 @@
+#pragma once
+
+#include "infrastructure/api/api_json.h"
+#include "infrastructure/api/http_transport.h"
+
+#include <QByteArray>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace erp::testing {
+
+// Records every raw exchange and answers them from a queue; a queued failure stands for a
+// connection, TLS or time-out failure.
+class FakeHttpTransport final : public infrastructure::api::HttpTransport {
+public:
+    void answer(int status, QByteArray body)
+    {
+        answers_.push_back(Answer { status, std::move(body) });
+    }
+    void fail() { answers_.push_back(std::nullopt); }
+
+    infrastructure::api::HttpResponse send(const infrastructure::api::HttpRequest& request) override
+    {
+        requests.push_back(request);
+        if (answers_.empty())
+            throw std::logic_error("no answer queued for " + request.url.toStdString());
+        const auto next = answers_.front();
+        answers_.pop_front();
+        if (!next)
+            throw infrastructure::api::TransportFailure("connection refused");
+        return { next->status, next->body };
+    }
+
+    std::vector<infrastructure::api::HttpRequest> requests;
+
+private:
+    struct Answer {
+        int status;
+        QByteArray body;
+    };
+    std::deque<std::optional<Answer>> answers_;
+};
+
+// Records every JSON exchange and answers them from a queue.
+class FakeJsonTransport {
+public:
+    struct Call {
+        QString method;
+        QString url;
+        infrastructure::api::ApiHeaders headers;
+        std::optional<infrastructure::api::Json> payload;
+    };
+
+    void answer(int status, infrastructure::api::Json answer)
+    {
+        state_->answers.push_back({ status, std::move(answer) });
+    }
+    const std::vector<Call>& calls() const { return state_->calls; }
+
+    infrastructure::api::JsonTransport transport() const
+    {
+        return [state = state_](const QString& method, const QString& url,
+                   const infrastructure::api::ApiHeaders& headers,
+                   const std::optional<infrastructure::api::Json>& payload) {
+            state->calls.push_back({ method, url, headers, payload });
+            if (state->answers.empty())
+                throw std::logic_error("no answer queued for " + url.toStdString());
+            auto next = state->answers.front();
+            state->answers.pop_front();
+            return next;
+        };
+    }
+
+private:
+    struct State {
+        std::vector<Call> calls;
+        std::deque<infrastructure::api::ApiResponse> answers;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+} // namespace erp::testing
