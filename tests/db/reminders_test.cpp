@@ -8,6 +8,7 @@
 #include "support/company_fixture.h"
 #include "support/refusals.h"
 
+#include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -110,10 +111,20 @@ TEST_F(ReminderTest, CreationNormalisesTheCommand)
 
 TEST_F(ReminderTest, AZonelessDueTimeIsTheComputersLocalTime)
 {
+    // The computer's zone is set to one three hours east of UTC for this test.
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Europe/Istanbul");
+    tzset();
     const QDateTime wall(QDate(2026, 3, 15), QTime(9, 0)); // Qt::LocalTime
+    ASSERT_EQ(wall.offsetFromUtc(), 3 * 3600);
     const bo::ReminderSummary created = create(command("Yerel", wall));
-    EXPECT_EQ(created.due_at, wall.toUTC());
-    EXPECT_EQ(created.due_at.toLocalTime().time(), QTime(9, 0));
+    EXPECT_EQ(created.due_at, QDateTime(QDate(2026, 3, 15), QTime(6, 0), Qt::UTC));
+    if (zone.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", zone);
+    }
+    tzset();
 }
 
 TEST_F(ReminderTest, RefusalsHaveTheirTexts)

@@ -10,6 +10,10 @@ namespace erp::application::backoffice {
 // The largest file the archive takes (100 MiB); a file of exactly this size is accepted.
 inline constexpr qint64 kMaxDocumentBytes = 104857600;
 
+// The fixed choices of the archiving dialog; the service stores whatever text comes.
+inline constexpr const char* kDocumentTypes[]
+    = { "Genel", "Sözleşme", "Fatura", "İrsaliye", "Kimlik", "Personel", "Teknik", "Diğer" };
+
 struct AddDocumentCommand {
     QString source_path; // as chosen by the user
     std::optional<QString> document_type {};
