@@ -190,6 +190,12 @@ TEST_F(DocumentTest, RefusalsLeaveNoFileAndNoRow)
             expected)
             << command.source_path.toStdString();
     }
+    // Not even for the moment until the unit of work ends.
+    act([&](bo::BackofficeService& service) {
+        EXPECT_TRUE(refusal_of([&] { service.add_document({ copy }, root()); }).has_value());
+        EXPECT_EQ(stored_files().size(), 1);
+        return 0;
+    });
     EXPECT_EQ(stored_files().size(), 1);
     EXPECT_EQ(
         act([](bo::BackofficeService& service) { return service.list_documents(); }).size(), 1U);
@@ -321,6 +327,26 @@ TEST_F(DocumentTest, DeletionRemovesOnlyTheRowsOwnFileInsideTheCompanysFolder)
     }
     EXPECT_EQ(read(outside), "dokunulmaz");
     EXPECT_EQ(read(other_file), "başka");
+    // A file that another live document still names stays when one of them is deleted.
+    const bo::DocumentSummary shared = archive(source("ortak.txt", "ortak"));
+    const QUuid twin = fixture_->database->run([&](Session& session) {
+        return session.exec_scalar<QUuid>(
+            "INSERT INTO documents (id, company_id, file_name, original_name, mime_type,"
+            " size_bytes, storage_path, sha256, version)"
+            " SELECT $2, company_id, file_name, original_name, mime_type, size_bytes,"
+            " storage_path, sha256, 1 FROM documents WHERE id = $1 RETURNING id",
+            { shared.id, QUuid::createUuid() });
+    });
+    act([&](bo::BackofficeService& service) {
+        service.delete_document(shared.id);
+        return 0;
+    });
+    EXPECT_EQ(read(shared.storage_path), "ortak");
+    act([&](bo::BackofficeService& service) {
+        service.delete_document(twin);
+        return 0;
+    });
+    EXPECT_FALSE(QFileInfo::exists(shared.storage_path));
     // Their own stored copies were not named by the rows any more, so they stay too.
     EXPECT_TRUE(QFileInfo::exists(pointed.storage_path));
     EXPECT_TRUE(QFileInfo::exists(renamed.storage_path));

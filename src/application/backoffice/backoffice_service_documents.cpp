@@ -18,14 +18,6 @@ constexpr qint64 kHashChunkBytes = 1048576;
 // documents.file_name holds 255 characters: 16 digest digits, "_" and the name.
 constexpr qsizetype kMaxNameChars = 255 - 17;
 
-// The last component of a chosen path, whichever separator it uses.
-QString base_name_of(const QString& path)
-{
-    const qsizetype cut
-        = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
-}
-
 QString resolved_source(const QString& chosen)
 {
     QString path = chosen;
@@ -120,7 +112,7 @@ DocumentSummary BackofficeService::add_document(
     common::check_max_chars(
         command.document_type, 80, common::max_chars_text(QStringLiteral("Belge türü"), 80));
 
-    const QString name = base_name_of(command.source_path);
+    const QString name = document_base_name(command.source_path);
     const QString source = resolved_source(command.source_path);
     if (source.isEmpty() || name.isEmpty() || !QFileInfo(source).isFile()) {
         throw core::ValidationError("Seçilen dosya bulunamadı.");

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
+#include <algorithm>
 #include <optional>
 
 namespace erp::application::backoffice {
@@ -13,6 +14,15 @@ inline constexpr qint64 kMaxDocumentBytes = 104857600;
 // The fixed choices of the archiving dialog; the service stores whatever text comes.
 inline constexpr const char* kDocumentTypes[]
     = { "Genel", "Sözleşme", "Fatura", "İrsaliye", "Kimlik", "Personel", "Teknik", "Diğer" };
+
+// The last component of a chosen path, whichever separator it uses: C:\Belgeler\a.pdf and
+// /home/a.pdf both give a.pdf.
+inline QString document_base_name(const QString& path)
+{
+    const qsizetype cut
+        = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(cut + 1);
+}
 
 struct AddDocumentCommand {
     QString source_path; // as chosen by the user

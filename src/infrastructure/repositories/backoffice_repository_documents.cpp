@@ -99,16 +99,11 @@ DocumentSummary SqlBackofficeRepository::add_document(const QUuid& company_id, c
     if (has_live_document(company_id, sha256)) {
         throw core::BusinessRuleError("Aynı içerikteki dosya daha önce arşivlenmiş.");
     }
-    const qsizetype cut = std::max(command.source_path.lastIndexOf(QLatin1Char('/')),
-        command.source_path.lastIndexOf(QLatin1Char('\\')));
-    const QString original_name = command.source_path.mid(cut + 1);
-    const qsizetype name_cut = std::max(
-        target_path.lastIndexOf(QLatin1Char('/')), target_path.lastIndexOf(QLatin1Char('\\')));
     const QUuid id = database::Base<models::DocumentModel>::insert(session_,
         {
             { "company_id", company_id },
-            { "file_name", target_path.mid(name_cut + 1) },
-            { "original_name", original_name },
+            { "file_name", application::backoffice::document_base_name(target_path) },
+            { "original_name", application::backoffice::document_base_name(command.source_path) },
             { "mime_type", mime_type },
             { "size_bytes", static_cast<long long>(size_bytes) },
             { "storage_path", target_path },
