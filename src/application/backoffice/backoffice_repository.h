@@ -3,6 +3,7 @@
 #include "application/backoffice/backoffice_lookup_repository.h"
 #include "application/backoffice/company_settings_repository.h"
 #include "application/backoffice/employee_repository.h"
+#include "application/backoffice/order_repository.h"
 #include "application/backoffice/user_administration_repository.h"
 
 namespace erp::application::backoffice {
@@ -17,6 +18,7 @@ namespace erp::application::backoffice {
 class BackofficeRepository : public BackofficeLookupRepository,
                              public CompanySettingsRepository,
                              public EmployeeRepository,
+                             public OrderRepository,
                              public UserAdministrationRepository {
 public:
     ~BackofficeRepository() override = default;

@@ -3,6 +3,7 @@
 #include "application/backoffice/backoffice_repository.h"
 #include "application/backoffice/company_settings.h"
 #include "application/backoffice/employee_records.h"
+#include "application/backoffice/order_records.h"
 #include "application/backoffice/user_records.h"
 #include "application/common/lookup_option.h"
 #include "application/common/password_hasher.h"
@@ -34,6 +35,16 @@ public:
     std::vector<common::LookupOption> list_parties(const QString& kind);
     std::vector<common::LookupOption> list_products();
     std::vector<common::LookupOption> list_warehouses();
+
+    // Orders and offers.
+    std::vector<OrderSummary> list_orders(const QString& order_type);
+    OrderDetails create_order(const CreateOrderCommand& command);
+    OrderDetails get_order(const QUuid& order_id);
+    OrderDetails set_order_status(const QUuid& order_id, const QString& status);
+    OrderDetails receive_or_dispatch(const ReceiveOrderCommand& command);
+    std::vector<OfferSummary> list_offers();
+    OfferSummary create_offer(const CreateOfferCommand& command);
+    OrderDetails convert_offer_to_order(const QUuid& offer_id, const QString& order_no);
 
     // Employees and their actions.
     std::vector<EmployeeSummary> list_employees();
