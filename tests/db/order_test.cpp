@@ -430,6 +430,13 @@ TEST_F(OrderTest, ReceiptRefusals)
         return s.set_order_status(cancelled, QStringLiteral("cancelled"));
     });
     const QUuid ready = approved("purchase", "ALIS-HAZIR", { line(product, "1") }).order.id;
+    const QUuid removed_product = new_product();
+    const QUuid removed
+        = approved("purchase", "ALIS-SILINMIS", { line(product, "1"), line(removed_product, "1") })
+              .order.id;
+    fixture_->database->run([&](Session& session) {
+        return Base<models::ProductModel>::soft_delete(session, removed_product);
+    });
 
     struct Case {
         QUuid order_id;
@@ -452,6 +459,7 @@ TEST_F(OrderTest, ReceiptRefusals)
         { ready, [&](auto& c) { c.warehouse_id = closed; }, rule("Aktif depo bulunamadı.") },
         { ready, [](auto& c) { c.warehouse_id = QUuid::createUuid(); },
             rule("Aktif depo bulunamadı.") },
+        { removed, same, rule("Stok kartı bulunamadı.") },
     };
     for (const Case& c : cases) {
         bo::ReceiveOrderCommand command = receipt(c.order_id, warehouse);
@@ -671,6 +679,57 @@ TEST_F(OrderTest, BadOffersAreRefused)
             c.refusal)
             << c.refusal;
     }
+}
+
+TEST_F(OrderTest, StatementCountsDoNotGrowWithTheLines)
+{
+    const QUuid warehouse = new_warehouse();
+    // Statements of creating, approving and dispatching a sales order, and of converting an
+    // offer, with `count` lines of as many products.
+    const auto measure = [&](int count) {
+        static int orders = 0;
+        std::vector<bo::OrderLineInput> lines;
+        for (int i = 0; i < count; ++i) {
+            const QUuid product = new_product();
+            stock(product, warehouse, "1");
+            lines.push_back(line(product, "1"));
+        }
+        return fixture_->database->run([&](Session& session) {
+            SqlBackofficeRepository repository(session);
+            bo::BackofficeService service(repository, fixture_->company, user_);
+            std::vector<long long> counts;
+            long long before = session.statement_count();
+            const auto step = [&] {
+                counts.push_back(session.statement_count() - before);
+                before = session.statement_count();
+            };
+            ++orders;
+            const QUuid id
+                = service
+                      .create_order(order("sales",
+                          QStringLiteral("SAY-%1").arg(orders).toUtf8().constData(), lines))
+                      .order.id;
+            step();
+            service.set_order_status(id, QStringLiteral("approved"));
+            step();
+            service.receive_or_dispatch(receipt(id, warehouse));
+            step();
+            const QUuid offer = service
+                                    .create_offer({ .party_id = customer_,
+                                        .document_no = QStringLiteral("SAY-TK-%1").arg(orders),
+                                        .offer_date = QDate(2026, 3, 1),
+                                        .valid_until = std::nullopt,
+                                        .currency = QStringLiteral("TRY"),
+                                        .notes = std::nullopt,
+                                        .lines = lines })
+                                    .id;
+            step();
+            service.convert_offer_to_order(offer, QStringLiteral("SAY-S-%1").arg(orders));
+            step();
+            return counts;
+        });
+    };
+    EXPECT_EQ(measure(1), measure(10));
 }
 
 // A fault in the last statement of a dispatch or a conversion: nothing of the unit of work

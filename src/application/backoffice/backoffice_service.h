@@ -45,6 +45,11 @@ public:
     std::vector<OfferSummary> list_offers();
     OfferSummary create_offer(const CreateOfferCommand& command);
     OrderDetails convert_offer_to_order(const QUuid& offer_id, const QString& order_no);
+    // Quantity and unit price to 0.0001 (half to even), checked, the description trimmed and
+    // required; the line amounts and their sum must fit their columns.
+    static std::vector<OrderLineInput> _normalize_lines(const std::vector<OrderLineInput>& lines);
+    // Type, number, dates, currency, notes and lines of a new order, in the rules' order.
+    static CreateOrderCommand _normalize_order(const CreateOrderCommand& command);
 
     // Employees and their actions.
     std::vector<EmployeeSummary> list_employees();

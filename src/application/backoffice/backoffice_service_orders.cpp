@@ -16,9 +16,22 @@ constexpr qsizetype kDocumentNoWidth = 50;
 constexpr qsizetype kMovementDocumentNoWidth = 80;
 constexpr qsizetype kDescriptionWidth = 500;
 
-// Quantity and price to 0.0001 half to even, checked; the description trimmed and required.
-// Also checks that every line amount and the exact sum of them fit their columns.
-std::vector<OrderLineInput> normalize_lines(const std::vector<OrderLineInput>& lines)
+// Trimmed and upper-cased, required and within the column.
+QString document_number(const QString& value, const char* required_text, const char* label)
+{
+    const QString number = common::upper_code(value);
+    if (number.isEmpty()) {
+        throw core::ValidationError(required_text);
+    }
+    common::check_max_chars(number, kDocumentNoWidth,
+        common::max_chars_text(QString::fromUtf8(label), kDocumentNoWidth));
+    return number;
+}
+
+} // namespace
+
+std::vector<OrderLineInput> BackofficeService::_normalize_lines(
+    const std::vector<OrderLineInput>& lines)
 {
     std::vector<OrderLineInput> normalized;
     normalized.reserve(lines.size());
@@ -54,26 +67,7 @@ std::vector<OrderLineInput> normalize_lines(const std::vector<OrderLineInput>& l
     return normalized;
 }
 
-// Trimmed and upper-cased, required and within the column.
-QString document_number(const QString& value, const char* required_text, const char* label)
-{
-    const QString number = common::upper_code(value);
-    if (number.isEmpty()) {
-        throw core::ValidationError(required_text);
-    }
-    common::check_max_chars(number, kDocumentNoWidth,
-        common::max_chars_text(QString::fromUtf8(label), kDocumentNoWidth));
-    return number;
-}
-
-} // namespace
-
-std::vector<OrderSummary> BackofficeService::list_orders(const QString& order_type)
-{
-    return repository_.list_orders(company_id_, _order_type(order_type));
-}
-
-OrderDetails BackofficeService::create_order(const CreateOrderCommand& command)
+CreateOrderCommand BackofficeService::_normalize_order(const CreateOrderCommand& command)
 {
     CreateOrderCommand normalized;
     normalized.order_type = _order_type(command.order_type);
@@ -92,8 +86,18 @@ OrderDetails BackofficeService::create_order(const CreateOrderCommand& command)
     normalized.delivery_date = command.delivery_date;
     normalized.currency = _currency(command.currency);
     normalized.notes = _clean(command.notes);
-    normalized.lines = normalize_lines(command.lines);
-    return repository_.create_order(company_id_, user_id_, normalized);
+    normalized.lines = _normalize_lines(command.lines);
+    return normalized;
+}
+
+std::vector<OrderSummary> BackofficeService::list_orders(const QString& order_type)
+{
+    return repository_.list_orders(company_id_, _order_type(order_type));
+}
+
+OrderDetails BackofficeService::create_order(const CreateOrderCommand& command)
+{
+    return repository_.create_order(company_id_, user_id_, _normalize_order(command));
 }
 
 OrderDetails BackofficeService::get_order(const QUuid& order_id)
@@ -164,7 +168,7 @@ OfferSummary BackofficeService::create_offer(const CreateOfferCommand& command)
     if (command.valid_until && *command.valid_until < command.offer_date) {
         throw core::ValidationError("Geçerlilik tarihi teklif tarihinden önce olamaz.");
     }
-    normalized.lines = normalize_lines(command.lines);
+    normalized.lines = _normalize_lines(command.lines);
     normalized.party_id = command.party_id;
     normalized.offer_date = command.offer_date;
     normalized.valid_until = command.valid_until;

@@ -118,25 +118,17 @@ QByteArray lines_json(const std::vector<OrderLineInput>& lines)
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-// The party and the lines' products must be rows of the company that are not deleted (the
-// party's type and active flag are not examined). Two statements.
-void check_party_and_products(database::Session& session, const QUuid& company_id,
-    const QUuid& party_id, const std::vector<OrderLineInput>& lines)
+// Refuses unless every product is a row of the company that is not deleted. One statement.
+void check_products(
+    database::Session& session, const QUuid& company_id, const std::vector<QUuid>& products)
 {
-    if (!session
-             .exec_optional("SELECT 1 FROM parties"
-                            " WHERE company_id = $1 AND id = $2 AND is_deleted = false",
-                 { company_id, party_id })
-             .has_value()) {
-        throw core::BusinessRuleError("Cari hesap bulunamadı.");
-    }
     QStringList ids;
-    for (const OrderLineInput& line : lines) {
-        if (line.product_id.isNull()) {
+    for (const QUuid& id : products) {
+        if (id.isNull()) {
             throw core::BusinessRuleError("Stok kartı bulunamadı.");
         }
-        if (!ids.contains(uuid_text(line.product_id))) {
-            ids << uuid_text(line.product_id);
+        if (!ids.contains(uuid_text(id))) {
+            ids << uuid_text(id);
         }
     }
     if (ids.isEmpty()) {
@@ -149,6 +141,25 @@ void check_party_and_products(database::Session& session, const QUuid& company_i
     if (found != ids.size()) {
         throw core::BusinessRuleError("Stok kartı bulunamadı.");
     }
+}
+
+// The party and the lines' products must be rows of the company that are not deleted (the
+// party's type and active flag are not examined). Two statements.
+void check_party_and_products(database::Session& session, const QUuid& company_id,
+    const QUuid& party_id, const std::vector<OrderLineInput>& lines)
+{
+    if (!session
+             .exec_optional("SELECT 1 FROM parties"
+                            " WHERE company_id = $1 AND id = $2 AND is_deleted = false",
+                 { company_id, party_id })
+             .has_value()) {
+        throw core::BusinessRuleError("Cari hesap bulunamadı.");
+    }
+    std::vector<QUuid> products;
+    for (const OrderLineInput& line : lines) {
+        products.push_back(line.product_id);
+    }
+    check_products(session, company_id, products);
 }
 
 OrderSummary order_from(const SqlRow& row)
@@ -328,6 +339,8 @@ std::optional<OrderDetails> SqlBackofficeRepository::receive_or_dispatch_order(
              .has_value()) {
         throw core::BusinessRuleError("Aktif depo bulunamadı.");
     }
+    // A product removed since the order was made takes no stock.
+    check_products(session_, company_id, products);
 
     if (is_sales && !products.empty()) {
         // All lines of one product together against its level, as invoices do.
