@@ -309,6 +309,12 @@ TEST_F(OrderTest, BadOrdersAreRefusedBeforeAnythingIsWritten)
              c.lines[0].unit_price = dec("9999999999999999");
          },
             validation("Satır tutarı izin verilen en büyük değeri aşıyor.") },
+        { [](auto& c) {
+             c.lines[0].quantity = dec("90000000000000");
+             c.lines[0].unit_price = dec("10000");
+             c.lines.push_back(c.lines[0]);
+         },
+            validation("Genel toplam izin verilen en büyük değeri aşıyor.") },
         { [](auto& c) { c.lines[0].description = " "; },
             validation("Satır açıklaması zorunludur.") },
         { [](auto& c) { c.lines[0].description = QString(501, QChar(u'x')); },
