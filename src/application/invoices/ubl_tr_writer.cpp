@@ -188,9 +188,9 @@ EInvoiceDraft build_ubl_tr_invoice(const InvoiceDetails& details, const QString&
         line_extension += line.net_amount;
     }
 
-    QByteArray bytes("<?xml version='1.0' encoding='utf-8'?>\n");
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly | QIODevice::Append);
+    QByteArray body;
+    QBuffer buffer(&body);
+    buffer.open(QIODevice::WriteOnly);
     Document doc(buffer, invoice.currency);
 
     doc.start("Invoice");
@@ -246,6 +246,12 @@ EInvoiceDraft build_ubl_tr_invoice(const InvoiceDetails& details, const QString&
     }
     doc.end(); // no line feed after the root's closing tag
     buffer.close();
+
+    // The declaration in its own form, then the root on the next line.
+    while (body.startsWith('\n')) {
+        body.remove(0, 1);
+    }
+    const QByteArray bytes = QByteArrayLiteral("<?xml version='1.0' encoding='utf-8'?>\n") + body;
 
     return EInvoiceDraft { .uuid = uuid, .document_no = invoice.document_no, .xml = bytes };
 }
