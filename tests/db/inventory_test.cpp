@@ -258,6 +258,10 @@ protected:
         });
     }
 
+    std::pair<std::optional<Refusal>, std::optional<Refusal>> race(
+        const std::function<void(InventoryService&)>& first,
+        const std::function<void(InventoryService&)>& second) const;
+
     static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
     static inline const QUuid user_ = QUuid::createUuid();
     static inline int companies_ = 0;
@@ -266,7 +270,7 @@ protected:
     QUuid category_;
 };
 
-// --- helpers of the rules ---------------------------------------------------------------------
+// --- quantities in messages, movement times ---------------------------------------------
 
 TEST(InventoryRules, QuantitiesForMessagesAndTheTimeRule)
 {
@@ -943,37 +947,100 @@ TEST_F(InventoryTest, AFailureHalfWayLeavesNothing)
 
 // --- two desktops -----------------------------------------------------------------------------
 
-TEST_F(InventoryTest, TwoDesktopsCannotTakeOutMoreThanThereIs)
+// Two desktops at once: `first` runs and keeps its unit of work open for a while; `second`
+// starts once `first` has run, on a session of its own. Their refusals, if any.
+std::pair<std::optional<Refusal>, std::optional<Refusal>> InventoryTest::race(
+    const std::function<void(InventoryService&)>& first,
+    const std::function<void(InventoryService&)>& second) const
 {
-    const QUuid product = new_product("P-1").id;
-    const QUuid warehouse = new_warehouse("D1", "Ana").id;
-    move(product, warehouse, "inflow", "10");
-
-    // The first desktop has taken out 7 and holds its unit of work open while the second tries
-    // the same; the second must wait for the first and then see 3.
-    std::latch first_wrote(1);
+    std::latch first_ran(1);
     std::optional<Refusal> first_result;
     std::optional<Refusal> second_result;
-    std::thread first([&] {
+    std::thread first_desktop([&] {
         first_result = refusal_of([&] {
             fixture_->database->run([&](Session& session) {
                 SqlInventoryRepository repository(session);
-                InventoryService(repository, company_, user_)
-                    .add_movement(movement(product, warehouse, "outflow", "7"));
-                first_wrote.count_down();
+                InventoryService service(repository, company_, user_);
+                try {
+                    first(service);
+                } catch (...) {
+                    first_ran.count_down();
+                    throw;
+                }
+                first_ran.count_down();
                 std::this_thread::sleep_for(std::chrono::milliseconds(400));
             });
         });
     });
-    std::thread second([&] {
-        first_wrote.wait();
-        second_result = refusal_of([&] { move(product, warehouse, "outflow", "7"); });
+    std::thread second_desktop([&] {
+        first_ran.wait();
+        second_result = refusal_of([&] {
+            act([&](InventoryService& service) {
+                second(service);
+                return 0;
+            });
+        });
     });
-    first.join();
-    second.join();
-    EXPECT_EQ(first_result, std::nullopt);
-    EXPECT_EQ(second_result, rule("Ana deposundaki kullanılabilir stok yetersiz. Mevcut: 3 ADET"));
-    EXPECT_EQ(text(details(product).product.total_quantity), "3.0000");
+    first_desktop.join();
+    second_desktop.join();
+    return { first_result, second_result };
+}
+
+TEST_F(InventoryTest, TwoDesktopsCannotTakeOutMoreThanThereIs)
+{
+    const QUuid product = new_product("P-1").id;
+    const QUuid warehouse = new_warehouse("D1", "Ana").id;
+    const QUuid other = new_warehouse("D2", "Yedek").id;
+    move(product, warehouse, "inflow", "10");
+
+    // The second waits for the first's 7 and then sees 3.
+    const auto outflow = [&](InventoryService& service) {
+        service.add_movement(movement(product, warehouse, "outflow", "7"));
+    };
+    EXPECT_EQ(race(outflow, outflow),
+        std::pair(std::optional<Refusal>(),
+            std::optional(rule("Ana deposundaki kullanılabilir stok yetersiz. Mevcut: 3 ADET"))));
+
+    // A transfer out of the same stock as well.
+    const auto transfer = [&](const QUuid& from, const QUuid& to, const char* quantity) {
+        return [=, this](InventoryService& service) {
+            service.transfer({ .product_id = product,
+                .source_warehouse_id = from,
+                .target_warehouse_id = to,
+                .movement_date = utc(12),
+                .quantity = dec(quantity),
+                .unit_cost = dec("0") });
+        };
+    };
+    EXPECT_EQ(race(transfer(warehouse, other, "2"), transfer(warehouse, other, "2")),
+        std::pair(std::optional<Refusal>(),
+            std::optional(rule("Ana deposundaki stok transfer için yetersiz. Mevcut: 1 ADET"))));
+    // Transfers in opposite directions wait for each other, and both go through.
+    EXPECT_EQ(race(transfer(warehouse, other, "1"), transfer(other, warehouse, "3")),
+        std::pair(std::optional<Refusal>(), std::optional<Refusal>()));
+    const ProductDetails read = details(product);
+    EXPECT_EQ(text(read.warehouse_balances[0].quantity), "3.0000");
+    EXPECT_EQ(text(read.warehouse_balances[1].quantity), "0.0000");
+    EXPECT_EQ(text(read.product.total_quantity), "3.0000");
+}
+
+TEST_F(InventoryTest, AWarehouseBeingClosedTakesNoNewStock)
+{
+    const QUuid product = new_product("P-1").id;
+    const QUuid closing = new_warehouse("D1", "Ana").id;
+    const QUuid target = new_warehouse("D2", "Yedek").id;
+    move(product, closing, "inflow", "4");
+
+    // The inflow waits for the closing and then finds the warehouse inactive.
+    EXPECT_EQ(race([&](InventoryService& service) { service.close_warehouse(closing, target); },
+                  [&](InventoryService& service) {
+                      service.add_movement(movement(product, closing, "inflow", "5"));
+                  }),
+        std::pair(std::optional<Refusal>(),
+            std::optional(rule("Pasif depo stok hareketinde kullanılamaz."))));
+    const ProductDetails read = details(product);
+    EXPECT_EQ(text(read.warehouse_balances[0].quantity), "0.0000");
+    EXPECT_EQ(text(read.warehouse_balances[1].quantity), "4.0000");
 }
 
 // --- statement counts -------------------------------------------------------------------------

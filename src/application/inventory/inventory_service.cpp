@@ -73,8 +73,8 @@ QString trimmed(const QString& text)
     return cleaned(text).value_or(QString());
 }
 
-// The document number, description and date of a movement or transfer, normalised and checked
-// (document number at most 80 characters, a storable date).
+// The document number and description trimmed (blank: none), the date read by the stock time
+// rule.
 template <typename Command> void normalise_movement_texts(Command& command)
 {
     command.document_no = cleaned(command.document_no);
@@ -82,6 +82,7 @@ template <typename Command> void normalise_movement_texts(Command& command)
     command.movement_date = _utc_movement_date(command.movement_date);
 }
 
+// Document number at most 80 characters, a storable date.
 void check_movement_texts(const std::optional<QString>& document_no, const QDateTime& date)
 {
     check_max_chars(

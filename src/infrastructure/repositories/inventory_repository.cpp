@@ -12,8 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace erp::infrastructure::repositories {
 
