@@ -5,6 +5,7 @@
 #include "support/refusals.h"
 
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -280,6 +281,18 @@ TEST(UblTrWriterTest, LeavesOutNoteAndTaxOfficeAndFormatsNumbers)
     const QString blank = QString::fromUtf8(draft_of(details, QString(), QStringLiteral(" ")).xml);
     EXPECT_FALSE(blank.contains(QStringLiteral("PartyTaxScheme")));
     EXPECT_TRUE(blank.contains(QStringLiteral("<cbc:ProfileID>TICARIFATURA</cbc:ProfileID>")));
+}
+
+TEST(UblTrWriterTest, StaysWellFormedWhateverAStoredTextHolds)
+{
+    InvoiceDetails details = small_invoice();
+    details.lines[0].product_name
+        = QStringLiteral("Kalem") + QChar(0x01) + QStringLiteral("\tMavi");
+    details.notes = QStringLiteral("satır 1\nsatır 2 ]]> ✓ 𝄞");
+    const std::vector<std::string> parsed = elements(draft_of(details).xml);
+    EXPECT_NE(std::find(parsed.begin(), parsed.end(), "      cbc:Name=Kalem\tMavi"), parsed.end());
+    EXPECT_NE(std::find(parsed.begin(), parsed.end(), "  cbc:Note=satır 1\nsatır 2 ]]> ✓ 𝄞"),
+        parsed.end());
 }
 
 TEST(UblTrWriterTest, RefusesInTheOrderOfItsChecks)

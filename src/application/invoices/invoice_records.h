@@ -24,6 +24,11 @@ inline constexpr const char* kInvoiceCurrencies[] = { "EUR", "GBP", "TRY", "USD"
 inline constexpr const char* kPostedStatus = "posted";
 
 inline constexpr int kMaxDocumentNoChars = 50;
+
+// What a save refused by the unique key of (company, fiscal period, type, number) reads as,
+// once the composition root has rolled it back: another desktop took the number meanwhile.
+inline constexpr const char* kDocumentNoTakenText
+    = "Bu fatura numarası ilgili mali dönemde daha önce kullanılmış.";
 inline constexpr int kMaxInvoiceLines = 500;
 
 struct InvoicePartyOption {
