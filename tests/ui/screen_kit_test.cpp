@@ -1,10 +1,15 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/widget_builders.h"
 #include "support/refusals.h"
 #include "support/screen_harness.h"
 
 #include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace erp::presentation;
@@ -70,6 +75,9 @@ TEST(ScreenKitTest, SafeFileNamePart)
     EXPECT_EQ(
         safe_file_name_part(QString(), 80, QStringLiteral("teklif")), QStringLiteral("teklif"));
     EXPECT_EQ(safe_file_name_part(QStringLiteral("abcdef"), 3), QStringLiteral("abc"));
+    EXPECT_EQ(safe_file_name_part(QStringLiteral("con")), QStringLiteral("con_"));
+    EXPECT_EQ(safe_file_name_part(QStringLiteral("COM1")), QStringLiteral("COM1_"));
+    EXPECT_EQ(safe_file_name_part(QStringLiteral("console")), QStringLiteral("console"));
     EXPECT_EQ(
         safe_file_name_part(QStringLiteral("Müşteri Ünvanı")), QStringLiteral("Müşteri Ünvanı"));
 }
@@ -108,6 +116,65 @@ TEST(ScreenKitTest, ClockSeamAndRowFilter)
         (std::vector<QStringList> { { QStringLiteral("C"), QStringLiteral("ÜÇ") } }));
     EXPECT_EQ(filter_rows(&table, QStringLiteral("kasa"), 1), 0); // only the first column
     EXPECT_EQ(filter_rows(&table, QString(), 1), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScreenKitTest, HeaderButtonsWrapInsteadOfBeingCut)
+{
+    erp::testing::ui_app();
+    QWidget page;
+    auto* root = new QVBoxLayout(&page);
+    const PageHeader header = page_header(QStringLiteral("Banka Yönetimi"), QStringLiteral("Alt"));
+    QList<QPushButton*> buttons;
+    for (const char* text : { "Detay / Ekstre", "Para Girişi", "Para Çıkışı", "Havale / Virman",
+             "Kredi Kartları", "Pasife Al", "Kaldır", "+ Yeni Banka Hesabı" }) {
+        buttons.append(normal_button(QString::fromUtf8(text)));
+        header.actions->addWidget(buttons.back());
+    }
+    root->addLayout(header.header);
+    root->addStretch();
+
+    for (const int width : { 1800, 700 }) {
+        page.resize(width, 400);
+        page.show();
+        erp::testing::settle();
+        QSet<int> lines;
+        for (int i = 0; i < buttons.size(); ++i) {
+            EXPECT_GE(buttons[i]->width(), buttons[i]->sizeHint().width()) << width;
+            lines.insert(buttons[i]->y());
+            if (i > 0 && buttons[i]->y() == buttons[i - 1]->y()) {
+                EXPECT_GT(buttons[i]->x(), buttons[i - 1]->x()); // order kept on a line
+            }
+        }
+        EXPECT_EQ(lines.size() == 1, width == 1800) << width;
+        // Right-aligned: the last button ends at the header's right edge.
+        EXPECT_NEAR(buttons.back()->geometry().right(),
+            page.contentsRect().right() - root->contentsMargins().right(), 2);
+    }
+}
+
+TEST(ScreenKitTest, AStretchColumnIsNeverCutBelowItsTexts)
+{
+    erp::testing::ui_app();
+    QTableWidget* table = table_widget({ QStringLiteral("Banka"), QStringLiteral("IBAN") }, 0);
+    table->setRowCount(1);
+    table->setItem(0, 0, text_item(QStringLiteral("Türkiye Cumhuriyeti Ziraat Bankası")));
+    table->setItem(0, 1, text_item(QStringLiteral("TR33 0006 1005 1978 6457 8413 26")));
+    QHeaderView* header = table->horizontalHeader();
+    table->resize(1200, 300);
+    table->show();
+    erp::testing::settle();
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Stretch);
+    table->resize(200, 300);
+    erp::testing::settle();
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    EXPECT_GE(header->sectionSize(0),
+        QFontMetrics(table->font())
+            .horizontalAdvance(QStringLiteral("Türkiye Cumhuriyeti Ziraat Bankası")));
+    delete table;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,7 +98,8 @@ MainWindow::MainWindow(const QString& display_name, PageFactories factories, boo
 
 QWidget* MainWindow::build_top_bar()
 {
-    auto* bar = new QWidget(this);
+    // QFrames, so the themes' QFrame#workspaceTopbar and QFrame#sidebar rules paint them.
+    auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("workspaceTopbar"));
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(18, 10, 18, 10);
@@ -167,7 +169,7 @@ QSet<QString> MainWindow::allowed_modules() const
 
 QWidget* MainWindow::build_sidebar()
 {
-    sidebar_ = new QWidget(this);
+    sidebar_ = new QFrame(this);
     sidebar_->setObjectName(QStringLiteral("sidebar"));
     sidebar_->setFixedWidth(226);
     auto* layout = new QVBoxLayout(sidebar_);

@@ -11,16 +11,12 @@
 
 namespace erp::presentation {
 
-const std::vector<std::pair<QString, QString>>& BankAccountDialog::currencies()
-{
-    static const std::vector<std::pair<QString, QString>> table {
-        { QStringLiteral("Türk Lirası (TL)"), QStringLiteral("TRY") },
-        { QStringLiteral("Amerikan Doları (USD)"), QStringLiteral("USD") },
-        { QStringLiteral("Euro (EUR)"), QStringLiteral("EUR") },
-        { QStringLiteral("İngiliz Sterlini (GBP)"), QStringLiteral("GBP") },
-    };
-    return table;
-}
+const std::vector<std::pair<QString, QString>> BankAccountDialog::CURRENCIES {
+    { QStringLiteral("Türk Lirası (TL)"), QStringLiteral("TRY") },
+    { QStringLiteral("Amerikan Doları (USD)"), QStringLiteral("USD") },
+    { QStringLiteral("Euro (EUR)"), QStringLiteral("EUR") },
+    { QStringLiteral("İngiliz Sterlini (GBP)"), QStringLiteral("GBP") },
+};
 
 BankAccountDialog::BankAccountDialog(QWidget* parent)
     : QDialog(parent)
@@ -38,7 +34,7 @@ BankAccountDialog::BankAccountDialog(QWidget* parent)
     iban_->setPlaceholderText(QStringLiteral("TR00 0000 0000 0000 0000 0000 00"));
     iban_->setMaxLength(42);
     currency_ = new QComboBox(this);
-    for (const auto& [label, code] : currencies()) {
+    for (const auto& [label, code] : CURRENCIES) {
         currency_->addItem(label, code);
     }
     opening_balance_ = money_spin_box(0, 999999999999.99, 0, this);

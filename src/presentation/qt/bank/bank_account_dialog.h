@@ -19,8 +19,8 @@ class BankAccountDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The currencies offered, in order: label and code.
-    static const std::vector<std::pair<QString, QString>>& currencies();
+    // The currencies offered, in order: label and code; the first is chosen at start.
+    static const std::vector<std::pair<QString, QString>> CURRENCIES;
 
     explicit BankAccountDialog(QWidget* parent = nullptr);
 

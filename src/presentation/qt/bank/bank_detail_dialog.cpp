@@ -13,16 +13,12 @@
 
 namespace erp::presentation {
 
-QString BankDetailDialog::type_label(const QString& transaction_type)
-{
-    static const QHash<QString, QString> labels {
-        { QStringLiteral("inflow"), QStringLiteral("Para Girişi") },
-        { QStringLiteral("outflow"), QStringLiteral("Para Çıkışı") },
-        { QStringLiteral("transfer_in"), QStringLiteral("Transfer Giriş") },
-        { QStringLiteral("transfer_out"), QStringLiteral("Transfer Çıkış") },
-    };
-    return labels.value(transaction_type, transaction_type);
-}
+const QHash<QString, QString> BankDetailDialog::TYPE_LABELS {
+    { QStringLiteral("inflow"), QStringLiteral("Para Girişi") },
+    { QStringLiteral("outflow"), QStringLiteral("Para Çıkışı") },
+    { QStringLiteral("transfer_in"), QStringLiteral("Transfer Giriş") },
+    { QStringLiteral("transfer_out"), QStringLiteral("Transfer Çıkış") },
+};
 
 BankDetailDialog::BankDetailDialog(
     const application::bank::BankAccountDetails& details, QWidget* parent)
@@ -72,7 +68,8 @@ BankDetailDialog::BankDetailDialog(
     for (const auto& line : details.transactions) {
         table_->setItem(
             row, 0, text_item(line.transaction_date.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
-        table_->setItem(row, 1, text_item(type_label(line.transaction_type)));
+        table_->setItem(
+            row, 1, text_item(TYPE_LABELS.value(line.transaction_type, line.transaction_type)));
         table_->setItem(row, 2, text_item(line.reference_no.value_or(QString())));
         table_->setItem(row, 3, text_item(line.description.value_or(QString())));
         table_->setItem(row, 4, text_item(line.counter_bank_account_name.value_or(QString())));

@@ -3,6 +3,8 @@
 #include "application/bank/bank_records.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QString>
 
 class QTableWidget;
 
@@ -14,7 +16,8 @@ class BankDetailDialog : public QDialog {
     Q_OBJECT
 
 public:
-    static QString type_label(const QString& transaction_type);
+    // The statement's name of each row type; an unknown code is shown as it is.
+    static const QHash<QString, QString> TYPE_LABELS;
 
     explicit BankDetailDialog(
         const application::bank::BankAccountDetails& details, QWidget* parent = nullptr);

@@ -20,11 +20,10 @@ bool is_outflow(const QString& type)
 
 } // namespace
 
-QString BankTransactionDialog::label(const QString& transaction_type)
-{
-    return is_outflow(transaction_type) ? QStringLiteral("Banka Para Çıkışı")
-                                        : QStringLiteral("Banka Para Girişi");
-}
+const QHash<QString, QString> BankTransactionDialog::LABELS {
+    { QStringLiteral("inflow"), QStringLiteral("Banka Para Girişi") },
+    { QStringLiteral("outflow"), QStringLiteral("Banka Para Çıkışı") },
+};
 
 BankTransactionDialog::BankTransactionDialog(const QString& transaction_type,
     const QString& account_name, const QString& currency, const core::Decimal& balance,
@@ -32,7 +31,7 @@ BankTransactionDialog::BankTransactionDialog(const QString& transaction_type,
     : QDialog(parent)
     , transaction_type_(transaction_type)
 {
-    const QString title = label(transaction_type);
+    const QString title = LABELS.value(transaction_type, transaction_type);
     const FormDialog frame = form_dialog(*this, title, title,
         QStringLiteral("Hesap: %1 · Kullanılabilir bakiye: %2 %3")
             .arg(account_name, plain_amount(balance), currency),

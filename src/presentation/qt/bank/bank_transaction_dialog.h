@@ -4,6 +4,8 @@
 #include "presentation/qt/bank/bank_forms.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QString>
 
 class QDateTimeEdit;
 class QDoubleSpinBox;
@@ -18,7 +20,8 @@ class BankTransactionDialog : public QDialog {
     Q_OBJECT
 
 public:
-    static QString label(const QString& transaction_type);
+    // The window title of each transaction type.
+    static const QHash<QString, QString> LABELS;
 
     BankTransactionDialog(const QString& transaction_type, const QString& account_name,
         const QString& currency, const core::Decimal& balance, QWidget* parent = nullptr);

@@ -11,16 +11,12 @@
 
 namespace erp::presentation {
 
-const std::vector<std::pair<QString, QString>>& CashAccountDialog::currencies()
-{
-    static const std::vector<std::pair<QString, QString>> table {
-        { QStringLiteral("Türk Lirası (TL)"), QStringLiteral("TRY") },
-        { QStringLiteral("Amerikan Doları (USD)"), QStringLiteral("USD") },
-        { QStringLiteral("Euro (EUR)"), QStringLiteral("EUR") },
-        { QStringLiteral("Altın (Gram)"), QStringLiteral("XAU") },
-    };
-    return table;
-}
+const std::vector<std::pair<QString, QString>> CashAccountDialog::CURRENCIES {
+    { QStringLiteral("Türk Lirası (TL)"), QStringLiteral("TRY") },
+    { QStringLiteral("Amerikan Doları (USD)"), QStringLiteral("USD") },
+    { QStringLiteral("Euro (EUR)"), QStringLiteral("EUR") },
+    { QStringLiteral("Altın (Gram)"), QStringLiteral("XAU") },
+};
 
 CashAccountDialog::CashAccountDialog(QWidget* parent)
     : QDialog(parent)
@@ -32,7 +28,7 @@ CashAccountDialog::CashAccountDialog(QWidget* parent)
     name_ = new QLineEdit(this);
     name_->setPlaceholderText(QStringLiteral("Örn. Merkez TL Kasası"));
     currency_ = new QComboBox(this);
-    for (const auto& [label, code] : currencies()) {
+    for (const auto& [label, code] : CURRENCIES) {
         currency_->addItem(label, code);
     }
     opening_balance_ = money_spin_box(0, 999999999999.99, 0, this);

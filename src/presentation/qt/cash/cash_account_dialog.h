@@ -18,8 +18,8 @@ class CashAccountDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The currencies offered, in order: label and code.
-    static const std::vector<std::pair<QString, QString>>& currencies();
+    // The currencies offered, in order: label and code; the first is chosen at start.
+    static const std::vector<std::pair<QString, QString>> CURRENCIES;
 
     explicit CashAccountDialog(QWidget* parent = nullptr);
 

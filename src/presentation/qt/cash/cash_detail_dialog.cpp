@@ -12,16 +12,12 @@
 
 namespace erp::presentation {
 
-QString CashDetailDialog::type_label(const QString& transaction_type)
-{
-    static const QHash<QString, QString> labels {
-        { QStringLiteral("inflow"), QStringLiteral("Giriş") },
-        { QStringLiteral("outflow"), QStringLiteral("Çıkış") },
-        { QStringLiteral("transfer_in"), QStringLiteral("Virman Giriş") },
-        { QStringLiteral("transfer_out"), QStringLiteral("Virman Çıkış") },
-    };
-    return labels.value(transaction_type, transaction_type);
-}
+const QHash<QString, QString> CashDetailDialog::TYPE_LABELS {
+    { QStringLiteral("inflow"), QStringLiteral("Giriş") },
+    { QStringLiteral("outflow"), QStringLiteral("Çıkış") },
+    { QStringLiteral("transfer_in"), QStringLiteral("Virman Giriş") },
+    { QStringLiteral("transfer_out"), QStringLiteral("Virman Çıkış") },
+};
 
 CashDetailDialog::CashDetailDialog(
     const application::cash::CashAccountDetails& details, QWidget* parent)
@@ -62,7 +58,8 @@ CashDetailDialog::CashDetailDialog(
     for (const auto& line : details.transactions) {
         table_->setItem(
             row, 0, text_item(line.transaction_date.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
-        table_->setItem(row, 1, text_item(type_label(line.transaction_type)));
+        table_->setItem(
+            row, 1, text_item(TYPE_LABELS.value(line.transaction_type, line.transaction_type)));
         table_->setItem(row, 2, text_item(line.document_no.value_or(QString())));
         table_->setItem(row, 3, text_item(line.description.value_or(QString())));
         table_->setItem(row, 4, text_item(line.counter_cash_account_name.value_or(QString())));

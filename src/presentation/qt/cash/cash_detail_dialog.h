@@ -3,6 +3,8 @@
 #include "application/cash/cash_records.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QString>
 
 class QTableWidget;
 
@@ -13,8 +15,8 @@ class CashDetailDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The statement's name of a row type; an unknown code is shown as it is.
-    static QString type_label(const QString& transaction_type);
+    // The statement's name of each row type; an unknown code is shown as it is.
+    static const QHash<QString, QString> TYPE_LABELS;
 
     explicit CashDetailDialog(
         const application::cash::CashAccountDetails& details, QWidget* parent = nullptr);

@@ -11,18 +11,17 @@
 
 namespace erp::presentation {
 
-QString CashTransactionDialog::label(const QString& transaction_type)
-{
-    return transaction_type == QLatin1String("outflow") ? QStringLiteral("Kasa Çıkışı")
-                                                        : QStringLiteral("Kasa Girişi");
-}
+const QHash<QString, QString> CashTransactionDialog::LABELS {
+    { QStringLiteral("inflow"), QStringLiteral("Kasa Girişi") },
+    { QStringLiteral("outflow"), QStringLiteral("Kasa Çıkışı") },
+};
 
 CashTransactionDialog::CashTransactionDialog(const QString& transaction_type,
     const QString& account_name, const QString& currency, QWidget* parent)
     : QDialog(parent)
     , transaction_type_(transaction_type)
 {
-    const QString title = label(transaction_type);
+    const QString title = LABELS.value(transaction_type, transaction_type);
     const FormDialog frame = form_dialog(*this, title, title,
         QStringLiteral("Kasa: %1 · %2").arg(account_name, currency), QStringLiteral("Kaydet"), 560);
     date_ = now_date_time_edit(this);

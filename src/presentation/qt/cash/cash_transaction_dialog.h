@@ -3,6 +3,8 @@
 #include "presentation/qt/cash/cash_forms.h"
 
 #include <QDialog>
+#include <QHash>
+#include <QString>
 
 class QDateTimeEdit;
 class QDoubleSpinBox;
@@ -17,8 +19,8 @@ class CashTransactionDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The window title of a transaction type.
-    static QString label(const QString& transaction_type);
+    // The window title of each transaction type.
+    static const QHash<QString, QString> LABELS;
 
     CashTransactionDialog(const QString& transaction_type, const QString& account_name,
         const QString& currency, QWidget* parent = nullptr);

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <charconv>
@@ -95,7 +96,17 @@ QString safe_file_name_part(const QString& text, int max_chars, const QString& f
         }
         trim(out);
     }
-    return out.isEmpty() ? fallback : out;
+    if (out.isEmpty()) {
+        return fallback;
+    }
+    // Device names that one platform refuses as a whole base name.
+    static const QRegularExpression reserved(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (reserved.match(out).hasMatch()) {
+        out += QLatin1Char('_');
+    }
+    return out;
 }
 
 std::optional<QString> optional_text(const QString& text)

@@ -33,7 +33,8 @@ QString html_escaped(const QString& text);
 
 // A piece of text made safe for a file name: characters that no file system takes (path
 // separators, : * ? " < > |, control characters) become "_", blanks and dots are trimmed from
-// both ends, at most `max_chars` characters are kept; `fallback` when nothing is left.
+// both ends, at most `max_chars` characters are kept; `fallback` when nothing is left; a
+// reserved device name ("CON", "lpt1") gets a "_" after it.
 QString safe_file_name_part(
     const QString& text, int max_chars = 80, const QString& fallback = QStringLiteral("dosya"));
 
