@@ -176,10 +176,11 @@ protected:
     {
         const QUuid id = QUuid::createUuid();
         with_session([&](Session& session) {
-            session.exec("INSERT INTO parties (id, company_id, code, party_type, name, legal_name,"
-                         " tax_number, risk_limit, default_currency, is_active, version)"
-                         " VALUES ($1, $2, $3, $4, $5::text, $5::text || ' A.Ş.', '1234567890', 0, $6, $7,"
-                         " 1)",
+            session.exec(
+                "INSERT INTO parties (id, company_id, code, party_type, name, legal_name,"
+                " tax_number, risk_limit, default_currency, is_active, version)"
+                " VALUES ($1, $2, $3, $4, $5::text, $5::text || ' A.Ş.', '1234567890', 0, $6, $7,"
+                " 1)",
                 { id, company_, QString::fromUtf8(code), QString::fromLatin1(type),
                     QString::fromUtf8(name), QString::fromLatin1(currency), active });
             return 0;
@@ -897,6 +898,30 @@ TEST_F(InvoiceTest, TwoDesktopsCannotSellTheLastStockTwice)
         });
     EXPECT_EQ(
         second, rule("Ana deposunda Kalem için stok yetersiz. Mevcut: 1 ADET, gereken: 2 ADET"));
+}
+
+TEST_F(InvoiceTest, TwoFirstInvoicesOfAYearShareTheYearsPeriod)
+{
+    std::optional<Refusal> second;
+    erp::testing::overlapped(
+        [&](const std::function<void()>& hold) {
+            fixture_->database->run([&](Session& session) {
+                SqlInvoiceRepository repository(session, clock_);
+                InvoiceService(repository, company_, user_)
+                    .create_invoice(invoice(
+                        "purchase", supplier_, "A-1", { line(pen_, d1_, "1") }, QDate(2029, 2, 1)));
+                hold();
+            });
+        },
+        [&] {
+            second = refusal_of([&] {
+                save(invoice(
+                    "purchase", both_, "A-2", { line(book_, d2_, "1") }, QDate(2029, 7, 1)));
+            });
+        });
+    EXPECT_EQ(second, std::nullopt);
+    EXPECT_EQ(count("fiscal_periods"), 1);
+    EXPECT_EQ(count("invoices"), 2);
 }
 
 } // namespace

@@ -358,6 +358,8 @@ TEST(UblTrWriterTest, FileNameKeepsTheNumberInsideItsFolder)
         { QStringLiteral("x...y"), QStringLiteral("x_y") },
         { QStringLiteral("t\tn\n"), QStringLiteral("t_n_") },
         { QStringLiteral("Şube-Ç/1"), QStringLiteral("Şube-Ç_1") },
+        { QStringLiteral("F1") + QChar(0x202E) + QStringLiteral("lmx.exe"),
+            QStringLiteral("F1_lmx.exe") },
     };
     for (const auto& [number, safe] : cases) {
         const EInvoiceDraft draft { .uuid = uuid, .document_no = number, .xml = {} };

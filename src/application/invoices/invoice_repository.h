@@ -74,10 +74,11 @@ public:
         = 0;
     // Locks the warehouses and products an invoice moves stock of, to the end of the unit of
     // work, so that the levels checked stay true until it commits and no warehouse is closed
-    // meanwhile.
-    virtual void lock_stock(const QUuid& company_id, const std::vector<QUuid>& warehouse_ids,
-        const std::vector<QUuid>& product_ids)
-        = 0;
+    // meanwhile. Empty by default, so that fakes need not write it.
+    virtual void lock_stock(const QUuid& /*company_id*/,
+        const std::vector<QUuid>& /*warehouse_ids*/, const std::vector<QUuid>& /*product_ids*/)
+    {
+    }
 
 protected:
     InvoiceRepository() = default;

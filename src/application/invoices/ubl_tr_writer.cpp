@@ -261,7 +261,9 @@ QString e_invoice_file_name(const EInvoiceDraft& draft)
     static const QString refused = QStringLiteral("/\\:*?\"<>|");
     QString part;
     for (const QChar c : draft.document_no) {
-        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F;
+        // Format characters too: a right-to-left override could disguise the extension.
+        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F
+            || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
         part += (control || refused.contains(c)) ? QChar(u'_') : c;
     }
     // A run of dots becomes one "_", so "." and ".." never appear as a path step.

@@ -32,7 +32,8 @@ EInvoiceDraft build_ubl_tr_invoice(const InvoiceDetails& details, const QString&
 
 // The proposed file name of a draft, "EFATURA_<document number>_<uuid>.xml". The number part
 // is made safe for any file system: folder separators, characters that file systems refuse,
-// control characters and runs of dots become "_", so the name never leaves its folder.
+// control and format characters and runs of dots become "_", so the name never leaves its
+// folder. The XML keeps the number as typed.
 QString e_invoice_file_name(const EInvoiceDraft& draft);
 
 } // namespace erp::application::invoices
