@@ -1,5 +1,12 @@
 #pragma once
 
+#include "application/backoffice/company_settings.h"
+#include "application/backoffice/user_records.h"
+#include "application/bank/bank_records.h"
+#include "application/cash/cash_records.h"
+#include "application/credit_cards/credit_card_records.h"
+#include "application/income_expense/income_expense_records.h"
+#include "application/parties/party_records.h"
 #include "infrastructure/api/api_errors.h"
 #include "infrastructure/api/api_json.h"
 #include "infrastructure/api/api_records.h"
@@ -9,8 +16,17 @@
 #include <QUuid>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace erp::infrastructure::api {
+
+namespace backoffice = application::backoffice;
+namespace bank = application::bank;
+namespace cash = application::cash;
+namespace credit_cards = application::credit_cards;
+namespace income_expense = application::income_expense;
+namespace parties = application::parties;
 
 // The HTTPS client of the central ERP server. Every operation is one synchronous request on
 // the calling thread; nothing is retried, cached or pooled. The bearer token lives only in
@@ -40,6 +56,91 @@ public:
     ApiLoginResult login(const QString& username, const QString& password,
         const std::optional<QUuid>& company_id = std::nullopt);
     ApiSessionContext session_context();
+
+    // ---- Endpoints ----
+    // Each is one authorised request: no token fails before sending, 401 and 403 drop the
+    // token, any other refusal is ErpApiError with the server's detail; a 2xx answer that
+    // cannot be read is ErpApiUnavailableError with the operation's own sentence.
+
+    // Cash boxes.
+    std::vector<cash::CashAccountSummary> list_cash_accounts();
+    cash::CashAccountSummary create_cash_account(const cash::CreateCashAccountCommand& command);
+    cash::CashAccountDetails cash_account_details(const QUuid& cash_account_id);
+    cash::CashAccountSummary set_cash_account_active(const QUuid& cash_account_id, bool is_active);
+    void delete_cash_account(const QUuid& cash_account_id);
+    cash::CashAccountDetails add_cash_transaction(
+        const cash::CreateCashTransactionCommand& command);
+    // (source statement, target statement)
+    std::pair<cash::CashAccountDetails, cash::CashAccountDetails> transfer_cash(
+        const cash::CreateCashTransferCommand& command);
+
+    // Bank accounts.
+    std::vector<bank::BankAccountSummary> list_bank_accounts();
+    bank::BankAccountSummary create_bank_account(const bank::CreateBankAccountCommand& command);
+    bank::BankAccountDetails bank_account_details(const QUuid& bank_account_id);
+    bank::BankAccountSummary set_bank_account_active(const QUuid& bank_account_id, bool is_active);
+    void delete_bank_account(const QUuid& bank_account_id);
+    bank::BankAccountDetails add_bank_transaction(
+        const bank::CreateBankTransactionCommand& command);
+    std::pair<bank::BankAccountDetails, bank::BankAccountDetails> transfer_bank(
+        const bank::CreateBankTransferCommand& command);
+
+    // Company credit cards.
+    std::vector<credit_cards::CreditCardSummary> list_credit_cards();
+    credit_cards::CreditCardSummary create_credit_card(
+        const credit_cards::CreateCreditCardCommand& command);
+    credit_cards::CreditCardSummary set_credit_card_active(
+        const QUuid& credit_card_id, bool is_active);
+    void delete_credit_card(const QUuid& credit_card_id);
+
+    // Customer and supplier accounts.
+    std::vector<parties::PartySummary> list_parties(bool include_deleted = true);
+    parties::PartySummary create_party(const parties::CreatePartyCommand& command);
+    parties::PartyDetails party_details(const QUuid& party_id);
+    parties::PartySummary update_party(const parties::UpdatePartyCommand& command);
+    parties::PartySummary set_party_active(const QUuid& party_id, bool is_active);
+    void delete_party(const QUuid& party_id);
+    parties::PartySummary restore_party(const QUuid& party_id);
+    parties::PartyDetails add_party_contact(const parties::CreatePartyContactCommand& command);
+    parties::PartyDetails delete_party_contact(const QUuid& party_id, const QUuid& contact_id);
+    // The cash box or bank account through which a collection or payment passes.
+    parties::PartyDetails add_party_transaction(
+        const parties::CreatePartyTransactionCommand& command,
+        const std::optional<QUuid>& cash_account_id = std::nullopt,
+        const std::optional<QUuid>& bank_account_id = std::nullopt);
+
+    // Income and expense; every write answers the whole overview.
+    std::vector<income_expense::IncomeExpenseCategorySummary> list_income_expense_categories();
+    income_expense::IncomeExpenseCategorySummary create_income_expense_category(
+        const income_expense::CreateIncomeExpenseCategoryCommand& command);
+    income_expense::IncomeExpenseOverview income_expense_overview();
+    income_expense::IncomeExpenseOverview create_income_expense_entry(
+        const income_expense::CreateIncomeExpenseEntryCommand& command);
+    income_expense::IncomeExpenseOverview update_income_expense_entry(
+        const income_expense::UpdateIncomeExpenseEntryCommand& command);
+    income_expense::IncomeExpenseOverview delete_income_expense_entry(const QUuid& entry_id);
+    income_expense::IncomeExpenseOverview reimburse_personal_expense(
+        const income_expense::ReimbursePersonalExpenseCommand& command);
+
+    // Company settings.
+    backoffice::CompanySettings company_settings();
+    backoffice::CompanySettings update_company_settings(
+        const backoffice::UpdateCompanySettingsCommand& command);
+
+    // Documents: the content of a document written to `destination_path` (its folder made
+    // first, a file there replaced) for a 2xx answer only; returns the destination.
+    QString download_document(const QUuid& document_id, const QString& destination_path);
+    // The copy of a document in `folder` under the safe last component of `original_name`
+    // (the document id's text when none is left); returns its path.
+    QString download_document_copy(
+        const QUuid& document_id, const QString& original_name, const QString& folder);
+
+    // Roles and users; lists read leniently.
+    std::vector<backoffice::RoleSummary> list_roles();
+    std::vector<backoffice::UserSummary> list_users();
+    backoffice::UserSummary create_user(const backoffice::CreateUserCommand& command);
+    backoffice::UserSummary set_user_active(const QUuid& user_id, bool is_active);
+    backoffice::UserSummary reset_user_password(const QUuid& user_id, const QString& password);
 
     // ---- Shared by the endpoint operations ----
 
@@ -81,5 +182,10 @@ void raise_for_authorized_response(
 // The `companies` of a login answer; absent is empty, elements that are not objects are
 // skipped, anything else wrong is "Merkezi ERP şirket listesi geçersiz.".
 std::vector<ApiCompanyChoice> company_choices(const Json& answer);
+
+// The last path component of `original_name` that is safe as a file name in a folder: both
+// separators, a drive and a stream colon cut away, control characters dropped; an empty
+// result, "." or ".." gives the document id's text.
+QString document_copy_name(const QString& original_name, const QUuid& document_id);
 
 } // namespace erp::infrastructure::api

@@ -1,0 +1,213 @@
+// Company settings, documents, roles and users.
+#include "infrastructure/api/endpoint_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace erp::infrastructure::api {
+
+using namespace endpoints;
+
+namespace {
+
+namespace malformed {
+const QString kSettings = QStringLiteral("Merkezi ERP ayar yanıtı geçersiz.");
+const QString kRoleList = QStringLiteral("Merkezi ERP rol listesi geçersiz.");
+const QString kRole = QStringLiteral("Merkezi ERP rol yanıtı geçersiz.");
+const QString kUserList = QStringLiteral("Merkezi ERP kullanıcı listesi geçersiz.");
+const QString kUser = QStringLiteral("Merkezi ERP kullanıcı yanıtı geçersiz.");
+} // namespace malformed
+
+const QString kDocumentUnreachable = QStringLiteral("Belge sunucusuna ulaşılamıyor.");
+
+// ---- Readers; each raises its own sentence wherever it is used ----
+
+backoffice::CompanySettings read_company_settings(const Json& answer)
+{
+    return parse_summary(answer, malformed::kSettings, [](const Json& item) {
+        return backoffice::CompanySettings { read_text(item, "legal_name"),
+            read_optional_text(item, "trade_name"), read_optional_text(item, "tax_office"),
+            read_optional_text(item, "tax_number"), read_optional_text(item, "mersis_number"),
+            read_optional_text(item, "phone"), read_optional_text(item, "email"),
+            read_optional_text(item, "address"), read_optional_text(item, "logo_path"),
+            read_text(item, "default_currency"), read_text(item, "theme"),
+            read_text(item, "document_storage_path") };
+    });
+}
+
+backoffice::RoleSummary read_role(const Json& answer)
+{
+    return parse_summary(answer, malformed::kRole, [](const Json& item) {
+        return backoffice::RoleSummary { read_uuid(item, "id"), read_text(item, "code"),
+            read_text(item, "name") };
+    });
+}
+
+backoffice::UserSummary read_user(const Json& answer)
+{
+    return parse_summary(answer, malformed::kUser, [](const Json& item) {
+        backoffice::UserSummary user;
+        user.id = read_uuid(item, "id");
+        user.username = read_text(item, "username");
+        user.display_name = read_text(item, "display_name");
+        user.email = read_optional_text(item, "email");
+        user.is_active = read_bool(item, "is_active");
+        if (item.contains("role_codes")) {
+            const Json& roles = item.at("role_codes");
+            if (!roles.is_array())
+                throw MalformedAnswer();
+            for (const Json& role : roles)
+                user.role_codes.push_back(role.is_string() || role.is_number()
+                        ? text_of(role)
+                        : QString::fromStdString(role.dump()));
+        }
+        user.last_login_at = read_optional_qdatetime(item, "last_login_at");
+        return user;
+    });
+}
+
+// A 2xx body that was not a JSON object arrives as decode_json's stand-in; it is no list.
+bool is_decoding_stand_in(const Json& answer)
+{
+    if (!answer.is_object() || answer.size() != 1 || !answer.contains("detail"))
+        return false;
+    const Json& text = answer.at("detail");
+    return text == api::texts::kUnreadableAnswer.toStdString()
+        || text == api::texts::kInvalidAnswer.toStdString();
+}
+
+// Lenient list whose answer must at least have been a JSON object.
+template <typename Reader>
+auto lenient_items(
+    const Json& answer, const QString& list_text, const QString& element_text, Reader&& reader)
+{
+    if (is_decoding_stand_in(answer))
+        throw ErpApiUnavailableError(list_text);
+    return lenient_list(answer, list_text, element_text, std::forward<Reader>(reader));
+}
+
+// Writes `body` to `destination` as it came, replacing a file there; the operating system's
+// error otherwise.
+void write_file(const QString& destination, const QByteArray& body)
+{
+    const QFileInfo target(destination);
+    if (!QDir().mkpath(target.absolutePath()))
+        throw std::runtime_error(
+            ("cannot create the folder " + target.absolutePath()).toStdString());
+    QSaveFile file(target.absoluteFilePath());
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
+        throw std::runtime_error(file.errorString().toStdString());
+}
+
+} // namespace
+
+// ---- Company settings ----
+
+backoffice::CompanySettings ErpApiClient::company_settings()
+{
+    return read_company_settings(call(*this, "GET", QStringLiteral("/v1/settings/company")));
+}
+
+backoffice::CompanySettings ErpApiClient::update_company_settings(
+    const backoffice::UpdateCompanySettingsCommand& command)
+{
+    const Json body = object({ { "legal_name", encode(command.legal_name) },
+        { "trade_name", encode(command.trade_name) }, { "tax_office", encode(command.tax_office) },
+        { "tax_number", encode(command.tax_number) },
+        { "mersis_number", encode(command.mersis_number) }, { "phone", encode(command.phone) },
+        { "email", encode(command.email) }, { "address", encode(command.address) },
+        { "logo_path", encode(command.logo_path) },
+        { "default_currency", encode(command.default_currency) },
+        { "theme", encode(command.theme) },
+        { "document_storage_path", encode(command.document_storage_path) } });
+    return read_company_settings(call(*this, "PUT", QStringLiteral("/v1/settings/company"), body));
+}
+
+// ---- Documents ----
+
+QString ErpApiClient::download_document(const QUuid& document_id, const QString& destination_path)
+{
+    const HttpRequest request { QStringLiteral("GET"),
+        url(path("/v1/documents/", document_id, "/content")), authorization_headers(), std::nullopt,
+        timeout_seconds_ };
+    const HttpResponse response = execute_raw_request(request, kDocumentUnreachable);
+    // Only a 2xx answer is the content; every other status is a refusal, written nowhere.
+    if (response.status < 200 || response.status > 299) {
+        raise_for_authorized_response(response.status, decode_json(response.body), *this);
+        throw ErpApiError(api::texts::kRequestFailed);
+    }
+    write_file(destination_path, response.body);
+    return destination_path;
+}
+
+QString ErpApiClient::download_document_copy(
+    const QUuid& document_id, const QString& original_name, const QString& folder)
+{
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    QString target
+        = QDir::cleanPath(root + QLatin1Char('/') + document_copy_name(original_name, document_id));
+    if (!target.startsWith(root + QLatin1Char('/')))
+        target = root + QLatin1Char('/') + uuid_text(document_id);
+    // A link left under the copy's name is replaced, never followed.
+    if (QFileInfo(target).isSymLink())
+        QFile::remove(target);
+    return download_document(document_id, target);
+}
+
+QString document_copy_name(const QString& original_name, const QUuid& document_id)
+{
+    QString name = original_name.mid(std::max(original_name.lastIndexOf(QLatin1Char('/')),
+                                         original_name.lastIndexOf(QLatin1Char('\\')))
+        + 1);
+    if (name.size() >= 2 && name[1] == QLatin1Char(':') && name[0].isLetter()
+        && name[0].unicode() < 0x80)
+        name.remove(0, 2); // a drive: "C:rapor.pdf"
+    const qsizetype stream = name.indexOf(QLatin1Char(':'));
+    if (stream >= 0)
+        name.truncate(stream); // a stream: "rapor.pdf:gizli"
+    name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    name = name.trimmed();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return uuid_text(document_id);
+    return name;
+}
+
+// ---- Roles and users ----
+
+std::vector<backoffice::RoleSummary> ErpApiClient::list_roles()
+{
+    return lenient_items(call(*this, "GET", QStringLiteral("/v1/settings/roles")),
+        malformed::kRoleList, malformed::kRole, read_role);
+}
+
+std::vector<backoffice::UserSummary> ErpApiClient::list_users()
+{
+    return lenient_items(call(*this, "GET", QStringLiteral("/v1/settings/users")),
+        malformed::kUserList, malformed::kUser, read_user);
+}
+
+backoffice::UserSummary ErpApiClient::create_user(const backoffice::CreateUserCommand& command)
+{
+    const Json body = object({ { "username", encode(command.username) },
+        { "display_name", encode(command.display_name) }, { "email", encode(command.email) },
+        { "password", encode(command.password) }, { "role_id", id_or_none(command.role_id) } });
+    return read_user(call(*this, "POST", QStringLiteral("/v1/settings/users"), body));
+}
+
+backoffice::UserSummary ErpApiClient::set_user_active(const QUuid& user_id, bool is_active)
+{
+    return read_user(call(
+        *this, "PATCH", path("/v1/settings/users/", user_id, "/active"), active_flag(is_active)));
+}
+
+backoffice::UserSummary ErpApiClient::reset_user_password(
+    const QUuid& user_id, const QString& password)
+{
+    return read_user(call(*this, "POST", path("/v1/settings/users/", user_id, "/reset-password"),
+        object({ { "password", encode(password) } })));
+}
+
+} // namespace erp::infrastructure::api
