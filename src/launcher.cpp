@@ -12,10 +12,13 @@
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/safe_application.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <exception>
 #include <iostream>
 #include <optional>
@@ -130,6 +133,21 @@ QString application_icon_path()
         .absoluteFilePath(QStringLiteral("velkordin_erp_icon.png"));
 }
 
+std::unique_ptr<QTranslator> load_qt_translation()
+{
+    const QStringList folders {
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")),
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+    };
+    for (const QString& folder : folders) {
+        auto translator = std::make_unique<QTranslator>();
+        if (translator->load(QStringLiteral("qtbase_tr"), folder)) {
+            return translator;
+        }
+    }
+    return nullptr;
+}
+
 int run_entry(int argc, char** argv)
 {
     core::configure_logging();
@@ -138,6 +156,10 @@ int run_entry(int argc, char** argv)
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     presentation::SafeApplication app(argc, argv);
     QApplication::setApplicationName(settings.app_name);
+    const std::unique_ptr<QTranslator> qt_turkish = load_qt_translation();
+    if (qt_turkish) {
+        QCoreApplication::installTranslator(qt_turkish.get());
+    }
     if (const QString icon = application_icon_path(); QFileInfo::exists(icon)) {
         QApplication::setWindowIcon(QIcon(icon));
     }

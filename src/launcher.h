@@ -3,7 +3,10 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+
+class QTranslator;
 
 namespace erp::launcher {
 
@@ -46,6 +49,11 @@ void start_local_database(const QString& root, const RetryPolicy& policy = {});
 
 // The launcher's start: working directory, settings, local database, then the entry.
 int launch(int argc, char** argv);
+
+// Qt's own Turkish texts (the standard buttons "Tamam", "İptal", "Evet", "Hayır"): "qtbase_tr"
+// from the folder "translations" beside the program, else from Qt's translations folder. No
+// value when neither has it; the caller installs it on the application object.
+std::unique_ptr<QTranslator> load_qt_translation();
 
 // The program entry: logging, application object, composition root, event loop.
 int run_entry(int argc, char** argv);

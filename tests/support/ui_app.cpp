@@ -1,9 +1,13 @@
 #include "support/ui_app.h"
 
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/responsive_window_manager.h"
+#include "presentation/qt/theme_manager.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -83,6 +87,40 @@ UnscriptedDialogs& unscripted()
 // members included, and is back in place whenever one goes.
 [[maybe_unused]] const bool unscripted_installed
     = (presentation::install_dialog_service(&unscripted()), true);
+
+// After every case, what a case may leave on the one application object goes: the program's
+// objects parented to it (a composition root's theme manager and window sizing filter), its
+// style sheet and theme property, windows still shown, and the per-user settings. So a case sees
+// the same application whichever cases ran before it in the process.
+class FreshApplicationPerCase final : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (application == nullptr) {
+            return;
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            window->hide();
+        }
+        for (auto* manager :
+            application->findChildren<presentation::ThemeManager*>(Qt::FindDirectChildrenOnly)) {
+            delete manager;
+        }
+        for (auto* manager : application->findChildren<presentation::ResponsiveWindowManager*>(
+                 Qt::FindDirectChildrenOnly)) {
+            application->removeEventFilter(manager);
+            delete manager;
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        application->setStyleSheet(QString());
+        application->setProperty("erpTheme", QVariant());
+        QSettings(QStringLiteral("Velkordin Medya"), QStringLiteral("Velkordin ERP")).clear();
+    }
+};
+
+[[maybe_unused]] const bool fresh_application_installed
+    = (::testing::UnitTest::GetInstance()->listeners().Append(new FreshApplicationPerCase), true);
 
 } // namespace
 

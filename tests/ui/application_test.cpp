@@ -1,7 +1,7 @@
 #include "core/config.h"
 #include "presentation/qt/application.h"
-#include "presentation/qt/scripted_dialog_service.h"
 #include "presentation/qt/theme_manager.h"
+#include "support/scripted_dialog_service.h"
 #include "support/ui_app.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ erp::core::Settings central(const QString& api_url)
 TEST(QtApplicationTest, CentralModeRefusesAnAddressWithoutHttps)
 {
     erp::testing::ui_app();
-    for (const QString url : { QString(), QStringLiteral("http://erp.example"),
+    for (const QString& url : { QString(), QStringLiteral("http://erp.example"),
              QStringLiteral("  https://  "), QStringLiteral("https:///") }) {
         SCOPED_TRACE(url.toStdString());
         ScriptedDialogService dialogs;

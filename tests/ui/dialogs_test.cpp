@@ -1,6 +1,6 @@
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/qt_dialog_service.h"
-#include "presentation/qt/scripted_dialog_service.h"
+#include "support/scripted_dialog_service.h"
 #include "support/ui_app.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 #include "presentation/qt/login_window.h"
-#include "presentation/qt/scripted_dialog_service.h"
+#include "support/scripted_dialog_service.h"
 #include "support/ui_app.h"
 
 #include <QCheckBox>
@@ -169,6 +169,15 @@ TEST_F(LoginWindowTest, ProtectingFailsAndLoginGoesOn)
     EXPECT_EQ(w->result(), QDialog::Accepted);
     ASSERT_EQ(dialogs.calls_of("warning").size(), 1u);
     EXPECT_EQ(dialogs.calls_of("warning")[0].title, "Beni Hatırla");
+    // It names what seals the password on this platform.
+#ifdef _WIN32
+    EXPECT_EQ(dialogs.calls_of("warning")[0].text,
+        "Giriş yapıldı; ancak oturum bilgisi Windows tarafından güvenli biçimde saklanamadı.");
+#else
+    EXPECT_EQ(dialogs.calls_of("warning")[0].text,
+        "Giriş yapıldı; ancak oturum bilgisi masaüstü anahtarlığı tarafından güvenli biçimde "
+        "saklanamadı.");
+#endif
     EXPECT_FALSE(store()->contains("login/protected_password"));
 }
 

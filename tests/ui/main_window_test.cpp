@@ -1,9 +1,12 @@
 #include "presentation/qt/main_window.h"
 #include "presentation/qt/read_only_mode.h"
-#include "presentation/qt/scripted_dialog_service.h"
+#include "presentation/qt/theme_manager.h"
+#include "presentation/qt/themes.h"
+#include "support/scripted_dialog_service.h"
 #include "support/ui_app.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -190,6 +193,33 @@ TEST_F(MainWindowTest, ThemeChangeRebuildsDashboardInPlace)
     EXPECT_EQ(sidebar->width(), 202);
     w->apply_theme_profile("minimal");
     EXPECT_EQ(w->findChild<QLabel*>("workspaceBrand")->text(), "Menü");
+}
+
+TEST_F(MainWindowTest, TopBarAndSidebarTakeTheirDesignsColours)
+{
+    // A design's own rule for the top bar wins over the shared one.
+    const std::map<QString, QString> top_bar_overrides { { "modern", "#0D1322" },
+        { "minimal", "#181A1F" } };
+    for (const auto& [name, record] : THEMES) {
+        SCOPED_TRACE(name.toStdString());
+        ThemeManager manager(nullptr, name);
+        auto w = window({ "ADMIN" });
+        w->open_category("Finans");
+        w->resize(1200, 800);
+        w->show();
+        QApplication::processEvents();
+        const QColor surface(record.surface);
+        ASSERT_NE(surface, QColor(record.background)); // else the test could not tell
+        const auto it = top_bar_overrides.find(name);
+        const QColor top_colour(it != top_bar_overrides.end() ? it->second : record.surface);
+
+        // A point of each in its layout margin, clear of any child widget.
+        auto* top = w->findChild<QFrame*>("workspaceTopbar");
+        auto* sidebar = w->findChild<QFrame*>("sidebar");
+        ASSERT_TRUE(top && sidebar);
+        EXPECT_EQ(top->grab().toImage().pixelColor(4, 4), top_colour);
+        EXPECT_EQ(sidebar->grab().toImage().pixelColor(4, sidebar->height() / 2), surface);
+    }
 }
 
 TEST_F(MainWindowTest, ReadOnlyPagesLocked)

@@ -1,7 +1,7 @@
 #include "core/exceptions.h"
-#include "presentation/qt/scripted_dialog_service.h"
 #include "presentation/qt/widgets/error_display.h"
 #include "presentation/qt/widgets/widget_builders.h"
+#include "support/scripted_dialog_service.h"
 #include "support/ui_app.h"
 
 #include <QFrame>

@@ -140,17 +140,20 @@ TEST(Launcher, PackagedRuntimePutsItsFoldersFirst)
     qputenv("PATH", path);
 }
 
-TEST(Launcher, BadSettingEndsStartUpBeforeAnyWindow)
+[[noreturn]] void launch_with_a_bad_setting()
 {
-    // This process reads its settings for the first time here.
     setenv("CENTRAL_API_ENABLED", "belki", 1);
     char name[] = "velkordin-erp";
     char* argv[] = { name, nullptr };
-    testing::internal::CaptureStderr();
-    const int status = launch(1, argv);
-    const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 1);
-    EXPECT_NE(printed.find("central_api_enabled"), std::string::npos) << printed;
+    std::exit(launch(1, argv));
+}
+
+TEST(Launcher, BadSettingEndsStartUpBeforeAnyWindow)
+{
+    // In a process of its own (the test program started again for this case alone), so the
+    // settings are read there for the first time, whatever ran here before.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(launch_with_a_bad_setting(), ::testing::ExitedWithCode(1), "central_api_enabled");
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 #include "infrastructure/platform/secret_protector.h"
 
+#include <QDir>
 #include <QString>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 using erp::infrastructure::platform::make_platform_secret_protector;
 using erp::infrastructure::platform::OsError;
@@ -30,6 +31,19 @@ TEST_F(KeyringProtectorTest, SealsAndOpensWithTheKeyringsKey)
     // A fresh nonce each time, one key for both.
     EXPECT_NE(protector->protect(secret), sealed);
     EXPECT_EQ(make_platform_secret_protector()->unprotect(sealed), secret);
+}
+
+TEST_F(KeyringProtectorTest, RunsInAPrivateHomeFolder)
+{
+    // The session never reaches the account's own keyring.
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+    EXPECT_FALSE(home.isEmpty());
+    EXPECT_NE(
+        QDir(home).canonicalPath(), QDir(QString::fromLocal8Bit(account->pw_dir)).canonicalPath());
+    EXPECT_TRUE(qEnvironmentVariable("XDG_DATA_HOME").startsWith(home));
+    EXPECT_TRUE(qgetenv("DISPLAY").isEmpty());
 }
 
 TEST_F(KeyringProtectorTest, TamperedOrForeignDataIsRefused)

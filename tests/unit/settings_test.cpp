@@ -130,18 +130,59 @@ TEST_F(SettingsTest, InvalidValueInDotenvFailsToo)
     EXPECT_THROW(load_settings({}, path), ValidationError);
 }
 
+// Sets an environment variable for one scope and puts the old state back.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const QByteArray& value)
+        : name_(name)
+        , was_set_(qEnvironmentVariableIsSet(name))
+        , old_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedVariable()
+    {
+        if (was_set_) {
+            qputenv(name_, old_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    bool was_set_;
+    QByteArray old_;
+};
+
 TEST(GetSettings, ReadOnceForTheProcess)
 {
     const Settings& first = erp::core::get_settings();
+    const Settings before = first;
+
+    // Both sources change after the first read; the environment is the strongest source, so a
+    // second read would take its values.
+    const QString changed_name = before.app_name + QStringLiteral(" (değişti)");
+    const ScopedVariable name("APP_NAME", changed_name.toUtf8());
+    const ScopedVariable echo("SQL_ECHO", before.sql_echo ? "false" : "true");
+    const ScopedVariable level("LOG_LEVEL", "ERROR");
     QFile file(".env");
     const bool created = !file.exists();
     if (created && file.open(QIODevice::WriteOnly)) {
-        file.write("app_name=Değişti\n");
+        file.write("central_api_enabled=maybe\n");
         file.close();
     }
+
     const Settings& second = erp::core::get_settings();
     EXPECT_EQ(&first, &second);
-    EXPECT_EQ(first.app_name, second.app_name);
+    EXPECT_EQ(second.app_name, before.app_name);
+    EXPECT_EQ(second.sql_echo, before.sql_echo);
+    EXPECT_EQ(second.log_level, before.log_level);
+    EXPECT_EQ(second.central_api_enabled, before.central_api_enabled);
+    EXPECT_NE(second.app_name, changed_name);
+
     if (created) {
         QFile::remove(".env");
     }

@@ -2,6 +2,7 @@
 
 #include "application/backoffice/backoffice_lookup_repository.h"
 #include "application/backoffice/company_settings_repository.h"
+#include "application/backoffice/employee_repository.h"
 #include "application/backoffice/user_administration_repository.h"
 
 namespace erp::application::backoffice {
@@ -15,6 +16,7 @@ namespace erp::application::backoffice {
 // on a record that is missing or deleted answers no value.
 class BackofficeRepository : public BackofficeLookupRepository,
                              public CompanySettingsRepository,
+                             public EmployeeRepository,
                              public UserAdministrationRepository {
 public:
     ~BackofficeRepository() override = default;

@@ -2,6 +2,7 @@
 
 #include "application/backoffice/backoffice_repository.h"
 #include "application/backoffice/company_settings.h"
+#include "application/backoffice/employee_records.h"
 #include "application/backoffice/user_records.h"
 #include "application/common/lookup_option.h"
 #include "application/common/password_hasher.h"
@@ -33,6 +34,13 @@ public:
     std::vector<common::LookupOption> list_parties(const QString& kind);
     std::vector<common::LookupOption> list_products();
     std::vector<common::LookupOption> list_warehouses();
+
+    // Employees and their actions.
+    std::vector<EmployeeSummary> list_employees();
+    EmployeeSummary create_employee(const CreateEmployeeCommand& command);
+    EmployeeDetails get_employee(const QUuid& employee_id);
+    EmployeeDetails add_employee_action(const EmployeeActionCommand& command);
+    EmployeeDetails terminate_employee(const QUuid& employee_id, const QDate& termination_date);
 
     // Company settings.
     CompanySettings get_company_settings();

@@ -35,6 +35,21 @@ public:
     std::vector<application::common::LookupOption> list_warehouses(
         const QUuid& company_id) override;
 
+    // Employees and their actions.
+    std::vector<application::backoffice::EmployeeSummary> list_employees(
+        const QUuid& company_id) override;
+    application::backoffice::EmployeeSummary create_employee(const QUuid& company_id,
+        const QUuid& user_id,
+        const application::backoffice::CreateEmployeeCommand& command) override;
+    std::optional<application::backoffice::EmployeeDetails> get_employee(
+        const QUuid& company_id, const QUuid& employee_id) override;
+    std::optional<application::backoffice::EmployeeDetails> add_employee_action(
+        const QUuid& company_id, const QUuid& user_id,
+        const application::backoffice::EmployeeActionCommand& command) override;
+    std::optional<application::backoffice::EmployeeDetails> terminate_employee(
+        const QUuid& company_id, const QUuid& user_id, const QUuid& employee_id,
+        const QDate& termination_date) override;
+
     // Company settings.
     application::backoffice::CompanySettings get_company_settings(const QUuid& company_id) override;
     application::backoffice::CompanySettings update_company_settings(const QUuid& company_id,

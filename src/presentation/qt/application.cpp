@@ -13,9 +13,16 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "infrastructure/repositories/user_repository.h"
+#include "presentation/qt/adapters/backoffice_local.h"
+#include "presentation/qt/adapters/bank_local.h"
+#include "presentation/qt/adapters/cash_local.h"
+#include "presentation/qt/bank/bank_page.h"
+#include "presentation/qt/cash/cash_page.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/login_window.h"
+#include "presentation/qt/module_titles.h"
 #include "presentation/qt/responsive_window_manager.h"
+#include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
 
@@ -163,30 +170,42 @@ void QtApplication::start_local_application()
     main_window_->showMaximized();
 }
 
+adapters::LocalAdapter QtApplication::local_adapter()
+{
+    return adapters::LocalAdapter(
+        *database_, [this] { require_write_access(); }, [this] { return require_context(); });
+}
+
 PageFactories QtApplication::local_page_factories()
 {
+    using namespace module_titles;
     const auto empty = [](const QString& title) { return [title] { return empty_page(title); }; };
+    const adapters::LocalAdapter local = local_adapter();
     PageFactories f;
-    f.dashboard_page_factory = empty(QStringLiteral("Ana Panel"));
-    f.party_page_factory = empty(QStringLiteral("Cari Hesaplar"));
-    f.cash_page_factory = empty(QStringLiteral("Kasa"));
-    f.bank_page_factory = empty(QStringLiteral("Banka"));
-    f.instrument_page_factory = empty(QStringLiteral("Çek / Senet"));
-    f.income_expense_page_factory = empty(QStringLiteral("Gelir / Gider"));
-    f.payments_page_factory = empty(QStringLiteral("Ödemeler"));
-    f.stock_page_factory = empty(QStringLiteral("Stok"));
-    f.invoice_page_factory = empty(QStringLiteral("Faturalar"));
-    f.purchase_page_factory = empty(QStringLiteral("Satın Alma"));
-    f.sales_page_factory = empty(QStringLiteral("Satış"));
-    f.employee_page_factory = empty(QStringLiteral("Personel"));
-    f.reports_page_factory = empty(QStringLiteral("Raporlar"));
-    f.documents_page_factory = empty(QStringLiteral("Belgeler"));
-    f.calendar_page_factory = empty(QStringLiteral("Takvim"));
-    f.settings_page_factory = empty(QStringLiteral("Ayarlar"));
-    f.service_catalog_page_factory = empty(QStringLiteral("Hizmetler / Paketler"));
-    f.quote_page_factory = empty(QStringLiteral("Fiyat Teklifleri"));
-    f.job_page_factory = empty(QStringLiteral("İş Takibi"));
-    f.process_page_factory = empty(QStringLiteral("Süreçler / Standartlar"));
+    f.dashboard_page_factory = empty(kDashboard);
+    f.party_page_factory = empty(kParties);
+    f.cash_page_factory = [local] { return new CashPage(adapters::cash_local_callables(local)); };
+    f.bank_page_factory = [local] { return new BankPage(adapters::bank_local_callables(local)); };
+    f.instrument_page_factory = empty(kInstruments);
+    f.income_expense_page_factory = empty(kIncomeExpense);
+    f.payments_page_factory = empty(kPayments);
+    f.stock_page_factory = empty(kStock);
+    f.invoice_page_factory = empty(kInvoices);
+    f.purchase_page_factory = empty(kPurchase);
+    f.sales_page_factory = empty(kSales);
+    f.employee_page_factory = empty(kEmployees);
+    f.reports_page_factory = empty(kReports);
+    f.documents_page_factory = empty(kDocuments);
+    f.calendar_page_factory = empty(kCalendar);
+    f.settings_page_factory = [this, local] {
+        return new SettingsPage(adapters::settings_local_callables(
+                                    local, [this](const QString& theme) { apply_theme(theme); }),
+            infrastructure::DatabaseBackupManager(QDir::currentPath()));
+    };
+    f.service_catalog_page_factory = empty(kServiceCatalog);
+    f.quote_page_factory = empty(kQuotes);
+    f.job_page_factory = empty(kJobs);
+    f.process_page_factory = empty(kProcesses);
     return f;
 }
 

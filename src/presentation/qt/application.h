@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/identity/authenticated_user.h"
+#include "presentation/qt/adapters/local_adapter.h"
 #include "presentation/qt/login_attempt.h"
 #include "presentation/qt/main_window.h"
 
@@ -67,6 +68,8 @@ public:
     ThemeManager& theme_manager() const { return *theme_manager_; }
     infrastructure::database::Database& database() const { return *database_; }
 
+    // The frame of local-mode callables over this run's database, write check and context.
+    adapters::LocalAdapter local_adapter();
     // The page factories of local mode, keyed as the main window expects.
     PageFactories local_page_factories();
 

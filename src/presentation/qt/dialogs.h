@@ -44,6 +44,13 @@ public:
     virtual std::optional<QString> get_text(
         QWidget* parent, const QString& title, const QString& label, const QString& text = {})
         = 0;
+    // A one-line text typed with hidden input (a password); nothing when cancelled. By default
+    // the service's get_text, so a scripted service answers it from its texts.
+    virtual std::optional<QString> get_hidden_text(
+        QWidget* parent, const QString& title, const QString& label)
+    {
+        return get_text(parent, title, label);
+    }
     // A file to open or to save under; the empty text when cancelled.
     virtual QString open_file(QWidget* parent, const QString& caption,
         const QString& directory = {}, const QString& filter = {})

@@ -8,12 +8,12 @@
 namespace erp::presentation {
 
 FinancePage::FinancePage(
-    const PageFactory& cash_page_factory, const PageFactory& bank_page_factory, QWidget* parent)
+    const PageFactory& cash_factory, const PageFactory& bank_factory, QWidget* parent)
     : QWidget(parent)
 {
     // Built before anything is parented, so a failing factory leaks nothing.
-    std::unique_ptr<QWidget> cash_page(cash_page_factory());
-    std::unique_ptr<QWidget> bank_page(bank_page_factory());
+    std::unique_ptr<QWidget> cash_page(cash_factory());
+    std::unique_ptr<QWidget> bank_page(bank_factory());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);

@@ -13,7 +13,7 @@ class FinancePage : public QWidget {
     Q_OBJECT
 
 public:
-    FinancePage(const PageFactory& cash_page_factory, const PageFactory& bank_page_factory,
+    FinancePage(const PageFactory& cash_factory, const PageFactory& bank_factory,
         QWidget* parent = nullptr);
 };
 

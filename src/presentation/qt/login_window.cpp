@@ -158,9 +158,8 @@ void LoginWindow::submit()
             try {
                 remembered_->save(username, password);
             } catch (const infrastructure::platform::OsError&) {
-                dialogs().warning(this, QStringLiteral("Beni Hatırla"),
-                    QStringLiteral("Giriş yapıldı; ancak oturum bilgisi Windows "
-                                   "tarafından güvenli biçimde saklanamadı."));
+                dialogs().warning(
+                    this, QStringLiteral("Beni Hatırla"), remembered_login_not_saved_text());
             }
         } else {
             remembered_->clear();

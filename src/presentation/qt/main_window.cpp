@@ -3,11 +3,13 @@
 #include "core/authorization.h"
 #include "core/config.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/module_titles.h"
 #include "presentation/qt/read_only_mode.h"
 #include "presentation/qt/release_notes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,10 +22,9 @@
 
 namespace erp::presentation {
 
-namespace {
+using namespace module_titles;
 
-const QString kDashboard = QStringLiteral("Ana Panel");
-const QString kSettings = QStringLiteral("Ayarlar");
+namespace {
 
 QStringList to_list(const auto& titles)
 {
@@ -40,17 +41,12 @@ const std::vector<ModuleCategory>& module_categories()
 {
     static const std::vector<ModuleCategory> categories {
         { QStringLiteral("Müşteri ve İş"), QStringLiteral("MÜŞTERİ VE İŞ"),
-            { QStringLiteral("Cari Hesaplar"), QStringLiteral("İş Takibi"),
-                QStringLiteral("Fiyat Teklifleri"), QStringLiteral("Hizmetler / Paketler"),
-                QStringLiteral("Süreçler / Standartlar") } },
+            { kParties, kJobs, kQuotes, kServiceCatalog, kProcesses } },
         { QStringLiteral("Finans"), QStringLiteral("FİNANS"),
-            { QStringLiteral("Gelir / Gider"), QStringLiteral("Ödemeler"), QStringLiteral("Finans"),
-                QStringLiteral("Çek / Senet"), QStringLiteral("Faturalar") } },
-        { QStringLiteral("Operasyon"), QStringLiteral("OPERASYON"),
-            { QStringLiteral("Stok"), QStringLiteral("Satın Alma"), QStringLiteral("Satış") } },
+            { kIncomeExpense, kPayments, kFinance, kInstruments, kInvoices } },
+        { QStringLiteral("Operasyon"), QStringLiteral("OPERASYON"), { kStock, kPurchase, kSales } },
         { QStringLiteral("Yönetim"), QStringLiteral("YÖNETİM"),
-            { QStringLiteral("Personel"), QStringLiteral("Raporlar"), QStringLiteral("Belgeler"),
-                QStringLiteral("Takvim"), QStringLiteral("Ayarlar") } },
+            { kEmployees, kReports, kDocuments, kCalendar, kSettings } },
     };
     return categories;
 }
@@ -102,7 +98,8 @@ MainWindow::MainWindow(const QString& display_name, PageFactories factories, boo
 
 QWidget* MainWindow::build_top_bar()
 {
-    auto* bar = new QWidget(this);
+    // QFrames, so the themes' QFrame#workspaceTopbar and QFrame#sidebar rules paint them.
+    auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("workspaceTopbar"));
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(18, 10, 18, 10);
@@ -123,8 +120,7 @@ QWidget* MainWindow::build_top_bar()
     search->setObjectName(QStringLiteral("workspaceSearch"));
     search->setPlaceholderText(QStringLiteral("Müşteri, iş, fatura veya belge ara…"));
     search->setMaximumWidth(320);
-    connect(search, &QLineEdit::returnPressed, this,
-        [this] { open_module(QStringLiteral("Cari Hesaplar")); });
+    connect(search, &QLineEdit::returnPressed, this, [this] { open_module(kParties); });
     layout->addWidget(search, 1);
     // The search is capped in width; what is left keeps the buttons together on the right.
     layout->addStretch(1);
@@ -173,7 +169,7 @@ QSet<QString> MainWindow::allowed_modules() const
 
 QWidget* MainWindow::build_sidebar()
 {
-    sidebar_ = new QWidget(this);
+    sidebar_ = new QFrame(this);
     sidebar_->setObjectName(QStringLiteral("sidebar"));
     sidebar_->setFixedWidth(226);
     auto* layout = new QVBoxLayout(sidebar_);
@@ -298,28 +294,28 @@ void MainWindow::show_dashboard()
 PageFactory MainWindow::factory_for(const QString& title) const
 {
     const QHash<QString, PageFactory> table {
-        { QStringLiteral("Cari Hesaplar"), factories_.party_page_factory },
-        { QStringLiteral("Gelir / Gider"), factories_.income_expense_page_factory },
-        { QStringLiteral("Ödemeler"), factories_.payments_page_factory },
-        { QStringLiteral("Finans"),
+        { kParties, factories_.party_page_factory },
+        { kIncomeExpense, factories_.income_expense_page_factory },
+        { kPayments, factories_.payments_page_factory },
+        { kFinance,
             [this] {
                 return static_cast<QWidget*>(
                     new FinancePage(factories_.cash_page_factory, factories_.bank_page_factory));
             } },
-        { QStringLiteral("Çek / Senet"), factories_.instrument_page_factory },
-        { QStringLiteral("Faturalar"), factories_.invoice_page_factory },
-        { QStringLiteral("Stok"), factories_.stock_page_factory },
-        { QStringLiteral("Satın Alma"), factories_.purchase_page_factory },
-        { QStringLiteral("Satış"), factories_.sales_page_factory },
-        { QStringLiteral("Personel"), factories_.employee_page_factory },
-        { QStringLiteral("Raporlar"), factories_.reports_page_factory },
-        { QStringLiteral("Belgeler"), factories_.documents_page_factory },
-        { QStringLiteral("Takvim"), factories_.calendar_page_factory },
-        { QStringLiteral("Ayarlar"), factories_.settings_page_factory },
-        { QStringLiteral("Hizmetler / Paketler"), factories_.service_catalog_page_factory },
-        { QStringLiteral("Fiyat Teklifleri"), factories_.quote_page_factory },
-        { QStringLiteral("İş Takibi"), factories_.job_page_factory },
-        { QStringLiteral("Süreçler / Standartlar"), factories_.process_page_factory },
+        { kInstruments, factories_.instrument_page_factory },
+        { kInvoices, factories_.invoice_page_factory },
+        { kStock, factories_.stock_page_factory },
+        { kPurchase, factories_.purchase_page_factory },
+        { kSales, factories_.sales_page_factory },
+        { kEmployees, factories_.employee_page_factory },
+        { kReports, factories_.reports_page_factory },
+        { kDocuments, factories_.documents_page_factory },
+        { kCalendar, factories_.calendar_page_factory },
+        { kSettings, factories_.settings_page_factory },
+        { kServiceCatalog, factories_.service_catalog_page_factory },
+        { kQuotes, factories_.quote_page_factory },
+        { kJobs, factories_.job_page_factory },
+        { kProcesses, factories_.process_page_factory },
     };
     return table.value(title);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -119,7 +120,7 @@ private:
     bool close_to_tray_ = false;
     bool exit_allowed_ = false;
 
-    QWidget* sidebar_ = nullptr;
+    QFrame* sidebar_ = nullptr;
     QPushButton* home_button_ = nullptr;
     QLabel* top_brand_ = nullptr;
     QPushButton* release_button_ = nullptr;

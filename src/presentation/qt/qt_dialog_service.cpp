@@ -117,6 +117,21 @@ std::optional<QString> QtDialogService::get_text(
     return dialog.textValue();
 }
 
+std::optional<QString> QtDialogService::get_hidden_text(
+    QWidget* parent, const QString& title, const QString& label)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    make_plain(dialog);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.textValue();
+}
+
 QString QtDialogService::open_file(
     QWidget* parent, const QString& caption, const QString& directory, const QString& filter)
 {

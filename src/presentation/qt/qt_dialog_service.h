@@ -17,6 +17,8 @@ public:
         const QStringList& items, int current = 0) override;
     std::optional<QString> get_text(QWidget* parent, const QString& title, const QString& label,
         const QString& text = {}) override;
+    std::optional<QString> get_hidden_text(
+        QWidget* parent, const QString& title, const QString& label) override;
     QString open_file(QWidget* parent, const QString& caption, const QString& directory = {},
         const QString& filter = {}) override;
     QString save_file(QWidget* parent, const QString& caption, const QString& directory = {},

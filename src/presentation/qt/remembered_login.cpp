@@ -13,6 +13,17 @@ const QString kEnabled = QStringLiteral("login/remember_enabled");
 
 } // namespace
 
+QString remembered_login_not_saved_text()
+{
+#ifdef _WIN32
+    return QStringLiteral(
+        "Giriş yapıldı; ancak oturum bilgisi Windows tarafından güvenli biçimde saklanamadı.");
+#else
+    return QStringLiteral("Giriş yapıldı; ancak oturum bilgisi masaüstü anahtarlığı tarafından "
+                          "güvenli biçimde saklanamadı.");
+#endif
+}
+
 RememberedLogin::RememberedLogin()
     : RememberedLogin(std::make_unique<QSettings>(
                           QStringLiteral("Velkordin Medya"), QStringLiteral("Velkordin ERP")),

@@ -11,6 +11,10 @@ class QSettings;
 
 namespace erp::presentation {
 
+// The warning after a login whose remembered password could not be sealed. It names what
+// seals it: Windows data protection on Windows, the desktop keyring elsewhere.
+QString remembered_login_not_saved_text();
+
 // The remembered login in the per-user settings store; the password only ever sealed.
 class RememberedLogin {
 public:

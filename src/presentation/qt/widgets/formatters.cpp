@@ -64,15 +64,20 @@ QString grouped(const QString& digits, QChar separator)
 
 } // namespace
 
-QString money(const Decimal& value, const QString& currency)
+QString amount_text(const Decimal& value, const QString& prefix, const QString& suffix)
 {
     const Decimal rounded = value.quantize(2, Rounding::HalfEven);
     const QString plain = rounded.abs().to_string(); // "1234.50"
     const qsizetype point = plain.indexOf(QLatin1Char('.'));
     const QString whole = point < 0 ? plain : plain.left(point);
     const QString fraction = point < 0 ? QStringLiteral("00") : plain.mid(point + 1);
-    return currency_prefix(currency) + (rounded.is_negative() ? QStringLiteral("-") : QString())
-        + grouped(whole, QLatin1Char('.')) + QLatin1Char(',') + fraction;
+    return prefix + (rounded.is_negative() ? QStringLiteral("-") : QString())
+        + grouped(whole, QLatin1Char('.')) + QLatin1Char(',') + fraction + suffix;
+}
+
+QString money(const Decimal& value, const QString& currency)
+{
+    return amount_text(value, currency_prefix(currency));
 }
 
 QString money(double value, const QString& currency)

@@ -14,6 +14,9 @@ namespace erp::presentation {
 // "₺" (TRY), "$" (USD), "€" (EUR), "£" (GBP) or any other code and a blank; the minus sign
 // follows the prefix ("₺-5,00").
 QString money(const core::Decimal& value, const QString& currency = QStringLiteral("TRY"));
+// The money digits with a caller's prefix and suffix, for pages whose money text differs from
+// money(): "{prefix}[-]1.234,50{suffix}", two decimals half to even.
+QString amount_text(const core::Decimal& value, const QString& prefix, const QString& suffix = {});
 QString money(double value, const QString& currency = QStringLiteral("TRY"));
 template <std::integral T> QString money(T value, const QString& currency = QStringLiteral("TRY"))
 {

@@ -1,12 +1,17 @@
 #include "presentation/qt/widgets/widget_builders.h"
 
+#include "presentation/qt/widgets/flow_layout.h"
+
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace erp::presentation {
@@ -26,6 +31,60 @@ QPushButton* button(
     return result;
 }
 
+// Switches the stretch column between taking the spare width and its contents' width, so
+// that on a narrow table it is never cut below its texts.
+class StretchColumnKeeper : public QObject {
+public:
+    StretchColumnKeeper(QTableWidget* table, int column)
+        : QObject(table)
+        , table_(table)
+        , column_(column)
+    {
+        table->viewport()->installEventFilter(this);
+        const auto later = [this] { schedule(); };
+        QObject::connect(table->model(), &QAbstractItemModel::rowsInserted, this, later);
+        QObject::connect(table->model(), &QAbstractItemModel::dataChanged, this, later);
+        QObject::connect(table->model(), &QAbstractItemModel::modelReset, this, later);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            schedule();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void schedule()
+    {
+        if (!pending_) {
+            pending_ = true;
+            QTimer::singleShot(0, this, [this] { update(); });
+        }
+    }
+
+    void update()
+    {
+        pending_ = false;
+        QHeaderView* columns = table_->horizontalHeader();
+        int needed = 0;
+        for (int column = 0; column < table_->columnCount(); ++column) {
+            needed += std::max(
+                static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(column),
+                columns->sectionSizeHint(column));
+        }
+        columns->setSectionResizeMode(column_,
+            needed <= table_->viewport()->width() ? QHeaderView::Stretch
+                                                  : QHeaderView::ResizeToContents);
+    }
+
+    QTableWidget* table_;
+    int column_;
+    bool pending_ = false;
+};
+
 } // namespace
 
 PageHeader page_header(const QString& title, const QString& subtitle)
@@ -44,8 +103,10 @@ PageHeader page_header(const QString& title, const QString& subtitle)
     titles->addWidget(title_label);
     titles->addWidget(subtitle_label);
 
-    auto* actions = new QHBoxLayout;
-    header->addLayout(titles);
+    // The titles take the spare width, so the subtitle wraps only when it must; the buttons
+    // wrap onto further lines when the page is narrow.
+    auto* actions = new FlowLayout;
+    header->addLayout(titles, 1);
     header->addStretch();
     header->addLayout(actions);
     return PageHeader { header, actions };
@@ -76,6 +137,7 @@ QTableWidget* table_widget(
     columns->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (stretch_column && *stretch_column >= 0 && *stretch_column < table->columnCount()) {
         columns->setSectionResizeMode(*stretch_column, QHeaderView::Stretch);
+        new StretchColumnKeeper(table, *stretch_column);
     }
     return table;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/qt/widgets/flow_layout.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -17,10 +19,11 @@ namespace erp::presentation {
 
 // The rows of a page header: the header row (object name "pageHeader") with the title label
 // ("pageTitle") over the word-wrapped subtitle ("pageSubtitle"), a stretch, and at its right
-// end the empty actions row that the page fills with its buttons.
+// end the empty actions row that the page fills with its buttons (a FlowLayout: on a narrow
+// page the buttons wrap onto further lines, right-aligned, in their order).
 struct PageHeader {
     QHBoxLayout* header = nullptr;
-    QHBoxLayout* actions = nullptr;
+    FlowLayout* actions = nullptr;
 };
 PageHeader page_header(const QString& title, const QString& subtitle);
 
@@ -32,7 +35,8 @@ QPushButton* normal_button(
 
 // An empty list table ("dataTable"): one column per header, whole single rows selected, no
 // editing, alternating rows, no row header, columns sized to their contents and the
-// `stretch_column` taking the spare width.
+// `stretch_column` taking the spare width. When the contents are wider than the table, the
+// stretch column too is sized to its contents (and the table scrolls) instead of being cut.
 QTableWidget* table_widget(
     const QStringList& headers, std::optional<int> stretch_column = {}, QWidget* parent = nullptr);
 

@@ -1,4 +1,4 @@
-#include "presentation/qt/scripted_dialog_service.h"
+#include "support/scripted_dialog_service.h"
 
 namespace erp::presentation {
 

@@ -1,0 +1,62 @@
+#include "presentation/qt/adapters/backoffice_local.h"
+
+#include "application/backoffice/backoffice_service.h"
+#include "infrastructure/repositories/backoffice_repository.h"
+
+#include <functional>
+#include <utility>
+
+namespace erp::presentation::adapters {
+
+using namespace application::backoffice;
+using infrastructure::database::Session;
+using infrastructure::repositories::SqlBackofficeRepository;
+
+namespace {
+
+const QString kUserTaken = QStringLiteral("Kullanıcı adı veya e-posta daha önce kullanılmış.");
+
+// The default roles (and the ADMIN link of "admin") first, then the list, in one unit of work.
+template <typename Member> auto seeded_list(const LocalAdapter& local, Member member)
+{
+    return [local, member] {
+        return local.read([member](Session& session, const Actor& actor) {
+            SqlBackofficeRepository repository(session);
+            BackofficeService service(repository, actor.company_id, actor.user_id);
+            service.initialize_admin();
+            return std::invoke(member, service);
+        });
+    };
+}
+
+} // namespace
+
+SettingsPage::Callables settings_local_callables(
+    const LocalAdapter& local, std::function<void(const QString&)> apply_theme)
+{
+    const auto office = local.over<SqlBackofficeRepository, BackofficeService>();
+    return {
+        .get_settings = [office] { return office.read(&BackofficeService::get_company_settings); },
+        .update_settings =
+            [office](const UpdateCompanySettingsCommand& command) {
+                return office.write(&BackofficeService::update_company_settings, command);
+            },
+        .apply_theme = std::move(apply_theme),
+        .list_roles = seeded_list(local, &BackofficeService::list_roles),
+        .list_users = seeded_list(local, &BackofficeService::list_users),
+        .create_user =
+            [office](const CreateUserCommand& command) {
+                return office.create(kUserTaken, &BackofficeService::create_user, command);
+            },
+        .set_user_active =
+            [office](const QUuid& id, bool active) {
+                return office.write(&BackofficeService::set_user_active, id, active);
+            },
+        .reset_password =
+            [office](const QUuid& id, const QString& password) {
+                return office.write(&BackofficeService::reset_user_password, id, password);
+            },
+    };
+}
+
+} // namespace erp::presentation::adapters

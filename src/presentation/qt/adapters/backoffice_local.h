@@ -1,0 +1,17 @@
+#pragma once
+
+#include "presentation/qt/adapters/local_adapter.h"
+#include "presentation/qt/settings/settings_page.h"
+
+#include <QString>
+#include <functional>
+
+namespace erp::presentation::adapters {
+
+// The settings page's callables in local mode: the back office's company settings, roles and
+// users over the local database. Listing roles or users first ensures the company's default
+// roles in the same unit of work; `apply_theme` is the composition root's own.
+SettingsPage::Callables settings_local_callables(
+    const LocalAdapter& local, std::function<void(const QString&)> apply_theme);
+
+} // namespace erp::presentation::adapters

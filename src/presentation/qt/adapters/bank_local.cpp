@@ -1,0 +1,64 @@
+#include "presentation/qt/adapters/bank_local.h"
+
+#include "application/bank/bank_service.h"
+#include "infrastructure/repositories/bank_repository.h"
+
+namespace erp::presentation::adapters {
+
+using namespace application::bank;
+
+namespace {
+
+const QString kIbanTaken = QStringLiteral("Bu IBAN daha önce kullanılmış.");
+
+CreateBankAccountCommand to_command(const BankAccountFormData& form)
+{
+    return { form.bank_name, form.bank_branch, form.account_number, form.iban, form.currency,
+        form.opening_balance, form.is_active };
+}
+
+CreateBankTransactionCommand to_command(const QUuid& id, const BankTransactionFormData& form)
+{
+    return { .bank_account_id = id,
+        .transaction_type = form.transaction_type,
+        .transaction_date = form.transaction_date,
+        .amount = form.amount,
+        .fee_amount = form.fee_amount,
+        .reference_no = form.reference_no,
+        .description = form.description };
+}
+
+CreateBankTransferCommand to_command(const QUuid& source, const BankTransferFormData& form)
+{
+    return { source, form.target_bank_account_id, form.transaction_date, form.amount,
+        form.fee_amount, form.reference_no, form.description };
+}
+
+} // namespace
+
+BankPage::Callables bank_local_callables(const LocalAdapter& local)
+{
+    const auto bank = local.over<infrastructure::repositories::SqlBankRepository, BankService>();
+    return {
+        .list_accounts = [bank] { return bank.read(&BankService::list_accounts); },
+        .create_account =
+            [bank](const BankAccountFormData& form) {
+                return bank.create(kIbanTaken, &BankService::create_account, to_command(form));
+            },
+        .get_details = [bank](const QUuid& id) { return bank.read(&BankService::get_details, id); },
+        .set_active = [bank](const QUuid& id,
+                          bool active) { return bank.write(&BankService::set_active, id, active); },
+        .delete_account = [bank](const QUuid& id) { bank.write(&BankService::delete_account, id); },
+        .add_transaction =
+            [bank](const QUuid& id, const BankTransactionFormData& form) {
+                return bank.write(&BankService::add_transaction, to_command(id, form));
+            },
+        .transfer =
+            [bank](const QUuid& source, const BankTransferFormData& form) {
+                return bank.write(&BankService::transfer, to_command(source, form));
+            },
+        .open_credit_cards = {},
+    };
+}
+
+} // namespace erp::presentation::adapters

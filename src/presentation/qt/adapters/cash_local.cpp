@@ -1,0 +1,61 @@
+#include "presentation/qt/adapters/cash_local.h"
+
+#include "application/cash/cash_service.h"
+#include "infrastructure/repositories/cash_repository.h"
+
+namespace erp::presentation::adapters {
+
+using namespace application::cash;
+
+namespace {
+
+const QString kCodeTaken = QStringLiteral("Bu kasa kodu daha önce kullanılmış.");
+
+CreateCashAccountCommand to_command(const CashAccountFormData& form)
+{
+    return { form.code, form.name, form.currency, form.opening_balance, form.is_active };
+}
+
+CreateCashTransactionCommand to_command(const QUuid& id, const CashTransactionFormData& form)
+{
+    return { .cash_account_id = id,
+        .transaction_type = form.transaction_type,
+        .transaction_date = form.transaction_date,
+        .amount = form.amount,
+        .document_no = form.document_no,
+        .description = form.description };
+}
+
+CreateCashTransferCommand to_command(const QUuid& source, const CashTransferFormData& form)
+{
+    return { source, form.target_cash_account_id, form.transaction_date, form.amount,
+        form.document_no, form.description };
+}
+
+} // namespace
+
+CashPage::Callables cash_local_callables(const LocalAdapter& local)
+{
+    const auto cash = local.over<infrastructure::repositories::SqlCashRepository, CashService>();
+    return {
+        .list_accounts = [cash] { return cash.read(&CashService::list_accounts); },
+        .create_account =
+            [cash](const CashAccountFormData& form) {
+                return cash.create(kCodeTaken, &CashService::create_account, to_command(form));
+            },
+        .get_details = [cash](const QUuid& id) { return cash.read(&CashService::get_details, id); },
+        .set_active = [cash](const QUuid& id,
+                          bool active) { return cash.write(&CashService::set_active, id, active); },
+        .delete_account = [cash](const QUuid& id) { cash.write(&CashService::delete_account, id); },
+        .add_transaction =
+            [cash](const QUuid& id, const CashTransactionFormData& form) {
+                return cash.write(&CashService::add_transaction, to_command(id, form));
+            },
+        .transfer =
+            [cash](const QUuid& source, const CashTransferFormData& form) {
+                return cash.write(&CashService::transfer, to_command(source, form));
+            },
+    };
+}
+
+} // namespace erp::presentation::adapters

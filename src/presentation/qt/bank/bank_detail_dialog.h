@@ -1,0 +1,31 @@
+#pragma once
+
+#include "application/bank/bank_records.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+class QTableWidget;
+
+namespace erp::presentation {
+
+// "Banka Ekstresi - {bank_name}": one account's statement with fees, as the bank area computed
+// it.
+class BankDetailDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // The statement's name of each row type; an unknown code is shown as it is.
+    static const QHash<QString, QString> TYPE_LABELS;
+
+    explicit BankDetailDialog(
+        const application::bank::BankAccountDetails& details, QWidget* parent = nullptr);
+
+    QTableWidget* table() const { return table_; }
+
+private:
+    QTableWidget* table_ = nullptr;
+};
+
+} // namespace erp::presentation

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "application/bank/bank_records.h"
+#include "presentation/qt/bank/bank_forms.h"
+
+#include <QUuid>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace erp::presentation {
+
+// The page "Banka Yönetimi" (tab "Banka" of "Finans"): the bank accounts with their totals and
+// three figure cards, and from there the statement, inflows and outflows with fees, transfers,
+// the active flag, removal, new accounts and the company's credit cards. It keeps only the
+// list it last read; every rule is the callables'.
+class BankPage : public QWidget {
+    Q_OBJECT
+
+public:
+    using BankAccountSummary = application::bank::BankAccountSummary;
+    using BankAccountDetails = application::bank::BankAccountDetails;
+
+    struct Callables {
+        std::function<std::vector<BankAccountSummary>()> list_accounts;
+        std::function<BankAccountSummary(const BankAccountFormData&)> create_account;
+        std::function<BankAccountDetails(const QUuid&)> get_details;
+        std::function<BankAccountSummary(const QUuid&, bool)> set_active;
+        std::function<void(const QUuid&)> delete_account;
+        std::function<BankAccountDetails(const QUuid&, const BankTransactionFormData&)>
+            add_transaction;
+        std::function<std::pair<BankAccountDetails, BankAccountDetails>(
+            const QUuid&, const BankTransferFormData&)>
+            transfer;
+        // Opens the credit card management over this page (modal); the card callables live
+        // with it.
+        std::function<void(QWidget* parent)> open_credit_cards;
+    };
+
+    explicit BankPage(Callables callables, QWidget* parent = nullptr);
+
+    void refresh();
+
+    // "₺1.234,50", "$…", "€…", "£…", any other code directly before the amount.
+    static QString money_text(const core::Decimal& value, const QString& currency);
+    // The IBAN in groups of four from the left, joined by blanks.
+    static QString iban_text(const QString& iban);
+
+private:
+    std::optional<BankAccountSummary> selected() const;
+    void apply_search();
+    void update_buttons();
+    void create_account();
+    void add_transaction(const QString& type);
+    void transfer();
+    void show_details();
+    void toggle_active();
+    void delete_account();
+
+    Callables callables_;
+    std::vector<BankAccountSummary> accounts_;
+    QLabel* count_value_ = nullptr;
+    QLabel* try_balance_value_ = nullptr;
+    QLabel* active_value_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QTableWidget* table_ = nullptr;
+    QLabel* footer_ = nullptr;
+    QPushButton* details_button_ = nullptr;
+    QPushButton* inflow_button_ = nullptr;
+    QPushButton* outflow_button_ = nullptr;
+    QPushButton* transfer_button_ = nullptr;
+    QPushButton* status_button_ = nullptr;
+    QPushButton* delete_button_ = nullptr;
+};
+
+} // namespace erp::presentation

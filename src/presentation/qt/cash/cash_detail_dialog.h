@@ -1,0 +1,30 @@
+#pragma once
+
+#include "application/cash/cash_records.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+class QTableWidget;
+
+namespace erp::presentation {
+
+// "Kasa Ekstresi - {name}": one cash box's statement as the cash area computed it.
+class CashDetailDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // The statement's name of each row type; an unknown code is shown as it is.
+    static const QHash<QString, QString> TYPE_LABELS;
+
+    explicit CashDetailDialog(
+        const application::cash::CashAccountDetails& details, QWidget* parent = nullptr);
+
+    QTableWidget* table() const { return table_; }
+
+private:
+    QTableWidget* table_ = nullptr;
+};
+
+} // namespace erp::presentation

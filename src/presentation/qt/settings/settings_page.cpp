@@ -1,0 +1,446 @@
+#include "presentation/qt/settings/settings_page.h"
+
+#include "presentation/qt/dialogs.h"
+#include "presentation/qt/settings/user_dialog.h"
+#include "presentation/qt/themes.h"
+#include "presentation/qt/widgets/error_display.h"
+#include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/widget_builders.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStringList>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace erp::presentation {
+
+using application::backoffice::CompanySettings;
+using application::backoffice::CreateUserCommand;
+using application::backoffice::RoleSummary;
+using application::backoffice::UpdateCompanySettingsCommand;
+using application::backoffice::UserSummary;
+
+namespace {
+
+const QString kSettingsTitle = QStringLiteral("Ayarlar");
+const QString kUserTitle = QStringLiteral("Kullanıcı");
+const QString kBackupTitle = QStringLiteral("Yedekleme");
+const QString kRestoreTitle = QStringLiteral("Geri Yükleme");
+const QString kDumpFilter = QStringLiteral("SQL Yedek (*.sql)");
+const QString kDefaultStoragePath = QStringLiteral("storage/documents");
+constexpr int kFormMaxWidth = 900;
+
+enum UserColumn { Username, DisplayName, Email, Roles, Status, LastLogin };
+
+QLineEdit* line_edit(QWidget* parent, const char* object_name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(object_name));
+    return edit;
+}
+
+QString joined(const std::vector<QString>& parts)
+{
+    QStringList list;
+    for (const QString& part : parts) {
+        list.append(part);
+    }
+    return list.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(
+    Callables callables, infrastructure::DatabaseBackupManager backup_manager, QWidget* parent)
+    : QWidget(parent)
+    , callables_(std::move(callables))
+    , backup_manager_(std::move(backup_manager))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+
+    const PageHeader header = page_header(QStringLiteral("Ayarlar ve Yönetim"),
+        QStringLiteral(
+            "Firma bilgileri, görünüm, kullanıcılar, roller ve veritabanı yedeklerini yönetin."));
+    header.actions->addWidget(normal_button(
+        QStringLiteral("Yenile"), [this] { refresh(); }, this));
+    layout->addLayout(header.header);
+
+    tabs_ = new QTabWidget(this);
+    tabs_->addTab(build_company_tab(), QStringLiteral("Firma ve Görünüm"));
+    tabs_->addTab(build_users_tab(), QStringLiteral("Kullanıcılar"));
+    tabs_->addTab(build_backup_tab(), QStringLiteral("Yedekleme"));
+    layout->addWidget(tabs_, 1);
+
+    QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+QWidget* SettingsPage::build_company_tab()
+{
+    // The form scrolls inside its tab on low windows, so the header, the tabs and the other
+    // tabs keep their place.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("settingsCompanyScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* tab = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(tab);
+    // On wide windows the fields keep a readable length instead of spanning the screen.
+    auto* fields = new QWidget(tab);
+    fields->setMaximumWidth(kFormMaxWidth);
+    auto* form = new QFormLayout(fields);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    legal_name_ = line_edit(tab, "legalName");
+    trade_name_ = line_edit(tab, "tradeName");
+    tax_office_ = line_edit(tab, "taxOffice");
+    tax_number_ = line_edit(tab, "taxNumber");
+    mersis_number_ = line_edit(tab, "mersisNumber");
+    phone_ = line_edit(tab, "phone");
+    email_ = line_edit(tab, "email");
+    address_ = new QPlainTextEdit(tab);
+    address_->setObjectName(QStringLiteral("address"));
+    address_->setMaximumHeight(90);
+    logo_path_ = line_edit(tab, "logoPath");
+    logo_path_->setPlaceholderText(QStringLiteral("PNG, JPG veya SVG logo dosyası"));
+    auto* logo_row = new QHBoxLayout;
+    logo_row->addWidget(logo_path_, 1);
+    logo_row->addWidget(normal_button(
+        QStringLiteral("Logo Seç"), [this] { choose_logo(); }, tab));
+    currency_ = new QComboBox(tab);
+    currency_->setObjectName(QStringLiteral("defaultCurrency"));
+    currency_->addItems({ QStringLiteral("TRY"), QStringLiteral("USD"), QStringLiteral("EUR"),
+        QStringLiteral("GBP") });
+    theme_ = new QComboBox(tab);
+    theme_->setObjectName(QStringLiteral("theme"));
+    for (const Theme theme : SELECTABLE_THEMES) {
+        theme_->addItem(theme_label(theme), theme_value(theme));
+    }
+    storage_path_ = line_edit(tab, "documentStoragePath");
+    storage_path_->setText(kDefaultStoragePath);
+
+    form->addRow(QStringLiteral("Resmî Unvan:"), legal_name_);
+    form->addRow(QStringLiteral("Ticari Unvan:"), trade_name_);
+    form->addRow(QStringLiteral("Vergi Dairesi:"), tax_office_);
+    form->addRow(QStringLiteral("Vergi No:"), tax_number_);
+    form->addRow(QStringLiteral("MERSİS No:"), mersis_number_);
+    form->addRow(QStringLiteral("Telefon:"), phone_);
+    form->addRow(QStringLiteral("E-posta:"), email_);
+    form->addRow(QStringLiteral("Adres:"), address_);
+    form->addRow(QStringLiteral("Firma Logosu:"), logo_row);
+    form->addRow(QStringLiteral("Varsayılan Para Birimi:"), currency_);
+    form->addRow(QStringLiteral("Tema:"), theme_);
+    form->addRow(QStringLiteral("Belge Arşiv Yolu:"), storage_path_);
+    layout->addWidget(fields);
+
+    auto* save_row = new QHBoxLayout;
+    save_row->addWidget(primary_button(
+        QStringLiteral("Ayarları Kaydet"), [this] { save_settings(); }, tab));
+    save_row->addStretch();
+    layout->addLayout(save_row);
+    layout->addStretch();
+    scroll->setWidget(tab);
+    return scroll;
+}
+
+QWidget* SettingsPage::build_users_tab()
+{
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+
+    auto* actions = new QHBoxLayout;
+    toggle_active_ = normal_button(
+        QStringLiteral("Aktif / Pasif"), [this] { toggle_user_active(); }, tab);
+    reset_password_button_ = normal_button(
+        QStringLiteral("Parola Sıfırla"), [this] { reset_user_password(); }, tab);
+    actions->addWidget(toggle_active_);
+    actions->addWidget(reset_password_button_);
+    actions->addStretch();
+    actions->addWidget(primary_button(
+        QStringLiteral("+ Yeni Kullanıcı"), [this] { new_user(); }, tab));
+    layout->addLayout(actions);
+
+    user_table_ = table_widget(
+        { QStringLiteral("Kullanıcı Adı"), QStringLiteral("Görünen Ad"), QStringLiteral("E-posta"),
+            QStringLiteral("Roller"), QStringLiteral("Durum"), QStringLiteral("Son Giriş") },
+        DisplayName, tab);
+    layout->addWidget(user_table_, 1);
+    connect(user_table_, &QTableWidget::currentCellChanged, this,
+        [this](int, int, int, int) { update_user_buttons(); });
+    connect(
+        user_table_, &QTableWidget::itemSelectionChanged, this, [this] { update_user_buttons(); });
+    update_user_buttons();
+    return tab;
+}
+
+QWidget* SettingsPage::build_backup_tab()
+{
+    auto* tab = new QWidget;
+    auto* layout = new QVBoxLayout(tab);
+    auto* note = new QLabel(QStringLiteral("Veritabanı yedeği Docker içindeki PostgreSQL'den SQL "
+                                           "biçiminde alınır. Geri yükleme mevcut verileri "
+                                           "değiştirir; işlemden sonra programı yeniden başlatın."),
+        tab);
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    // The buttons keep their own width at the left, as the other tabs' buttons do.
+    layout->addWidget(primary_button(
+                          QStringLiteral("Veritabanı Yedeği Al"), [this] { create_backup(); }, tab),
+        0, Qt::AlignLeft);
+    layout->addWidget(normal_button(
+                          QStringLiteral("Yedekten Geri Yükle"), [this] { restore_backup(); }, tab),
+        0, Qt::AlignLeft);
+    layout->addStretch();
+    return tab;
+}
+
+void SettingsPage::refresh()
+{
+    try {
+        fill_settings(callables_.get_settings());
+        roles_ = callables_.list_roles();
+        users_ = callables_.list_users();
+        fill_users();
+    } catch (...) {
+        show_error(this, kSettingsTitle, std::current_exception());
+    }
+}
+
+void SettingsPage::fill_settings(const CompanySettings& settings)
+{
+    legal_name_->setText(settings.legal_name);
+    trade_name_->setText(settings.trade_name.value_or(QString()));
+    tax_office_->setText(settings.tax_office.value_or(QString()));
+    tax_number_->setText(settings.tax_number.value_or(QString()));
+    mersis_number_->setText(settings.mersis_number.value_or(QString()));
+    phone_->setText(settings.phone.value_or(QString()));
+    email_->setText(settings.email.value_or(QString()));
+    address_->setPlainText(settings.address.value_or(QString()));
+    logo_path_->setText(settings.logo_path.value_or(QString()));
+    // A code outside the list leaves the choice as it was.
+    if (const int currency = currency_->findText(settings.default_currency, Qt::MatchExactly);
+        currency >= 0) {
+        currency_->setCurrentIndex(currency);
+    }
+    // Older theme codes are not offered: they show the first design.
+    theme_->setCurrentIndex(std::max(0, theme_->findData(settings.theme)));
+    storage_path_->setText(settings.document_storage_path);
+}
+
+UpdateCompanySettingsCommand SettingsPage::form_command() const
+{
+    return UpdateCompanySettingsCommand { .legal_name = legal_name_->text(),
+        .trade_name = trade_name_->text(),
+        .tax_office = tax_office_->text(),
+        .tax_number = tax_number_->text(),
+        .mersis_number = mersis_number_->text(),
+        .phone = phone_->text(),
+        .email = email_->text(),
+        .address = address_->toPlainText(),
+        .logo_path = logo_path_->text(),
+        .default_currency = currency_->currentText(),
+        .theme = theme_->currentData().toString(),
+        .document_storage_path = storage_path_->text() };
+}
+
+void SettingsPage::save_settings()
+{
+    try {
+        const CompanySettings stored = callables_.update_settings(form_command());
+        callables_.apply_theme(stored.theme);
+        dialogs().information(this, kSettingsTitle, QStringLiteral("Ayarlar kaydedildi."));
+    } catch (...) {
+        show_error(this, kSettingsTitle, std::current_exception());
+    }
+}
+
+void SettingsPage::choose_logo()
+{
+    const QString current = logo_path_->text();
+    const QString chosen = dialogs().open_file(this, QStringLiteral("Firma Logosu Seç"),
+        current.isEmpty() ? QDir::currentPath() : current,
+        QStringLiteral("Logo Dosyaları (*.png *.jpg *.jpeg *.svg)"));
+    if (!chosen.isEmpty()) {
+        logo_path_->setText(chosen);
+    }
+}
+
+void SettingsPage::reload_users()
+{
+    users_ = callables_.list_users();
+    fill_users();
+}
+
+void SettingsPage::fill_users()
+{
+    const std::optional<QUuid> previous = selected_id(user_table_);
+    user_table_->clearContents();
+    user_table_->setRowCount(static_cast<int>(users_.size()));
+    int current = -1;
+    for (int row = 0; row < static_cast<int>(users_.size()); ++row) {
+        const UserSummary& user = users_[static_cast<std::size_t>(row)];
+        const QString cells[] = {
+            user.username,
+            user.display_name,
+            user.email.value_or(QString()),
+            joined(user.role_codes),
+            user.is_active ? QStringLiteral("Aktif") : QStringLiteral("Pasif"),
+            // As held: the instant's own time spec, no move into the computer's zone.
+            user.last_login_at ? user.last_login_at->toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+                               : QString(),
+        };
+        for (int column = 0; column <= LastLogin; ++column) {
+            user_table_->setItem(row, column, new QTableWidgetItem(cells[column]));
+        }
+        set_row_id(user_table_, row, user.id);
+        if (previous && user.id == *previous) {
+            current = row;
+        }
+    }
+    // The user acted on stays selected after a refill.
+    if (current >= 0) {
+        user_table_->selectRow(current);
+    } else {
+        user_table_->setCurrentCell(-1, -1);
+    }
+    update_user_buttons();
+}
+
+const UserSummary* SettingsPage::selected_user() const
+{
+    const std::optional<QUuid> id = selected_id(user_table_);
+    if (!id) {
+        return nullptr;
+    }
+    for (const UserSummary& user : users_) {
+        if (user.id == *id) {
+            return &user;
+        }
+    }
+    return nullptr;
+}
+
+void SettingsPage::update_user_buttons()
+{
+    const bool has_user = selected_user() != nullptr;
+    toggle_active_->setEnabled(has_user);
+    reset_password_button_->setEnabled(has_user);
+}
+
+void SettingsPage::new_user()
+{
+    try {
+        UserDialog dialog(roles_, this);
+        if (dialog.exec() != QDialog::Accepted) {
+            return;
+        }
+        callables_.create_user(dialog.command());
+        reload_users();
+        dialogs().information(this, kUserTitle, QStringLiteral("Kullanıcı oluşturuldu."));
+    } catch (...) {
+        show_error(this, kUserTitle, std::current_exception());
+    }
+}
+
+void SettingsPage::toggle_user_active()
+{
+    const UserSummary* user = selected_user();
+    if (user == nullptr) {
+        return;
+    }
+    try {
+        callables_.set_user_active(user->id, !user->is_active);
+        reload_users();
+    } catch (...) {
+        show_error(this, kUserTitle, std::current_exception());
+    }
+}
+
+void SettingsPage::reset_user_password()
+{
+    const UserSummary* user = selected_user();
+    if (user == nullptr) {
+        return;
+    }
+    const QUuid id = user->id;
+    try {
+        const std::optional<QString> password = dialogs().get_hidden_text(
+            this, QStringLiteral("Parola Sıfırla"), QStringLiteral("Yeni geçici parola:"));
+        if (!password) {
+            return;
+        }
+        callables_.reset_password(id, *password);
+        dialogs().information(this, kUserTitle, QStringLiteral("Parola sıfırlandı."));
+    } catch (...) {
+        show_error(this, kUserTitle, std::current_exception());
+    }
+}
+
+QString SettingsPage::backup_folder() const
+{
+    return QDir::current().absoluteFilePath(infrastructure::DatabaseBackupManager::kDefaultFolder);
+}
+
+void SettingsPage::create_backup()
+{
+    try {
+        const QString folder = backup_folder();
+        QDir().mkpath(folder);
+        const QString proposed = QDir(folder).filePath(
+            infrastructure::DatabaseBackupManager::automatic_file_name(screen_now()));
+        const QString target
+            = dialogs().save_file(this, QStringLiteral("Veritabanı Yedeği"), proposed, kDumpFilter);
+        if (target.isEmpty()) {
+            return;
+        }
+        const QString written = backup_manager_.create_backup(target);
+        dialogs().information(this, kBackupTitle, QStringLiteral("Yedek oluşturuldu:\n") + written);
+    } catch (...) {
+        show_error(this, kBackupTitle, std::current_exception());
+    }
+}
+
+void SettingsPage::restore_backup()
+{
+    try {
+        const QString source = dialogs().open_file(
+            this, QStringLiteral("Veritabanı Yedeği Seç"), backup_folder(), kDumpFilter);
+        if (source.isEmpty()) {
+            return;
+        }
+        const bool confirmed = dialogs().confirm(this,
+            Confirmation { .icon = MessageIcon::Warning,
+                .title = kRestoreTitle,
+                .text = QStringLiteral(
+                    "Mevcut veriler seçilen yedekle değiştirilecek. Devam edilsin mi?"),
+                .informative_text = {},
+                .accept_text = QStringLiteral("Evet"),
+                .reject_text = QStringLiteral("Hayır") });
+        if (!confirmed) {
+            return;
+        }
+        backup_manager_.restore_backup(source);
+        dialogs().information(this, kRestoreTitle,
+            QStringLiteral("Yedek geri yüklendi. Programı kapatıp yeniden açın."));
+    } catch (...) {
+        show_error(this, kRestoreTitle, std::current_exception());
+    }
+}
+
+} // namespace erp::presentation

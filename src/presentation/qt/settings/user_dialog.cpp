@@ -1,0 +1,86 @@
+#include "presentation/qt/settings/user_dialog.h"
+
+#include "presentation/qt/dialogs.h"
+#include "presentation/qt/widgets/widget_builders.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace erp::presentation {
+
+using application::backoffice::CreateUserCommand;
+using application::backoffice::RoleSummary;
+
+UserDialog::UserDialog(std::vector<RoleSummary> roles, QWidget* parent)
+    : QDialog(parent)
+    , roles_(std::move(roles))
+{
+    setWindowTitle(QStringLiteral("Yeni Kullanıcı"));
+    resize(520, 380);
+
+    username_ = new QLineEdit(this);
+    display_name_ = new QLineEdit(this);
+    email_ = new QLineEdit(this);
+    password_ = new QLineEdit(this);
+    password_->setEchoMode(QLineEdit::Password);
+    role_ = new QComboBox(this);
+    role_->addItem(QStringLiteral("Rol seçilmedi"));
+    for (const RoleSummary& role : roles_) {
+        role_->addItem(role.code + QStringLiteral(" · ") + role.name, QVariant::fromValue(role.id));
+    }
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Kullanıcı Adı:"), username_);
+    form->addRow(QStringLiteral("Görünen Ad:"), display_name_);
+    form->addRow(QStringLiteral("E-posta:"), email_);
+    form->addRow(QStringLiteral("Geçici Parola:"), password_);
+    form->addRow(QStringLiteral("Rol:"), role_);
+
+    save_ = primary_button(
+        QStringLiteral("Kaydet"), [this] { submit(); }, this);
+    save_->setDefault(true);
+    cancel_ = normal_button(
+        QStringLiteral("Vazgeç"), [this] { reject(); }, this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(save_);
+    buttons->addWidget(cancel_);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addStretch();
+    layout->addLayout(buttons);
+}
+
+void UserDialog::submit()
+{
+    // A password of blanks counts as filled: the password rules judge it.
+    if (username_->text().trimmed().isEmpty() || display_name_->text().trimmed().isEmpty()
+        || password_->text().isEmpty()) {
+        dialogs().warning(this, QStringLiteral("Kullanıcı"),
+            QStringLiteral("Kullanıcı adı, görünen ad ve parola zorunludur."));
+        return;
+    }
+    accept();
+}
+
+CreateUserCommand UserDialog::command() const
+{
+    std::optional<QUuid> role_id;
+    const QVariant data = role_->currentData();
+    if (data.isValid()) {
+        role_id = data.toUuid();
+    }
+    return CreateUserCommand { .username = username_->text(),
+        .display_name = display_name_->text(),
+        .email = email_->text(),
+        .password = password_->text(),
+        .role_id = role_id };
+}
+
+} // namespace erp::presentation

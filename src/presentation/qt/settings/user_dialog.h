@@ -1,0 +1,49 @@
+#pragma once
+
+#include "application/backoffice/user_records.h"
+
+#include <QDialog>
+#include <vector>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace erp::presentation {
+
+// Collects a new user of the company: user name, display name, e-mail, a first password and
+// one role. It checks only that the three required fields are filled; the rules on names,
+// passwords and roles belong to whoever creates the user.
+class UserDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit UserDialog(
+        std::vector<application::backoffice::RoleSummary> roles, QWidget* parent = nullptr);
+
+    // The texts exactly as typed; the chosen role's id, or none for "Rol seçilmedi".
+    application::backoffice::CreateUserCommand command() const;
+
+    QLineEdit* username_field() const { return username_; }
+    QLineEdit* display_name_field() const { return display_name_; }
+    QLineEdit* email_field() const { return email_; }
+    QLineEdit* password_field() const { return password_; }
+    QComboBox* role_choice() const { return role_; }
+    QPushButton* save_button() const { return save_; }
+    QPushButton* cancel_button() const { return cancel_; }
+
+    // "Kaydet": closes as accepted when the required fields are filled, else warns.
+    void submit();
+
+private:
+    std::vector<application::backoffice::RoleSummary> roles_;
+    QLineEdit* username_ = nullptr;
+    QLineEdit* display_name_ = nullptr;
+    QLineEdit* email_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QComboBox* role_ = nullptr;
+    QPushButton* save_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+} // namespace erp::presentation

@@ -1,0 +1,86 @@
+#include "presentation/qt/widgets/form_dialog.h"
+
+#include "presentation/qt/widgets/screen_kit.h"
+
+#include <QAbstractItemView>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace erp::presentation {
+
+FormDialog form_dialog(QDialog& dialog, const QString& title, const QString& heading,
+    const QString& caption, const QString& save_text, int minimum_width)
+{
+    dialog.setWindowTitle(title);
+    dialog.setModal(true);
+    dialog.setMinimumWidth(minimum_width);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(dialog_heading(heading, &dialog));
+    if (!caption.isEmpty()) {
+        auto* line = new QLabel(caption, &dialog);
+        line->setTextFormat(Qt::PlainText);
+        line->setWordWrap(true);
+        layout->addWidget(line);
+    }
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    // Named before they are added, so the style sheet's button looks apply.
+    auto* save = new QPushButton(save_text, buttons);
+    save->setObjectName(QStringLiteral("primary"));
+    save->setDefault(true);
+    buttons->addButton(save, QDialogButtonBox::AcceptRole);
+    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
+    cancel->setObjectName(QStringLiteral("secondary"));
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    return FormDialog { layout, form, buttons };
+}
+
+QFrame* amount_card(const QString& caption, const QString& amount, int point_size)
+{
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("card"));
+    auto* layout = new QVBoxLayout(frame);
+    auto* title = new QLabel(caption, frame);
+    title->setTextFormat(Qt::PlainText);
+    auto* value = new QLabel(amount, frame);
+    value->setTextFormat(Qt::PlainText);
+    value->setStyleSheet(QStringLiteral("font-size: %1pt; font-weight: 700;").arg(point_size));
+    layout->addWidget(title);
+    layout->addWidget(value);
+    return frame;
+}
+
+QTableWidget* statement_table(const QStringList& headers, int stretch_column)
+{
+    auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
+    table->setHorizontalHeaderLabels(headers);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(stretch_column, QHeaderView::Stretch);
+    return table;
+}
+
+QDialogButtonBox* close_buttons(QDialog& dialog)
+{
+    auto* buttons = new QDialogButtonBox(&dialog);
+    auto* close = new QPushButton(QStringLiteral("Kapat"), buttons);
+    close->setObjectName(QStringLiteral("secondary"));
+    buttons->addButton(close, QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
+} // namespace erp::presentation

@@ -1,0 +1,292 @@
+#include "presentation/qt/widgets/screen_kit.h"
+
+#include "core/exceptions.h"
+#include "presentation/qt/dialogs.h"
+#include "presentation/qt/widgets/formatters.h"
+
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <utility>
+
+namespace erp::presentation {
+
+QString full_case_fold(const QString& text)
+{
+    // QString::toCaseFolded maps one character to one; the round through the full upper and
+    // lower mappings first expands what folds to several ("ß" -> "ss", "ﬁ" -> "fi",
+    // "İ" -> "i̇") and leaves every case variant of a text on the same form.
+    return text.toUpper().toLower().toCaseFolded();
+}
+
+QString search_key(const QString& text)
+{
+    return full_case_fold(text.trimmed());
+}
+
+bool matches_search(const QString& key, const QStringList& texts)
+{
+    return key.isEmpty() || full_case_fold(texts.join(QLatin1Char(' '))).contains(key);
+}
+
+QString html_escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&':
+            out += QLatin1String("&amp;");
+            break;
+        case '<':
+            out += QLatin1String("&lt;");
+            break;
+        case '>':
+            out += QLatin1String("&gt;");
+            break;
+        case '"':
+            out += QLatin1String("&quot;");
+            break;
+        case '\'':
+            out += QLatin1String("&#39;");
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString safe_file_name_part(const QString& text, int max_chars, const QString& fallback)
+{
+    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7f
+            || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+        out += control || forbidden.contains(c) ? QLatin1Char('_') : c;
+    }
+    const auto trim = [](QString& value) {
+        qsizetype begin = 0;
+        qsizetype end = value.size();
+        const auto loose = [](QChar c) { return c.isSpace() || c == QLatin1Char('.'); };
+        while (begin < end && loose(value.at(begin))) {
+            ++begin;
+        }
+        while (end > begin && loose(value.at(end - 1))) {
+            --end;
+        }
+        value = value.mid(begin, end - begin);
+    };
+    trim(out);
+    if (max_chars > 0 && out.size() > max_chars) {
+        out.truncate(max_chars);
+        // Never cut a surrogate pair in two.
+        if (!out.isEmpty() && out.back().isHighSurrogate()) {
+            out.chop(1);
+        }
+        trim(out);
+    }
+    if (out.isEmpty()) {
+        return fallback;
+    }
+    // Device names that one platform refuses as a whole base name.
+    static const QRegularExpression reserved(
+        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (reserved.match(out).hasMatch()) {
+        out += QLatin1Char('_');
+    }
+    return out;
+}
+
+std::optional<QString> optional_text(const QString& text)
+{
+    QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        return std::nullopt;
+    }
+    return trimmed;
+}
+
+core::Decimal spin_decimal(double value, int decimals)
+{
+    if (!std::isfinite(value)) {
+        return core::Decimal(0);
+    }
+    char buffer[400];
+    const auto result
+        = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const std::optional<core::Decimal> parsed = core::Decimal::try_parse(
+        std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    if (!parsed) {
+        return core::Decimal(0);
+    }
+    return parsed->quantize(decimals, core::Rounding::HalfEven);
+}
+
+core::Decimal spin_decimal(const QDoubleSpinBox& box)
+{
+    return spin_decimal(box.value(), box.decimals());
+}
+
+QString plain_amount(const core::Decimal& value)
+{
+    // The money digits with the two signs swapped: "1.234,50" -> "1,234.50".
+    QString text = amount_text(value, QString());
+    for (QChar& c : text) {
+        if (c == QLatin1Char('.')) {
+            c = QLatin1Char(',');
+        } else if (c == QLatin1Char(',')) {
+            c = QLatin1Char('.');
+        }
+    }
+    return text;
+}
+
+namespace {
+
+std::function<QDateTime()>& clock()
+{
+    static std::function<QDateTime()> installed;
+    return installed;
+}
+
+} // namespace
+
+QDateTime screen_now()
+{
+    return clock() ? clock()() : QDateTime::currentDateTime();
+}
+
+std::function<QDateTime()> set_screen_clock(std::function<QDateTime()> replacement)
+{
+    return std::exchange(clock(), std::move(replacement));
+}
+
+bool attempt_action(QWidget* parent, const QString& title, const std::function<void()>& action)
+{
+    try {
+        action();
+        return true;
+    } catch (const core::ErpError& error) {
+        dialogs().warning(parent, title, error.message());
+    } catch (const std::exception&) {
+        // Outside the error family: the action ends without a message.
+    }
+    return false;
+}
+
+bool attempt_read(QWidget* parent, const QString& title, const QString& failure_text,
+    const std::function<void()>& read)
+{
+    try {
+        read();
+        return true;
+    } catch (const core::ErpError& error) {
+        dialogs().warning(parent, title, error.message());
+    } catch (const std::exception& error) {
+        dialogs().critical(
+            parent, title, failure_text + QLatin1Char('\n') + QString::fromUtf8(error.what()));
+    }
+    return false;
+}
+
+QTableWidgetItem* text_item(const QString& text)
+{
+    return new QTableWidgetItem(text);
+}
+
+QTableWidgetItem* amount_item(const QString& text)
+{
+    auto* item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+int filter_rows(QTableWidget* table, const QString& search, int columns)
+{
+    const QString key = search_key(search);
+    int visible = 0;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList texts;
+        for (int column = 0; column < columns && column < table->columnCount(); ++column) {
+            const QTableWidgetItem* item = table->item(row, column);
+            texts.append(item ? item->text() : QString());
+        }
+        const bool shown = matches_search(key, texts);
+        table->setRowHidden(row, !shown);
+        visible += shown ? 1 : 0;
+    }
+    return visible;
+}
+
+QFrame* metric_card(
+    const QString& title, const QString& start_value, QLabel** value, QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setObjectName(QStringLiteral("metricCard"));
+    auto* layout = new QVBoxLayout(frame);
+    auto* caption = new QLabel(title, frame);
+    caption->setObjectName(QStringLiteral("metricTitle"));
+    caption->setTextFormat(Qt::PlainText);
+    auto* figure = new QLabel(start_value, frame);
+    figure->setObjectName(QStringLiteral("metricValue"));
+    figure->setTextFormat(Qt::PlainText);
+    layout->addWidget(caption);
+    layout->addWidget(figure);
+    if (value) {
+        *value = figure;
+    }
+    return frame;
+}
+
+QDoubleSpinBox* money_spin_box(double minimum, double maximum, double start, QWidget* parent)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setDecimals(2);
+    box->setRange(minimum, maximum);
+    box->setGroupSeparatorShown(true);
+    box->setValue(start);
+    return box;
+}
+
+QDateTimeEdit* now_date_time_edit(QWidget* parent)
+{
+    auto* edit = new QDateTimeEdit(screen_now(), parent);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return edit;
+}
+
+QPlainTextEdit* description_edit(int max_height, QWidget* parent)
+{
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setMaximumHeight(max_height);
+    return edit;
+}
+
+QLabel* dialog_heading(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: 700;"));
+    return label;
+}
+
+QDateTime wall_clock_time(const QDateTimeEdit& edit)
+{
+    const QDateTime shown = edit.dateTime();
+    return QDateTime(shown.date(), shown.time(), Qt::LocalTime);
+}
+
+} // namespace erp::presentation

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/decimal.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QDateTimeEdit;
+class QDoubleSpinBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QTableWidget;
+class QTableWidgetItem;
+class QWidget;
+
+namespace erp::presentation {
+
+// ---- Texts ----
+
+// Full Unicode case folding: "Straße" and "STRASSE" fold alike, as do "İ" and "i̇".
+QString full_case_fold(const QString& text);
+// The key a search compares: trimmed and fully case-folded.
+QString search_key(const QString& text);
+// Whether `key` (already a search_key) is empty or occurs in the folded join of `texts`.
+bool matches_search(const QString& key, const QStringList& texts);
+
+// Text for markup (tool tips, rich labels): all five of & < > " ' escaped.
+QString html_escaped(const QString& text);
+
+// A piece of text made safe for a file name: characters that no file system takes (path
+// separators, : * ? " < > |, control characters) become "_", blanks and dots are trimmed from
+// both ends, at most `max_chars` characters are kept; `fallback` when nothing is left; a
+// reserved device name ("CON", "lpt1") gets a "_" after it.
+QString safe_file_name_part(
+    const QString& text, int max_chars = 80, const QString& fallback = QStringLiteral("dosya"));
+
+// A typed text trimmed, or no value when nothing is left.
+std::optional<QString> optional_text(const QString& text);
+
+// ---- Numbers ----
+
+// A spin box value as a decimal: through its shortest fixed text, brought to the box's own
+// number of decimals half to even, so the decimal carries no digit the box does not show.
+core::Decimal spin_decimal(const QDoubleSpinBox& box);
+core::Decimal spin_decimal(double value, int decimals);
+
+// "1,234.50": "," between thousands, "." before two decimals, minus sign in front; the form
+// that dialogs use for balances in their captions.
+QString plain_amount(const core::Decimal& value);
+
+// ---- Clock ----
+
+// The current local wall-clock time as screens see it (dialogs' "now"). Tests replace it.
+QDateTime screen_now();
+// Replaces the clock (an empty function restores the system clock); returns the one before.
+std::function<QDateTime()> set_screen_clock(std::function<QDateTime()> clock);
+
+// ---- Running a page's callables ----
+
+// A page action: an ErpError becomes a warning box titled `title` with its text; any other
+// failure ends the action without a message. True when the action went through.
+bool attempt_action(QWidget* parent, const QString& title, const std::function<void()>& action);
+// A page's read: an ErpError as above, any other failure a critical box titled `title` with
+// `failure_text`, a line break and the failure's text. True when the read went through.
+bool attempt_read(QWidget* parent, const QString& title, const QString& failure_text,
+    const std::function<void()>& read);
+
+// ---- Widgets shared by pages and dialogs ----
+
+// Table cells: plain text, or an amount right-aligned and vertically centred.
+QTableWidgetItem* text_item(const QString& text);
+QTableWidgetItem* amount_item(const QString& text);
+
+// Hides the rows whose first `columns` cells, joined by blanks, do not contain the search
+// text (trimmed and folded); returns the number of rows left visible.
+int filter_rows(QTableWidget* table, const QString& search, int columns);
+
+// A figure card: frame "metricCard" with the caption "metricTitle" above the value
+// "metricValue"; `value` receives the value label.
+QFrame* metric_card(
+    const QString& title, const QString& start_value, QLabel** value, QWidget* parent = nullptr);
+
+// Dialog fields: a money box with two decimals and group separators; a date-time box that
+// starts at screen_now(), opens a calendar and shows "dd.MM.yyyy HH:mm"; a plain-text box at
+// most `max_height` pixels high; the heading in the dialogs' 18pt bold style.
+QDoubleSpinBox* money_spin_box(
+    double minimum, double maximum, double start, QWidget* parent = nullptr);
+QDateTimeEdit* now_date_time_edit(QWidget* parent = nullptr);
+QPlainTextEdit* description_edit(int max_height, QWidget* parent = nullptr);
+QLabel* dialog_heading(const QString& text, QWidget* parent = nullptr);
+
+// The zone-less local wall-clock time of a date-time box (Qt::LocalTime), as the business
+// areas read it.
+QDateTime wall_clock_time(const QDateTimeEdit& edit);
+
+} // namespace erp::presentation

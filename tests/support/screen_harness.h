@@ -1,0 +1,101 @@
+#pragma once
+
+#include "support/scripted_dialog_service.h"
+#include "support/ui_app.h"
+
+#include <QDateTime>
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QUuid>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace erp::testing {
+
+// Message boxes, questions and file choosers of a screen test: answered from queues and
+// recorded (see ScriptedDialogService).
+using presentation::ScriptedDialogService;
+
+// The screens' clock fixed at one time while this lives.
+class FixedClock {
+public:
+    explicit FixedClock(const QDateTime& now);
+    ~FixedClock();
+    FixedClock(const FixedClock&) = delete;
+    FixedClock& operator=(const FixedClock&) = delete;
+
+private:
+    std::function<QDateTime()> previous_;
+};
+
+// The program's own modal dialogs (a page's exec() of a QDialog): each one that opens while
+// this lives is handed to the next queued answer, which fills it and accepts or rejects it.
+// A dialog with no answer left is rejected and fails the test.
+class DialogAnswers {
+public:
+    DialogAnswers();
+    ~DialogAnswers();
+    DialogAnswers(const DialogAnswers&) = delete;
+    DialogAnswers& operator=(const DialogAnswers&) = delete;
+
+    void answer(std::function<void(QDialog&)> answer);
+    // An answer for a dialog of class `D`; another class fails the test and is rejected.
+    template <typename D> void answer_as(std::function<void(D&)> typed)
+    {
+        answer([typed = std::move(typed)](QDialog& dialog) {
+            auto* wanted = dynamic_cast<D*>(&dialog);
+            if (!wanted) {
+                ADD_FAILURE() << "unexpected dialog " << dialog.metaObject()->className();
+                dialog.reject();
+                return;
+            }
+            typed(*wanted);
+        });
+    }
+    // Rejects the next dialog (a user who cancels) and records its window title.
+    void cancel();
+
+    // Window titles of the dialogs seen, in order.
+    const QStringList& seen() const { return seen_; }
+    std::size_t pending() const { return answers_.size(); }
+
+private:
+    void poll();
+
+    QTimer timer_;
+    std::deque<std::function<void(QDialog&)>> answers_;
+    QPointer<QDialog> current_;
+    QStringList seen_;
+};
+
+// Runs the events waiting now, the zero-delay timers of a page's first refresh included.
+void settle();
+
+// The texts of every cell of the rows not hidden, in table order.
+std::vector<QStringList> visible_rows(const QTableWidget& table);
+// The record ids (user-role data of column 0) of the rows not hidden.
+std::vector<QUuid> visible_ids(const QTableWidget& table);
+QStringList header_texts(const QTableWidget& table);
+// Makes `row` the current, selected row as a click would.
+void select_row(QTableWidget& table, int row);
+
+// The push button inside `root` whose text, "&" removed and trimmed, is `text`; nullptr when
+// there is none.
+QPushButton* find_button(QWidget& root, const QString& text);
+// Clicks that button; a missing or disabled button fails the test and clicks nothing.
+void press(QWidget& root, const QString& text);
+
+// The colour of one pixel of the widget as rendered now.
+QColor pixel_at(QWidget& widget, const QPoint& point);
+
+} // namespace erp::testing

@@ -1,0 +1,239 @@
+// The finance pages over the real local adapters and a test database: what a user does and
+// reads, end to end. Skipped when no test server is given.
+#include "core/exceptions.h"
+#include "presentation/qt/adapters/bank_local.h"
+#include "presentation/qt/adapters/cash_local.h"
+#include "presentation/qt/bank/bank_account_dialog.h"
+#include "presentation/qt/bank/bank_transaction_dialog.h"
+#include "presentation/qt/cash/cash_account_dialog.h"
+#include "presentation/qt/cash/cash_transaction_dialog.h"
+#include "presentation/qt/finance_page.h"
+#include "support/company_fixture.h"
+#include "support/screen_harness.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace erp::presentation;
+using erp::testing::DialogAnswers;
+using erp::testing::press;
+using erp::testing::ScriptedDialogService;
+using erp::testing::select_row;
+using erp::testing::settle;
+using erp::testing::visible_rows;
+
+class FinanceLocalTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!qEnvironmentVariableIsEmpty("ERP_TEST_DATABASE_URL")) {
+            fixture_ = std::make_unique<erp::testing::CompanyFixture>();
+        }
+    }
+    static void TearDownTestSuite() { fixture_.reset(); }
+
+    void SetUp() override
+    {
+        if (!fixture_) {
+            GTEST_SKIP() << "ERP_TEST_DATABASE_URL is not set";
+        }
+        erp::testing::ui_app();
+    }
+
+    adapters::LocalAdapter local()
+    {
+        return adapters::LocalAdapter(
+            *fixture_->database,
+            [this] {
+                if (read_only_) {
+                    throw erp::core::AuthorizationError(
+                        "Görüntüleyici rolünde bu işlem kullanılamaz.");
+                }
+            },
+            [] {
+                return std::pair { fixture_->company, user_ };
+            });
+    }
+
+    // The texts of the boxes shown since the last look, as "kind|title|text".
+    QStringList shown()
+    {
+        QStringList texts;
+        for (const auto& call : boxes.calls()) {
+            texts.append(call.kind + "|" + call.title + "|" + call.text);
+        }
+        boxes.clear();
+        return texts;
+    }
+
+    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
+    static inline const QUuid user_ = QUuid::createUuid();
+    bool read_only_ = false;
+    ScriptedDialogService boxes;
+    DialogAnswers answers;
+};
+
+void new_cash_box(DialogAnswers& answers, const char* code, double opening)
+{
+    answers.answer_as<CashAccountDialog>([=](CashAccountDialog& dialog) {
+        auto edits = dialog.findChildren<QLineEdit*>();
+        edits[0]->setText(QString::fromUtf8(code));
+        edits[1]->setText(QStringLiteral("Kasa ") + QString::fromUtf8(code).trimmed());
+        dialog.findChild<QDoubleSpinBox*>()->setValue(opening);
+        press(dialog, "Kaydet");
+    });
+}
+
+TEST_F(FinanceLocalTest, CashRoundTrip)
+{
+    CashPage page(adapters::cash_local_callables(local()));
+    settle();
+    auto& table = *page.findChild<QTableWidget*>();
+    const int before = table.rowCount();
+
+    new_cash_box(answers, " kasa-rt ", 100);
+    press(page, "+ Yeni Kasa");
+    EXPECT_EQ(shown(), QStringList { "information|Kasa|Kasa kartı başarıyla oluşturuldu." });
+    ASSERT_EQ(table.rowCount(), before + 1);
+    const auto row_of = [&](const QString& code) {
+        for (int row = 0; row < table.rowCount(); ++row) {
+            if (table.item(row, 0)->text() == code) {
+                return row;
+            }
+        }
+        return -1;
+    };
+    const int row = row_of("KASA-RT");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(table.item(row, 6)->text(), "₺100,00");
+
+    answers.answer_as<CashTransactionDialog>([](CashTransactionDialog& dialog) {
+        dialog.findChild<QDoubleSpinBox*>()->setValue(150.25);
+        press(dialog, "Kaydet");
+    });
+    select_row(table, row);
+    press(page, "Çıkış");
+    EXPECT_EQ(shown(), QStringList { "warning|Kasa|Kasa bakiyesi bu çıkış işlemi için yetersiz." });
+
+    answers.answer_as<CashTransactionDialog>([](CashTransactionDialog& dialog) {
+        dialog.findChild<QDoubleSpinBox*>()->setValue(50.25);
+        press(dialog, "Kaydet");
+    });
+    select_row(table, row);
+    press(page, "Giriş");
+    EXPECT_EQ(shown(), QStringList { "information|Kasa|Kasa hareketi başarıyla kaydedildi." });
+    EXPECT_EQ(table.item(row_of("KASA-RT"), 6)->text(), "₺150,25");
+    EXPECT_EQ(table.item(row_of("KASA-RT"), 4)->text(), "₺50,25");
+
+    boxes.answers = { true };
+    select_row(table, row_of("KASA-RT"));
+    press(page, "Kaldır");
+    EXPECT_EQ(shown().last(), "warning|Kasa|Bakiyesi sıfır olmayan kasa kaldırılamaz.");
+
+    new_cash_box(answers, "kasa-rt", 0);
+    press(page, "+ Yeni Kasa");
+    EXPECT_EQ(shown(), QStringList { "warning|Kasa|'KASA-RT' kasa kodu daha önce kullanılmış." });
+
+    // A removed box's code is held by the database's unique key.
+    new_cash_box(answers, "KASA-SIL", 0);
+    press(page, "+ Yeni Kasa");
+    shown();
+    boxes.answers = { true };
+    select_row(table, row_of("KASA-SIL"));
+    press(page, "Kaldır");
+    EXPECT_EQ(shown().size(), 1);
+    EXPECT_EQ(row_of("KASA-SIL"), -1);
+    new_cash_box(answers, "KASA-SIL", 0);
+    press(page, "+ Yeni Kasa");
+    EXPECT_EQ(shown(), QStringList { "warning|Kasa|Bu kasa kodu daha önce kullanılmış." });
+
+    // A user without write access is refused before anything is written.
+    read_only_ = true;
+    select_row(table, row_of("KASA-RT"));
+    press(page, "Pasife Al");
+    EXPECT_EQ(shown(), QStringList { "warning|Kasa|Görüntüleyici rolünde bu işlem kullanılamaz." });
+    EXPECT_EQ(table.item(row_of("KASA-RT"), 7)->text(), "Aktif");
+}
+
+TEST_F(FinanceLocalTest, BankRoundTrip)
+{
+    BankPage page(adapters::bank_local_callables(local()));
+    settle();
+    auto& table = *page.findChild<QTableWidget*>();
+    const auto new_account = [&](const char* iban, double opening) {
+        answers.answer_as<BankAccountDialog>([=](BankAccountDialog& dialog) {
+            auto edits = dialog.findChildren<QLineEdit*>();
+            edits[0]->setText(" Ziraat Bankası ");
+            edits[3]->setText(QString::fromLatin1(iban));
+            dialog.findChild<QDoubleSpinBox*>()->setValue(opening);
+            press(dialog, "Kaydet");
+        });
+        press(page, "+ Yeni Banka Hesabı");
+    };
+    new_account("tr33 0006 1005 1978 6457 8413 26", 101);
+    EXPECT_EQ(shown(), QStringList { "information|Banka|Banka hesabı başarıyla oluşturuldu." });
+    int row = -1;
+    for (int r = 0; r < table.rowCount(); ++r) {
+        if (table.item(r, 3)->text() == "TR33 0006 1005 1978 6457 8413 26") {
+            row = r;
+        }
+    }
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(table.item(row, 0)->text(), "Ziraat Bankası");
+    EXPECT_EQ(table.item(row, 9)->text(), "₺101,00");
+
+    new_account("TR330006100519786457841326", 0);
+    EXPECT_EQ(shown(), QStringList { "warning|Banka|Bu IBAN daha önce kullanılmış." });
+    new_account("TR12", 0);
+    EXPECT_EQ(shown(), QStringList { "warning|Banka|IBAN formatı geçersizdir." });
+
+    answers.answer_as<BankTransactionDialog>([](BankTransactionDialog& dialog) {
+        const auto fields = dialog.findChildren<QDoubleSpinBox*>();
+        fields[0]->setValue(100);
+        fields[1]->setValue(2.5);
+        press(dialog, "Kaydet");
+    });
+    select_row(table, row);
+    press(page, "Para Çıkışı");
+    EXPECT_EQ(shown(),
+        QStringList { "warning|Banka|Banka bakiyesi bu çıkış ve masraf işlemi için yetersiz." });
+
+    answers.answer_as<BankTransactionDialog>([](BankTransactionDialog& dialog) {
+        const auto fields = dialog.findChildren<QDoubleSpinBox*>();
+        fields[0]->setValue(90);
+        fields[1]->setValue(1.5);
+        press(dialog, "Kaydet");
+    });
+    select_row(table, row);
+    press(page, "Para Çıkışı");
+    EXPECT_EQ(shown(), QStringList { "information|Banka|Banka hareketi başarıyla kaydedildi." });
+    EXPECT_EQ(table.item(row, 8)->text(), "₺1,50");
+    EXPECT_EQ(table.item(row, 9)->text(), "₺9,50");
+}
+
+TEST_F(FinanceLocalTest, OpeningFinanceListsBothTabs)
+{
+    const adapters::LocalAdapter adapter = local();
+    const auto cash = adapters::cash_local_callables(adapter);
+    cash.create_account({ "FIN-K", "Finans Kasası", "TRY", erp::core::Decimal(5), true });
+    FinancePage page([adapter] { return new CashPage(adapters::cash_local_callables(adapter)); },
+        [adapter] { return new BankPage(adapters::bank_local_callables(adapter)); });
+    settle();
+    auto* cash_page = page.findChild<CashPage*>();
+    auto* bank_page = page.findChild<BankPage*>();
+    ASSERT_NE(cash_page, nullptr);
+    ASSERT_NE(bank_page, nullptr);
+    EXPECT_GE(cash_page->findChild<QTableWidget*>()->rowCount(), 1);
+    // The bank tab has read its list too, though it is not on show.
+    EXPECT_NE(bank_page->findChildren<QLabel*>().back()->text(), "0 banka hesabı");
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "presentation/qt/widgets/formatters.h"
+#include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/widget_builders.h"
+#include "support/refusals.h"
+#include "support/screen_harness.h"
+
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSet>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace erp::presentation;
+using erp::testing::dec;
+
+namespace {
+
+TEST(ScreenKitTest, SearchFoldsFullUnicodeCase)
+{
+    EXPECT_EQ(search_key(QStringLiteral("  USD  ")), QStringLiteral("usd"));
+    // Full folding: the sharp s matches "ss", the capital dotted I its folded form.
+    EXPECT_TRUE(
+        matches_search(search_key(QStringLiteral("STRASSE")), { QStringLiteral("Straße") }));
+    EXPECT_TRUE(matches_search(search_key(QStringLiteral("İ")), { QStringLiteral("i̇") }));
+    EXPECT_TRUE(matches_search(QString(), { QStringLiteral("anything") }));
+    // Cells are joined by a blank, so a search across two cells matches only with it.
+    EXPECT_TRUE(matches_search(
+        search_key("kasa-01 merkez"), { QStringLiteral("KASA-01"), QStringLiteral("Merkez") }));
+    EXPECT_FALSE(matches_search(search_key("eur"), { QStringLiteral("TRY"), QStringLiteral("X") }));
+}
+
+TEST(ScreenKitTest, SpinValuesBecomeDecimalsThroughTheirShortestText)
+{
+    const struct {
+        double value;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        { 0.1, 2, "0.10" },
+        { 0.1 + 0.2, 2, "0.30" },
+        { 1234.5, 2, "1234.50" },
+        { 999999999999.99, 2, "999999999999.99" },
+        { 2.675, 2, "2.68" }, // shortest text 2.675, half to even on the decimal
+        { 0.125, 2, "0.12" },
+        { 1.23456789, 4, "1.2346" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(spin_decimal(c.value, c.decimals).to_string(), QString::fromLatin1(c.expected))
+            << c.value;
+    }
+    erp::testing::ui_app();
+    QDoubleSpinBox box;
+    box.setDecimals(2);
+    box.setRange(0, 1e12);
+    box.setValue(1250.1);
+    EXPECT_EQ(spin_decimal(box), dec("1250.10"));
+}
+
+TEST(ScreenKitTest, HtmlEscapesAllFiveCharacters)
+{
+    EXPECT_EQ(html_escaped(QStringLiteral("<a href=\"x\">Tom & 'Jerry'</a>")),
+        QStringLiteral("&lt;a href=&quot;x&quot;&gt;Tom &amp; &#39;Jerry&#39;&lt;/a&gt;"));
+    EXPECT_EQ(html_escaped(QStringLiteral("Şirket")), QStringLiteral("Şirket"));
+}
+
+TEST(ScreenKitTest, SafeFileNamePart)
+{
+    EXPECT_EQ(safe_file_name_part(QStringLiteral("TEK-2024/001")), QStringLiteral("TEK-2024_001"));
+    EXPECT_EQ(safe_file_name_part(QStringLiteral("a:b*c?d\"e<f>g|h\\i")),
+        QStringLiteral("a_b_c_d_e_f_g_h_i"));
+    EXPECT_EQ(safe_file_name_part(QStringLiteral(" ..\u0000x\ty.. ")), QStringLiteral("_x_y"));
+    EXPECT_EQ(safe_file_name_part(QStringLiteral("..")), QStringLiteral("dosya"));
+    EXPECT_EQ(
+        safe_file_name_part(QString(), 80, QStringLiteral("teklif")), QStringLiteral("teklif"));
+    EXPECT_EQ(safe_file_name_part(QStringLiteral("abcdef"), 3), QStringLiteral("abc"));
+    EXPECT_EQ(safe_file_name_part(QStringLiteral("con")), QStringLiteral("con_"));
+    EXPECT_EQ(safe_file_name_part(QStringLiteral("COM1")), QStringLiteral("COM1_"));
+    EXPECT_EQ(safe_file_name_part(QStringLiteral("console")), QStringLiteral("console"));
+    EXPECT_EQ(
+        safe_file_name_part(QStringLiteral("Müşteri Ünvanı")), QStringLiteral("Müşteri Ünvanı"));
+}
+
+TEST(ScreenKitTest, AmountTexts)
+{
+    EXPECT_EQ(amount_text(dec("-1234.5"), QStringLiteral("₺")), QStringLiteral("₺-1.234,50"));
+    EXPECT_EQ(
+        amount_text(dec("10.5"), QString(), QStringLiteral(" gr")), QStringLiteral("10,50 gr"));
+    EXPECT_EQ(plain_amount(dec("1234.5")), QStringLiteral("1,234.50"));
+    EXPECT_EQ(plain_amount(dec("-1234567.125")), QStringLiteral("-1,234,567.12"));
+    EXPECT_EQ(plain_amount(dec("0")), QStringLiteral("0.00"));
+    EXPECT_EQ(optional_text(QStringLiteral("   ")), std::nullopt);
+    EXPECT_EQ(optional_text(QStringLiteral(" A-1 ")), QStringLiteral("A-1"));
+}
+
+TEST(ScreenKitTest, ClockSeamAndRowFilter)
+{
+    const QDateTime fixed(QDate(2024, 3, 5), QTime(14, 30), Qt::LocalTime);
+    {
+        erp::testing::FixedClock clock(fixed);
+        EXPECT_EQ(screen_now(), fixed);
+    }
+    EXPECT_NE(screen_now(), fixed);
+
+    erp::testing::ui_app();
+    QTableWidget table(3, 2);
+    const char* cells[3][2] = { { "A", "Kasa Bir" }, { "B", "ikinci" }, { "C", "ÜÇ" } };
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            table.setItem(r, c, text_item(QString::fromUtf8(cells[r][c])));
+        }
+    }
+    EXPECT_EQ(filter_rows(&table, QStringLiteral(" üç "), 2), 1);
+    EXPECT_EQ(erp::testing::visible_rows(table),
+        (std::vector<QStringList> { { QStringLiteral("C"), QStringLiteral("ÜÇ") } }));
+    EXPECT_EQ(filter_rows(&table, QStringLiteral("kasa"), 1), 0); // only the first column
+    EXPECT_EQ(filter_rows(&table, QString(), 1), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScreenKitTest, HeaderButtonsWrapInsteadOfBeingCut)
+{
+    erp::testing::ui_app();
+    QWidget page;
+    auto* root = new QVBoxLayout(&page);
+    const PageHeader header = page_header(QStringLiteral("Banka Yönetimi"), QStringLiteral("Alt"));
+    QList<QPushButton*> buttons;
+    for (const char* text : { "Detay / Ekstre", "Para Girişi", "Para Çıkışı", "Havale / Virman",
+             "Kredi Kartları", "Pasife Al", "Kaldır", "+ Yeni Banka Hesabı" }) {
+        buttons.append(normal_button(QString::fromUtf8(text)));
+        header.actions->addWidget(buttons.back());
+    }
+    root->addLayout(header.header);
+    root->addStretch();
+
+    for (const int width : { 1800, 700 }) {
+        page.resize(width, 400);
+        page.show();
+        erp::testing::settle();
+        QSet<int> lines;
+        for (int i = 0; i < buttons.size(); ++i) {
+            EXPECT_GE(buttons[i]->width(), buttons[i]->sizeHint().width()) << width;
+            lines.insert(buttons[i]->y());
+            if (i > 0 && buttons[i]->y() == buttons[i - 1]->y()) {
+                EXPECT_GT(buttons[i]->x(), buttons[i - 1]->x()); // order kept on a line
+            }
+        }
+        EXPECT_EQ(lines.size() == 1, width == 1800) << width;
+        // Right-aligned: the last button ends at the header's right edge.
+        EXPECT_NEAR(buttons.back()->geometry().right(),
+            page.contentsRect().right() - root->contentsMargins().right(), 2);
+    }
+}
+
+TEST(ScreenKitTest, AStretchColumnIsNeverCutBelowItsTexts)
+{
+    erp::testing::ui_app();
+    QTableWidget* table = table_widget({ QStringLiteral("Banka"), QStringLiteral("IBAN") }, 0);
+    table->setRowCount(1);
+    table->setItem(0, 0, text_item(QStringLiteral("Türkiye Cumhuriyeti Ziraat Bankası")));
+    table->setItem(0, 1, text_item(QStringLiteral("TR33 0006 1005 1978 6457 8413 26")));
+    QHeaderView* header = table->horizontalHeader();
+    table->resize(1200, 300);
+    table->show();
+    erp::testing::settle();
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Stretch);
+    table->resize(200, 300);
+    erp::testing::settle();
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    EXPECT_GE(header->sectionSize(0),
+        QFontMetrics(table->font())
+            .horizontalAdvance(QStringLiteral("Türkiye Cumhuriyeti Ziraat Bankası")));
+    delete table;
+}
+
+} // namespace
