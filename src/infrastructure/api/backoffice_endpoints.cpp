@@ -1,4 +1,4 @@
-// Company settings, documents, roles and users.
+// Company settings, employees, documents, roles and users.
 #include "infrastructure/api/endpoint_support.h"
 
 #include <QDir>
@@ -15,12 +15,17 @@ namespace {
 
 namespace malformed {
 const QString kSettings = QStringLiteral("Merkezi ERP ayar yanıtı geçersiz.");
+const QString kEmployeeList = QStringLiteral("Merkezi ERP personel listesi geçersiz.");
+const QString kEmployee = QStringLiteral("Merkezi ERP personel yanıtı geçersiz.");
+const QString kEmployeeAction = QStringLiteral("Merkezi ERP personel işlemi yanıtı geçersiz.");
+const QString kEmployeeCard = QStringLiteral("Merkezi ERP personel detayı geçersiz.");
 const QString kRoleList = QStringLiteral("Merkezi ERP rol listesi geçersiz.");
 const QString kRole = QStringLiteral("Merkezi ERP rol yanıtı geçersiz.");
 const QString kUserList = QStringLiteral("Merkezi ERP kullanıcı listesi geçersiz.");
 const QString kUser = QStringLiteral("Merkezi ERP kullanıcı yanıtı geçersiz.");
 } // namespace malformed
 
+const QString kFileNotFound = QStringLiteral("Seçilen dosya bulunamadı.");
 const QString kDocumentUnreachable = QStringLiteral("Belge sunucusuna ulaşılamıyor.");
 
 // ---- Readers; each raises its own sentence wherever it is used ----
@@ -36,6 +41,44 @@ backoffice::CompanySettings read_company_settings(const Json& answer)
             read_text(item, "default_currency"), read_text(item, "theme"),
             read_text(item, "document_storage_path") };
     });
+}
+
+backoffice::EmployeeSummary read_employee(const Json& answer)
+{
+    return parse_summary(answer, malformed::kEmployee, [](const Json& item) {
+        return backoffice::EmployeeSummary { read_uuid(item, "id"), read_text(item, "employee_no"),
+            read_text(item, "first_name"), read_text(item, "last_name"),
+            read_optional_text(item, "title"), read_optional_text(item, "department"),
+            read_required_date(item, "hire_date"), read_optional_date(item, "termination_date"),
+            read_decimal(item, "salary"), read_optional_text(item, "iban") };
+    });
+}
+
+backoffice::EmployeeActionSummary read_employee_action(const Json& answer)
+{
+    return parse_summary(answer, malformed::kEmployeeAction, [](const Json& item) {
+        return backoffice::EmployeeActionSummary { read_uuid(item, "id"),
+            read_text(item, "action_type"), read_required_date(item, "action_date"),
+            read_optional_date(item, "end_date"), read_decimal(item, "amount"),
+            read_text(item, "status"), read_optional_text(item, "text") };
+    });
+}
+
+// `employee` an object, `actions` (absent is empty) an array whose non-objects are skipped.
+backoffice::EmployeeDetails read_employee_card(const Json& answer)
+{
+    const Json& employee = value_or_null(answer, "employee");
+    const bool has_actions = answer.is_object() && answer.contains("actions");
+    if (!employee.is_object() || (has_actions && !answer.at("actions").is_array()))
+        throw ErpApiUnavailableError(malformed::kEmployeeCard);
+    backoffice::EmployeeDetails card { read_employee(employee), {} };
+    if (has_actions) {
+        for (const Json& action : answer.at("actions")) {
+            if (action.is_object())
+                card.actions.push_back(read_employee_action(action));
+        }
+    }
+    return card;
 }
 
 backoffice::RoleSummary read_role(const Json& answer)
@@ -126,7 +169,86 @@ backoffice::CompanySettings ErpApiClient::update_company_settings(
     return read_company_settings(call(*this, "PUT", QStringLiteral("/v1/settings/company"), body));
 }
 
+// ---- Employees ----
+
+std::vector<backoffice::EmployeeSummary> ErpApiClient::list_employees()
+{
+    return lenient_items(call(*this, "GET", QStringLiteral("/v1/employees")),
+        malformed::kEmployeeList, malformed::kEmployee, read_employee);
+}
+
+backoffice::EmployeeSummary ErpApiClient::create_employee(
+    const backoffice::CreateEmployeeCommand& command)
+{
+    const Json body = object({ { "employee_no", encode(command.employee_no) },
+        { "first_name", encode(command.first_name) }, { "last_name", encode(command.last_name) },
+        { "national_id", encode(command.national_id) }, { "title", encode(command.title) },
+        { "department", encode(command.department) }, { "hire_date", encode(command.hire_date) },
+        { "salary", encode(command.salary) }, { "iban", encode(command.iban) } });
+    return read_employee(call(*this, "POST", QStringLiteral("/v1/employees"), body));
+}
+
+backoffice::EmployeeDetails ErpApiClient::employee_details(const QUuid& employee_id)
+{
+    return read_employee_card(call(*this, "GET", path("/v1/employees/", employee_id)));
+}
+
+backoffice::EmployeeDetails ErpApiClient::add_employee_action(
+    const backoffice::EmployeeActionCommand& command)
+{
+    const Json body = object({ { "action_type", encode(command.action_type) },
+        { "action_date", encode(command.action_date) }, { "amount", encode(command.amount) },
+        { "end_date", encode(command.end_date) }, { "text", encode(command.text) } });
+    return read_employee_card(
+        call(*this, "POST", path("/v1/employees/", command.employee_id, "/actions"), body));
+}
+
+backoffice::EmployeeDetails ErpApiClient::terminate_employee(
+    const QUuid& employee_id, const QDate& termination_date)
+{
+    return read_employee_card(call(*this, "POST", path("/v1/employees/", employee_id, "/terminate"),
+        object({ { "termination_date", encode(termination_date) } })));
+}
+
 // ---- Documents ----
+
+Json ErpApiClient::upload_document_file(const QString& source_path,
+    const std::optional<QString>& document_type, const std::optional<QString>& description)
+{
+    QString expanded = source_path;
+    if (expanded == QLatin1String("~") || expanded.startsWith(QLatin1String("~/")))
+        expanded = QDir::homePath() + expanded.mid(1);
+    const QString source
+        = QFileInfo(QDir::current().absoluteFilePath(expanded)).canonicalFilePath();
+    if (source.isEmpty() || !QFileInfo(source).isFile())
+        throw ErpApiError(kFileNotFound);
+
+    const QByteArray keep("/");
+    ApiHeaders headers = authorization_headers();
+    headers.emplace_back(
+        QStringLiteral("Content-Type"), QStringLiteral("application/octet-stream"));
+    headers.emplace_back(QStringLiteral("Accept"), QStringLiteral("application/json"));
+    headers.emplace_back(
+        QStringLiteral("X-Filename"), percent_encode(QFileInfo(source).fileName(), keep));
+    if (document_type && !document_type->isEmpty())
+        headers.emplace_back(
+            QStringLiteral("X-Document-Type"), percent_encode(*document_type, keep));
+    if (description && !description->isEmpty())
+        headers.emplace_back(QStringLiteral("X-Description"), percent_encode(*description, keep));
+
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error(file.errorString().toStdString());
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw std::runtime_error(file.errorString().toStdString());
+
+    const HttpRequest request { QStringLiteral("POST"), url(QStringLiteral("/v1/documents")),
+        std::move(headers), content, timeout_seconds_ };
+    ApiResponse response = execute_json_request(request);
+    raise_for_authorized_response(response.status, response.answer, *this);
+    return std::move(response.answer);
+}
 
 QString ErpApiClient::download_document(const QUuid& document_id, const QString& destination_path)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/backoffice/company_settings.h"
+#include "application/backoffice/employee_records.h"
 #include "application/backoffice/user_records.h"
 #include "application/bank/bank_records.h"
 #include "application/cash/cash_records.h"
@@ -127,7 +128,22 @@ public:
     backoffice::CompanySettings update_company_settings(
         const backoffice::UpdateCompanySettingsCommand& command);
 
-    // Documents: the content of a document written to `destination_path` (its folder made
+    // Employees; the list read leniently.
+    std::vector<backoffice::EmployeeSummary> list_employees();
+    backoffice::EmployeeSummary create_employee(const backoffice::CreateEmployeeCommand& command);
+    backoffice::EmployeeDetails employee_details(const QUuid& employee_id);
+    backoffice::EmployeeDetails add_employee_action(
+        const backoffice::EmployeeActionCommand& command);
+    backoffice::EmployeeDetails terminate_employee(
+        const QUuid& employee_id, const QDate& termination_date);
+
+    // Documents. The upload's raw exchange: the file at `source_path` ("~" is the home
+    // folder, links resolved) as the whole body, its name and the two optional texts in
+    // percent-encoded X- headers; "Seçilen dosya bulunamadı." before the token is looked at.
+    // Returns the answer object of a 2xx status.
+    Json upload_document_file(const QString& source_path,
+        const std::optional<QString>& document_type, const std::optional<QString>& description);
+    // The content of a document written to `destination_path` (its folder made
     // first, a file there replaced) for a 2xx answer only; returns the destination.
     QString download_document(const QUuid& document_id, const QString& destination_path);
     // The copy of a document in `folder` under the safe last component of `original_name`
