@@ -7,6 +7,7 @@
 #include "application/cash/cash_records.h"
 #include "application/credit_cards/credit_card_records.h"
 #include "application/income_expense/income_expense_records.h"
+#include "application/inventory/inventory_records.h"
 #include "application/parties/party_records.h"
 #include "infrastructure/api/api_errors.h"
 #include "infrastructure/api/api_json.h"
@@ -27,6 +28,7 @@ namespace bank = application::bank;
 namespace cash = application::cash;
 namespace credit_cards = application::credit_cards;
 namespace income_expense = application::income_expense;
+namespace inventory = application::inventory;
 namespace parties = application::parties;
 
 // The HTTPS client of the central ERP server. Every operation is one synchronous request on
@@ -122,6 +124,26 @@ public:
     income_expense::IncomeExpenseOverview delete_income_expense_entry(const QUuid& entry_id);
     income_expense::IncomeExpenseOverview reimburse_personal_expense(
         const income_expense::ReimbursePersonalExpenseCommand& command);
+
+    // Stock. The product card's and the overview's structural faults have texts of their own.
+    inventory::InventoryOverview inventory_overview();
+    std::vector<inventory::UnitSummary> list_inventory_units();
+    std::vector<inventory::ProductCategorySummary> list_inventory_categories();
+    inventory::WarehouseSummary create_inventory_warehouse(
+        const inventory::CreateWarehouseCommand& command);
+    // The number of products moved to the target; 0 when the answer does not say.
+    int close_inventory_warehouse(const QUuid& warehouse_id, const QUuid& target_warehouse_id);
+    inventory::WarehouseSummary activate_inventory_warehouse(const QUuid& warehouse_id);
+    void delete_inventory_warehouse(const QUuid& warehouse_id);
+    inventory::ProductSummary create_inventory_product(
+        const inventory::CreateProductCommand& command);
+    inventory::ProductDetails inventory_product_details(const QUuid& product_id);
+    inventory::ProductSummary set_inventory_product_active(const QUuid& product_id, bool is_active);
+    void delete_inventory_product(const QUuid& product_id);
+    inventory::ProductDetails create_inventory_movement(
+        const inventory::CreateStockMovementCommand& command);
+    inventory::ProductDetails create_inventory_transfer(
+        const inventory::CreateStockTransferCommand& command);
 
     // Company settings.
     backoffice::CompanySettings company_settings();

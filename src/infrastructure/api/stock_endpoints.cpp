@@ -1,0 +1,227 @@
+// Stock: the overview, units, categories, warehouses, product cards and their movements.
+#include "application/inventory/inventory_records.h"
+#include "infrastructure/api/endpoint_support.h"
+
+#include <limits>
+
+namespace erp::infrastructure::api {
+
+using namespace endpoints;
+
+namespace {
+
+namespace malformed {
+const QString kOverview = QStringLiteral("Merkezi ERP stok özeti geçersiz.");
+const QString kUnitList = QStringLiteral("Merkezi ERP birim listesi geçersiz.");
+const QString kCategoryList = QStringLiteral("Merkezi ERP stok kategori listesi geçersiz.");
+const QString kWarehouse = QStringLiteral("Merkezi ERP depo yanıtı geçersiz.");
+const QString kProduct = QStringLiteral("Merkezi ERP stok kartı yanıtı geçersiz.");
+const QString kProductCard = QStringLiteral("Merkezi ERP stok detayı geçersiz.");
+const QString kMovement = QStringLiteral("Merkezi ERP stok hareketi geçersiz.");
+const QString kTransfer = QStringLiteral("Merkezi ERP stok transferi geçersiz.");
+} // namespace malformed
+
+int read_int(const Json& object, const char* key)
+{
+    const long long value = read_integer(object, key);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw MalformedAnswer();
+    return static_cast<int>(value);
+}
+
+inventory::UnitSummary read_unit(const Json& item)
+{
+    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
+        read_int(item, "precision") };
+}
+
+inventory::ProductCategorySummary read_category(const Json& item)
+{
+    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name") };
+}
+
+inventory::WarehouseSummary read_warehouse(const Json& item)
+{
+    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
+        read_loose_text(item, "address"), read_bool(item, "is_active") };
+}
+
+inventory::ProductSummary read_product(const Json& item)
+{
+    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
+        read_loose_text(item, "barcode"), read_text(item, "category_code"),
+        read_text(item, "category_name"), read_text(item, "unit_code"),
+        read_text(item, "unit_name"), read_decimal(item, "purchase_price"),
+        read_decimal(item, "sales_price"), read_decimal(item, "vat_rate"),
+        read_decimal(item, "minimum_stock"), read_decimal(item, "total_quantity"),
+        read_bool(item, "is_active") };
+}
+
+inventory::WarehouseStockBalance read_balance(const Json& item)
+{
+    return { read_uuid(item, "warehouse_id"), read_text(item, "warehouse_code"),
+        read_text(item, "warehouse_name"), read_decimal(item, "quantity") };
+}
+
+inventory::StockMovementRow read_movement(const Json& item)
+{
+    return { read_uuid(item, "id"), read_qdatetime(item, "movement_date"),
+        read_text(item, "movement_type"), read_text(item, "warehouse_code"),
+        read_text(item, "warehouse_name"), read_loose_text(item, "counter_warehouse_name"),
+        read_loose_text(item, "party_code"), read_loose_text(item, "party_name"),
+        read_loose_text(item, "document_no"), read_loose_text(item, "description"),
+        read_loose_text(item, "actor_name"), read_decimal(item, "quantity_in"),
+        read_decimal(item, "quantity_out"), read_decimal(item, "running_quantity"),
+        read_decimal(item, "unit_cost") };
+}
+
+// Lists of the card and the overview: absent is empty, anything but an array of objects is
+// the structural fault, told with `structural_text` by the reader itself.
+void check_optional_objects(const Json& answer, const char* key, const QString& structural_text)
+{
+    try {
+        check_objects(answer, key, true);
+    } catch (const MalformedAnswer&) {
+        throw ErpApiUnavailableError(structural_text);
+    }
+}
+
+// A faulty field inside gives the calling operation's text.
+inventory::ProductDetails read_product_card(const Json& answer)
+{
+    const Json& product = value_or_null(answer, "product");
+    if (!product.is_object())
+        throw ErpApiUnavailableError(malformed::kProductCard);
+    check_optional_objects(answer, "warehouse_balances", malformed::kProductCard);
+    check_optional_objects(answer, "movements", malformed::kProductCard);
+    return { read_product(product),
+        read_optional_objects(answer, "warehouse_balances", read_balance),
+        read_optional_objects(answer, "movements", read_movement) };
+}
+
+inventory::InventoryOverview read_overview(const Json& answer)
+{
+    check_optional_objects(answer, "products", malformed::kOverview);
+    check_optional_objects(answer, "warehouses", malformed::kOverview);
+    return { read_optional_objects(answer, "products", read_product),
+        read_optional_objects(answer, "warehouses", read_warehouse) };
+}
+
+} // namespace
+
+inventory::InventoryOverview ErpApiClient::inventory_overview()
+{
+    return parse_summary(call(*this, "GET", QStringLiteral("/v1/inventory/overview")),
+        malformed::kOverview, read_overview);
+}
+
+std::vector<inventory::UnitSummary> ErpApiClient::list_inventory_units()
+{
+    return summary_list(
+        call(*this, "GET", QStringLiteral("/v1/inventory/units")), malformed::kUnitList, read_unit);
+}
+
+std::vector<inventory::ProductCategorySummary> ErpApiClient::list_inventory_categories()
+{
+    return summary_list(call(*this, "GET", QStringLiteral("/v1/inventory/categories")),
+        malformed::kCategoryList, read_category);
+}
+
+inventory::WarehouseSummary ErpApiClient::create_inventory_warehouse(
+    const inventory::CreateWarehouseCommand& command)
+{
+    const Json body = object({ { "code", encode(command.code) }, { "name", encode(command.name) },
+        { "address", encode(command.address) }, { "is_active", encode(command.is_active) } });
+    return parse_summary(call(*this, "POST", QStringLiteral("/v1/inventory/warehouses"), body),
+        malformed::kWarehouse, read_warehouse);
+}
+
+int ErpApiClient::close_inventory_warehouse(
+    const QUuid& warehouse_id, const QUuid& target_warehouse_id)
+{
+    const Json answer
+        = call(*this, "POST", path("/v1/inventory/warehouses/", warehouse_id, "/close"),
+            object({ { "target_warehouse_id", encode(target_warehouse_id) } }));
+    // A count that is not a whole number is told like a faulty warehouse answer.
+    return parse_summary(answer, malformed::kWarehouse, [](const Json& item) {
+        return item.contains("transferred_products") ? read_int(item, "transferred_products") : 0;
+    });
+}
+
+inventory::WarehouseSummary ErpApiClient::activate_inventory_warehouse(const QUuid& warehouse_id)
+{
+    return parse_summary(
+        call(*this, "POST", path("/v1/inventory/warehouses/", warehouse_id, "/activate")),
+        malformed::kWarehouse, read_warehouse);
+}
+
+void ErpApiClient::delete_inventory_warehouse(const QUuid& warehouse_id)
+{
+    call(*this, "DELETE", path("/v1/inventory/warehouses/", warehouse_id));
+}
+
+inventory::ProductSummary ErpApiClient::create_inventory_product(
+    const inventory::CreateProductCommand& command)
+{
+    const Json body = object({ { "code", encode(command.code) }, { "name", encode(command.name) },
+        { "barcode", encode(command.barcode) }, { "category_id", encode(command.category_id) },
+        { "unit_id", encode(command.unit_id) },
+        { "purchase_price", encode(command.purchase_price) },
+        { "sales_price", encode(command.sales_price) }, { "vat_rate", encode(command.vat_rate) },
+        { "minimum_stock", encode(command.minimum_stock) },
+        { "is_active", encode(command.is_active) } });
+    return parse_summary(call(*this, "POST", QStringLiteral("/v1/inventory/products"), body),
+        malformed::kProduct, read_product);
+}
+
+inventory::ProductDetails ErpApiClient::inventory_product_details(const QUuid& product_id)
+{
+    return parse_summary(call(*this, "GET", path("/v1/inventory/products/", product_id)),
+        malformed::kProductCard, read_product_card);
+}
+
+inventory::ProductSummary ErpApiClient::set_inventory_product_active(
+    const QUuid& product_id, bool is_active)
+{
+    return parse_summary(
+        call(*this, "PATCH", path("/v1/inventory/products/", product_id, "/active"),
+            active_flag(is_active)),
+        malformed::kProduct, read_product);
+}
+
+void ErpApiClient::delete_inventory_product(const QUuid& product_id)
+{
+    call(*this, "DELETE", path("/v1/inventory/products/", product_id));
+}
+
+inventory::ProductDetails ErpApiClient::create_inventory_movement(
+    const inventory::CreateStockMovementCommand& command)
+{
+    const Json body = object({ { "warehouse_id", encode(command.warehouse_id) },
+        { "movement_type", encode(command.movement_type) },
+        { "movement_date", encode(command.movement_date) },
+        { "quantity", encode(command.quantity) }, { "unit_cost", encode(command.unit_cost) },
+        { "document_no", encode(command.document_no) },
+        { "description", encode(command.description) } });
+    return parse_summary(
+        call(
+            *this, "POST", path("/v1/inventory/products/", command.product_id, "/movements"), body),
+        malformed::kMovement, read_product_card);
+}
+
+inventory::ProductDetails ErpApiClient::create_inventory_transfer(
+    const inventory::CreateStockTransferCommand& command)
+{
+    const Json body = object({ { "source_warehouse_id", encode(command.source_warehouse_id) },
+        { "target_warehouse_id", encode(command.target_warehouse_id) },
+        { "movement_date", encode(command.movement_date) },
+        { "quantity", encode(command.quantity) }, { "unit_cost", encode(command.unit_cost) },
+        { "document_no", encode(command.document_no) },
+        { "description", encode(command.description) } });
+    return parse_summary(
+        call(
+            *this, "POST", path("/v1/inventory/products/", command.product_id, "/transfers"), body),
+        malformed::kTransfer, read_product_card);
+}
+
+} // namespace erp::infrastructure::api
