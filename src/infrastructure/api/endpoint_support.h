@@ -7,6 +7,7 @@
 #include <QString>
 #include <QUuid>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -41,6 +42,21 @@ inline Json call(ErpApiClient& client, const char* method, const QString& path,
     ApiResponse response = client.authorized_request(QString::fromLatin1(method), path, payload);
     raise_for_authorized_response(response.status, response.answer, client);
     return std::move(response.answer);
+}
+
+// int / int? as the records hold them; a number outside int is malformed.
+inline int read_int(const Json& object, const char* key)
+{
+    const long long value = read_integer(object, key);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        throw MalformedAnswer();
+    return static_cast<int>(value);
+}
+inline std::optional<int> read_optional_int(const Json& object, const char* key)
+{
+    if (value_or_null(object, key).is_null())
+        return std::nullopt;
+    return read_int(object, key);
 }
 
 // The datetime kinds as the records hold them.

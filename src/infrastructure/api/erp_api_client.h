@@ -5,9 +5,11 @@
 #include "application/backoffice/user_records.h"
 #include "application/bank/bank_records.h"
 #include "application/cash/cash_records.h"
+#include "application/catalog_quotes/catalog_quote_records.h"
 #include "application/credit_cards/credit_card_records.h"
 #include "application/income_expense/income_expense_records.h"
 #include "application/inventory/inventory_records.h"
+#include "application/jobs/job_records.h"
 #include "application/parties/party_records.h"
 #include "infrastructure/api/api_errors.h"
 #include "infrastructure/api/api_json.h"
@@ -26,9 +28,11 @@ namespace erp::infrastructure::api {
 namespace backoffice = application::backoffice;
 namespace bank = application::bank;
 namespace cash = application::cash;
+namespace catalog_quotes = application::catalog_quotes;
 namespace credit_cards = application::credit_cards;
 namespace income_expense = application::income_expense;
 namespace inventory = application::inventory;
+namespace jobs = application::jobs;
 namespace parties = application::parties;
 
 // The HTTPS client of the central ERP server. Every operation is one synchronous request on
@@ -144,6 +148,45 @@ public:
         const inventory::CreateStockMovementCommand& command);
     inventory::ProductDetails create_inventory_transfer(
         const inventory::CreateStockTransferCommand& command);
+
+    // Service catalogue.
+    std::vector<catalog_quotes::ServiceCatalogItemSummary> list_service_catalog_items(
+        bool include_inactive = true);
+    catalog_quotes::ServiceCatalogItemSummary create_service_catalog_item(
+        const catalog_quotes::CreateServiceCatalogItemCommand& command);
+    catalog_quotes::ServiceCatalogItemSummary update_service_catalog_item(
+        const catalog_quotes::UpdateServiceCatalogItemCommand& command);
+    catalog_quotes::ServiceCatalogItemSummary set_service_catalog_item_active(
+        const QUuid& item_id, bool is_active);
+
+    // Quotes. The next number is returned as the server wrote it.
+    std::vector<catalog_quotes::SalesQuoteSummary> list_sales_quotes();
+    QString next_sales_quote_number(int year);
+    catalog_quotes::CompanyQuoteProfile quote_company_profile();
+    catalog_quotes::SalesQuoteSummary create_sales_quote(
+        const catalog_quotes::CreateSalesQuoteCommand& command);
+    catalog_quotes::SalesQuoteDetails sales_quote_details(const QUuid& quote_id);
+    catalog_quotes::SalesQuoteSummary create_sales_quote_revision(
+        const QUuid& source_quote_id, const catalog_quotes::CreateSalesQuoteCommand& command);
+    catalog_quotes::SalesQuoteSummary set_sales_quote_status(
+        const catalog_quotes::QuoteStatusCommand& command);
+    catalog_quotes::SalesQuoteSummary set_sales_quote_pdf_path(
+        const QUuid& quote_id, const QString& pdf_path);
+    jobs::JobDetails convert_sales_quote_to_job(const QUuid& quote_id);
+
+    // Jobs.
+    std::vector<jobs::JobSummary> list_jobs(bool include_deleted = false);
+    jobs::JobOverview job_overview();
+    QString next_job_no(int year);
+    jobs::JobDetails create_job(const jobs::CreateJobCommand& command);
+    jobs::JobDetails job_details(const QUuid& job_id);
+    jobs::JobDetails update_job(const jobs::UpdateJobCommand& command);
+    jobs::JobDetails change_job_status(const jobs::ChangeJobStatusCommand& command);
+    jobs::JobDetails record_job_settlement(const jobs::RecordJobSettlementCommand& command);
+    jobs::JobDetails void_job_settlement(const jobs::VoidJobSettlementCommand& command);
+    // A DELETE that carries {"reason": ...}.
+    void delete_job(const QUuid& job_id, const QString& reason);
+    jobs::JobDetails restore_job(const QUuid& job_id);
 
     // Company settings.
     backoffice::CompanySettings company_settings();

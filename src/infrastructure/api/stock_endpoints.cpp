@@ -2,8 +2,6 @@
 #include "application/inventory/inventory_records.h"
 #include "infrastructure/api/endpoint_support.h"
 
-#include <limits>
-
 namespace erp::infrastructure::api {
 
 using namespace endpoints;
@@ -20,14 +18,6 @@ const QString kProductCard = QStringLiteral("Merkezi ERP stok detayı geçersiz.
 const QString kMovement = QStringLiteral("Merkezi ERP stok hareketi geçersiz.");
 const QString kTransfer = QStringLiteral("Merkezi ERP stok transferi geçersiz.");
 } // namespace malformed
-
-int read_int(const Json& object, const char* key)
-{
-    const long long value = read_integer(object, key);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw MalformedAnswer();
-    return static_cast<int>(value);
-}
 
 inventory::UnitSummary read_unit(const Json& item)
 {
