@@ -41,7 +41,8 @@ std::vector<EndpointCase> backoffice_cases()
     using namespace std::string_literals;
     static const std::string paths[] = { "/v1/employees/"s + kA,
         "/v1/employees/"s + kA + "/actions", "/v1/employees/"s + kA + "/terminate",
-        "/v1/settings/users/"s + kA + "/active", "/v1/settings/users/"s + kA + "/reset-password" };
+        "/v1/settings/users/"s + kA + "/active", "/v1/settings/users/"s + kA + "/reset-password",
+        "/v1/reminders/"s + kA, "/v1/documents/"s + kA };
     return {
         { "CompanySettings", [](ErpApiClient& c) { c.company_settings(); }, "GET",
             "/v1/settings/company", nullptr, kSettings.c_str(), R"({"legal_name": "A"})",
@@ -92,6 +93,10 @@ std::vector<EndpointCase> backoffice_cases()
             [](ErpApiClient& c) { c.terminate_employee(uuid(kA), QDate(2025, 3, 31)); }, "POST",
             paths[2].c_str(), R"({"termination_date":"2025-03-31"})", kEmployeeCard.c_str(),
             R"({"employee": {}, "actions": {}})", "Merkezi ERP personel detayı geçersiz." },
+        { "DeleteReminder", [](ErpApiClient& c) { c.delete_reminder(uuid(kA)); }, "DELETE",
+            paths[5].c_str(), nullptr, "", nullptr, nullptr },
+        { "DeleteDocument", [](ErpApiClient& c) { c.delete_document(uuid(kA)); }, "DELETE",
+            paths[6].c_str(), nullptr, "{}", nullptr, nullptr },
         { "ListRoles", [](ErpApiClient& c) { c.list_roles(); }, "GET", "/v1/settings/roles",
             nullptr, R"({"items": []})", R"({"items": [{"id": "x"}]})",
             "Merkezi ERP rol yanıtı geçersiz." },

@@ -1,4 +1,4 @@
-// Company settings, employees, documents, roles and users.
+// Company settings, reminders, employees, documents, roles and users.
 #include "infrastructure/api/endpoint_support.h"
 
 #include <QDir>
@@ -169,6 +169,13 @@ backoffice::CompanySettings ErpApiClient::update_company_settings(
     return read_company_settings(call(*this, "PUT", QStringLiteral("/v1/settings/company"), body));
 }
 
+// ---- Reminders ----
+
+void ErpApiClient::delete_reminder(const QUuid& reminder_id)
+{
+    call(*this, "DELETE", path("/v1/reminders/", reminder_id));
+}
+
 // ---- Employees ----
 
 std::vector<backoffice::EmployeeSummary> ErpApiClient::list_employees()
@@ -277,6 +284,11 @@ QString ErpApiClient::download_document_copy(
     if (QFileInfo(target).isSymLink())
         QFile::remove(target);
     return download_document(document_id, target);
+}
+
+void ErpApiClient::delete_document(const QUuid& document_id)
+{
+    call(*this, "DELETE", path("/v1/documents/", document_id));
 }
 
 QString document_copy_name(const QString& original_name, const QUuid& document_id)

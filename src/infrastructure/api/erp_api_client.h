@@ -193,6 +193,9 @@ public:
     backoffice::CompanySettings update_company_settings(
         const backoffice::UpdateCompanySettingsCommand& command);
 
+    // Reminders.
+    void delete_reminder(const QUuid& reminder_id);
+
     // Employees; the list read leniently.
     std::vector<backoffice::EmployeeSummary> list_employees();
     backoffice::EmployeeSummary create_employee(const backoffice::CreateEmployeeCommand& command);
@@ -215,6 +218,7 @@ public:
     // (the document id's text when none is left); returns its path.
     QString download_document_copy(
         const QUuid& document_id, const QString& original_name, const QString& folder);
+    void delete_document(const QUuid& document_id);
 
     // Roles and users; lists read leniently.
     std::vector<backoffice::RoleSummary> list_roles();
