@@ -122,6 +122,15 @@ std::vector<EndpointCase> stock_cases()
             R"("movement_date":"2025-03-01T09:30:00","quantity":"5","unit_cost":"0",)"
             R"("document_no":null,"description":"aktarma"})",
             kCard.c_str(), kCardWithoutUnitCode.c_str(), "Merkezi ERP stok transferi geçersiz." },
+        { "OrderParties", [](ErpApiClient& c) { c.list_order_parties(QStringLiteral("a b&c#d")); },
+            "GET", "/v1/orders/parties?kind=a%20b%26c%23d", nullptr, R"({"items": []})",
+            R"({"items": [{"id": "x"}]})", "Merkezi ERP sipariş cari listesi geçersiz." },
+        { "OrderProducts", [](ErpApiClient& c) { c.list_order_products(); }, "GET",
+            "/v1/orders/products", nullptr, R"({"items": []})", "{}",
+            "Merkezi ERP sipariş ürün listesi geçersiz." },
+        { "OrderWarehouses", [](ErpApiClient& c) { c.list_order_warehouses(); }, "GET",
+            "/v1/orders/warehouses", nullptr, R"({"items": []})", R"({"items": [1]})",
+            "Merkezi ERP sipariş depo listesi geçersiz." },
     };
 }
 
@@ -171,6 +180,17 @@ TEST(StockEndpointAnswers, CardOverviewAndCounts)
     EXPECT_EQ(answered(R"({"transferred_products": 4})",
                   [](auto& c) { return c.close_inventory_warehouse(uuid(kA), uuid(kB)); }),
         4);
+}
+
+TEST(StockEndpointAnswers, ChoiceOptionsWithAndWithoutExtra)
+{
+    const std::string items = R"({"items": [{"id": ")" + sA
+        + R"(", "code": "D1", "name": "Ana", "extra": 12}, {"id": ")" + sB
+        + R"(", "code": "D2", "name": "Yan", "extra": null}, {"id": ")" + sA
+        + R"(", "code": "D3", "name": "Üst"}]})";
+    EXPECT_EQ(answered(items, [](auto& c) { return c.list_order_warehouses(); }),
+        (std::vector<common::LookupOption> { { uuid(kA), "D1", "Ana", "12" },
+            { uuid(kB), "D2", "Yan", "" }, { uuid(kA), "D3", "Üst", "" } }));
 }
 
 TEST(StockEndpointAnswers, StructuralFaultsHaveTheReadersOwnText)

@@ -6,6 +6,7 @@
 #include "application/bank/bank_records.h"
 #include "application/cash/cash_records.h"
 #include "application/catalog_quotes/catalog_quote_records.h"
+#include "application/common/lookup_option.h"
 #include "application/credit_cards/credit_card_records.h"
 #include "application/income_expense/income_expense_records.h"
 #include "application/inventory/inventory_records.h"
@@ -29,6 +30,7 @@ namespace backoffice = application::backoffice;
 namespace bank = application::bank;
 namespace cash = application::cash;
 namespace catalog_quotes = application::catalog_quotes;
+namespace common = application::common;
 namespace credit_cards = application::credit_cards;
 namespace income_expense = application::income_expense;
 namespace inventory = application::inventory;
@@ -173,6 +175,11 @@ public:
     catalog_quotes::SalesQuoteSummary set_sales_quote_pdf_path(
         const QUuid& quote_id, const QString& pdf_path);
     jobs::JobDetails convert_sales_quote_to_job(const QUuid& quote_id);
+
+    // Choice lists of orders; `kind` goes percent-encoded into the query.
+    std::vector<common::LookupOption> list_order_parties(const QString& kind);
+    std::vector<common::LookupOption> list_order_products();
+    std::vector<common::LookupOption> list_order_warehouses();
 
     // Jobs.
     std::vector<jobs::JobSummary> list_jobs(bool include_deleted = false);

@@ -1,4 +1,6 @@
-// Stock: the overview, units, categories, warehouses, product cards and their movements.
+// Stock: the overview, units, categories, warehouses, product cards and their movements; the
+// choice lists of orders.
+#include "application/common/lookup_option.h"
 #include "application/inventory/inventory_records.h"
 #include "infrastructure/api/endpoint_support.h"
 
@@ -17,6 +19,9 @@ const QString kProduct = QStringLiteral("Merkezi ERP stok kartı yanıtı geçer
 const QString kProductCard = QStringLiteral("Merkezi ERP stok detayı geçersiz.");
 const QString kMovement = QStringLiteral("Merkezi ERP stok hareketi geçersiz.");
 const QString kTransfer = QStringLiteral("Merkezi ERP stok transferi geçersiz.");
+const QString kOrderParties = QStringLiteral("Merkezi ERP sipariş cari listesi geçersiz.");
+const QString kOrderProducts = QStringLiteral("Merkezi ERP sipariş ürün listesi geçersiz.");
+const QString kOrderWarehouses = QStringLiteral("Merkezi ERP sipariş depo listesi geçersiz.");
 } // namespace malformed
 
 inventory::UnitSummary read_unit(const Json& item)
@@ -63,6 +68,13 @@ inventory::StockMovementRow read_movement(const Json& item)
         read_loose_text(item, "actor_name"), read_decimal(item, "quantity_in"),
         read_decimal(item, "quantity_out"), read_decimal(item, "running_quantity"),
         read_decimal(item, "unit_cost") };
+}
+
+// `extra` is empty when absent or null.
+common::LookupOption read_choice(const Json& item)
+{
+    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
+        read_loose_text(item, "extra").value_or(QString()) };
 }
 
 // Lists of the card and the overview: absent is empty, anything but an array of objects is
@@ -212,6 +224,27 @@ inventory::ProductDetails ErpApiClient::create_inventory_transfer(
         call(
             *this, "POST", path("/v1/inventory/products/", command.product_id, "/transfers"), body),
         malformed::kTransfer, read_product_card);
+}
+
+// ---- Choice lists of orders ----
+
+std::vector<common::LookupOption> ErpApiClient::list_order_parties(const QString& kind)
+{
+    return summary_list(
+        call(*this, "GET", QStringLiteral("/v1/orders/parties?kind=") + query_value(kind)),
+        malformed::kOrderParties, read_choice);
+}
+
+std::vector<common::LookupOption> ErpApiClient::list_order_products()
+{
+    return summary_list(call(*this, "GET", QStringLiteral("/v1/orders/products")),
+        malformed::kOrderProducts, read_choice);
+}
+
+std::vector<common::LookupOption> ErpApiClient::list_order_warehouses()
+{
+    return summary_list(call(*this, "GET", QStringLiteral("/v1/orders/warehouses")),
+        malformed::kOrderWarehouses, read_choice);
 }
 
 } // namespace erp::infrastructure::api
