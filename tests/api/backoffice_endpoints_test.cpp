@@ -285,6 +285,19 @@ TEST_F(DocumentExchanges, DownloadWritesTheContentOfA2xxAnswerOnly)
     EXPECT_EQ(fake.http->requests.size(), sent_count);
 }
 
+TEST_F(DocumentExchanges, ADestinationThatCannotBeWrittenIsTheSystemsError)
+{
+    EndpointClient fake;
+    fake.http->answer(200, "x");
+    try {
+        fake.client.download_document(uuid(kA), folder.path()); // a folder
+        ADD_FAILURE() << "written";
+    } catch (const core::ErpError&) {
+        ADD_FAILURE() << "an ErpError";
+    } catch (const std::runtime_error&) {
+    }
+}
+
 TEST(DocumentCopyName, KeepsOnlyASafeLastComponent)
 {
     const QUuid id = uuid(kA);
