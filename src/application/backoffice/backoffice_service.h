@@ -2,7 +2,10 @@
 
 #include "application/backoffice/backoffice_repository.h"
 #include "application/backoffice/company_settings.h"
+#include "application/backoffice/document_records.h"
 #include "application/backoffice/employee_records.h"
+#include "application/backoffice/figure_records.h"
+#include "application/backoffice/reminder_records.h"
 #include "application/backoffice/user_records.h"
 #include "application/common/lookup_option.h"
 #include "application/common/password_hasher.h"
@@ -41,6 +44,23 @@ public:
     EmployeeDetails get_employee(const QUuid& employee_id);
     EmployeeDetails add_employee_action(const EmployeeActionCommand& command);
     EmployeeDetails terminate_employee(const QUuid& employee_id, const QDate& termination_date);
+
+    // Report and dashboard figures: the repository's answer, unchanged.
+    ReportSnapshot report_snapshot();
+    DashboardSnapshot dashboard_snapshot();
+
+    // Document archive. The stored copy is made under <storage root>/<company id>/; a copy made
+    // by an action that then fails is removed again, and a deleted document's file is removed
+    // only once the deletion has been committed.
+    std::vector<DocumentSummary> list_documents();
+    DocumentSummary add_document(const AddDocumentCommand& command, const QString& storage_root);
+    void delete_document(const QUuid& document_id);
+
+    // Reminders.
+    std::vector<ReminderSummary> list_reminders();
+    ReminderSummary create_reminder(const CreateReminderCommand& command);
+    ReminderSummary complete_reminder(const QUuid& reminder_id);
+    void delete_reminder(const QUuid& reminder_id);
 
     // Company settings.
     CompanySettings get_company_settings();

@@ -78,19 +78,6 @@ InstrumentPartyOption party_from(const SqlRow& row)
     };
 }
 
-// The first `limit` characters (code points) of `text`; a surrogate pair is never split.
-QString first_characters(const QString& text, qsizetype limit)
-{
-    qsizetype end = 0;
-    for (qsizetype count = 0; end < text.size() && count < limit; ++count) {
-        end += text.at(end).isHighSurrogate() && end + 1 < text.size()
-                && text.at(end + 1).isLowSurrogate()
-            ? 2
-            : 1;
-    }
-    return text.left(end);
-}
-
 // The ledger row of an instrument: dated now, its serial number as document number, the amount
 // on `side` (the other side 0.00), its currency and due date.
 PartyPosting instrument_posting(const QUuid& instrument_id, const QUuid& party_id,
@@ -103,7 +90,7 @@ PartyPosting instrument_posting(const QUuid& instrument_id, const QUuid& party_i
         .document_type = document_type,
         .document_id = instrument_id,
         .transaction_date = QDateTime::currentDateTimeUtc(),
-        .document_no = first_characters(serial_no, kLedgerDocumentNoChars),
+        .document_no = application::common::first_characters(serial_no, kLedgerDocumentNoChars),
         .description = description,
         .debit = side == LedgerSide::Debit ? amount : zero,
         .credit = side == LedgerSide::Credit ? amount : zero,
