@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -31,6 +32,38 @@ const std::string kRole = R"({"id": ")" + sA + R"(", "code": "ADMIN", "name": "Y
 const std::string kUser = R"({"id": ")" + sA + R"(", "username": "ayse",
     "display_name": "Ayşe Kara", "email": null, "is_active": true, "role_codes": ["ADMIN", 7],
     "last_login_at": "2025-03-01T09:30:00Z"})";
+const std::string kReminder = R"({"id": ")" + sA + R"(", "reminder_type": "collection",
+    "title": "Tahsilat", "due_at": "2025-03-01T09:30:00+03:00", "amount": "150.00",
+    "currency": "TRY", "party_name": "Ada Ltd", "completed_at": null, "notes": null})";
+const std::string kPeriod = R"({"label": "Bu hafta", "start": "2025-02-24", "end": "2025-03-03",
+    "job_count": 4, "delivered_jobs": 1, "new_customers": 2, "meeting_count": 0,
+    "quote_count": 3, "accepted_quotes": 1, "collections": "500.00", "expenses": "80.00",
+    "net": "420.00"})";
+const std::string kReport = R"({"receivables": "1000.00", "payables": "200.00",
+    "cash_total": "50.00", "bank_total": "8.50", "stock_value": "37.50",
+    "sales_total": "1080.00", "purchase_total": "0", "income_total": "500.00",
+    "expense_total": "80.00", "low_stock_count": 1, "overdue_count": 0,
+    "monthly": [{"period": "02.2025", "sales": "0", "purchases": "0", "income": "0",
+        "expense": "0"}, 5, {"period": "03.2025", "sales": "1080.00", "purchases": "0",
+        "income": "500.00", "expense": "80.00"}],
+    "weekly": )"
+    + kPeriod + R"(, "current_month": )" + kPeriod + "}";
+const std::string kDashboard = R"({"receivables": "1000.00", "payables": "200.00",
+    "cash_total": "50.00", "bank_total": "8.50", "today_sales": "0", "today_purchases": "0",
+    "low_stock_count": 1, "open_instruments": 2, "pending_orders": 0, "pending_reminders": 3,
+    "active_jobs": 4, "delivered_jobs": 1, "total_jobs": 5, "collection_waiting_jobs": 2,
+    "overdue_jobs": 0, "due_soon_jobs": 1, "month_collections": "500.00",
+    "recent_activity": ["IS-1 · Onaylandı", 7]})";
+const std::string kDocument = R"({"id": ")" + sA + R"(", "original_name": "rapor.pdf",
+    "mime_type": "application/pdf", "size_bytes": 5, "storage_path": null,
+    "document_type": "Fatura", "description": null, "created_at": "2025-03-01T06:30:00Z"})";
+const backoffice::DocumentSummary kDocumentRecord { uuid(kA), "rapor.pdf", "application/pdf", 5, "",
+    QStringLiteral("Fatura"), std::nullopt, QDateTime(QDate(2025, 3, 1), QTime(6, 30), Qt::UTC) };
+const std::string kReportWithoutWeekly = [] {
+    std::string report = kReport;
+    report.replace(report.find(R"("weekly")"), 8, R"("week")");
+    return report;
+}();
 const std::string kEmployeeWithoutSalary = R"({"employee": {"id": ")" + sA
     + R"(", "employee_no": "P-1", "first_name": "A", "last_name": "K", "hire_date": "2024-02-01"}})";
 const std::string kUserRolesText = R"({"id": ")" + sA
@@ -42,8 +75,11 @@ std::vector<EndpointCase> backoffice_cases()
     static const std::string paths[] = { "/v1/employees/"s + kA,
         "/v1/employees/"s + kA + "/actions", "/v1/employees/"s + kA + "/terminate",
         "/v1/settings/users/"s + kA + "/active", "/v1/settings/users/"s + kA + "/reset-password",
-        "/v1/reminders/"s + kA, "/v1/documents/"s + kA };
+        "/v1/reminders/"s + kA, "/v1/documents/"s + kA, "/v1/reminders/"s + kA + "/complete" };
     return {
+        { "Dashboard", [](ErpApiClient& c) { c.dashboard_snapshot(); }, "GET",
+            "/v1/dashboard/snapshot", nullptr, kDashboard.c_str(), R"({"receivables": "1"})",
+            "Merkezi ERP genel bakış yanıtı geçersiz." },
         { "CompanySettings", [](ErpApiClient& c) { c.company_settings(); }, "GET",
             "/v1/settings/company", nullptr, kSettings.c_str(), R"({"legal_name": "A"})",
             "Merkezi ERP ayar yanıtı geçersiz." },
@@ -59,6 +95,9 @@ std::vector<EndpointCase> backoffice_cases()
             R"("logo_path":"logo.png","default_currency":"TRY","theme":"light",)"
             R"("document_storage_path":""})",
             kSettings.c_str(), "not json", "Merkezi ERP ayar yanıtı geçersiz." },
+        { "Report", [](ErpApiClient& c) { c.report_snapshot(); }, "GET", "/v1/reports/snapshot",
+            nullptr, kReport.c_str(), kReportWithoutWeekly.c_str(),
+            "Merkezi ERP rapor yanıtı geçersiz." },
         { "ListEmployees", [](ErpApiClient& c) { c.list_employees(); }, "GET", "/v1/employees",
             nullptr, "{}", R"({"items": {}})", "Merkezi ERP personel listesi geçersiz." },
         { "CreateEmployee",
@@ -93,8 +132,40 @@ std::vector<EndpointCase> backoffice_cases()
             [](ErpApiClient& c) { c.terminate_employee(uuid(kA), QDate(2025, 3, 31)); }, "POST",
             paths[2].c_str(), R"({"termination_date":"2025-03-31"})", kEmployeeCard.c_str(),
             R"({"employee": {}, "actions": {}})", "Merkezi ERP personel detayı geçersiz." },
+        { "ListReminders", [](ErpApiClient& c) { c.list_reminders(); }, "GET", "/v1/reminders",
+            nullptr, R"({"items": [1]})", R"({"items": {}})",
+            "Merkezi ERP görev listesi geçersiz." },
+        { "CreateReminder",
+            [](ErpApiClient& c) {
+                c.create_reminder({ "collection", "Tahsilat",
+                    QDateTime(QDate(2025, 3, 1), QTime(9, 30), Qt::LocalTime), dec("150.00"), "TRY",
+                    uuid(kB), std::nullopt });
+            },
+            "POST", "/v1/reminders",
+            R"({"reminder_type":"collection","title":"Tahsilat","due_at":"2025-03-01T09:30:00",)"
+            R"("amount":"150.00","currency":"TRY",)"
+            R"("party_id":"00000000-0000-0000-0000-00000000000b","notes":null})",
+            kReminder.c_str(),
+            R"({"id": ")"
+            "5f0c8a2e-3b1d-4c6e-9a7f-0123456789ab"
+            R"(", "reminder_type": "task", "due_at": "2025-03-01T09:30:00Z", "currency": "TRY"})",
+            "Merkezi ERP görev yanıtı geçersiz." },
+        { "CreateReminderWithoutAmount",
+            [](ErpApiClient& c) {
+                c.create_reminder({ "task", "Ara",
+                    QDateTime(QDate(2025, 3, 1), QTime(9, 30), Qt::UTC), std::nullopt, "TRY" });
+            },
+            "POST", "/v1/reminders",
+            R"({"reminder_type":"task","title":"Ara","due_at":"2025-03-01T09:30:00+00:00",)"
+            R"("amount":null,"currency":"TRY","party_id":null,"notes":null})",
+            kReminder.c_str(), "{}", "Merkezi ERP görev yanıtı geçersiz." },
+        { "CompleteReminder", [](ErpApiClient& c) { c.complete_reminder(uuid(kA)); }, "POST",
+            paths[7].c_str(), nullptr, kReminder.c_str(), "{}",
+            "Merkezi ERP görev yanıtı geçersiz." },
         { "DeleteReminder", [](ErpApiClient& c) { c.delete_reminder(uuid(kA)); }, "DELETE",
             paths[5].c_str(), nullptr, "", nullptr, nullptr },
+        { "ListDocuments", [](ErpApiClient& c) { c.list_documents(); }, "GET", "/v1/documents",
+            nullptr, "{}", R"({"items": [{"id": "x"}]})", "Merkezi ERP belge yanıtı geçersiz." },
         { "DeleteDocument", [](ErpApiClient& c) { c.delete_document(uuid(kA)); }, "DELETE",
             paths[6].c_str(), nullptr, "{}", nullptr, nullptr },
         { "ListRoles", [](ErpApiClient& c) { c.list_roles(); }, "GET", "/v1/settings/roles",
@@ -174,6 +245,76 @@ TEST(BackofficeEndpointAnswers, SettingsEmployeesRolesAndUsers)
     answer.replace(answer.find(R"("role_codes": ["ADMIN", 7],)"), 27, "");
     EXPECT_EQ(
         answered(answer, [](auto& c) { return c.set_user_active(uuid(kA), true); }), without_roles);
+}
+
+TEST(BackofficeEndpointAnswers, DashboardReportRemindersAndDocuments)
+{
+    const backoffice::DashboardSnapshot dashboard { dec("1000.00"), dec("200.00"), dec("50.00"),
+        dec("8.50"), dec("0"), dec("0"), 1, 2, 0, 3, 4, 1, 5, 2, 0, 1, dec("500.00"),
+        { "IS-1 · Onaylandı", "7" } };
+    EXPECT_EQ(answered(kDashboard, [](auto& c) { return c.dashboard_snapshot(); }), dashboard);
+
+    const backoffice::PeriodSummary period { "Bu hafta", QDate(2025, 2, 24), QDate(2025, 3, 3), 4,
+        1, 2, 0, 3, 1, dec("500.00"), dec("80.00"), dec("420.00") };
+    const backoffice::ReportSnapshot report { dec("1000.00"), dec("200.00"), dec("50.00"),
+        dec("8.50"), dec("37.50"), dec("1080.00"), dec("0"), dec("500.00"), dec("80.00"), 1, 0,
+        { { "02.2025", dec("0"), dec("0"), dec("0"), dec("0") },
+            { "03.2025", dec("1080.00"), dec("0"), dec("500.00"), dec("80.00") } },
+        period, period };
+    EXPECT_EQ(answered(kReport, [](auto& c) { return c.report_snapshot(); }), report);
+
+    const backoffice::ReminderSummary reminder { uuid(kA), "collection", "Tahsilat",
+        QDateTime(QDate(2025, 3, 1), QTime(9, 30), Qt::OffsetFromUTC, 3 * 3600), dec("150.00"),
+        "TRY", QStringLiteral("Ada Ltd"), std::nullopt, std::nullopt };
+    EXPECT_EQ(answered(R"({"items": [1, )" + kReminder + "]}",
+                  [](auto& c) { return c.list_reminders(); }),
+        std::vector { reminder });
+    EXPECT_EQ(answered(R"({"items": ["x", )" + kDocument + "]}",
+                  [](auto& c) { return c.list_documents(); }),
+        std::vector { kDocumentRecord });
+
+    struct Row {
+        std::string answer;
+        std::function<void(ErpApiClient&)> call;
+        const char* outcome;
+    };
+    std::string no_due = kReminder;
+    no_due.replace(no_due.find(R"("due_at")"), 8, R"("due")");
+    std::string no_title = kReminder;
+    no_title.replace(no_title.find(R"("title")"), 7, R"("name")");
+    std::string report_bad_start = kReport;
+    report_bad_start.replace(report_bad_start.find("2025-02-24"), 10, "24.02.2025");
+    const auto reminders = [](ErpApiClient& c) { c.list_reminders(); };
+    const auto report_call = [](ErpApiClient& c) { c.report_snapshot(); };
+    const Row rows[] = {
+        { R"({"items": [)" + no_due + "]}", reminders,
+            "unavailable: Merkezi ERP tarih bilgisi geçersiz." },
+        { R"({"items": [)" + no_title + "]}", reminders,
+            "unavailable: Merkezi ERP görev yanıtı geçersiz." },
+        { "not json", reminders, "unavailable: Merkezi ERP görev listesi geçersiz." },
+        { report_bad_start, report_call, "unavailable: Merkezi ERP tarih bilgisi geçersiz." },
+        { R"({"weekly": {}, "current_month": {}, "monthly": {}})", report_call,
+            "unavailable: Merkezi ERP rapor yanıtı geçersiz." },
+        { R"({"recent_activity": "x"})", [](ErpApiClient& c) { c.dashboard_snapshot(); },
+            "unavailable: Merkezi ERP genel bakış yanıtı geçersiz." },
+    };
+    for (const Row& row : rows) {
+        EndpointClient fake;
+        fake.http->answer(200, QByteArray::fromStdString(row.answer));
+        EXPECT_EQ(api_outcome([&] { row.call(fake.client); }), row.outcome) << row.answer;
+    }
+}
+
+TEST(BackofficeEndpointAnswers, TheDashboardEndsTheSessionWithTheFixedText)
+{
+    EndpointClient fake;
+    fake.http->answer(403, R"({"detail": "Yetkiniz yok."})");
+    EXPECT_EQ(api_outcome([&] { fake.client.dashboard_snapshot(); }),
+        "auth: Oturumunuz sona erdi. Lütfen tekrar giriş yapın.");
+    EXPECT_FALSE(fake.client.has_session());
+    EndpointClient other;
+    other.http->answer(403, R"({"detail": "Yetkiniz yok."})");
+    EXPECT_EQ(api_outcome([&] { other.client.list_reminders(); }), "auth: Yetkiniz yok.");
 }
 
 TEST(BackofficeEndpointAnswers, ListsAndTheirOwnTexts)
@@ -349,10 +490,10 @@ TEST_F(DocumentExchanges, UploadSendsTheRawFileWithEncodedHeaders)
 {
     EndpointClient fake;
     const QString source = write(QStringLiteral("Aylık rapor ö.pdf"), QByteArray("%PDF\x00", 5));
-    fake.http->answer(201, R"({"id": "x"})");
-    const Json answer = fake.client.upload_document_file(
-        source, QStringLiteral("fatura/gelen"), QStringLiteral(""));
-    EXPECT_EQ(answer, json(R"({"id": "x"})"));
+    fake.http->answer(201, QByteArray::fromStdString(kDocument));
+    EXPECT_EQ(
+        fake.client.upload_document({ source, QStringLiteral("fatura/gelen"), QStringLiteral("") }),
+        kDocumentRecord);
     const HttpRequest& sent = fake.last();
     EXPECT_EQ(sent.method, QStringLiteral("POST"));
     EXPECT_EQ(sent.url, QStringLiteral("https://erp.example/api/v1/documents"));
@@ -365,21 +506,32 @@ TEST_F(DocumentExchanges, UploadSendsTheRawFileWithEncodedHeaders)
 
     // Through a link, with a description and no type.
     ASSERT_TRUE(QFile::link(source, in_folder(QStringLiteral("kısa"))));
-    fake.http->answer(200, "{}");
-    fake.client.upload_document_file(
-        in_folder(QStringLiteral("kısa")), std::nullopt, QStringLiteral("a&b #1"));
+    fake.http->answer(200, QByteArray::fromStdString(kDocument));
+    fake.client.upload_document(
+        { in_folder(QStringLiteral("kısa")), std::nullopt, QStringLiteral("a&b #1") });
     EXPECT_EQ(header(fake.last(), "X-Filename"), "Ayl%C4%B1k%20rapor%20%C3%B6.pdf");
     EXPECT_EQ(header(fake.last(), "X-Document-Type"), "absent");
     EXPECT_EQ(header(fake.last(), "X-Description"), "a%26b%20%231");
 
     fake.http->answer(413, R"({"detail": "Dosya çok büyük."})");
-    EXPECT_EQ(api_outcome([&] { fake.client.upload_document_file(source, {}, {}); }),
+    EXPECT_EQ(api_outcome([&] {
+        fake.client.upload_document({ source, {}, {} });
+    }),
         "refused: Dosya çok büyük.");
+    fake.http->answer(200, R"({"id": "x"})");
+    EXPECT_EQ(api_outcome([&] {
+        fake.client.upload_document({ source, {}, {} });
+    }),
+        "unavailable: Merkezi ERP belge yanıtı geçersiz.");
     fake.http->fail();
-    EXPECT_EQ(api_outcome([&] { fake.client.upload_document_file(source, {}, {}); }),
+    EXPECT_EQ(api_outcome([&] {
+        fake.client.upload_document({ source, {}, {} });
+    }),
         "unavailable: Merkezi ERP sunucusuna ulaşılamıyor.");
     fake.http->answer(403, "{}");
-    EXPECT_EQ(api_outcome([&] { fake.client.upload_document_file(source, {}, {}); }),
+    EXPECT_EQ(api_outcome([&] {
+        fake.client.upload_document({ source, {}, {} });
+    }),
         "auth: Oturumunuz sona erdi. Lütfen tekrar giriş yapın.");
     EXPECT_FALSE(fake.client.has_session());
 }
@@ -389,12 +541,16 @@ TEST_F(DocumentExchanges, AMissingFileIsToldBeforeTheToken)
     EndpointClient without_session(false);
     for (const QString& path : { in_folder(QStringLiteral("yok.pdf")), folder.path(),
              QStringLiteral("~/velkordin-yok-ö.pdf") }) {
-        EXPECT_EQ(api_outcome([&] { without_session.client.upload_document_file(path, {}, {}); }),
+        EXPECT_EQ(api_outcome([&] {
+            without_session.client.upload_document({ path, {}, {} });
+        }),
             "refused: Seçilen dosya bulunamadı.")
             << path.toStdString();
     }
     const QString source = write(QStringLiteral("var.pdf"), "x");
-    EXPECT_EQ(api_outcome([&] { without_session.client.upload_document_file(source, {}, {}); }),
+    EXPECT_EQ(api_outcome([&] {
+        without_session.client.upload_document({ source, {}, {} });
+    }),
         "auth: Geçerli bir sunucu oturumu bulunamadı.");
     EXPECT_TRUE(without_session.http->requests.empty());
 }

@@ -76,12 +76,19 @@ TEST_F(DocumentHttpsTest, UploadCarriesTheWholeFileAndItsEncodedName)
     TlsTestServer server(certificates, [](const std::string& request) {
         return login_or(request,
             TlsTestServer::response(
-                201, "Created", R"({"id": "5f0c8a2e-3b1d-4c6e-9a7f-0123456789ab"})"));
+                201, "Created", R"({"id": "5f0c8a2e-3b1d-4c6e-9a7f-0123456789ab",
+                    "original_name": "Ayl\u0131k rapor \u00f6.bin", "mime_type": "application/octet-stream",
+                    "size_bytes": 307200, "storage_path": null, "document_type": "s\u00f6zle\u015fme",
+                    "description": "Mart 2025", "created_at": "2025-03-01T09:30:00+03:00"})"));
     });
     auto client = logged_in(server);
-    const Json answer = client->upload_document_file(
-        source, QStringLiteral("sözleşme"), QStringLiteral("Mart 2025"));
-    EXPECT_EQ(answer, json(R"({"id": "5f0c8a2e-3b1d-4c6e-9a7f-0123456789ab"})"));
+    const backoffice::DocumentSummary document = client->upload_document(
+        { source, QStringLiteral("sözleşme"), QStringLiteral("Mart 2025") });
+    EXPECT_EQ(document,
+        (backoffice::DocumentSummary { QUuid::fromString(QLatin1String(kDocumentId)),
+            "Aylık rapor ö.bin", "application/octet-stream", 307200, "", QStringLiteral("sözleşme"),
+            QStringLiteral("Mart 2025"),
+            QDateTime(QDate(2025, 3, 1), QTime(9, 30), Qt::OffsetFromUTC, 3 * 3600) }));
 
     const std::vector<std::string> requests = server.requests();
     ASSERT_EQ(requests.size(), 2u);

@@ -1,4 +1,5 @@
-// Company settings, reminders, employees, documents, roles and users.
+// The dashboard, company settings, reminders, the report, employees, documents, roles and
+// users.
 #include "infrastructure/api/endpoint_support.h"
 
 #include <QDir>
@@ -14,6 +15,12 @@ using namespace endpoints;
 namespace {
 
 namespace malformed {
+const QString kDashboard = QStringLiteral("Merkezi ERP genel bakış yanıtı geçersiz.");
+const QString kReminderList = QStringLiteral("Merkezi ERP görev listesi geçersiz.");
+const QString kReminder = QStringLiteral("Merkezi ERP görev yanıtı geçersiz.");
+const QString kReport = QStringLiteral("Merkezi ERP rapor yanıtı geçersiz.");
+const QString kDocumentList = QStringLiteral("Merkezi ERP belge listesi geçersiz.");
+const QString kDocument = QStringLiteral("Merkezi ERP belge yanıtı geçersiz.");
 const QString kSettings = QStringLiteral("Merkezi ERP ayar yanıtı geçersiz.");
 const QString kEmployeeList = QStringLiteral("Merkezi ERP personel listesi geçersiz.");
 const QString kEmployee = QStringLiteral("Merkezi ERP personel yanıtı geçersiz.");
@@ -28,7 +35,104 @@ const QString kUser = QStringLiteral("Merkezi ERP kullanıcı yanıtı geçersiz
 const QString kFileNotFound = QStringLiteral("Seçilen dosya bulunamadı.");
 const QString kDocumentUnreachable = QStringLiteral("Belge sunucusuna ulaşılamıyor.");
 
-// ---- Readers; each raises its own sentence wherever it is used ----
+// An element of an array taken as text.
+QString element_text(const Json& value)
+{
+    return value.is_string() || value.is_number() ? text_of(value)
+                                                  : QString::fromStdString(value.dump());
+}
+
+backoffice::DashboardSnapshot read_dashboard(const Json& item)
+{
+    backoffice::DashboardSnapshot snapshot { read_decimal(item, "receivables"),
+        read_decimal(item, "payables"), read_decimal(item, "cash_total"),
+        read_decimal(item, "bank_total"), read_decimal(item, "today_sales"),
+        read_decimal(item, "today_purchases"), read_integer(item, "low_stock_count"),
+        read_integer(item, "open_instruments"), read_integer(item, "pending_orders"),
+        read_integer(item, "pending_reminders"), read_integer(item, "active_jobs"),
+        read_integer(item, "delivered_jobs"), read_integer(item, "total_jobs"),
+        read_integer(item, "collection_waiting_jobs"), read_integer(item, "overdue_jobs"),
+        read_integer(item, "due_soon_jobs"), read_decimal(item, "month_collections"), {} };
+    const Json& activity = required_value(item, "recent_activity");
+    if (!activity.is_array())
+        throw MalformedAnswer();
+    for (const Json& line : activity)
+        snapshot.recent_activity.push_back(element_text(line));
+    return snapshot;
+}
+
+// ---- Readers with their own sentence, wherever they are used ----
+
+backoffice::ReminderSummary read_reminder(const Json& answer)
+{
+    return parse_summary(answer, malformed::kReminder, [](const Json& item) {
+        return backoffice::ReminderSummary { read_uuid(item, "id"),
+            read_text(item, "reminder_type"), read_text(item, "title"),
+            read_required_qdatetime(item, "due_at"), read_optional_decimal(item, "amount"),
+            read_text(item, "currency"), read_optional_text(item, "party_name"),
+            read_optional_qdatetime(item, "completed_at"), read_optional_text(item, "notes") };
+    });
+}
+
+backoffice::MonthlyPoint read_monthly_point(const Json& item)
+{
+    return { read_text(item, "period"), read_decimal(item, "sales"),
+        read_decimal(item, "purchases"), read_decimal(item, "income"),
+        read_decimal(item, "expense") };
+}
+
+backoffice::PeriodSummary read_period(const Json& item)
+{
+    return { read_text(item, "label"), read_required_date(item, "start"),
+        read_required_date(item, "end"), read_integer(item, "job_count"),
+        read_integer(item, "delivered_jobs"), read_integer(item, "new_customers"),
+        read_integer(item, "meeting_count"), read_integer(item, "quote_count"),
+        read_integer(item, "accepted_quotes"), read_decimal(item, "collections"),
+        read_decimal(item, "expenses"), read_decimal(item, "net") };
+}
+
+// The two periods are looked up first, then the kinds of the three are checked, then the
+// fields read.
+backoffice::ReportSnapshot read_report(const Json& answer)
+{
+    return parse_summary(answer, malformed::kReport, [](const Json& item) {
+        const Json& weekly = required_value(item, "weekly");
+        const Json& current_month = required_value(item, "current_month");
+        const Json& monthly = value_or_null(item, "monthly");
+        const bool has_monthly = item.contains("monthly");
+        if ((has_monthly && !monthly.is_array()) || !weekly.is_object()
+            || !current_month.is_object())
+            throw MalformedAnswer();
+        backoffice::ReportSnapshot report { read_decimal(item, "receivables"),
+            read_decimal(item, "payables"), read_decimal(item, "cash_total"),
+            read_decimal(item, "bank_total"), read_decimal(item, "stock_value"),
+            read_decimal(item, "sales_total"), read_decimal(item, "purchase_total"),
+            read_decimal(item, "income_total"), read_decimal(item, "expense_total"),
+            read_integer(item, "low_stock_count"), read_integer(item, "overdue_count"), {}, {},
+            {} };
+        if (has_monthly) {
+            for (const Json& point : monthly) {
+                if (point.is_object())
+                    report.monthly.push_back(read_monthly_point(point));
+            }
+        }
+        report.weekly = read_period(weekly);
+        report.current_month = read_period(current_month);
+        return report;
+    });
+}
+
+backoffice::DocumentSummary read_document(const Json& answer)
+{
+    return parse_summary(answer, malformed::kDocument, [](const Json& item) {
+        return backoffice::DocumentSummary { read_uuid(item, "id"),
+            read_text(item, "original_name"), read_text(item, "mime_type"),
+            read_integer(item, "size_bytes"),
+            read_optional_text(item, "storage_path").value_or(QString()),
+            read_optional_text(item, "document_type"), read_optional_text(item, "description"),
+            read_required_qdatetime(item, "created_at") };
+    });
+}
 
 backoffice::CompanySettings read_company_settings(const Json& answer)
 {
@@ -147,6 +251,16 @@ void write_file(const QString& destination, const QByteArray& body)
 
 } // namespace
 
+// ---- Dashboard ----
+
+backoffice::DashboardSnapshot ErpApiClient::dashboard_snapshot()
+{
+    const ApiResponse response
+        = authorized_request(QStringLiteral("GET"), QStringLiteral("/v1/dashboard/snapshot"));
+    raise_for_authorized_response(response.status, response.answer, *this, false);
+    return parse_summary(response.answer, malformed::kDashboard, read_dashboard);
+}
+
 // ---- Company settings ----
 
 backoffice::CompanySettings ErpApiClient::company_settings()
@@ -171,9 +285,37 @@ backoffice::CompanySettings ErpApiClient::update_company_settings(
 
 // ---- Reminders ----
 
+std::vector<backoffice::ReminderSummary> ErpApiClient::list_reminders()
+{
+    return lenient_items(call(*this, "GET", QStringLiteral("/v1/reminders")),
+        malformed::kReminderList, malformed::kReminder, read_reminder);
+}
+
+backoffice::ReminderSummary ErpApiClient::create_reminder(
+    const backoffice::CreateReminderCommand& command)
+{
+    const Json body = object({ { "reminder_type", encode(command.reminder_type) },
+        { "title", encode(command.title) }, { "due_at", encode(command.due_at) },
+        { "amount", encode(command.amount) }, { "currency", encode(command.currency) },
+        { "party_id", id_or_none(command.party_id) }, { "notes", encode(command.notes) } });
+    return read_reminder(call(*this, "POST", QStringLiteral("/v1/reminders"), body));
+}
+
+backoffice::ReminderSummary ErpApiClient::complete_reminder(const QUuid& reminder_id)
+{
+    return read_reminder(call(*this, "POST", path("/v1/reminders/", reminder_id, "/complete")));
+}
+
 void ErpApiClient::delete_reminder(const QUuid& reminder_id)
 {
     call(*this, "DELETE", path("/v1/reminders/", reminder_id));
+}
+
+// ---- Report ----
+
+backoffice::ReportSnapshot ErpApiClient::report_snapshot()
+{
+    return read_report(call(*this, "GET", QStringLiteral("/v1/reports/snapshot")));
 }
 
 // ---- Employees ----
@@ -218,6 +360,19 @@ backoffice::EmployeeDetails ErpApiClient::terminate_employee(
 }
 
 // ---- Documents ----
+
+std::vector<backoffice::DocumentSummary> ErpApiClient::list_documents()
+{
+    return lenient_items(call(*this, "GET", QStringLiteral("/v1/documents")),
+        malformed::kDocumentList, malformed::kDocument, read_document);
+}
+
+backoffice::DocumentSummary ErpApiClient::upload_document(
+    const backoffice::AddDocumentCommand& command)
+{
+    return read_document(
+        upload_document_file(command.source_path, command.document_type, command.description));
+}
 
 Json ErpApiClient::upload_document_file(const QString& source_path,
     const std::optional<QString>& document_type, const std::optional<QString>& description)

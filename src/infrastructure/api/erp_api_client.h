@@ -1,7 +1,10 @@
 #pragma once
 
 #include "application/backoffice/company_settings.h"
+#include "application/backoffice/document_records.h"
 #include "application/backoffice/employee_records.h"
+#include "application/backoffice/figure_records.h"
+#include "application/backoffice/reminder_records.h"
 #include "application/backoffice/user_records.h"
 #include "application/bank/bank_records.h"
 #include "application/cash/cash_records.h"
@@ -70,6 +73,9 @@ public:
     // Each is one authorised request: no token fails before sending, 401 and 403 drop the
     // token, any other refusal is ErpApiError with the server's detail; a 2xx answer that
     // cannot be read is ErpApiUnavailableError with the operation's own sentence.
+
+    // Dashboard; 401 and 403 always give "Oturumunuz sona erdi. Lütfen tekrar giriş yapın.".
+    backoffice::DashboardSnapshot dashboard_snapshot();
 
     // Cash boxes.
     std::vector<cash::CashAccountSummary> list_cash_accounts();
@@ -200,8 +206,14 @@ public:
     backoffice::CompanySettings update_company_settings(
         const backoffice::UpdateCompanySettingsCommand& command);
 
-    // Reminders.
+    // Reminders; the list read leniently.
+    std::vector<backoffice::ReminderSummary> list_reminders();
+    backoffice::ReminderSummary create_reminder(const backoffice::CreateReminderCommand& command);
+    backoffice::ReminderSummary complete_reminder(const QUuid& reminder_id);
     void delete_reminder(const QUuid& reminder_id);
+
+    // Report.
+    backoffice::ReportSnapshot report_snapshot();
 
     // Employees; the list read leniently.
     std::vector<backoffice::EmployeeSummary> list_employees();
@@ -212,12 +224,12 @@ public:
     backoffice::EmployeeDetails terminate_employee(
         const QUuid& employee_id, const QDate& termination_date);
 
-    // Documents. The upload's raw exchange: the file at `source_path` ("~" is the home
-    // folder, links resolved) as the whole body, its name and the two optional texts in
-    // percent-encoded X- headers; "Seçilen dosya bulunamadı." before the token is looked at.
-    // Returns the answer object of a 2xx status.
-    Json upload_document_file(const QString& source_path,
-        const std::optional<QString>& document_type, const std::optional<QString>& description);
+    // Documents; the list read leniently. The upload sends the file at `source_path` ("~" is
+    // the home folder, links resolved) as the whole body, its name and the two optional texts
+    // in percent-encoded X- headers; "Seçilen dosya bulunamadı." comes before the token is
+    // looked at.
+    std::vector<backoffice::DocumentSummary> list_documents();
+    backoffice::DocumentSummary upload_document(const backoffice::AddDocumentCommand& command);
     // The content of a document written to `destination_path` (its folder made
     // first, a file there replaced) for a 2xx answer only; returns the destination.
     QString download_document(const QUuid& document_id, const QString& destination_path);
@@ -258,6 +270,10 @@ public:
     QString url(const QString& path) const { return base_url_ + path; }
 
 private:
+    // The upload's raw exchange; the answer object of a 2xx status.
+    Json upload_document_file(const QString& source_path,
+        const std::optional<QString>& document_type, const std::optional<QString>& description);
+
     QString base_url_;
     double timeout_seconds_;
     JsonTransport transport_;
