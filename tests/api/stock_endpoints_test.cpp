@@ -36,11 +36,26 @@ const std::string kCardWithoutUnitCode = [] {
 const std::string kOverview
     = R"({"products": [)" + kProduct + R"(], "warehouses": [)" + kWarehouse + "]}";
 
+const std::string kInvoice = R"({"id": ")" + sA + R"(", "invoice_type": "sales",
+    "document_no": "F-1", "invoice_date": "2025-03-01", "due_date": null, "party_id": ")"
+    + sB + R"(", "party_code": "C-1", "party_name": "Ada", "currency": "TRY", "line_count": 1,
+    "subtotal": "100.00", "discount_total": "0.00", "vat_total": "20.00",
+    "grand_total": "120.00", "paid_total": "0.00", "status": "open"})";
+const std::string kInvoiceLine = R"({"line_no": 1, "product_code": "P-1", "product_name": "Vida",
+    "warehouse_code": "D1", "warehouse_name": "Ana Depo", "unit_code": "ADET",
+    "quantity": "50.0000", "unit_price": "2.0000", "discount_rate": "0.0000",
+    "vat_rate": "20.0000", "gross_amount": "100.00", "discount_amount": "0.00",
+    "net_amount": "100.00", "vat_amount": "20.00", "line_total": "120.00"})";
+const std::string kInvoiceDetails = R"({"invoice": )" + kInvoice + R"(, "notes": 5,
+    "lines": [)"
+    + kInvoiceLine + R"(], "party_tax_number": "123"})";
+
 std::vector<EndpointCase> stock_cases()
 {
     using namespace std::string_literals;
     static const std::string warehouse = "/v1/inventory/warehouses/"s + kA;
     static const std::string product = "/v1/inventory/products/"s + kA;
+    static const std::string invoice_path = "/v1/invoices/"s + kA;
     static const std::string paths[] = { warehouse + "/close", warehouse + "/activate",
         product + "/active", product + "/movements", product + "/transfers" };
     const QDateTime morning(QDate(2025, 3, 1), QTime(9, 30), Qt::LocalTime);
@@ -122,6 +137,43 @@ std::vector<EndpointCase> stock_cases()
             R"("movement_date":"2025-03-01T09:30:00","quantity":"5","unit_cost":"0",)"
             R"("document_no":null,"description":"aktarma"})",
             kCard.c_str(), kCardWithoutUnitCode.c_str(), "Merkezi ERP stok transferi geçersiz." },
+        { "InvoiceOverview", [](ErpApiClient& c) { c.invoice_overview(); }, "GET",
+            "/v1/invoices/overview", nullptr, "{}", R"({"invoices": [{}]})",
+            "Merkezi ERP fatura özeti geçersiz." },
+        { "InvoiceParties",
+            [](ErpApiClient& c) { c.list_invoice_parties(QStringLiteral(" sales ")); }, "GET",
+            "/v1/invoices/parties?invoice_type=sales", nullptr, R"({"items": []})", "{}",
+            "Merkezi ERP fatura cari listesi geçersiz." },
+        { "InvoicePartiesEncoded",
+            [](ErpApiClient& c) { c.list_invoice_parties(QStringLiteral("a b&c#")); }, "GET",
+            "/v1/invoices/parties?invoice_type=a%20b%26c%23", nullptr, R"({"items": []})", "{}",
+            "Merkezi ERP fatura cari listesi geçersiz." },
+        { "InvoiceProducts", [](ErpApiClient& c) { c.list_invoice_products(); }, "GET",
+            "/v1/invoices/products", nullptr, R"({"items": []})", R"({"items": [{}]})",
+            "Merkezi ERP fatura stok listesi geçersiz." },
+        { "InvoiceWarehouses", [](ErpApiClient& c) { c.list_invoice_warehouses(); }, "GET",
+            "/v1/invoices/warehouses", nullptr, R"({"items": []})", "{}",
+            "Merkezi ERP fatura depo listesi geçersiz." },
+        { "CreateInvoice",
+            [](ErpApiClient& c) {
+                c.create_invoice({ "sales", uuid(kB), "F-1", QDate(2025, 3, 1), std::nullopt, "TRY",
+                    QStringLiteral("not"),
+                    { { uuid(kA), uuid(kB), dec("50"), dec("2.00"), dec("0"), dec("20") },
+                        { uuid(kC), uuid(kB), dec("1.5"), dec("10"), dec("5"), dec("10") } } });
+            },
+            "POST", "/v1/invoices",
+            R"({"invoice_type":"sales","party_id":"00000000-0000-0000-0000-00000000000b",)"
+            R"("document_no":"F-1","invoice_date":"2025-03-01","due_date":null,"currency":"TRY",)"
+            R"("notes":"not","lines":[{"product_id":"5f0c8a2e-3b1d-4c6e-9a7f-0123456789ab",)"
+            R"("warehouse_id":"00000000-0000-0000-0000-00000000000b","quantity":"50",)"
+            R"("unit_price":"2.00","discount_rate":"0","vat_rate":"20"},)"
+            R"({"product_id":"00000000-0000-0000-0000-00000000000c",)"
+            R"("warehouse_id":"00000000-0000-0000-0000-00000000000b","quantity":"1.5",)"
+            R"("unit_price":"10","discount_rate":"5","vat_rate":"10"}]})",
+            kInvoiceDetails.c_str(), R"({"lines": []})", "Merkezi ERP fatura kaydı geçersiz." },
+        { "InvoiceDetails", [](ErpApiClient& c) { c.invoice_details(uuid(kA)); }, "GET",
+            invoice_path.c_str(), nullptr, kInvoiceDetails.c_str(), "{}",
+            "Merkezi ERP fatura detayı geçersiz." },
         { "OrderParties", [](ErpApiClient& c) { c.list_order_parties(QStringLiteral("a b&c#d")); },
             "GET", "/v1/orders/parties?kind=a%20b%26c%23d", nullptr, R"({"items": []})",
             R"({"items": [{"id": "x"}]})", "Merkezi ERP sipariş cari listesi geçersiz." },
@@ -180,6 +232,43 @@ TEST(StockEndpointAnswers, CardOverviewAndCounts)
     EXPECT_EQ(answered(R"({"transferred_products": 4})",
                   [](auto& c) { return c.close_inventory_warehouse(uuid(kA), uuid(kB)); }),
         4);
+}
+
+TEST(StockEndpointAnswers, InvoicesWithTheirLines)
+{
+    const invoices::InvoiceSummary invoice { uuid(kA), "sales", "F-1", QDate(2025, 3, 1),
+        std::nullopt, uuid(kB), "C-1", "Ada", "TRY", 1, dec("100.00"), dec("0.00"), dec("20.00"),
+        dec("120.00"), dec("0.00"), "open" };
+    const invoices::InvoiceLineRow line { 1, "P-1", "Vida", "D1", "Ana Depo", "ADET",
+        dec("50.0000"), dec("2.0000"), dec("0.0000"), dec("20.0000"), dec("100.00"), dec("0.00"),
+        dec("100.00"), dec("20.00"), dec("120.00") };
+    // Notes that are a number read as none.
+    EXPECT_EQ(answered(kInvoiceDetails, [](auto& c) { return c.invoice_details(uuid(kA)); }),
+        (invoices::InvoiceDetails { invoice, std::nullopt, { line }, QStringLiteral("123") }));
+    EXPECT_EQ(answered(R"({"invoice": )" + kInvoice + "}",
+                  [](auto& c) { return c.invoice_details(uuid(kA)); }),
+        (invoices::InvoiceDetails { invoice, std::nullopt, {}, std::nullopt }));
+    EXPECT_EQ(answered(R"({"invoices": [)" + kInvoice + "]}",
+                  [](auto& c) { return c.invoice_overview(); }),
+        (invoices::InvoiceOverview { { invoice } }));
+    EXPECT_EQ(
+        answered(R"({"items": [{"id": ")" + sA
+                + R"(", "code": "C-1", "name": "Ada", "party_type": "both", "currency": "USD", "is_active": 0}]})",
+            [](auto& c) { return c.list_invoice_parties(QStringLiteral("purchase")); }),
+        (std::vector<invoices::InvoicePartyOption> {
+            { uuid(kA), "C-1", "Ada", "both", "USD", false } }));
+    EXPECT_EQ(
+        answered(R"({"items": [{"id": ")" + sA
+                + R"(", "code": "P-1", "name": "Vida", "unit_code": "ADET", "product_type": "stock", "purchase_price": "1.5", "sales_price": 2, "vat_rate": "20", "is_active": true}]})",
+            [](auto& c) { return c.list_invoice_products(); }),
+        (std::vector<invoices::InvoiceProductOption> {
+            { uuid(kA), "P-1", "Vida", "ADET", "stock", dec("1.5"), dec("2"), dec("20"), true } }));
+    std::string bad_date = kInvoiceDetails;
+    bad_date.replace(bad_date.find("2025-03-01"), 10, "01.03.2025");
+    EndpointClient fake;
+    fake.http->answer(200, QByteArray::fromStdString(bad_date));
+    EXPECT_EQ(api_outcome([&] { fake.client.invoice_details(uuid(kA)); }),
+        "unavailable: Merkezi ERP tarih bilgisi geçersiz.");
 }
 
 TEST(StockEndpointAnswers, ChoiceOptionsWithAndWithoutExtra)

@@ -13,6 +13,7 @@
 #include "application/credit_cards/credit_card_records.h"
 #include "application/income_expense/income_expense_records.h"
 #include "application/inventory/inventory_records.h"
+#include "application/invoices/invoice_records.h"
 #include "application/jobs/job_records.h"
 #include "application/parties/party_records.h"
 #include "infrastructure/api/api_errors.h"
@@ -37,6 +38,7 @@ namespace common = application::common;
 namespace credit_cards = application::credit_cards;
 namespace income_expense = application::income_expense;
 namespace inventory = application::inventory;
+namespace invoices = application::invoices;
 namespace jobs = application::jobs;
 namespace parties = application::parties;
 
@@ -156,6 +158,14 @@ public:
         const inventory::CreateStockMovementCommand& command);
     inventory::ProductDetails create_inventory_transfer(
         const inventory::CreateStockTransferCommand& command);
+
+    // Invoices; the invoice type is trimmed and goes percent-encoded into the query.
+    invoices::InvoiceOverview invoice_overview();
+    std::vector<invoices::InvoicePartyOption> list_invoice_parties(const QString& invoice_type);
+    std::vector<invoices::InvoiceProductOption> list_invoice_products();
+    std::vector<invoices::InvoiceWarehouseOption> list_invoice_warehouses();
+    invoices::InvoiceDetails create_invoice(const invoices::CreateInvoiceCommand& command);
+    invoices::InvoiceDetails invoice_details(const QUuid& invoice_id);
 
     // Service catalogue.
     std::vector<catalog_quotes::ServiceCatalogItemSummary> list_service_catalog_items(

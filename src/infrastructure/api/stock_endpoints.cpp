@@ -1,7 +1,8 @@
-// Stock: the overview, units, categories, warehouses, product cards and their movements; the
-// choice lists of orders.
+// Stock: the overview, units, categories, warehouses, product cards and their movements;
+// invoices; the choice lists of orders.
 #include "application/common/lookup_option.h"
 #include "application/inventory/inventory_records.h"
+#include "application/invoices/invoice_records.h"
 #include "infrastructure/api/endpoint_support.h"
 
 namespace erp::infrastructure::api {
@@ -19,6 +20,12 @@ const QString kProduct = QStringLiteral("Merkezi ERP stok kartı yanıtı geçer
 const QString kProductCard = QStringLiteral("Merkezi ERP stok detayı geçersiz.");
 const QString kMovement = QStringLiteral("Merkezi ERP stok hareketi geçersiz.");
 const QString kTransfer = QStringLiteral("Merkezi ERP stok transferi geçersiz.");
+const QString kInvoiceOverview = QStringLiteral("Merkezi ERP fatura özeti geçersiz.");
+const QString kInvoiceParties = QStringLiteral("Merkezi ERP fatura cari listesi geçersiz.");
+const QString kInvoiceProducts = QStringLiteral("Merkezi ERP fatura stok listesi geçersiz.");
+const QString kInvoiceWarehouses = QStringLiteral("Merkezi ERP fatura depo listesi geçersiz.");
+const QString kInvoiceCreated = QStringLiteral("Merkezi ERP fatura kaydı geçersiz.");
+const QString kInvoiceDetails = QStringLiteral("Merkezi ERP fatura detayı geçersiz.");
 const QString kOrderParties = QStringLiteral("Merkezi ERP sipariş cari listesi geçersiz.");
 const QString kOrderProducts = QStringLiteral("Merkezi ERP sipariş ürün listesi geçersiz.");
 const QString kOrderWarehouses = QStringLiteral("Merkezi ERP sipariş depo listesi geçersiz.");
@@ -68,6 +75,61 @@ inventory::StockMovementRow read_movement(const Json& item)
         read_loose_text(item, "actor_name"), read_decimal(item, "quantity_in"),
         read_decimal(item, "quantity_out"), read_decimal(item, "running_quantity"),
         read_decimal(item, "unit_cost") };
+}
+
+invoices::InvoicePartyOption read_invoice_party(const Json& item)
+{
+    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
+        read_text(item, "party_type"), read_text(item, "currency"), read_bool(item, "is_active") };
+}
+
+invoices::InvoiceProductOption read_invoice_product(const Json& item)
+{
+    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
+        read_text(item, "unit_code"), read_text(item, "product_type"),
+        read_decimal(item, "purchase_price"), read_decimal(item, "sales_price"),
+        read_decimal(item, "vat_rate"), read_bool(item, "is_active") };
+}
+
+invoices::InvoiceWarehouseOption read_invoice_warehouse(const Json& item)
+{
+    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
+        read_bool(item, "is_active") };
+}
+
+invoices::InvoiceSummary read_invoice(const Json& item)
+{
+    return { read_uuid(item, "id"), read_text(item, "invoice_type"), read_text(item, "document_no"),
+        read_date(item, "invoice_date"), read_optional_date(item, "due_date"),
+        read_uuid(item, "party_id"), read_text(item, "party_code"), read_text(item, "party_name"),
+        read_text(item, "currency"), read_int(item, "line_count"), read_decimal(item, "subtotal"),
+        read_decimal(item, "discount_total"), read_decimal(item, "vat_total"),
+        read_decimal(item, "grand_total"), read_decimal(item, "paid_total"),
+        read_text(item, "status") };
+}
+
+invoices::InvoiceLineRow read_invoice_line(const Json& item)
+{
+    return { read_int(item, "line_no"), read_text(item, "product_code"),
+        read_text(item, "product_name"), read_text(item, "warehouse_code"),
+        read_text(item, "warehouse_name"), read_text(item, "unit_code"),
+        read_decimal(item, "quantity"), read_decimal(item, "unit_price"),
+        read_decimal(item, "discount_rate"), read_decimal(item, "vat_rate"),
+        read_decimal(item, "gross_amount"), read_decimal(item, "discount_amount"),
+        read_decimal(item, "net_amount"), read_decimal(item, "vat_amount"),
+        read_decimal(item, "line_total") };
+}
+
+invoices::InvoiceDetails read_invoice_details(const Json& answer)
+{
+    return { read_invoice(read_object(answer, "invoice")), read_optional_text(answer, "notes"),
+        read_optional_objects(answer, "lines", read_invoice_line),
+        read_optional_text(answer, "party_tax_number") };
+}
+
+invoices::InvoiceOverview read_invoice_overview(const Json& answer)
+{
+    return { read_optional_objects(answer, "invoices", read_invoice) };
 }
 
 // `extra` is empty when absent or null.
@@ -224,6 +286,59 @@ inventory::ProductDetails ErpApiClient::create_inventory_transfer(
         call(
             *this, "POST", path("/v1/inventory/products/", command.product_id, "/transfers"), body),
         malformed::kTransfer, read_product_card);
+}
+
+// ---- Invoices ----
+
+invoices::InvoiceOverview ErpApiClient::invoice_overview()
+{
+    return parse_summary(call(*this, "GET", QStringLiteral("/v1/invoices/overview")),
+        malformed::kInvoiceOverview, read_invoice_overview);
+}
+
+std::vector<invoices::InvoicePartyOption> ErpApiClient::list_invoice_parties(
+    const QString& invoice_type)
+{
+    return summary_list(call(*this, "GET",
+                            QStringLiteral("/v1/invoices/parties?invoice_type=")
+                                + query_value(invoice_type.trimmed())),
+        malformed::kInvoiceParties, read_invoice_party);
+}
+
+std::vector<invoices::InvoiceProductOption> ErpApiClient::list_invoice_products()
+{
+    return summary_list(call(*this, "GET", QStringLiteral("/v1/invoices/products")),
+        malformed::kInvoiceProducts, read_invoice_product);
+}
+
+std::vector<invoices::InvoiceWarehouseOption> ErpApiClient::list_invoice_warehouses()
+{
+    return summary_list(call(*this, "GET", QStringLiteral("/v1/invoices/warehouses")),
+        malformed::kInvoiceWarehouses, read_invoice_warehouse);
+}
+
+invoices::InvoiceDetails ErpApiClient::create_invoice(const invoices::CreateInvoiceCommand& command)
+{
+    Json lines = Json::array();
+    for (const invoices::CreateInvoiceLineCommand& line : command.lines)
+        lines.push_back(object({ { "product_id", encode(line.product_id) },
+            { "warehouse_id", encode(line.warehouse_id) }, { "quantity", encode(line.quantity) },
+            { "unit_price", encode(line.unit_price) },
+            { "discount_rate", encode(line.discount_rate) },
+            { "vat_rate", encode(line.vat_rate) } }));
+    const Json body = object({ { "invoice_type", encode(command.invoice_type) },
+        { "party_id", encode(command.party_id) }, { "document_no", encode(command.document_no) },
+        { "invoice_date", encode(command.invoice_date) }, { "due_date", encode(command.due_date) },
+        { "currency", encode(command.currency) }, { "notes", encode(command.notes) },
+        { "lines", std::move(lines) } });
+    return parse_summary(call(*this, "POST", QStringLiteral("/v1/invoices"), body),
+        malformed::kInvoiceCreated, read_invoice_details);
+}
+
+invoices::InvoiceDetails ErpApiClient::invoice_details(const QUuid& invoice_id)
+{
+    return parse_summary(call(*this, "GET", path("/v1/invoices/", invoice_id)),
+        malformed::kInvoiceDetails, read_invoice_details);
 }
 
 // ---- Choice lists of orders ----
