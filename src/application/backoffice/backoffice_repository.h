@@ -5,6 +5,7 @@
 #include "application/backoffice/document_repository.h"
 #include "application/backoffice/employee_repository.h"
 #include "application/backoffice/figure_repository.h"
+#include "application/backoffice/order_repository.h"
 #include "application/backoffice/reminder_repository.h"
 #include "application/backoffice/user_administration_repository.h"
 
@@ -23,6 +24,7 @@ class BackofficeRepository : public BackofficeLookupRepository,
                              public FigureRepository,
                              public DocumentRepository,
                              public ReminderRepository,
+                             public OrderRepository,
                              public UserAdministrationRepository {
 public:
     ~BackofficeRepository() override = default;

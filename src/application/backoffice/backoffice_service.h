@@ -5,6 +5,7 @@
 #include "application/backoffice/document_records.h"
 #include "application/backoffice/employee_records.h"
 #include "application/backoffice/figure_records.h"
+#include "application/backoffice/order_records.h"
 #include "application/backoffice/reminder_records.h"
 #include "application/backoffice/user_records.h"
 #include "application/common/lookup_option.h"
@@ -37,6 +38,21 @@ public:
     std::vector<common::LookupOption> list_parties(const QString& kind);
     std::vector<common::LookupOption> list_products();
     std::vector<common::LookupOption> list_warehouses();
+
+    // Orders and offers.
+    std::vector<OrderSummary> list_orders(const QString& order_type);
+    OrderDetails create_order(const CreateOrderCommand& command);
+    OrderDetails get_order(const QUuid& order_id);
+    OrderDetails set_order_status(const QUuid& order_id, const QString& status);
+    OrderDetails receive_or_dispatch(const ReceiveOrderCommand& command);
+    std::vector<OfferSummary> list_offers();
+    OfferSummary create_offer(const CreateOfferCommand& command);
+    OrderDetails convert_offer_to_order(const QUuid& offer_id, const QString& order_no);
+    // Quantity and unit price to 0.0001 (half to even), checked, the description trimmed and
+    // required; the line amounts and their sum must fit their columns.
+    static std::vector<OrderLineInput> _normalize_lines(const std::vector<OrderLineInput>& lines);
+    // Type, number, dates, currency, notes and lines of a new order, in the rules' order.
+    static CreateOrderCommand _normalize_order(const CreateOrderCommand& command);
 
     // Employees and their actions.
     std::vector<EmployeeSummary> list_employees();

@@ -37,6 +37,27 @@ public:
     std::vector<application::common::LookupOption> list_warehouses(
         const QUuid& company_id) override;
 
+    // Orders and offers.
+    std::vector<application::backoffice::OrderSummary> list_orders(
+        const QUuid& company_id, const QString& order_type) override;
+    application::backoffice::OrderDetails create_order(const QUuid& company_id,
+        const QUuid& user_id, const application::backoffice::CreateOrderCommand& command) override;
+    std::optional<application::backoffice::OrderDetails> get_order(
+        const QUuid& company_id, const QUuid& order_id) override;
+    bool lock_order(const QUuid& company_id, const QUuid& order_id) override;
+    std::optional<application::backoffice::OrderDetails> set_order_status(const QUuid& company_id,
+        const QUuid& user_id, const QUuid& order_id, const QString& status) override;
+    std::optional<application::backoffice::OrderDetails> receive_or_dispatch_order(
+        const QUuid& company_id, const QUuid& user_id,
+        const application::backoffice::ReceiveOrderCommand& command) override;
+    std::vector<application::backoffice::OfferSummary> list_offers(
+        const QUuid& company_id) override;
+    application::backoffice::OfferSummary create_offer(const QUuid& company_id,
+        const QUuid& user_id, const application::backoffice::CreateOfferCommand& command) override;
+    std::optional<application::backoffice::OrderDetails> convert_offer_to_order(
+        const QUuid& company_id, const QUuid& user_id, const QUuid& offer_id,
+        const QString& order_no) override;
+
     // Employees and their actions.
     std::vector<application::backoffice::EmployeeSummary> list_employees(
         const QUuid& company_id) override;
