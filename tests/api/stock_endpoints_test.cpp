@@ -50,12 +50,23 @@ const std::string kInvoiceDetails = R"({"invoice": )" + kInvoice + R"(, "notes":
     "lines": [)"
     + kInvoiceLine + R"(], "party_tax_number": "123"})";
 
+const std::string kOrder = R"({"id": ")" + sA + R"(", "order_type": "purchase",
+    "document_no": "S-1", "order_date": "2025-03-01", "delivery_date": "2025-03-10",
+    "party_code": "T-1", "party_name": "Tedarik", "status": "approved", "currency": "TRY",
+    "grand_total": "100.00", "notes": null})";
+const std::string kOrderLine = R"({"id": ")" + sB + R"(", "line_no": 1, "product_id": null,
+    "product_code": null, "product_name": null, "description": "Vida", "quantity": "50.0000",
+    "delivered_quantity": "0.0000", "unit_price": "2.0000", "line_total": "100.00"})";
+const std::string kOrderDetails = R"({"order": )" + kOrder + R"(, "lines": [)" + kOrderLine + "]}";
+
 std::vector<EndpointCase> stock_cases()
 {
     using namespace std::string_literals;
     static const std::string warehouse = "/v1/inventory/warehouses/"s + kA;
     static const std::string product = "/v1/inventory/products/"s + kA;
     static const std::string invoice_path = "/v1/invoices/"s + kA;
+    static const std::string order = "/v1/orders/"s + kA;
+    static const std::string order_paths[] = { order + "/status", order + "/process" };
     static const std::string paths[] = { warehouse + "/close", warehouse + "/activate",
         product + "/active", product + "/movements", product + "/transfers" };
     const QDateTime morning(QDate(2025, 3, 1), QTime(9, 30), Qt::LocalTime);
@@ -174,6 +185,37 @@ std::vector<EndpointCase> stock_cases()
         { "InvoiceDetails", [](ErpApiClient& c) { c.invoice_details(uuid(kA)); }, "GET",
             invoice_path.c_str(), nullptr, kInvoiceDetails.c_str(), "{}",
             "Merkezi ERP fatura detayı geçersiz." },
+        { "ListOrders", [](ErpApiClient& c) { c.list_orders(QStringLiteral("purchase")); }, "GET",
+            "/v1/orders?order_type=purchase", nullptr, R"({"items": []})", R"({"items": [{}]})",
+            "Merkezi ERP sipariş listesi geçersiz." },
+        { "CreateOrder",
+            [](ErpApiClient& c) {
+                c.create_order({ "purchase", uuid(kB), "S-1", QDate(2025, 3, 1), std::nullopt,
+                    "TRY", std::nullopt, { { uuid(kA), "Vida", dec("50"), dec("2.0000") } } });
+            },
+            "POST", "/v1/orders",
+            R"({"order_type":"purchase","party_id":"00000000-0000-0000-0000-00000000000b",)"
+            R"("document_no":"S-1","order_date":"2025-03-01","delivery_date":null,)"
+            R"("currency":"TRY","notes":null,"lines":[{"product_id":)"
+            R"("5f0c8a2e-3b1d-4c6e-9a7f-0123456789ab","description":"Vida","quantity":"50",)"
+            R"("unit_price":"2.0000"}]})",
+            kOrderDetails.c_str(), R"({"lines": []})", "Merkezi ERP sipariş kaydı geçersiz." },
+        { "OrderDetails", [](ErpApiClient& c) { c.order_details(uuid(kA)); }, "GET", order.c_str(),
+            nullptr, kOrderDetails.c_str(), R"({"order": {}})",
+            "Merkezi ERP sipariş detayı geçersiz." },
+        { "SetOrderStatus",
+            [](ErpApiClient& c) { c.set_order_status(uuid(kA), QStringLiteral("approved")); },
+            "POST", order_paths[0].c_str(), R"({"status":"approved"})", kOrderDetails.c_str(), "{}",
+            "Merkezi ERP sipariş durumu geçersiz." },
+        { "ProcessOrder",
+            [](ErpApiClient& c) {
+                c.process_order({ uuid(kA), uuid(kB), "İR-1",
+                    QDateTime(QDate(2025, 3, 10), QTime(14, 0), Qt::LocalTime), std::nullopt });
+            },
+            "POST", order_paths[1].c_str(),
+            R"({"warehouse_id":"00000000-0000-0000-0000-00000000000b","document_no":"\u0130R-1",)"
+            R"("operation_date":"2025-03-10T14:00:00","notes":null})",
+            kOrderDetails.c_str(), "{}", "Merkezi ERP sipariş stok işlemi geçersiz." },
         { "OrderParties", [](ErpApiClient& c) { c.list_order_parties(QStringLiteral("a b&c#d")); },
             "GET", "/v1/orders/parties?kind=a%20b%26c%23d", nullptr, R"({"items": []})",
             R"({"items": [{"id": "x"}]})", "Merkezi ERP sipariş cari listesi geçersiz." },
@@ -269,6 +311,22 @@ TEST(StockEndpointAnswers, InvoicesWithTheirLines)
     fake.http->answer(200, QByteArray::fromStdString(bad_date));
     EXPECT_EQ(api_outcome([&] { fake.client.invoice_details(uuid(kA)); }),
         "unavailable: Merkezi ERP tarih bilgisi geçersiz.");
+}
+
+TEST(StockEndpointAnswers, OrdersWithTheirLines)
+{
+    const backoffice::OrderSummary order { uuid(kA), "purchase", "S-1", QDate(2025, 3, 1),
+        QDate(2025, 3, 10), "T-1", "Tedarik", "approved", "TRY", dec("100.00"), std::nullopt };
+    const backoffice::OrderLineSummary line { uuid(kB), 1, std::nullopt, std::nullopt, std::nullopt,
+        "Vida", dec("50.0000"), dec("0.0000"), dec("2.0000"), dec("100.00") };
+    EXPECT_EQ(answered(kOrderDetails, [](auto& c) { return c.order_details(uuid(kA)); }),
+        (backoffice::OrderDetails { order, { line } }));
+    EXPECT_EQ(
+        answered(R"({"order": )" + kOrder + "}", [](auto& c) { return c.order_details(uuid(kA)); }),
+        (backoffice::OrderDetails { order, {} }));
+    EXPECT_EQ(answered(R"({"items": [)" + kOrder + "]}",
+                  [](auto& c) { return c.list_orders(QStringLiteral("purchase")); }),
+        std::vector { order });
 }
 
 TEST(StockEndpointAnswers, ChoiceOptionsWithAndWithoutExtra)

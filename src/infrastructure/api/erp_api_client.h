@@ -4,6 +4,7 @@
 #include "application/backoffice/document_records.h"
 #include "application/backoffice/employee_records.h"
 #include "application/backoffice/figure_records.h"
+#include "application/backoffice/order_records.h"
 #include "application/backoffice/reminder_records.h"
 #include "application/backoffice/user_records.h"
 #include "application/bank/bank_records.h"
@@ -192,10 +193,16 @@ public:
         const QUuid& quote_id, const QString& pdf_path);
     jobs::JobDetails convert_sales_quote_to_job(const QUuid& quote_id);
 
-    // Choice lists of orders; `kind` goes percent-encoded into the query.
+    // Orders; the order type and `kind` go percent-encoded into the query.
+    std::vector<backoffice::OrderSummary> list_orders(const QString& order_type);
     std::vector<common::LookupOption> list_order_parties(const QString& kind);
     std::vector<common::LookupOption> list_order_products();
     std::vector<common::LookupOption> list_order_warehouses();
+    backoffice::OrderDetails create_order(const backoffice::CreateOrderCommand& command);
+    backoffice::OrderDetails order_details(const QUuid& order_id);
+    backoffice::OrderDetails set_order_status(const QUuid& order_id, const QString& status);
+    // The goods receipt (or dispatch) of the whole remaining quantity.
+    backoffice::OrderDetails process_order(const backoffice::ReceiveOrderCommand& command);
 
     // Jobs.
     std::vector<jobs::JobSummary> list_jobs(bool include_deleted = false);

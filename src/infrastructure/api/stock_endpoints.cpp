@@ -1,5 +1,6 @@
 // Stock: the overview, units, categories, warehouses, product cards and their movements;
-// invoices; the choice lists of orders.
+// invoices; purchase orders with their goods receipt.
+#include "application/backoffice/order_records.h"
 #include "application/common/lookup_option.h"
 #include "application/inventory/inventory_records.h"
 #include "application/invoices/invoice_records.h"
@@ -26,6 +27,11 @@ const QString kInvoiceProducts = QStringLiteral("Merkezi ERP fatura stok listesi
 const QString kInvoiceWarehouses = QStringLiteral("Merkezi ERP fatura depo listesi geçersiz.");
 const QString kInvoiceCreated = QStringLiteral("Merkezi ERP fatura kaydı geçersiz.");
 const QString kInvoiceDetails = QStringLiteral("Merkezi ERP fatura detayı geçersiz.");
+const QString kOrderList = QStringLiteral("Merkezi ERP sipariş listesi geçersiz.");
+const QString kOrderCreated = QStringLiteral("Merkezi ERP sipariş kaydı geçersiz.");
+const QString kOrderDetails = QStringLiteral("Merkezi ERP sipariş detayı geçersiz.");
+const QString kOrderStatus = QStringLiteral("Merkezi ERP sipariş durumu geçersiz.");
+const QString kOrderProcessed = QStringLiteral("Merkezi ERP sipariş stok işlemi geçersiz.");
 const QString kOrderParties = QStringLiteral("Merkezi ERP sipariş cari listesi geçersiz.");
 const QString kOrderProducts = QStringLiteral("Merkezi ERP sipariş ürün listesi geçersiz.");
 const QString kOrderWarehouses = QStringLiteral("Merkezi ERP sipariş depo listesi geçersiz.");
@@ -130,6 +136,30 @@ invoices::InvoiceDetails read_invoice_details(const Json& answer)
 invoices::InvoiceOverview read_invoice_overview(const Json& answer)
 {
     return { read_optional_objects(answer, "invoices", read_invoice) };
+}
+
+backoffice::OrderSummary read_order(const Json& item)
+{
+    return { read_uuid(item, "id"), read_text(item, "order_type"), read_text(item, "document_no"),
+        read_date(item, "order_date"), read_optional_date(item, "delivery_date"),
+        read_text(item, "party_code"), read_text(item, "party_name"), read_text(item, "status"),
+        read_text(item, "currency"), read_decimal(item, "grand_total"),
+        read_optional_text(item, "notes") };
+}
+
+backoffice::OrderLineSummary read_order_line(const Json& item)
+{
+    return { read_uuid(item, "id"), read_int(item, "line_no"),
+        read_optional_uuid(item, "product_id"), read_optional_text(item, "product_code"),
+        read_optional_text(item, "product_name"), read_text(item, "description"),
+        read_decimal(item, "quantity"), read_decimal(item, "delivered_quantity"),
+        read_decimal(item, "unit_price"), read_decimal(item, "line_total") };
+}
+
+backoffice::OrderDetails read_order_details(const Json& answer)
+{
+    return { read_order(read_object(answer, "order")),
+        read_optional_objects(answer, "lines", read_order_line) };
 }
 
 // `extra` is empty when absent or null.
@@ -339,6 +369,56 @@ invoices::InvoiceDetails ErpApiClient::invoice_details(const QUuid& invoice_id)
 {
     return parse_summary(call(*this, "GET", path("/v1/invoices/", invoice_id)),
         malformed::kInvoiceDetails, read_invoice_details);
+}
+
+// ---- Orders ----
+
+std::vector<backoffice::OrderSummary> ErpApiClient::list_orders(const QString& order_type)
+{
+    return summary_list(
+        call(*this, "GET", QStringLiteral("/v1/orders?order_type=") + query_value(order_type)),
+        malformed::kOrderList, read_order);
+}
+
+backoffice::OrderDetails ErpApiClient::create_order(const backoffice::CreateOrderCommand& command)
+{
+    Json lines = Json::array();
+    for (const backoffice::OrderLineInput& line : command.lines)
+        lines.push_back(object({ { "product_id", encode(line.product_id) },
+            { "description", encode(line.description) }, { "quantity", encode(line.quantity) },
+            { "unit_price", encode(line.unit_price) } }));
+    const Json body = object({ { "order_type", encode(command.order_type) },
+        { "party_id", encode(command.party_id) }, { "document_no", encode(command.document_no) },
+        { "order_date", encode(command.order_date) },
+        { "delivery_date", encode(command.delivery_date) },
+        { "currency", encode(command.currency) }, { "notes", encode(command.notes) },
+        { "lines", std::move(lines) } });
+    return parse_summary(call(*this, "POST", QStringLiteral("/v1/orders"), body),
+        malformed::kOrderCreated, read_order_details);
+}
+
+backoffice::OrderDetails ErpApiClient::order_details(const QUuid& order_id)
+{
+    return parse_summary(call(*this, "GET", path("/v1/orders/", order_id)),
+        malformed::kOrderDetails, read_order_details);
+}
+
+backoffice::OrderDetails ErpApiClient::set_order_status(
+    const QUuid& order_id, const QString& status)
+{
+    return parse_summary(call(*this, "POST", path("/v1/orders/", order_id, "/status"),
+                             object({ { "status", encode(status) } })),
+        malformed::kOrderStatus, read_order_details);
+}
+
+backoffice::OrderDetails ErpApiClient::process_order(const backoffice::ReceiveOrderCommand& command)
+{
+    const Json body = object({ { "warehouse_id", encode(command.warehouse_id) },
+        { "document_no", encode(command.document_no) },
+        { "operation_date", encode(command.operation_date) }, { "notes", encode(command.notes) } });
+    return parse_summary(
+        call(*this, "POST", path("/v1/orders/", command.order_id, "/process"), body),
+        malformed::kOrderProcessed, read_order_details);
 }
 
 // ---- Choice lists of orders ----
