@@ -430,14 +430,16 @@ QString ErpApiClient::download_document(const QUuid& document_id, const QString&
 QString ErpApiClient::download_document_copy(
     const QUuid& document_id, const QString& original_name, const QString& folder)
 {
-    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
-    QString target
-        = QDir::cleanPath(root + QLatin1Char('/') + document_copy_name(original_name, document_id));
-    if (!target.startsWith(root + QLatin1Char('/')))
-        target = root + QLatin1Char('/') + uuid_text(document_id);
+    QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    if (!root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    QString target = QDir::cleanPath(root + document_copy_name(original_name, document_id));
+    if (!target.startsWith(root) || target.size() == root.size())
+        target = root + uuid_text(document_id);
     // A link left under the copy's name is replaced, never followed.
-    if (QFileInfo(target).isSymLink())
-        QFile::remove(target);
+    const QFileInfo existing(target);
+    if (existing.isSymLink() && !QFile::remove(target))
+        throw std::runtime_error(("cannot replace the link " + target).toStdString());
     return download_document(document_id, target);
 }
 
