@@ -207,16 +207,7 @@ void BankPage::transfer()
 
 void BankPage::show_details()
 {
-    const std::optional<BankAccountSummary> account = selected();
-    if (!account) {
-        return;
-    }
-    std::optional<BankAccountDetails> details;
-    if (!attempt_action(this, kTitle, [&] { details = callables_.get_details(account->id); })) {
-        return;
-    }
-    BankDetailDialog dialog(*details, this);
-    dialog.exec();
+    show_statement<BankDetailDialog>(this, kTitle, selected(), callables_.get_details);
 }
 
 void BankPage::toggle_active()

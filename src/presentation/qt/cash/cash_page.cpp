@@ -179,16 +179,7 @@ void CashPage::transfer()
 
 void CashPage::show_details()
 {
-    const std::optional<CashAccountSummary> account = selected();
-    if (!account) {
-        return;
-    }
-    std::optional<CashAccountDetails> details;
-    if (!attempt_action(this, kTitle, [&] { details = callables_.get_details(account->id); })) {
-        return;
-    }
-    CashDetailDialog dialog(*details, this);
-    dialog.exec();
+    show_statement<CashDetailDialog>(this, kTitle, selected(), callables_.get_details);
 }
 
 void CashPage::toggle_active()

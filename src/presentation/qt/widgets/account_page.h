@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
+#include "presentation/qt/widgets/screen_kit.h"
 
 #include <QString>
 #include <QStringList>
@@ -103,6 +104,22 @@ std::vector<Record> transfer_targets(const std::vector<Record>& records, const R
         }
     }
     return targets;
+}
+
+// The statement of the selected `account` (nothing when none is selected): `read(id)` through
+// attempt_action, then the area's Dialog over it.
+template <typename Dialog, typename Record, typename Read>
+void show_statement(
+    QWidget* page, const QString& title, const std::optional<Record>& account, Read read)
+{
+    if (!account) {
+        return;
+    }
+    std::optional<decltype(read(account->id))> details;
+    if (attempt_action(page, title, [&] { details = read(account->id); })) {
+        Dialog dialog(*details, page);
+        dialog.exec();
+    }
 }
 
 // A page's save after its input dialog was accepted: `save` through attempt_action; when it
