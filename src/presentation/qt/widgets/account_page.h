@@ -140,8 +140,8 @@ bool submit_dialog(Dialog& dialog, QWidget* page, const QString& title, Save sav
         page, title, [&] { save(form); }, refresh, done_text);
 }
 
-// `action` through attempt_action after a Yes to the question (when one is given); `refresh`
-// when it went through.
+// `action` through attempt_action, and `refresh` when it went through; the confirm_ form asks
+// the Yes/No `question` first and does nothing without a Yes.
 bool act_and_refresh(QWidget* page, const QString& title, const std::function<void()>& action,
     const std::function<void()>& refresh);
 bool confirm_act_and_refresh(QWidget* page, const QString& question_title, const QString& question,
