@@ -2,6 +2,7 @@
 
 #include "application/bank/bank_records.h"
 #include "presentation/qt/bank/bank_forms.h"
+#include "presentation/qt/widgets/account_page.h"
 
 #include <QUuid>
 #include <QWidget>
@@ -11,9 +12,6 @@
 #include <vector>
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 namespace erp::presentation {
 
@@ -69,15 +67,8 @@ private:
     QLabel* count_value_ = nullptr;
     QLabel* try_balance_value_ = nullptr;
     QLabel* active_value_ = nullptr;
-    QLineEdit* search_ = nullptr;
-    QTableWidget* table_ = nullptr;
-    QLabel* footer_ = nullptr;
-    QPushButton* details_button_ = nullptr;
-    QPushButton* inflow_button_ = nullptr;
-    QPushButton* outflow_button_ = nullptr;
-    QPushButton* transfer_button_ = nullptr;
-    QPushButton* status_button_ = nullptr;
-    QPushButton* delete_button_ = nullptr;
+    AccountActions actions_;
+    AccountList list_;
 };
 
 } // namespace erp::presentation
