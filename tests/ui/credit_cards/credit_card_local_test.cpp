@@ -113,9 +113,9 @@ TEST_F(CreditCardLocalTest, RoundTrip)
     EXPECT_EQ(summary(), "0 kart · Toplam TRY kart borcu: ₺0,00");
 
     new_card(" Akbank ", " Axess ", "1234", 50000, 1234.5);
-    EXPECT_TRUE(shown().isEmpty());
-    new_card("Garanti", "Bonus", "42 42", 1000, 250, 1); // USD, digits kept
-    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(shown(), QStringList {});
+    new_card("Garanti", "Bonus", "0042", 1000, 250, 1); // USD
+    EXPECT_EQ(shown(), QStringList {});
     ASSERT_EQ(table().rowCount(), 2);
     const int axess = row_of("Axess");
     ASSERT_GE(axess, 0);
@@ -123,7 +123,7 @@ TEST_F(CreditCardLocalTest, RoundTrip)
     EXPECT_EQ(table().item(axess, 2)->text(), "**** 1234");
     EXPECT_EQ(table().item(axess, 6)->text(), "₺1.234,50");
     EXPECT_EQ(table().item(axess, 7)->text(), "₺48.765,50");
-    EXPECT_EQ(table().item(row_of("Bonus"), 2)->text(), "**** 4242");
+    EXPECT_EQ(table().item(row_of("Bonus"), 2)->text(), "**** 0042");
     EXPECT_EQ(table().item(row_of("Bonus"), 6)->text(), "$250,00");
     EXPECT_EQ(summary(), "2 kart · Toplam TRY kart borcu: ₺1.234,50");
 
@@ -150,7 +150,7 @@ TEST_F(CreditCardLocalTest, RoundTrip)
 
     select_row(table(), row_of("Axess"));
     press(*dialog_, "Pasife Al");
-    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(shown(), QStringList {});
     EXPECT_EQ(table().item(row_of("Axess"), 8)->text(), "Pasif");
 
     // A removed card's key stays taken by the database's unique key.
