@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -172,6 +173,21 @@ TEST_F(CreditCardManagementTest, LayoutAndAnEmptyList)
     EXPECT_TRUE(enabled(*dialog, "+ Yeni Kredi Kartı"));
     EXPECT_FALSE(table(*dialog).isSortingEnabled());
     EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(CreditCardManagementTest, EnterDoesNothingAndEscapeCloses)
+{
+    fake.cards = { card("Akbank", "Axess", "1234", "TRY", "500", "0") };
+    auto dialog = open();
+    dialog->show();
+    erp::testing::settle();
+    select_row(table(*dialog), 0);
+    QTest::keyClick(dialog.get(), Qt::Key_Return);
+    EXPECT_TRUE(fake.activations.empty());
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
 }
 
 TEST_F(CreditCardManagementTest, RowsSummaryAndTheStatusButton)
