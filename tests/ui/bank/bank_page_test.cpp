@@ -5,6 +5,7 @@
 #include "presentation/qt/bank/bank_page.h"
 #include "presentation/qt/bank/bank_transaction_dialog.h"
 #include "presentation/qt/bank/bank_transfer_dialog.h"
+#include "presentation/qt/credit_cards/credit_card_management_dialog.h"
 #include "presentation/qt/read_only_mode.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
@@ -59,12 +60,15 @@ const char* const kIban = "TR330006100519786457841326";
 
 struct FakeBank : erp::testing::FakeAccountCallables<BankAccountSummary, BankAccountDetails,
                       BankAccountFormData, BankTransactionFormData, BankTransferFormData> {
-    int card_openings = 0;
+    int card_reads = 0;
 
     BankPage::Callables callables()
     {
         auto callables = account_callables<BankPage::Callables>();
-        callables.open_credit_cards = [this](QWidget*) { ++card_openings; };
+        callables.list_credit_cards = [this] {
+            ++card_reads;
+            return std::vector<erp::application::credit_cards::CreditCardSummary> {};
+        };
         return callables;
     }
 };
@@ -117,9 +121,15 @@ TEST_F(BankPageTest, LayoutCardsAndAnEmptyList)
         EXPECT_FALSE(enabled(*page, text)) << text;
     }
     EXPECT_TRUE(enabled(*page, "Kredi Kartları"));
+    DialogAnswers answers;
+    answers.answer_as<CreditCardManagementDialog>([&page](CreditCardManagementDialog& cards) {
+        EXPECT_EQ(cards.parentWidget(), page.get());
+        cards.reject();
+    });
     press(*page, "Kredi Kartları");
-    EXPECT_EQ(fake.card_openings, 1);
-    EXPECT_EQ(fake.list_calls, 1);
+    EXPECT_EQ(answers.seen(), QStringList { "Kredi Kartları" });
+    EXPECT_EQ(fake.card_reads, 1);
+    EXPECT_EQ(fake.list_calls, 1); // cards change no bank balance: no refresh
 }
 
 TEST_F(BankPageTest, RowsCardsSearchAndFooter)

@@ -62,13 +62,13 @@ BankPage::BankPage(Callables callables, QWidget* parent)
             .transfer = [this] { transfer(); },
             .toggle_active = [this] { toggle_active(); },
             .remove = [this] { delete_account(); } });
+    // Cards change no bank balance: the page is not re-read when the management closes.
     auto* cards_button = normal_button(QStringLiteral("Kredi Kartları"), [this] {
-        if (callables_.open_credit_cards) {
-            callables_.open_credit_cards(this);
-        } else {
-            dialogs().information(this, QStringLiteral("Kredi Kartları"),
-                QStringLiteral("Kredi kartı yönetimi bu sürümde henüz kullanılamıyor."));
-        }
+        open_credit_card_management({ .list_cards = callables_.list_credit_cards,
+                                        .create_card = callables_.create_credit_card,
+                                        .set_active = callables_.set_credit_card_active,
+                                        .delete_card = callables_.delete_credit_card },
+            this);
     });
     add_account_actions(header.actions, actions_, { cards_button });
     header.actions->addWidget(
