@@ -201,14 +201,14 @@ TEST(BankIban, NormalisedThenMatchedAsAWhole)
 TEST_F(BankTest, CreateNormalisesAndRefusesTheSameIbanInAnotherGrouping)
 {
     const BankAccountSummary account = act([](BankService& service) {
-        return service.create_account({ .bank_name = QStringLiteral("  Ziraat "),
+        return service.create_account({ .bank_name = QStringLiteral("  Ova "),
             .bank_branch = QStringLiteral("   "),
             .account_number = QStringLiteral(" 123 "),
             .iban = QStringLiteral("tr33 0006 1005 1978 6457 8413 26"),
             .currency = QStringLiteral(" gbp"),
             .opening_balance = dec("10.005") });
     });
-    EXPECT_EQ(account.bank_name, QStringLiteral("Ziraat"));
+    EXPECT_EQ(account.bank_name, QStringLiteral("Ova"));
     EXPECT_EQ(account.bank_branch, std::nullopt);
     EXPECT_EQ(account.account_number, QStringLiteral("123"));
     EXPECT_EQ(account.iban, QStringLiteral("TR330006100519786457841326"));

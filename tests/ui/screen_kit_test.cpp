@@ -161,7 +161,7 @@ TEST(ScreenKitTest, AStretchColumnIsNeverCutBelowItsTexts)
     erp::testing::ui_app();
     QTableWidget* table = table_widget({ QStringLiteral("Banka"), QStringLiteral("IBAN") }, 0);
     table->setRowCount(1);
-    table->setItem(0, 0, text_item(QStringLiteral("Türkiye Cumhuriyeti Ziraat Bankası")));
+    table->setItem(0, 0, text_item(QStringLiteral("Anadolu Kalkınma ve Yatırım Bankası")));
     table->setItem(0, 1, text_item(QStringLiteral("TR33 0006 1005 1978 6457 8413 26")));
     QHeaderView* header = table->horizontalHeader();
     table->resize(1200, 300);
@@ -173,7 +173,7 @@ TEST(ScreenKitTest, AStretchColumnIsNeverCutBelowItsTexts)
     EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::ResizeToContents);
     EXPECT_GE(header->sectionSize(0),
         QFontMetrics(table->font())
-            .horizontalAdvance(QStringLiteral("Türkiye Cumhuriyeti Ziraat Bankası")));
+            .horizontalAdvance(QStringLiteral("Anadolu Kalkınma ve Yatırım Bankası")));
     delete table;
 }
 

@@ -134,14 +134,14 @@ TEST_F(BankPageTest, LayoutCardsAndAnEmptyList)
 
 TEST_F(BankPageTest, RowsCardsSearchAndFooter)
 {
-    fake.accounts = { account("Ziraat", kIban, "TRY", "1000.25", true, QStringLiteral("Merkez")),
-        account("Garanti", "TR000000000000000000000001", "TRY", "-0.25", false),
-        account("Yapı Kredi", "TR000000000000000000000002", "USD", "50"),
+    fake.accounts = { account("Ova", kIban, "TRY", "1000.25", true, QStringLiteral("Merkez")),
+        account("Kuzey", "TR000000000000000000000001", "TRY", "-0.25", false),
+        account("Liman Bank", "TR000000000000000000000002", "USD", "50"),
         account("HSBC", "GB29NWBK60161331926819", "GBP", "3") };
     auto page = open();
     const auto rows = visible_rows(table(*page));
     EXPECT_EQ(rows[0],
-        (QStringList { "Ziraat", "Merkez", "123", "TR33 0006 1005 1978 6457 8413 26", "TRY",
+        (QStringList { "Ova", "Merkez", "123", "TR33 0006 1005 1978 6457 8413 26", "TRY",
             "₺10,00", "₺0,00", "₺0,00", "₺1,50", "₺1.000,25", "Aktif" }));
     EXPECT_EQ(rows[1][1], "");
     EXPECT_EQ(rows[1][10], "Pasif");
@@ -162,13 +162,13 @@ TEST_F(BankPageTest, RowsCardsSearchAndFooter)
 
 TEST_F(BankPageTest, NewAccountKeepsTheIbanAsTyped)
 {
-    fake.accounts = { account("Ziraat", kIban, "TRY", "0") };
+    fake.accounts = { account("Ova", kIban, "TRY", "0") };
     auto page = open();
     DialogAnswers answers;
     answers.answer_as<BankAccountDialog>([](BankAccountDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Yeni Banka Hesabı");
         auto edits = dialog.findChildren<QLineEdit*>();
-        edits[0]->setText(" Ziraat ");
+        edits[0]->setText(" Ova ");
         edits[1]->setText("  ");
         edits[2]->setText(" 42 ");
         EXPECT_EQ(edits[3]->maxLength(), 42);
@@ -182,7 +182,7 @@ TEST_F(BankPageTest, NewAccountKeepsTheIbanAsTyped)
     press(*page, "+ Yeni Banka Hesabı");
     ASSERT_EQ(fake.created.size(), 1U);
     EXPECT_EQ(fake.created[0],
-        (BankAccountFormData { " Ziraat ", std::nullopt, QStringLiteral("42"),
+        (BankAccountFormData { " Ova ", std::nullopt, QStringLiteral("42"),
             "tr33 0006 1005 1978 6457 8413 26", "GBP", dec("0.30"), true }));
     EXPECT_EQ(boxes.calls().back().text, "Banka hesabı başarıyla oluşturuldu.");
 
@@ -200,7 +200,7 @@ TEST_F(BankPageTest, NewAccountKeepsTheIbanAsTyped)
 
 TEST_F(BankPageTest, AnInflowNeverCarriesAFee)
 {
-    fake.accounts = { account("Ziraat", kIban, "TRY", "1234.5", true, QStringLiteral("Merkez")) };
+    fake.accounts = { account("Ova", kIban, "TRY", "1234.5", true, QStringLiteral("Merkez")) };
     auto page = open();
     DialogAnswers answers;
     for (const char* button : { "Para Girişi", "Para Çıkışı" }) {
@@ -210,7 +210,7 @@ TEST_F(BankPageTest, AnInflowNeverCarriesAFee)
                 labels.append(label->text());
             }
             EXPECT_TRUE(labels.contains(
-                "Hesap: Ziraat · Merkez · ****1326 · Kullanılabilir bakiye: 1,234.50 TRY"));
+                "Hesap: Ova · Merkez · ****1326 · Kullanılabilir bakiye: 1,234.50 TRY"));
             const auto boxes = dialog.findChildren<QDoubleSpinBox*>();
             boxes[0]->setValue(100);
             boxes[1]->setValue(2.5);
@@ -233,17 +233,17 @@ TEST_F(BankPageTest, AnInflowNeverCarriesAFee)
 
 TEST_F(BankPageTest, TransferTargetsLimitsAndTitles)
 {
-    fake.accounts = { account("Ziraat", kIban, "TRY", "500"),
-        account("Garanti", "TR000000000000000000000001", "TRY", "7", false),
-        account("Akbank", "TR000000000000000000000002", "TRY", "1"),
-        account("Yapı Kredi", "TR000000000000000000000003", "USD", "50") };
+    fake.accounts = { account("Ova", kIban, "TRY", "500"),
+        account("Kuzey", "TR000000000000000000000001", "TRY", "7", false),
+        account("Yıldız Bank", "TR000000000000000000000002", "TRY", "1"),
+        account("Liman Bank", "TR000000000000000000000003", "USD", "50") };
     auto page = open();
     DialogAnswers answers;
     answers.answer_as<BankTransferDialog>([](BankTransferDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Banka Hesapları Arası Transfer");
         auto* target = dialog.findChild<QComboBox*>();
         ASSERT_EQ(target->count(), 1);
-        EXPECT_EQ(target->itemText(0), "Akbank · ****0002 · 1.00 TRY");
+        EXPECT_EQ(target->itemText(0), "Yıldız Bank · ****0002 · 1.00 TRY");
         const auto boxes = dialog.findChildren<QDoubleSpinBox*>();
         EXPECT_EQ(boxes[0]->maximum(), 500.0);
         EXPECT_EQ(boxes[1]->maximum(), 500.0);
@@ -282,7 +282,7 @@ TEST_F(BankPageTest, TransferTargetsLimitsAndTitles)
 
 TEST_F(BankPageTest, RemovalAsksWithTheBankName)
 {
-    fake.accounts = { account("Ziraat", kIban, "TRY", "5") };
+    fake.accounts = { account("Ova", kIban, "TRY", "5") };
     auto page = open();
     fake.refuse = [] {
         throw core::BusinessRuleError("Bakiyesi sıfır olmayan banka hesabı kaldırılamaz.");
@@ -293,7 +293,7 @@ TEST_F(BankPageTest, RemovalAsksWithTheBankName)
     ASSERT_EQ(boxes.calls().size(), 2U);
     EXPECT_EQ(boxes.calls()[0].title, "Hesabı Kaldır");
     EXPECT_EQ(boxes.calls()[0].text,
-        "'Ziraat' hesabı kaldırılsın mı?\n\nBakiyesi sıfır olmalıdır; geçmiş hareketler korunur.");
+        "'Ova' hesabı kaldırılsın mı?\n\nBakiyesi sıfır olmalıdır; geçmiş hareketler korunur.");
     EXPECT_EQ(boxes.calls()[1].title, "Banka");
     EXPECT_EQ(boxes.calls()[1].text, "Bakiyesi sıfır olmayan banka hesabı kaldırılamaz.");
     EXPECT_EQ(table(*page).rowCount(), 1);
@@ -301,7 +301,7 @@ TEST_F(BankPageTest, RemovalAsksWithTheBankName)
 
 TEST_F(BankPageTest, StatementWithFees)
 {
-    fake.accounts = { account("Ziraat", kIban, "EUR", "80", true, QStringLiteral("Merkez")) };
+    fake.accounts = { account("Ova", kIban, "EUR", "80", true, QStringLiteral("Merkez")) };
     fake.details.account = fake.accounts[0];
     fake.details.transactions = { BankTransactionRow { .id = QUuid::createUuid(),
         .transaction_date = QDateTime(QDate(2026, 2, 3), QTime(23, 59), Qt::UTC),
@@ -312,20 +312,20 @@ TEST_F(BankPageTest, StatementWithFees)
         .fee_amount = dec("1.5"),
         .running_balance = dec("80"),
         .currency = QStringLiteral("EUR"),
-        .counter_bank_account_name = QStringLiteral("Akbank · ****0002") } };
+        .counter_bank_account_name = QStringLiteral("Yıldız Bank · ****0002") } };
     auto page = open();
     DialogAnswers answers;
     answers.answer_as<BankDetailDialog>([](BankDetailDialog& dialog) {
-        EXPECT_EQ(dialog.windowTitle(), "Banka Ekstresi - Ziraat");
+        EXPECT_EQ(dialog.windowTitle(), "Banka Ekstresi - Ova");
         QStringList labels;
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
             labels.append(label->text());
         }
-        EXPECT_TRUE(labels.contains("Ziraat · Merkez · ****1326"));
+        EXPECT_TRUE(labels.contains("Ova · Merkez · ****1326"));
         EXPECT_TRUE(labels.contains("IBAN: TR33 0006 1005 1978 6457 8413 26"));
         EXPECT_TRUE(labels.contains("Banka Masrafı"));
         EXPECT_EQ(visible_rows(*dialog.table()).front(),
-            (QStringList { "03.02.2026 23:59", "Transfer Çıkış", "EFT-9", "", "Akbank · ****0002",
+            (QStringList { "03.02.2026 23:59", "Transfer Çıkış", "EFT-9", "", "Yıldız Bank · ****0002",
                 "", "€20,00", "€1,50", "€80,00" }));
         press(dialog, "Kapat");
     });
@@ -336,7 +336,7 @@ TEST_F(BankPageTest, StatementWithFees)
 
 TEST_F(BankPageTest, ReadOnlyModeLocksTheCardsButtonToo)
 {
-    fake.accounts = { account("Ziraat", kIban, "TRY", "5") };
+    fake.accounts = { account("Ova", kIban, "TRY", "5") };
     auto page = open();
     apply_read_only_mode(page.get());
     erp::testing::select_row(table(*page), 0);
@@ -352,7 +352,7 @@ TEST_F(BankPageTest, ReadOnlyModeLocksTheCardsButtonToo)
 TEST_F(BankPageTest, RenderedInTheModernDesign)
 {
     ThemeManager themes(nullptr, QStringLiteral("modern"));
-    fake.accounts = { account("Ziraat", kIban, "TRY", "5") };
+    fake.accounts = { account("Ova", kIban, "TRY", "5") };
     auto page = open();
     page->show();
     settle();

@@ -112,64 +112,64 @@ TEST_F(CreditCardLocalTest, RoundTrip)
     EXPECT_EQ(table().rowCount(), 0);
     EXPECT_EQ(summary(), "0 kart · Toplam TRY kart borcu: ₺0,00");
 
-    new_card(" Akbank ", " Axess ", "1234", 50000, 1234.5);
+    new_card(" Yıldız Bank ", " Gezgin ", "1234", 50000, 1234.5);
     EXPECT_EQ(shown(), QStringList {});
-    new_card("Garanti", "Bonus", "0042", 1000, 250, 1); // USD
+    new_card("Kuzey", "Artı", "0042", 1000, 250, 1); // USD
     EXPECT_EQ(shown(), QStringList {});
     ASSERT_EQ(table().rowCount(), 2);
-    const int axess = row_of("Axess");
-    ASSERT_GE(axess, 0);
-    EXPECT_EQ(table().item(axess, 0)->text(), "Akbank");
-    EXPECT_EQ(table().item(axess, 2)->text(), "**** 1234");
-    EXPECT_EQ(table().item(axess, 6)->text(), "₺1.234,50");
-    EXPECT_EQ(table().item(axess, 7)->text(), "₺48.765,50");
-    EXPECT_EQ(table().item(row_of("Bonus"), 2)->text(), "**** 0042");
-    EXPECT_EQ(table().item(row_of("Bonus"), 6)->text(), "$250,00");
+    const int gezgin = row_of("Gezgin");
+    ASSERT_GE(gezgin, 0);
+    EXPECT_EQ(table().item(gezgin, 0)->text(), "Yıldız Bank");
+    EXPECT_EQ(table().item(gezgin, 2)->text(), "**** 1234");
+    EXPECT_EQ(table().item(gezgin, 6)->text(), "₺1.234,50");
+    EXPECT_EQ(table().item(gezgin, 7)->text(), "₺48.765,50");
+    EXPECT_EQ(table().item(row_of("Artı"), 2)->text(), "**** 0042");
+    EXPECT_EQ(table().item(row_of("Artı"), 6)->text(), "$250,00");
     EXPECT_EQ(summary(), "2 kart · Toplam TRY kart borcu: ₺1.234,50");
 
     // The area's refusals, as the warning box shows them.
-    new_card("Akbank", "Axess", "1234", 100, 0);
+    new_card("Yıldız Bank", "Gezgin", "1234", 100, 0);
     EXPECT_EQ(shown(), QStringList { "warning|Kredi Kartları|Bu kredi kartı daha önce eklenmiş." });
-    new_card("Akbank", "Wings", "12 3", 100, 0);
+    new_card("Yıldız Bank", "Kanat", "12 3", 100, 0);
     EXPECT_EQ(
         shown(), QStringList { "warning|Kredi Kartları|Kartın son dört hanesi girilmelidir." });
-    new_card("Akbank", "Wings", "5555", 100, 100.01);
+    new_card("Yıldız Bank", "Kanat", "5555", 100, 100.01);
     EXPECT_EQ(shown(),
         QStringList {
             "warning|Kredi Kartları|Devir kart borcu sıfır ile kart limiti arasında olmalıdır." });
-    new_card("Akbank", QString(161, QLatin1Char('x')).toUtf8().constData(), "5555", 100, 0);
+    new_card("Yıldız Bank", QString(161, QLatin1Char('x')).toUtf8().constData(), "5555", 100, 0);
     EXPECT_EQ(shown().size(), 1); // the area's length sentence, no database refusal
     EXPECT_EQ(table().rowCount(), 2);
 
     boxes.answers = { true };
-    select_row(table(), row_of("Axess"));
+    select_row(table(), row_of("Gezgin"));
     press(*dialog_, "Kaldır");
     EXPECT_EQ(
         shown().last(), "warning|Kredi Kartları|Borcu sıfır olmayan kredi kartı kaldırılamaz.");
     EXPECT_EQ(table().rowCount(), 2);
 
-    select_row(table(), row_of("Axess"));
+    select_row(table(), row_of("Gezgin"));
     press(*dialog_, "Pasife Al");
     EXPECT_EQ(shown(), QStringList {});
-    EXPECT_EQ(table().item(row_of("Axess"), 8)->text(), "Pasif");
+    EXPECT_EQ(table().item(row_of("Gezgin"), 8)->text(), "Pasif");
 
     // A removed card's key stays taken by the database's unique key.
-    new_card("Akbank", "Sil", "0000", 100, 0);
+    new_card("Yıldız Bank", "Sil", "0000", 100, 0);
     boxes.answers = { true };
     select_row(table(), row_of("Sil"));
     press(*dialog_, "Kaldır");
     EXPECT_EQ(shown().size(), 1); // the question only
     EXPECT_EQ(row_of("Sil"), -1);
-    new_card("Akbank", "Sil", "0000", 100, 0);
+    new_card("Yıldız Bank", "Sil", "0000", 100, 0);
     EXPECT_EQ(shown(), QStringList { "warning|Kredi Kartları|Bu kredi kartı daha önce eklenmiş." });
 
     // A user without write access is refused before anything is written.
     read_only_ = true;
-    select_row(table(), row_of("Axess"));
+    select_row(table(), row_of("Gezgin"));
     press(*dialog_, "Aktifleştir");
     EXPECT_EQ(shown(),
         QStringList { "warning|Kredi Kartları|Görüntüleyici rolünde bu işlem kullanılamaz." });
-    EXPECT_EQ(table().item(row_of("Axess"), 8)->text(), "Pasif");
+    EXPECT_EQ(table().item(row_of("Gezgin"), 8)->text(), "Pasif");
 }
 
 } // namespace

@@ -177,7 +177,7 @@ TEST_F(CreditCardManagementTest, LayoutAndAnEmptyList)
 
 TEST_F(CreditCardManagementTest, EnterDoesNothingAndEscapeCloses)
 {
-    fake.cards = { card("Akbank", "Axess", "1234", "TRY", "500", "0") };
+    fake.cards = { card("Yıldız Bank", "Gezgin", "1234", "TRY", "500", "0") };
     auto dialog = open();
     dialog->show();
     erp::testing::settle();
@@ -192,18 +192,18 @@ TEST_F(CreditCardManagementTest, EnterDoesNothingAndEscapeCloses)
 
 TEST_F(CreditCardManagementTest, RowsSummaryAndTheStatusButton)
 {
-    fake.cards = { card("Akbank", "Axess", "1234", "TRY", "50000", "1234.5", true,
+    fake.cards = { card("Yıldız Bank", "Gezgin", "1234", "TRY", "50000", "1234.5", true,
                        QStringLiteral("Ayşe Yılmaz")),
-        card("Garanti", "Bonus", "0042", "USD", "1000", "999.99", false),
-        card("Yapı Kredi", "World", "7777", "TRY", "100", "150.25") };
+        card("Kuzey", "Artı", "0042", "USD", "1000", "999.99", false),
+        card("Liman Bank", "Dünya", "7777", "TRY", "100", "150.25") };
     auto dialog = open();
     const auto rows = visible_rows(table(*dialog));
     ASSERT_EQ(rows.size(), 3U);
     EXPECT_EQ(rows[0],
-        (QStringList { "Akbank", "Axess", "**** 1234", "Ayşe Yılmaz", "TRY", "₺50.000,00",
+        (QStringList { "Yıldız Bank", "Gezgin", "**** 1234", "Ayşe Yılmaz", "TRY", "₺50.000,00",
             "₺1.234,50", "₺48.765,50", "Aktif" }));
     EXPECT_EQ(rows[1],
-        (QStringList { "Garanti", "Bonus", "**** 0042", "", "USD", "$1.000,00", "$999,99", "$0,01",
+        (QStringList { "Kuzey", "Artı", "**** 0042", "", "USD", "$1.000,00", "$999,99", "$0,01",
             "Pasif" }));
     EXPECT_EQ(rows[2][7], "₺0,00");
     EXPECT_EQ(table(*dialog).item(1, 0)->data(Qt::UserRole).toUuid(), fake.cards[1].id);
@@ -288,8 +288,8 @@ TEST_F(CreditCardManagementTest, NewCardHandsBackWhatWasTyped)
         EXPECT_EQ(active->text(), "Kredi kartı aktif");
         EXPECT_TRUE(active->isChecked());
 
-        edits[0]->setText(" İş Bankası ");
-        edits[1]->setText("Maximum ");
+        edits[0]->setText(" Ova Bankası ");
+        edits[1]->setText("Ticari ");
         edits[2]->setText("12 345"); // the field keeps four characters: "12 3"
         edits[3]->setText("  ");
         currency->setCurrentIndex(1);
@@ -301,7 +301,7 @@ TEST_F(CreditCardManagementTest, NewCardHandsBackWhatWasTyped)
     press(*dialog, "+ Yeni Kredi Kartı");
     ASSERT_EQ(fake.created.size(), 1U);
     EXPECT_EQ(fake.created[0],
-        (CreditCardFormData { " İş Bankası ", "Maximum ", "12 3", std::nullopt, "USD", dec("0.30"),
+        (CreditCardFormData { " Ova Bankası ", "Ticari ", "12 3", std::nullopt, "USD", dec("0.30"),
             dec("500.00"), false }));
     EXPECT_EQ(fake.list_calls, 2);
     EXPECT_TRUE(boxes.calls().empty()); // no success message
@@ -327,12 +327,12 @@ TEST_F(CreditCardManagementTest, TheHolderIsTrimmed)
 
 TEST_F(CreditCardManagementTest, RemovalAsksWithTheDisplayName)
 {
-    fake.cards = { card("Akbank", "Axess", "1234", "TRY", "500", "0") };
+    fake.cards = { card("Yıldız Bank", "Gezgin", "1234", "TRY", "500", "0") };
     auto dialog = open();
     select_row(table(*dialog), 0);
     press(*dialog, "Kaldır"); // answered No
     EXPECT_EQ(shown(),
-        QStringList { "question|Kartı Kaldır|'Akbank · Axess · **** 1234' kaldırılsın mı?\n\n"
+        QStringList { "question|Kartı Kaldır|'Yıldız Bank · Gezgin · **** 1234' kaldırılsın mı?\n\n"
                       "Kart borcu sıfır olmalıdır; geçmiş hareketler korunur." });
     EXPECT_TRUE(fake.deleted.empty());
     EXPECT_EQ(fake.list_calls, 1);
@@ -362,7 +362,7 @@ TEST_F(CreditCardManagementTest, RefusalsAreWarningsAndTheListIsNotReRead)
             "warning|Kredi Kartları|Görüntüleyici rolünde bu işlem kullanılamaz." },
         { [] { throw std::runtime_error("bağlantı koptu"); }, QString() },
     };
-    fake.cards = { card("Akbank", "Axess", "1234", "TRY", "500", "10") };
+    fake.cards = { card("Yıldız Bank", "Gezgin", "1234", "TRY", "500", "10") };
     auto dialog = open();
     DialogAnswers answers;
     for (const Case& each : cases) {
@@ -392,7 +392,7 @@ TEST_F(CreditCardManagementTest, RefusalsAreWarningsAndTheListIsNotReRead)
 
 TEST_F(CreditCardManagementTest, AFailedRefreshKeepsTheTable)
 {
-    fake.cards = { card("Akbank", "Axess", "1234", "TRY", "500", "10") };
+    fake.cards = { card("Yıldız Bank", "Gezgin", "1234", "TRY", "500", "10") };
     auto dialog = open();
     fake.refuse_list = [] { throw core::BusinessRuleError("Sunucuya ulaşılamadı."); };
     fake.cards.clear();
@@ -408,7 +408,7 @@ TEST_F(CreditCardManagementTest, AFailedRefreshKeepsTheTable)
 
 TEST_F(CreditCardManagementTest, AFirstReadRefusedShowsTheWarningThenAnEmptyDialog)
 {
-    fake.cards = { card("Akbank", "Axess", "1234", "TRY", "500", "10") };
+    fake.cards = { card("Yıldız Bank", "Gezgin", "1234", "TRY", "500", "10") };
     fake.refuse_list = [] { throw core::AuthorizationError("Bu işlem için yetkiniz yok."); };
     DialogAnswers answers;
     answers.answer([this](QDialog& shown_dialog) {
@@ -438,9 +438,9 @@ TEST_F(CreditCardManagementTest, AFirstReadFailingOtherwiseShowsNothing)
 TEST_F(CreditCardManagementTest, RenderedInTheModernDesign)
 {
     ThemeManager themes(nullptr, QStringLiteral("modern"));
-    fake.cards = { card("Akbank", "Axess", "1234", "TRY", "50000", "1234.5", true,
+    fake.cards = { card("Yıldız Bank", "Gezgin", "1234", "TRY", "50000", "1234.5", true,
                        QStringLiteral("Ayşe Yılmaz")),
-        card("Garanti BBVA", "Bonus Business", "0042", "USD", "10000", "2500", false) };
+        card("Kuzey Bankası", "Artı İşletme", "0042", "USD", "10000", "2500", false) };
     auto dialog = open();
     dialog->show();
     erp::testing::settle();
@@ -453,10 +453,10 @@ TEST_F(CreditCardManagementTest, RenderedInTheModernDesign)
 TEST_F(CreditCardManagementTest, ScreenshotsOfEachDesign)
 {
     ThemeManager themes;
-    fake.cards = { card("Akbank", "Axess", "1234", "TRY", "50000", "1234.5", true,
+    fake.cards = { card("Yıldız Bank", "Gezgin", "1234", "TRY", "50000", "1234.5", true,
                        QStringLiteral("Ayşe Yılmaz")),
-        card("Garanti BBVA", "Bonus Business", "0042", "USD", "10000", "2500", false),
-        card("Türkiye İş Bankası", "Maximum Ticari", "9876", "TRY", "250000", "187450.75", true,
+        card("Kuzey Bankası", "Artı İşletme", "0042", "USD", "10000", "2500", false),
+        card("Ova Bankası", "Ticari Kart", "9876", "TRY", "250000", "187450.75", true,
             QStringLiteral("Mehmet Demir")) };
     for (const auto& [design, record] : THEMES) {
         themes.set_theme(design);

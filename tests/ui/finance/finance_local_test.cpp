@@ -171,7 +171,7 @@ TEST_F(FinanceLocalTest, BankRoundTrip)
     const auto new_account = [&](const char* iban, double opening) {
         answers.answer_as<BankAccountDialog>([=](BankAccountDialog& dialog) {
             auto edits = dialog.findChildren<QLineEdit*>();
-            edits[0]->setText(" Ziraat Bankası ");
+            edits[0]->setText(" Ova Bankası ");
             edits[3]->setText(QString::fromLatin1(iban));
             dialog.findChild<QDoubleSpinBox*>()->setValue(opening);
             press(dialog, "Kaydet");
@@ -187,7 +187,7 @@ TEST_F(FinanceLocalTest, BankRoundTrip)
         }
     }
     ASSERT_GE(row, 0);
-    EXPECT_EQ(table.item(row, 0)->text(), "Ziraat Bankası");
+    EXPECT_EQ(table.item(row, 0)->text(), "Ova Bankası");
     EXPECT_EQ(table.item(row, 9)->text(), "₺101,00");
 
     new_account("TR330006100519786457841326", 0);
