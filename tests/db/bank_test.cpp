@@ -9,7 +9,7 @@
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/bank_repository.h"
-#include "support/company_fixture.h"
+#include "support/area_fixtures.h"
 #include "support/concurrency.h"
 #include "support/refusals.h"
 #include "support/test_database.h"
@@ -57,48 +57,14 @@ Refusal not_found()
     return erp::testing::missing("Banka hesabı bulunamadı.");
 }
 
-class BankTest : public ::testing::Test {
+class BankTest : public erp::testing::AreaTest<SqlBankRepository, BankService> {
 protected:
-    static void SetUpTestSuite() { fixture_ = std::make_unique<erp::testing::CompanyFixture>(); }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    // One user action: a service over a repository on a new session, committed when `action`
-    // returns.
-    template <typename Action>
-    static auto act(Action&& action, const QUuid& company = fixture_->company)
-    {
-        return fixture_->database->run([&](Session& session) {
-            SqlBankRepository repository(session);
-            BankService service(repository, company, user_);
-            return action(service);
-        });
-    }
-
-    template <typename Action> static auto with_session(Action&& action)
-    {
-        return fixture_->database->run([&](Session& session) { return action(session); });
-    }
-
-    // An IBAN of its own: TR, two digits, 22 more.
-    static QString next_iban()
-    {
-        return QStringLiteral("TR33000610%1").arg(++accounts_, 14, 10, QChar(u'0'));
-    }
-
     static BankAccountSummary new_account(const char* opening, const char* currency = "TRY",
         bool active = true, const QUuid& company = fixture_->company,
         const QString& bank_name = QStringLiteral("Banka"))
     {
-        const QString iban = next_iban();
-        return act(
-            [&](BankService& service) {
-                return service.create_account({ .bank_name = bank_name,
-                    .iban = iban,
-                    .currency = QString::fromLatin1(currency),
-                    .opening_balance = dec(opening),
-                    .is_active = active });
-            },
-            company);
+        return erp::testing::new_bank_account(
+            *fixture_->database, company, user_, opening, currency, active, bank_name);
     }
 
     static BankAccountDetails add_movement(const QUuid& account, const char* type,
@@ -135,10 +101,6 @@ protected:
                 "SELECT * FROM bank_transactions WHERE id = $1", { transaction_id });
         });
     }
-
-    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline const QUuid user_ = QUuid::createUuid();
-    static inline int accounts_ = 0;
 };
 
 // --- names ------------------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include "infrastructure/database/models/core.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/cash_repository.h"
-#include "support/company_fixture.h"
+#include "support/area_fixtures.h"
 #include "support/concurrency.h"
 #include "support/refusals.h"
 #include "support/test_database.h"
@@ -56,42 +56,14 @@ Refusal not_found()
     return erp::testing::missing("Kasa hesabı bulunamadı.");
 }
 
-class CashTest : public ::testing::Test {
+class CashTest : public erp::testing::AreaTest<SqlCashRepository, CashService> {
 protected:
-    static void SetUpTestSuite() { fixture_ = std::make_unique<erp::testing::CompanyFixture>(); }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    // One user action: a service over a repository on a new session, committed when `action`
-    // returns.
-    template <typename Action>
-    static auto act(Action&& action, const QUuid& company = fixture_->company)
-    {
-        return fixture_->database->run([&](Session& session) {
-            SqlCashRepository repository(session);
-            CashService service(repository, company, user_);
-            return action(service);
-        });
-    }
-
-    template <typename Action> static auto with_session(Action&& action)
-    {
-        return fixture_->database->run([&](Session& session) { return action(session); });
-    }
-
     // A new box with a code of its own.
     static CashAccountSummary new_box(const char* opening, const char* currency = "TRY",
         bool active = true, const QUuid& company = fixture_->company)
     {
-        const QString code = QStringLiteral("K-%1").arg(++boxes_);
-        return act(
-            [&](CashService& service) {
-                return service.create_account({ .code = code,
-                    .name = QStringLiteral("Kasa ") + code,
-                    .currency = QString::fromLatin1(currency),
-                    .opening_balance = dec(opening),
-                    .is_active = active });
-            },
-            company);
+        return erp::testing::new_cash_box(
+            *fixture_->database, company, user_, opening, currency, active);
     }
 
     static CashAccountDetails add_movement(
@@ -127,10 +99,6 @@ protected:
                 "SELECT * FROM cash_transactions WHERE id = $1", { transaction_id });
         });
     }
-
-    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline const QUuid user_ = QUuid::createUuid();
-    static inline int boxes_ = 0;
 };
 
 // --- shared normalisation ---------------------------------------------------------------------

@@ -428,6 +428,44 @@ TEST_F(DbSessionTest, IdsAreKnownBeforeTheInsertSoNewRowsCanReferToEachOther)
         parent);
 }
 
+TEST_F(DbSessionTest, InsertRowsWritesAnyNumberOfRowsInOneStatement)
+{
+    // More rows than bound parameters could carry, one text column NULL, one default left out.
+    const QString prefix = unique_code("B");
+    std::vector<ColumnValues> rows;
+    for (int i = 0; i < 8000; ++i) {
+        rows.push_back({ { "code", prefix + QString::number(i) }, { "legal_name", "Toplu A.Ş." },
+            { "tax_number", i == 0 ? std::optional<QString>() : QStringLiteral("123") },
+            { "is_active", i % 2 == 0 } });
+    }
+    const auto [ids, statements] = database_->run([&](Session& session) {
+        const std::vector<QUuid> ids = insert_rows(session, CompanyModel::table, rows);
+        return std::pair { ids, session.statement_count() };
+    });
+    EXPECT_EQ(statements, 1);
+    ASSERT_EQ(ids.size(), rows.size());
+    const SqlRow first = *database_->run(
+        [&](Session& session) { return select_by_id(session, CompanyModel::table, ids.front()); });
+    EXPECT_EQ(first.get<QString>("code"), prefix + QStringLiteral("0"));
+    EXPECT_FALSE(first.get<std::optional<QString>>("tax_number"));
+    EXPECT_EQ(first.get<QString>("default_currency"), QStringLiteral("TRY"));
+    EXPECT_TRUE(first.get<bool>("is_active"));
+    EXPECT_EQ(first.get<int>("version"), 1);
+    const SqlRow last = *database_->run(
+        [&](Session& session) { return select_by_id(session, CompanyModel::table, ids.back()); });
+    EXPECT_EQ(last.get<std::optional<QString>>("tax_number"), QStringLiteral("123"));
+    EXPECT_FALSE(last.get<bool>("is_active"));
+
+    // A value too long for its column is refused as for one row, and nothing is written.
+    const QString refused = unique_code("L");
+    EXPECT_ANY_THROW(database_->run([&](Session& session) {
+        insert_rows(session, CompanyModel::table,
+            { { { "code", refused }, { "legal_name", "Kısa" } },
+                { { "code", refused + QString(40, u'x') }, { "legal_name", "Uzun" } } });
+    }));
+    EXPECT_EQ(count_companies(refused), 0);
+}
+
 TEST_F(DbSessionTest, ASoftDeletedCodeStillBlocksANewRow)
 {
     const QString code = unique_code("S");

@@ -9,6 +9,7 @@
 #include "infrastructure/repositories/cash_repository.h"
 #include "infrastructure/repositories/credit_card_repository.h"
 #include "infrastructure/repositories/income_expense_repository.h"
+#include "support/area_fixtures.h"
 #include "support/company_fixture.h"
 #include "support/refusals.h"
 
@@ -78,28 +79,16 @@ protected:
 
     static QUuid new_box(const char* opening, const char* currency = "TRY")
     {
-        return fixture_->database->run([&](Session& session) {
-            repos::SqlCashRepository repository(session);
-            return erp::application::cash::CashService(repository, fixture_->company, user_)
-                .create_account({ .code = QStringLiteral("K%1").arg(++serial_),
-                    .name = QStringLiteral("Kasa %1").arg(serial_),
-                    .currency = QString::fromLatin1(currency),
-                    .opening_balance = dec(opening) })
-                .id;
-        });
+        return erp::testing::new_cash_box(
+            *fixture_->database, fixture_->company, user_, opening, currency)
+            .id;
     }
 
     static QUuid new_bank(const char* opening)
     {
-        return fixture_->database->run([&](Session& session) {
-            repos::SqlBankRepository repository(session);
-            return erp::application::bank::BankService(repository, fixture_->company, user_)
-                .create_account({ .bank_name = QStringLiteral("Banka"),
-                    .iban = QStringLiteral("TR%1").arg(100000000000000000LL + ++serial_),
-                    .currency = QStringLiteral("TRY"),
-                    .opening_balance = dec(opening) })
-                .id;
-        });
+        return erp::testing::new_bank_account(
+            *fixture_->database, fixture_->company, user_, opening)
+            .id;
     }
 
     static QUuid new_card(const char* limit)

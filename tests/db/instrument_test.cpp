@@ -8,7 +8,7 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/instrument_repository.h"
 #include "infrastructure/repositories/party_repository.h"
-#include "support/company_fixture.h"
+#include "support/area_fixtures.h"
 #include "support/concurrency.h"
 #include "support/refusals.h"
 
@@ -53,41 +53,15 @@ struct LedgerLine {
     }
 };
 
-class InstrumentTest : public ::testing::Test {
+class InstrumentTest
+    : public erp::testing::AreaTest<SqlInstrumentRepository, in::InstrumentService> {
 protected:
-    static void SetUpTestSuite() { fixture_ = std::make_unique<erp::testing::CompanyFixture>(); }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    template <typename Action>
-    static auto act(Action&& action, const QUuid& company = fixture_->company)
-    {
-        return fixture_->database->run([&](Session& session) {
-            SqlInstrumentRepository repository(session);
-            in::InstrumentService service(repository, company, user_);
-            return action(service);
-        });
-    }
-
-    template <typename Action> static auto with_session(Action&& action)
-    {
-        return fixture_->database->run([&](Session& session) { return action(session); });
-    }
-
     static QUuid new_party(const char* type = "customer", const char* currency = "TRY",
         bool active = true, const QUuid& company = fixture_->company, const QString& code = {})
     {
-        return fixture_->database->run([&](Session& session) {
-            SqlPartyRepository repository(session);
-            return PartyService(repository, company, user_)
-                .create_party(CreatePartyCommand {
-                    .code = code.isEmpty() ? QStringLiteral("P-%1").arg(++parties_) : code,
-                    .party_type = QString::fromLatin1(type),
-                    .name = QStringLiteral("Cari %1").arg(parties_),
-                    .risk_limit = dec("0"),
-                    .default_currency = QString::fromLatin1(currency),
-                    .is_active = active })
-                .id;
-        });
+        return erp::testing::new_party_card(
+            *fixture_->database, company, user_, type, currency, active, code)
+            .id;
     }
 
     // A valid instrument of the type for the party, with a serial number of its own.
@@ -156,9 +130,6 @@ protected:
         });
     }
 
-    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline const QUuid user_ = QUuid::createUuid();
-    static inline int parties_ = 0;
     static inline int serials_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "infrastructure/database/models/core.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/inventory_repository.h"
+#include "support/area_fixtures.h"
 #include "support/company_fixture.h"
 #include "support/refusals.h"
 
@@ -133,12 +134,8 @@ protected:
     static void SetUpTestSuite()
     {
         fixture_ = std::make_unique<erp::testing::CompanyFixture>();
-        fixture_->database->run([](Session& session) {
-            session.exec("INSERT INTO users (id, username, password_hash, display_name, is_active,"
-                         " must_change_password, failed_login_count, version)"
-                         " VALUES ($1, 'depocu', 'x', 'Depo Sorumlusu', true, false, 0, 1)",
-                { user_ });
-        });
+        erp::testing::add_user(
+            *fixture_->database, user_, QStringLiteral("depocu"), QStringLiteral("Depo Sorumlusu"));
     }
     static void TearDownTestSuite() { fixture_.reset(); }
 
@@ -155,23 +152,12 @@ protected:
     // Every test has a company of its own, seeded, so lists hold only its own rows.
     void SetUp() override
     {
-        company_ = fixture_->database->run([](Session& session) {
-            return erp::infrastructure::database::Base<
-                erp::infrastructure::database::models::CompanyModel>::insert(session,
-                { { "code", QStringLiteral("STOK-%1").arg(++companies_) },
-                    { "legal_name", "Stok Şirketi" }, { "default_currency", "TRY" },
-                    { "is_active", true } });
-        });
-        act([](InventoryService& service) {
-            service.initialize_defaults();
-            return 0;
-        });
-        const std::vector<inventory::UnitSummary> units
-            = act([](InventoryService& service) { return service.list_units(); });
-        const std::vector<inventory::ProductCategorySummary> categories
-            = act([](InventoryService& service) { return service.list_categories(); });
-        unit_ = units.at(0).id;
-        category_ = categories.at(0).id;
+        company_ = erp::testing::add_company(*fixture_->database,
+            QStringLiteral("STOK-%1").arg(++companies_), QStringLiteral("Stok Şirketi"));
+        const erp::testing::StockDefaults defaults
+            = erp::testing::seeded_stock(*fixture_->database, company_, user_);
+        unit_ = defaults.unit;
+        category_ = defaults.category;
     }
 
     template <typename Action> static auto with_session(Action&& action)

@@ -10,6 +10,7 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/inventory_repository.h"
 #include "infrastructure/repositories/invoice_repository.h"
+#include "support/area_fixtures.h"
 #include "support/company_fixture.h"
 #include "support/concurrency.h"
 #include "support/refusals.h"
@@ -82,12 +83,8 @@ protected:
     static void SetUpTestSuite()
     {
         fixture_ = std::make_unique<erp::testing::CompanyFixture>();
-        fixture_->database->run([](Session& session) {
-            session.exec("INSERT INTO users (id, username, password_hash, display_name, is_active,"
-                         " must_change_password, failed_login_count, version)"
-                         " VALUES ($1, 'muhasebe', 'x', 'Muhasebe', true, false, 0, 1)",
-                { user_ });
-        });
+        erp::testing::add_user(
+            *fixture_->database, user_, QStringLiteral("muhasebe"), QStringLiteral("Muhasebe"));
     }
     static void TearDownTestSuite() { fixture_.reset(); }
 
@@ -117,21 +114,12 @@ protected:
     void SetUp() override
     {
         clock_ = desk_clock;
-        company_ = with_session([](Session& session) {
-            return erp::infrastructure::database::Base<
-                erp::infrastructure::database::models::CompanyModel>::insert(session,
-                { { "code", QStringLiteral("FAT-%1").arg(++companies_) },
-                    { "legal_name", "Fatura Şirketi" }, { "default_currency", "TRY" },
-                    { "is_active", true } });
-        });
-        stock([](inventory::InventoryService& service) {
-            service.initialize_defaults();
-            return 0;
-        });
-        const auto units = stock([](auto& service) { return service.list_units(); });
-        const auto categories = stock([](auto& service) { return service.list_categories(); });
-        unit_ = units.at(0).id;
-        category_ = categories.at(0).id;
+        company_ = erp::testing::add_company(*fixture_->database,
+            QStringLiteral("FAT-%1").arg(++companies_), QStringLiteral("Fatura Şirketi"));
+        const erp::testing::StockDefaults defaults
+            = erp::testing::seeded_stock(*fixture_->database, company_, user_);
+        unit_ = defaults.unit;
+        category_ = defaults.category;
         d1_ = warehouse("D1", "Ana");
         d2_ = warehouse("D2", "Yedek");
         pen_ = product("P-1", "Kalem", "7.5");

@@ -10,7 +10,7 @@
 #include "infrastructure/repositories/bank_repository.h"
 #include "infrastructure/repositories/cash_repository.h"
 #include "infrastructure/repositories/party_repository.h"
-#include "support/company_fixture.h"
+#include "support/area_fixtures.h"
 #include "support/refusals.h"
 #include "support/test_database.h"
 
@@ -42,16 +42,8 @@ namespace database = erp::infrastructure::database;
 
 enum class Channel { Cash, Bank };
 
-class PartySettlementTest : public ::testing::Test {
+class PartySettlementTest : public erp::testing::AreaTest<SqlPartyRepository, PartyService> {
 protected:
-    static void SetUpTestSuite() { fixture_ = std::make_unique<erp::testing::CompanyFixture>(); }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    template <typename Action> static auto with_session(Action&& action)
-    {
-        return fixture_->database->run([&](Session& session) { return action(session); });
-    }
-
     // One settlement as one user action: both services over repositories on one session.
     static PartyDetails settle(
         Channel channel, const CreatePartyTransactionCommand& command, const QUuid& account)
@@ -71,45 +63,23 @@ protected:
 
     static QUuid new_party(bool active = true)
     {
-        return with_session([&](Session& session) {
-            SqlPartyRepository repository(session);
-            return PartyService(repository, fixture_->company, user_)
-                .create_party({ .code = QStringLiteral("S-%1").arg(++counter_),
-                    .party_type = QStringLiteral("both"),
-                    .name = QStringLiteral("Cari"),
-                    .risk_limit = dec("0"),
-                    .default_currency = QStringLiteral("TRY"),
-                    .is_active = active })
-                .id;
-        });
+        return erp::testing::new_party_card(
+            *fixture_->database, fixture_->company, user_, "both", "TRY", active)
+            .id;
     }
 
     static QUuid new_box(const char* opening, const char* currency = "TRY", bool active = true)
     {
-        return with_session([&](Session& session) {
-            SqlCashRepository repository(session);
-            return CashService(repository, fixture_->company, user_)
-                .create_account({ .code = QStringLiteral("K-%1").arg(++counter_),
-                    .name = QStringLiteral("Kasa"),
-                    .currency = QString::fromLatin1(currency),
-                    .opening_balance = dec(opening),
-                    .is_active = active })
-                .id;
-        });
+        return erp::testing::new_cash_box(
+            *fixture_->database, fixture_->company, user_, opening, currency, active)
+            .id;
     }
 
     static QUuid new_bank(const char* opening, const char* currency = "TRY", bool active = true)
     {
-        return with_session([&](Session& session) {
-            SqlBankRepository repository(session);
-            return BankService(repository, fixture_->company, user_)
-                .create_account({ .bank_name = QStringLiteral("Banka"),
-                    .iban = QStringLiteral("TR33000610%1").arg(++counter_, 14, 10, QChar(u'0')),
-                    .currency = QString::fromLatin1(currency),
-                    .opening_balance = dec(opening),
-                    .is_active = active })
-                .id;
-        });
+        return erp::testing::new_bank_account(
+            *fixture_->database, fixture_->company, user_, opening, currency, active)
+            .id;
     }
 
     static CreatePartyTransactionCommand command(
@@ -140,10 +110,6 @@ protected:
                      " + (SELECT count(*) FROM bank_transactions WHERE party_id = $1)",
             party);
     }
-
-    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline const QUuid user_ = QUuid::createUuid();
-    static inline int counter_ = 0;
 };
 
 TEST_F(PartySettlementTest, RefusalsInTheirOrderWriteNothing)

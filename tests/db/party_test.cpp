@@ -7,7 +7,7 @@
 #include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/party_repository.h"
-#include "support/company_fixture.h"
+#include "support/area_fixtures.h"
 #include "support/concurrency.h"
 #include "support/refusals.h"
 #include "support/test_database.h"
@@ -70,28 +70,8 @@ UpdatePartyCommand update_of(const PartyDetails& card)
         .is_active = card.is_active };
 }
 
-class PartyTest : public ::testing::Test {
+class PartyTest : public erp::testing::AreaTest<SqlPartyRepository, PartyService> {
 protected:
-    static void SetUpTestSuite() { fixture_ = std::make_unique<erp::testing::CompanyFixture>(); }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    // One user action: a service over a repository on a new session, committed when `action`
-    // returns.
-    template <typename Action>
-    static auto act(Action&& action, const QUuid& company = fixture_->company)
-    {
-        return fixture_->database->run([&](Session& session) {
-            SqlPartyRepository repository(session);
-            PartyService service(repository, company, user_);
-            return action(service);
-        });
-    }
-
-    template <typename Action> static auto with_session(Action&& action)
-    {
-        return fixture_->database->run([&](Session& session) { return action(session); });
-    }
-
     static CreatePartyCommand card(const QString& code)
     {
         return CreatePartyCommand { .code = code,
@@ -147,8 +127,6 @@ protected:
         });
     }
 
-    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline const QUuid user_ = QUuid::createUuid();
     static inline int parties_ = 0;
 };
 

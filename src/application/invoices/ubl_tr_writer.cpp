@@ -1,5 +1,6 @@
 #include "application/invoices/ubl_tr_writer.h"
 
+#include "application/common/file_names.h"
 #include "application/invoices/invoice_pricing.h"
 
 #include <QBuffer>
@@ -258,14 +259,7 @@ EInvoiceDraft build_ubl_tr_invoice(const InvoiceDetails& details, const QString&
 
 QString e_invoice_file_name(const EInvoiceDraft& draft)
 {
-    static const QString refused = QStringLiteral("/\\:*?\"<>|");
-    QString part;
-    for (const QChar c : draft.document_no) {
-        // Format characters too: a right-to-left override could disguise the extension.
-        const bool control = c.unicode() < 0x20 || c.unicode() == 0x7F
-            || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
-        part += (control || refused.contains(c)) ? QChar(u'_') : c;
-    }
+    const QString part = common::file_name_characters(draft.document_no);
     // A run of dots becomes one "_", so "." and ".." never appear as a path step.
     QString safe;
     for (qsizetype i = 0; i < part.size(); ++i) {

@@ -29,16 +29,15 @@ PartyDetails PartyBankSettlementService::post(
     // Held to the end of the unit of work, so the balance checked below is the one paid from.
     bank_repository_.lock_accounts(company_id_, { bank_account_id });
     const bank::BankAccountDetails account = bank.get_details(bank_account_id);
-    if (!account.account.is_active) {
-        throw core::BusinessRuleError("Pasif banka tahsilat veya ödeme işleminde kullanılamaz.");
-    }
-    if (account.account.currency != common::upper_code(command.currency)) {
-        throw core::BusinessRuleError(
-            "Cari hareketinin para birimi ile seçilen bankanın para birimi aynı olmalıdır.");
-    }
-    if (!collection && command.amount > account.account.balance) {
-        throw core::BusinessRuleError("Seçilen banka bakiyesi ödeme işlemi için yetersiz.");
-    }
+    settlement::check_account(
+        {
+            .inactive = QStringLiteral("Pasif banka tahsilat veya ödeme işleminde kullanılamaz."),
+            .other_currency = QStringLiteral(
+                "Cari hareketinin para birimi ile seçilen bankanın para birimi aynı olmalıdır."),
+            .short_balance = QStringLiteral("Seçilen banka bakiyesi ödeme işlemi için yetersiz."),
+        },
+        account.account.is_active, account.account.currency, account.account.balance, command,
+        collection);
 
     PartyDetails posted = parties.add_party_transaction(command);
     bank.add_transaction(bank::CreateBankTransactionCommand {

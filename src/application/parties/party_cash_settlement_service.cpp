@@ -29,16 +29,14 @@ PartyDetails PartyCashSettlementService::post(
     // Held to the end of the unit of work, so the balance checked below is the one paid from.
     cash_repository_.lock_accounts(company_id_, { cash_account_id });
     const cash::CashAccountDetails box = cash.get_details(cash_account_id);
-    if (!box.account.is_active) {
-        throw core::BusinessRuleError("Pasif kasa tahsilat veya ödeme işleminde kullanılamaz.");
-    }
-    if (box.account.currency != common::upper_code(command.currency)) {
-        throw core::BusinessRuleError(
-            "Cari hareketinin para birimi ile seçilen kasanın para birimi aynı olmalıdır.");
-    }
-    if (!collection && command.amount > box.account.balance) {
-        throw core::BusinessRuleError("Seçilen kasa bakiyesi ödeme işlemi için yetersiz.");
-    }
+    settlement::check_account(
+        {
+            .inactive = QStringLiteral("Pasif kasa tahsilat veya ödeme işleminde kullanılamaz."),
+            .other_currency = QStringLiteral(
+                "Cari hareketinin para birimi ile seçilen kasanın para birimi aynı olmalıdır."),
+            .short_balance = QStringLiteral("Seçilen kasa bakiyesi ödeme işlemi için yetersiz."),
+        },
+        box.account.is_active, box.account.currency, box.account.balance, command, collection);
 
     PartyDetails posted = parties.add_party_transaction(command);
     cash.add_transaction(cash::CreateCashTransactionCommand {

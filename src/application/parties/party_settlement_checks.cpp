@@ -29,4 +29,18 @@ PartyDetails postable_party(PartyService& parties, const QUuid& party_id)
     return party;
 }
 
+void check_account(const AccountTexts& texts, bool is_active, const QString& account_currency,
+    const core::Decimal& balance, const CreatePartyTransactionCommand& command, bool collection)
+{
+    if (!is_active) {
+        throw core::BusinessRuleError(texts.inactive);
+    }
+    if (account_currency != common::upper_code(command.currency)) {
+        throw core::BusinessRuleError(texts.other_currency);
+    }
+    if (!collection && command.amount > balance) {
+        throw core::BusinessRuleError(texts.short_balance);
+    }
+}
+
 } // namespace erp::application::parties::settlement

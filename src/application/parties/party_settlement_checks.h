@@ -2,6 +2,7 @@
 
 #include "application/parties/party_records.h"
 #include "application/parties/party_service.h"
+#include "core/decimal.h"
 
 #include <QString>
 
@@ -14,5 +15,17 @@ bool is_collection(const QString& transaction_type, const QString& wrong_type_te
 
 // The party read with deleted ones included, refused when deleted or inactive.
 PartyDetails postable_party(PartyService& parties, const QUuid& party_id);
+
+// What the settling account (a cash box, a bank account) is refused with.
+struct AccountTexts {
+    QString inactive;
+    QString other_currency;
+    QString short_balance;
+};
+
+// Refuses an inactive account, one whose currency is not the movement's, and a payment beyond
+// its balance; the balance must have been read under the account's lock.
+void check_account(const AccountTexts& texts, bool is_active, const QString& account_currency,
+    const core::Decimal& balance, const CreatePartyTransactionCommand& command, bool collection);
 
 } // namespace erp::application::parties::settlement

@@ -1,5 +1,9 @@
 #include "infrastructure/database/base.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -139,6 +143,13 @@ std::string name_list(const std::vector<std::string_view>& names)
     return list;
 }
 
+// A column's type without its length or precision ("character varying(80)" is "character
+// varying"): storing the value checks the length and rounds to the scale as for one row.
+std::string base_type(const ColumnDef& column)
+{
+    return std::string(column.type.substr(0, column.type.find('(')));
+}
+
 std::string placeholder_list(SqlParams& params, std::vector<SqlValue> values)
 {
     std::string list;
@@ -170,22 +181,37 @@ std::vector<QUuid> insert_rows(Session& session, const TableDef& table,
         return ids;
     }
     ids.reserve(rows.size());
-    SqlParams params;
-    std::string names;
-    std::string tuples;
     std::vector<std::string_view> first_names;
+    QJsonArray records;
     for (const ColumnValues& values : rows) {
         PreparedRow row = prepared_row(table, values, acting_user);
         if (ids.empty()) {
             first_names = row.names;
-            names = name_list(row.names);
         } else if (row.names != first_names) {
             throw std::invalid_argument("rows of one insert must name the same columns");
         }
-        tuples += (tuples.empty() ? "" : ", ") + placeholder_list(params, std::move(row.values));
+        QJsonObject record;
+        for (std::size_t i = 0; i < row.names.size(); ++i) {
+            const SqlValue& value = row.values[i];
+            record.insert(QLatin1String(row.names[i].data(), qsizetype(row.names[i].size())),
+                value.is_null() ? QJsonValue(QJsonValue::Null)
+                                : QJsonValue(QString::fromStdString(value.text())));
+        }
+        records.append(record);
         ids.push_back(row.id);
     }
-    session.exec("INSERT INTO " + quoted(table.name) + " (" + names + ") VALUES " + tuples, params);
+    // The rows travel as one JSON array of texts, so that any number of rows is one statement
+    // with one parameter; each text is read as its column's type, as a bound parameter is.
+    std::string record_columns;
+    std::string selected;
+    for (std::string_view name : first_names) {
+        record_columns += (record_columns.empty() ? "" : ", ") + quoted(name) + " text";
+        selected += (selected.empty() ? "" : ", ") + std::string("r.") + quoted(name)
+            + "::" + base_type(column_of(table, name));
+    }
+    session.exec("INSERT INTO " + quoted(table.name) + " (" + name_list(first_names) + ") SELECT "
+            + selected + " FROM jsonb_to_recordset($1::jsonb) AS r(" + record_columns + ")",
+        { QJsonDocument(records).toJson(QJsonDocument::Compact) });
     return ids;
 }
 

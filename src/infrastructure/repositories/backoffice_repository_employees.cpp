@@ -4,6 +4,7 @@
 #include "infrastructure/database/models/hr.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
+#include "infrastructure/repositories/ledger_postings.h"
 
 #include <string_view>
 
@@ -62,7 +63,7 @@ EmployeeSummary employee_from(const SqlRow& row)
         .department = row.get<std::optional<QString>>("department"),
         .hire_date = row.get<QDate>("hire_date"),
         .termination_date = row.get<std::optional<QDate>>("termination_date"),
-        .salary = SqlBackofficeRepository::_money(row.get<std::optional<core::Decimal>>("salary")),
+        .salary = money_at(row, "salary"),
         .iban = row.get<std::optional<QString>>("iban"),
     };
 }
@@ -180,7 +181,7 @@ std::optional<EmployeeDetails> SqlBackofficeRepository::add_employee_action(
                 { "status", QStringLiteral("approved") } },
             user_id);
     } else if (type == QLatin1String("payroll")) {
-        const core::Decimal gross = _money(employee->get<std::optional<core::Decimal>>("salary"));
+        const core::Decimal gross = money_at(*employee, "salary");
         const core::Decimal deduction
             = gross > command.amount ? gross - command.amount : _money(core::Decimal());
         const core::Decimal zero = _money(core::Decimal());

@@ -2,6 +2,7 @@
 // statements and the dashboard two, whatever the number of rows.
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
+#include "infrastructure/repositories/ledger_postings.h"
 
 #include <string>
 #include <string_view>
@@ -197,11 +198,6 @@ ORDER BY j.updated_at DESC, j.id
 LIMIT 8
 )sql";
 
-core::Decimal money_of(const SqlRow& row, std::string_view column)
-{
-    return SqlBackofficeRepository::_money(row.get<std::optional<core::Decimal>>(column));
-}
-
 QString status_label(const QString& status)
 {
     for (const auto& [code, label] : application::backoffice::kJobStatusLabels) {
@@ -225,8 +221,8 @@ PeriodSummary period_from(
         .meeting_count = row.get<long long>("meeting_count"),
         .quote_count = row.get<long long>("quote_count"),
         .accepted_quotes = row.get<long long>("accepted_quotes"),
-        .collections = money_of(row, "collections"),
-        .expenses = money_of(row, "expenses"),
+        .collections = money_at(row, "collections"),
+        .expenses = money_at(row, "expenses"),
         .net = {},
     };
     period.net = period.collections - period.expenses;
@@ -254,15 +250,15 @@ ReportSnapshot SqlBackofficeRepository::report_snapshot(const QUuid& company_id,
 {
     const SqlRow figures = session_.exec_one(report_figures_sql(), { company_id, today });
     ReportSnapshot snapshot {
-        .receivables = money_of(figures, "receivables"),
-        .payables = money_of(figures, "payables"),
-        .cash_total = money_of(figures, "cash_total"),
-        .bank_total = money_of(figures, "bank_total"),
-        .stock_value = money_of(figures, "stock_value"),
-        .sales_total = money_of(figures, "sales_total"),
-        .purchase_total = money_of(figures, "purchase_total"),
-        .income_total = money_of(figures, "income_total"),
-        .expense_total = money_of(figures, "expense_total"),
+        .receivables = money_at(figures, "receivables"),
+        .payables = money_at(figures, "payables"),
+        .cash_total = money_at(figures, "cash_total"),
+        .bank_total = money_at(figures, "bank_total"),
+        .stock_value = money_at(figures, "stock_value"),
+        .sales_total = money_at(figures, "sales_total"),
+        .purchase_total = money_at(figures, "purchase_total"),
+        .income_total = money_at(figures, "income_total"),
+        .expense_total = money_at(figures, "expense_total"),
         .low_stock_count = figures.get<long long>("low_stock_count"),
         .overdue_count = figures.get<long long>("overdue_count"),
         .monthly = {},
@@ -278,10 +274,10 @@ ReportSnapshot SqlBackofficeRepository::report_snapshot(const QUuid& company_id,
             .period = QStringLiteral("%1.%2")
                           .arg(start.month(), 2, 10, QLatin1Char('0'))
                           .arg(start.year(), 4, 10, QLatin1Char('0')),
-            .sales = money_of(row, "sales"),
-            .purchases = money_of(row, "purchases"),
-            .income = money_of(row, "income"),
-            .expense = money_of(row, "expense"),
+            .sales = money_at(row, "sales"),
+            .purchases = money_at(row, "purchases"),
+            .income = money_at(row, "income"),
+            .expense = money_at(row, "expense"),
         });
     }
 
@@ -304,12 +300,12 @@ DashboardSnapshot SqlBackofficeRepository::dashboard_snapshot(
     const SqlRow figures = session_.exec_one(
         dashboard_figures_sql(), { company_id, today, month_start, month_start.addMonths(1) });
     DashboardSnapshot snapshot {
-        .receivables = money_of(figures, "receivables"),
-        .payables = money_of(figures, "payables"),
-        .cash_total = money_of(figures, "cash_total"),
-        .bank_total = money_of(figures, "bank_total"),
-        .today_sales = money_of(figures, "today_sales"),
-        .today_purchases = money_of(figures, "today_purchases"),
+        .receivables = money_at(figures, "receivables"),
+        .payables = money_at(figures, "payables"),
+        .cash_total = money_at(figures, "cash_total"),
+        .bank_total = money_at(figures, "bank_total"),
+        .today_sales = money_at(figures, "today_sales"),
+        .today_purchases = money_at(figures, "today_purchases"),
         .low_stock_count = figures.get<long long>("low_stock_count"),
         .open_instruments = figures.get<long long>("open_instruments"),
         .pending_orders = figures.get<long long>("pending_orders"),
@@ -320,7 +316,7 @@ DashboardSnapshot SqlBackofficeRepository::dashboard_snapshot(
         .collection_waiting_jobs = figures.get<long long>("collection_waiting_jobs"),
         .overdue_jobs = figures.get<long long>("overdue_jobs"),
         .due_soon_jobs = figures.get<long long>("due_soon_jobs"),
-        .month_collections = money_of(figures, "month_collections"),
+        .month_collections = money_at(figures, "month_collections"),
         .recent_activity = {},
     };
     const QString separator = QStringLiteral(" \u00B7 ");

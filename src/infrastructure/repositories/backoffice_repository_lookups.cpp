@@ -1,6 +1,7 @@
 // Pick lists of the back office: parties by kind, products, warehouses. Nothing is written.
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
+#include "infrastructure/repositories/ledger_postings.h"
 
 #include <array>
 #include <string_view>
@@ -58,10 +59,8 @@ std::vector<LookupOption> SqlBackofficeRepository::list_products(const QUuid& co
     std::vector<LookupOption> options;
     for (const SqlRow& row : session_.exec(kSelectProducts, { company_id })) {
         // "12.5000|20.0000": purchase price, then sales price.
-        const QString prices
-            = _qty(row.get<std::optional<core::Decimal>>("purchase_price")).to_string()
-            + QLatin1Char('|')
-            + _qty(row.get<std::optional<core::Decimal>>("sales_price")).to_string();
+        const QString prices = quantity_at(row, "purchase_price").to_string() + QLatin1Char('|')
+            + quantity_at(row, "sales_price").to_string();
         options.push_back(
             { row.get<QUuid>("id"), row.get<QString>("code"), row.get<QString>("name"), prices });
     }

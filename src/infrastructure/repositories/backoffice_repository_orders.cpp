@@ -7,11 +7,8 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "infrastructure/repositories/inventory_repository.h"
+#include "infrastructure/repositories/ledger_postings.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStringList>
 #include <algorithm>
 #include <map>
 #include <string_view>
@@ -54,34 +51,6 @@ constexpr std::string_view kSelectOffers
       " FROM offers f JOIN parties p ON p.id = f.party_id"
       " WHERE f.company_id = $1 AND f.is_deleted = false AND f.direction = 'sales'";
 
-// Lines from one JSON array, so that any number of lines is one statement. The audit columns
-// are those of Base<Model>::insert.
-constexpr std::string_view kInsertOrderLines = R"sql(
-INSERT INTO order_lines (id, order_id, line_no, product_id, description, quantity,
-                         delivered_quantity, unit_price, line_total, created_by_id,
-                         updated_by_id, is_deleted, version)
-SELECT r.id, $1, r.line_no, r.product_id, r.description, r.quantity, 0, r.unit_price,
-       r.line_total, $2, $2, false, 1
-FROM jsonb_to_recordset($3::jsonb) AS r(
-    id uuid, line_no integer, product_id uuid, description text, quantity numeric,
-    unit_price numeric, line_total numeric)
-)sql";
-
-constexpr std::string_view kInsertOfferLines = R"sql(
-INSERT INTO offer_lines (id, offer_id, line_no, product_id, description, quantity, unit_price,
-                         line_total, created_by_id, updated_by_id, is_deleted, version)
-SELECT r.id, $1, r.line_no, r.product_id, r.description, r.quantity, r.unit_price,
-       r.line_total, $2, $2, false, 1
-FROM jsonb_to_recordset($3::jsonb) AS r(
-    id uuid, line_no integer, product_id uuid, description text, quantity numeric,
-    unit_price numeric, line_total numeric)
-)sql";
-
-QString uuid_text(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces);
-}
-
 // An exact line amount and the grand total as the exact sum of the unrounded amounts; both
 // kept at two decimals.
 core::Decimal line_amount(const OrderLineInput& line)
@@ -98,48 +67,47 @@ core::Decimal grand_total(const std::vector<OrderLineInput>& lines)
     return SqlBackofficeRepository::_money(total);
 }
 
-// The lines numbered from 1 in the given order, as the JSON array of the insert statements.
-QByteArray lines_json(const std::vector<OrderLineInput>& lines)
+// The lines of order or offer `parent_id`, numbered from 1 in the given order.
+std::vector<database::ColumnValues> line_rows(std::string_view parent_column,
+    const QUuid& parent_id, const std::vector<OrderLineInput>& lines)
 {
-    QJsonArray array;
+    std::vector<database::ColumnValues> rows;
     int line_no = 0;
     for (const OrderLineInput& line : lines) {
-        array.append(QJsonObject {
-            { "id", uuid_text(database::new_id()) },
+        rows.push_back({
+            { parent_column, parent_id },
             { "line_no", ++line_no },
-            { "product_id",
-                line.product_id.isNull() ? QJsonValue(QJsonValue::Null)
-                                         : QJsonValue(uuid_text(line.product_id)) },
+            { "product_id", line.product_id },
             { "description", line.description },
-            { "quantity", line.quantity.to_string() },
-            { "unit_price", line.unit_price.to_string() },
-            { "line_total", SqlBackofficeRepository::_money(line_amount(line)).to_string() },
+            { "quantity", line.quantity },
+            { "unit_price", line.unit_price },
+            { "line_total", SqlBackofficeRepository::_money(line_amount(line)) },
         });
     }
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    return rows;
 }
 
 // Refuses unless every product is a row of the company that is not deleted. One statement.
 void check_products(
     database::Session& session, const QUuid& company_id, const std::vector<QUuid>& products)
 {
-    QStringList ids;
+    std::vector<QUuid> ids;
     for (const QUuid& id : products) {
         if (id.isNull()) {
             throw core::BusinessRuleError("Stok kartı bulunamadı.");
         }
-        if (!ids.contains(uuid_text(id))) {
-            ids << uuid_text(id);
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
+            ids.push_back(id);
         }
     }
-    if (ids.isEmpty()) {
+    if (ids.empty()) {
         return;
     }
     const int found = session.exec_scalar<int>(
         "SELECT count(*)::integer FROM products"
         " WHERE company_id = $1 AND is_deleted = false AND id = ANY($2::uuid[])",
-        { company_id, QStringLiteral("{") + ids.join(u',') + QStringLiteral("}") });
-    if (found != ids.size()) {
+        { company_id, uuid_array(ids) });
+    if (found != static_cast<int>(ids.size())) {
         throw core::BusinessRuleError("Stok kartı bulunamadı.");
     }
 }
@@ -175,8 +143,7 @@ OrderSummary order_from(const SqlRow& row)
         .party_name = row.get<QString>("party_name"),
         .status = row.get<QString>("status"),
         .currency = row.get<QString>("currency"),
-        .grand_total
-        = SqlBackofficeRepository::_money(row.get<std::optional<core::Decimal>>("grand_total")),
+        .grand_total = money_at(row, "grand_total"),
         .notes = row.get<std::optional<QString>>("notes"),
     };
 }
@@ -192,15 +159,9 @@ OfferSummary offer_from(const SqlRow& row)
         .party_name = row.get<QString>("party_name"),
         .status = row.get<QString>("status"),
         .currency = row.get<QString>("currency"),
-        .grand_total
-        = SqlBackofficeRepository::_money(row.get<std::optional<core::Decimal>>("grand_total")),
+        .grand_total = money_at(row, "grand_total"),
         .notes = row.get<std::optional<QString>>("notes"),
     };
-}
-
-core::Decimal qty_at(const SqlRow& row, std::string_view column)
-{
-    return SqlBackofficeRepository::_qty(row.get<std::optional<core::Decimal>>(column));
 }
 
 } // namespace
@@ -236,7 +197,8 @@ OrderDetails SqlBackofficeRepository::create_order(
         },
         user_id);
     if (!command.lines.empty()) {
-        session_.exec(kInsertOrderLines, { id, user_id, lines_json(command.lines) });
+        database::Base<models::OrderLineModel>::insert_all(
+            session_, line_rows("order_id", id, command.lines), user_id);
     }
     return *get_order(company_id, id);
 }
@@ -258,10 +220,10 @@ std::optional<OrderDetails> SqlBackofficeRepository::get_order(
             .product_code = line.get<std::optional<QString>>("product_code"),
             .product_name = line.get<std::optional<QString>>("product_name"),
             .description = line.get<QString>("description"),
-            .quantity = qty_at(line, "quantity"),
-            .delivered_quantity = qty_at(line, "delivered_quantity"),
-            .unit_price = qty_at(line, "unit_price"),
-            .line_total = _money(line.get<std::optional<core::Decimal>>("line_total")),
+            .quantity = quantity_at(line, "quantity"),
+            .delivered_quantity = quantity_at(line, "delivered_quantity"),
+            .unit_price = quantity_at(line, "unit_price"),
+            .line_total = money_at(line, "line_total"),
         });
     }
     return details;
@@ -317,14 +279,14 @@ std::optional<OrderDetails> SqlBackofficeRepository::receive_or_dispatch_order(
              " FROM order_lines WHERE order_id = $1 AND is_deleted = false ORDER BY line_no, id",
              { command.order_id })) {
         const core::Decimal remaining
-            = qty_at(line, "quantity") - qty_at(line, "delivered_quantity");
+            = quantity_at(line, "quantity") - quantity_at(line, "delivered_quantity");
         const QUuid product_id = line.get<std::optional<QUuid>>("product_id").value_or(QUuid());
         // A line without a product has nothing to move; it is completed with the rest.
         if (remaining <= 0 || product_id.isNull()) {
             continue;
         }
         open.push_back({ product_id, line.get<QString>("description"), remaining,
-            qty_at(line, "unit_price") });
+            quantity_at(line, "unit_price") });
         if (std::find(products.begin(), products.end(), product_id) == products.end()) {
             products.push_back(product_id);
         }
@@ -430,7 +392,8 @@ OfferSummary SqlBackofficeRepository::create_offer(
         },
         user_id);
     if (!command.lines.empty()) {
-        session_.exec(kInsertOfferLines, { id, user_id, lines_json(command.lines) });
+        database::Base<models::OfferLineModel>::insert_all(
+            session_, line_rows("offer_id", id, command.lines), user_id);
     }
     return offer_from(
         session_.exec_one(std::string(kSelectOffers) + " AND f.id = $2", { company_id, id }));
@@ -470,8 +433,8 @@ std::optional<OrderDetails> SqlBackofficeRepository::convert_offer_to_order(
         order.lines.push_back({
             .product_id = line.get<std::optional<QUuid>>("product_id").value_or(QUuid()),
             .description = line.get<QString>("description"),
-            .quantity = qty_at(line, "quantity"),
-            .unit_price = qty_at(line, "unit_price"),
+            .quantity = quantity_at(line, "quantity"),
+            .unit_price = quantity_at(line, "unit_price"),
         });
     }
     const OrderDetails created = create_order(company_id, user_id, order);

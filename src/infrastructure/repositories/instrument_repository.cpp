@@ -5,6 +5,7 @@
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/ledger_postings.h"
+#include "infrastructure/repositories/party_options.h"
 #include "infrastructure/repositories/party_repository.h"
 #include "infrastructure/repositories/row_locks.h"
 
@@ -39,12 +40,6 @@ LEFT JOIN parties p ON p.id = i.party_id
 WHERE i.company_id = $1 AND i.is_deleted = false
 )sql";
 
-constexpr std::string_view kPartySelect = R"sql(
-SELECT id, code, name, party_type, default_currency, is_active
-FROM parties
-WHERE company_id = $1 AND is_deleted = false
-)sql";
-
 InstrumentSummary summary_from(const SqlRow& row)
 {
     return InstrumentSummary {
@@ -63,18 +58,6 @@ InstrumentSummary summary_from(const SqlRow& row)
         .account_no = row.get<std::optional<QString>>("account_no"),
         .status = row.get<QString>("status"),
         .notes = row.get<std::optional<QString>>("notes"),
-    };
-}
-
-InstrumentPartyOption party_from(const SqlRow& row)
-{
-    return InstrumentPartyOption {
-        .id = row.get<QUuid>("id"),
-        .code = row.get<QString>("code"),
-        .name = row.get<QString>("name"),
-        .party_type = row.get<QString>("party_type"),
-        .currency = row.get<QString>("default_currency"),
-        .is_active = row.get<bool>("is_active"),
     };
 }
 
@@ -121,8 +104,8 @@ std::vector<InstrumentPartyOption> SqlInstrumentRepository::list_parties(const Q
 {
     std::vector<InstrumentPartyOption> parties;
     for (const SqlRow& row :
-        session_.exec(std::string(kPartySelect) + "ORDER BY code, id", { company_id })) {
-        parties.push_back(party_from(row));
+        session_.exec(std::string(kPartyOptionSelect) + " ORDER BY code, id", { company_id })) {
+        parties.push_back(party_option_from<InstrumentPartyOption>(row));
     }
     return parties;
 }
@@ -131,11 +114,11 @@ std::optional<InstrumentPartyOption> SqlInstrumentRepository::get_party(
     const QUuid& company_id, const QUuid& party_id)
 {
     const std::optional<SqlRow> row = session_.exec_optional(
-        std::string(kPartySelect) + "AND id = $2", { company_id, party_id });
+        std::string(kPartyOptionSelect) + " AND id = $2", { company_id, party_id });
     if (!row) {
         return std::nullopt;
     }
-    return party_from(*row);
+    return party_option_from<InstrumentPartyOption>(*row);
 }
 
 bool SqlInstrumentRepository::serial_exists(

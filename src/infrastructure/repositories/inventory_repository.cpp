@@ -8,10 +8,6 @@
 #include "infrastructure/repositories/row_locks.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <string>
 #include <utility>
 
@@ -58,14 +54,6 @@ struct SqlInventoryRepository::Row {
 };
 
 namespace {
-
-// A quantity column: to 0.0001, half to even; NULL is 0.
-core::Decimal quantity_at(const SqlRow& row, std::string_view column)
-{
-    return row.get<std::optional<core::Decimal>>(column)
-        .value_or(core::Decimal())
-        .quantize(4, core::Rounding::HalfEven);
-}
 
 // One live stock card with its category, unit and total over all warehouses; the total is a
 // sum over the product's live movements (served by the index on product, warehouse, date).
@@ -137,24 +125,6 @@ WHERE NOT EXISTS (SELECT 1 FROM product_categories
 ON CONFLICT (company_id, code) DO NOTHING
 )sql";
 
-// Ledger rows from one JSON array, so that any number of rows is one statement. The audit
-// columns are those of Base<Model>::insert.
-constexpr std::string_view kInsertRows = R"sql(
-INSERT INTO stock_movements (id, company_id, product_id, warehouse_id, location_id, lot_id,
-                             serial_id, movement_date, movement_type, quantity_in, quantity_out,
-                             unit_cost, source_type, source_id, document_no,
-                             counter_warehouse_id, description, created_by_id, updated_by_id,
-                             is_deleted, version)
-SELECT r.id, $1, r.product_id, r.warehouse_id, NULL, NULL, NULL, r.movement_date,
-       r.movement_type, r.quantity_in, r.quantity_out, r.unit_cost, r.source_type, r.source_id,
-       r.document_no, r.counter_warehouse_id, r.description, $2, $2, false, 1
-FROM jsonb_to_recordset($3::jsonb) AS r(
-    id uuid, product_id uuid, warehouse_id uuid, movement_date timestamptz,
-    movement_type text, quantity_in numeric, quantity_out numeric, unit_cost numeric,
-    source_type text, source_id uuid, document_no text, counter_warehouse_id uuid,
-    description text)
-)sql";
-
 // The level of each asked product and warehouse, in the order asked.
 constexpr std::string_view kLevelsSelect = R"sql(
 SELECT k.product_id, k.warehouse_id, s.quantity
@@ -197,31 +167,6 @@ WarehouseSummary warehouse_from(const SqlRow& row)
         .address = row.get<std::optional<QString>>("address"),
         .is_active = row.get<bool>("is_active"),
     };
-}
-
-QString uuid_text(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces);
-}
-
-// A PostgreSQL array of UUIDs in its text form; UUIDs need no quoting.
-QString uuid_array(const std::vector<QUuid>& ids)
-{
-    QStringList items;
-    for (const QUuid& id : ids) {
-        items << uuid_text(id);
-    }
-    return QStringLiteral("{") + items.join(u',') + QStringLiteral("}");
-}
-
-QJsonValue json_text(const std::optional<QString>& value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
-QJsonValue json_uuid(const QUuid& value)
-{
-    return value.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(uuid_text(value));
 }
 
 // The two ids of a transfer's rows, the giving row's first, so that a pair of rows on the same
@@ -736,26 +681,29 @@ void SqlInventoryRepository::insert_rows(
     if (rows.empty()) {
         return;
     }
-    QJsonArray array;
+    std::vector<database::ColumnValues> values;
     for (const Row& row : rows) {
-        array.append(QJsonObject {
-            { "id", json_uuid(row.id) },
-            { "product_id", json_uuid(row.product_id) },
-            { "warehouse_id", json_uuid(row.warehouse_id) },
-            { "movement_date", row.movement_date.toUTC().toString(Qt::ISODateWithMs) },
+        values.push_back({
+            { "id", row.id },
+            { "company_id", company_id },
+            { "product_id", row.product_id },
+            { "warehouse_id", row.warehouse_id },
+            { "location_id", std::nullopt },
+            { "lot_id", std::nullopt },
+            { "serial_id", std::nullopt },
+            { "movement_date", row.movement_date },
             { "movement_type", row.movement_type },
-            { "quantity_in", row.quantity_in.to_string() },
-            { "quantity_out", row.quantity_out.to_string() },
-            { "unit_cost", row.unit_cost.to_string() },
+            { "quantity_in", row.quantity_in },
+            { "quantity_out", row.quantity_out },
+            { "unit_cost", row.unit_cost },
             { "source_type", row.source_type },
-            { "source_id", json_uuid(row.source_id) },
-            { "document_no", json_text(row.document_no) },
-            { "counter_warehouse_id", json_uuid(row.counter_warehouse_id) },
-            { "description", json_text(row.description) },
+            { "source_id", row.source_id },
+            { "document_no", row.document_no },
+            { "counter_warehouse_id", row.counter_warehouse_id },
+            { "description", row.description },
         });
     }
-    session_.exec(
-        kInsertRows, { company_id, user_id, QJsonDocument(array).toJson(QJsonDocument::Compact) });
+    database::Base<StockMovementModel>::insert_all(session_, values, user_id);
 }
 
 } // namespace erp::infrastructure::repositories

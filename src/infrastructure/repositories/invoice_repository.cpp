@@ -9,13 +9,11 @@
 #include "infrastructure/database/models/trade.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/inventory_repository.h"
+#include "infrastructure/repositories/ledger_postings.h"
+#include "infrastructure/repositories/party_options.h"
 #include "infrastructure/repositories/party_repository.h"
 #include "infrastructure/repositories/row_locks.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QStringList>
 #include <QTimeZone>
 #include <stdexcept>
 #include <string>
@@ -27,6 +25,7 @@ namespace invoices = application::invoices;
 using core::Decimal;
 using database::SqlRow;
 using database::models::FiscalPeriodModel;
+using database::models::InvoiceLineModel;
 using database::models::InvoiceModel;
 using invoices::CalculatedInvoiceLine;
 using invoices::CreateInvoiceCommand;
@@ -87,10 +86,6 @@ WHERE l.invoice_id = $1 AND l.is_deleted = false
 ORDER BY l.line_no, l.id
 )sql";
 
-constexpr std::string_view kPartySelect
-    = "SELECT id, code, name, party_type, default_currency, is_active FROM parties"
-      " WHERE company_id = $1 AND is_deleted = false";
-
 constexpr std::string_view kProductSelect
     = "SELECT p.id, p.code, p.name, u.code AS unit_code, p.product_type, p.purchase_price,"
       " p.sales_price, p.vat_rate, p.is_active FROM products p JOIN units u ON u.id = p.unit_id"
@@ -118,35 +113,6 @@ SELECT EXISTS (
 ) AS found
 )sql";
 
-// Every line of an invoice from one JSON array, so that any number of lines is one statement.
-// The audit columns are those of Base<Model>::insert.
-constexpr std::string_view kInsertLines = R"sql(
-INSERT INTO invoice_lines (id, invoice_id, line_no, product_id, description, quantity,
-                           unit_price, discount_rate, vat_rate, withholding_rate, line_total,
-                           warehouse_id, created_by_id, updated_by_id, is_deleted, version)
-SELECT r.id, $1, r.line_no, r.product_id, r.description, r.quantity, r.unit_price,
-       r.discount_rate, r.vat_rate, 0, r.line_total, r.warehouse_id, $2, $2, false, 1
-FROM jsonb_to_recordset($3::jsonb) AS r(
-    id uuid, line_no integer, product_id uuid, description text, quantity numeric,
-    unit_price numeric, discount_rate numeric, vat_rate numeric, line_total numeric,
-    warehouse_id uuid)
-)sql";
-
-QString uuid_text(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces);
-}
-
-// A PostgreSQL array of UUIDs in its text form; UUIDs need no quoting.
-QString uuid_array(const std::vector<QUuid>& ids)
-{
-    QStringList items;
-    for (const QUuid& id : ids) {
-        items << uuid_text(id);
-    }
-    return QStringLiteral("{") + items.join(u',') + QStringLiteral("}");
-}
-
 InvoiceSummary summary_from(const SqlRow& row)
 {
     return InvoiceSummary {
@@ -166,18 +132,6 @@ InvoiceSummary summary_from(const SqlRow& row)
         .grand_total = money_up(row, "grand_total"),
         .paid_total = money_up(row, "paid_total"),
         .status = row.get<QString>("status"),
-    };
-}
-
-InvoicePartyOption party_from(const SqlRow& row)
-{
-    return InvoicePartyOption {
-        .id = row.get<QUuid>("id"),
-        .code = row.get<QString>("code"),
-        .name = row.get<QString>("name"),
-        .party_type = row.get<QString>("party_type"),
-        .currency = row.get<QString>("default_currency"),
-        .is_active = row.get<bool>("is_active"),
     };
 }
 
@@ -277,9 +231,9 @@ std::optional<InvoiceDetails> SqlInvoiceRepository::get_invoice_details(
 std::vector<InvoicePartyOption> SqlInvoiceRepository::list_parties(const QUuid& company_id)
 {
     std::vector<InvoicePartyOption> parties;
-    for (const SqlRow& row :
-        session_.exec(std::string(kPartySelect) + " ORDER BY name, code, id", { company_id })) {
-        parties.push_back(party_from(row));
+    for (const SqlRow& row : session_.exec(
+             std::string(kPartyOptionSelect) + " ORDER BY name, code, id", { company_id })) {
+        parties.push_back(party_option_from<InvoicePartyOption>(row));
     }
     return parties;
 }
@@ -308,8 +262,8 @@ std::optional<InvoicePartyOption> SqlInvoiceRepository::get_party(
     const QUuid& company_id, const QUuid& party_id)
 {
     const std::optional<SqlRow> row = session_.exec_optional(
-        std::string(kPartySelect) + " AND id = $2", { company_id, party_id });
-    return row ? std::optional(party_from(*row)) : std::nullopt;
+        std::string(kPartyOptionSelect) + " AND id = $2", { company_id, party_id });
+    return row ? std::optional(party_option_from<InvoicePartyOption>(*row)) : std::nullopt;
 }
 
 std::optional<InvoiceProductOption> SqlInvoiceRepository::get_product(
@@ -400,8 +354,9 @@ QUuid SqlInvoiceRepository::fiscal_period_for(
         // Two first invoices of a year saved at once: the second waits here, then finds the
         // period the first created instead of failing on its code.
         const QString year = QStringLiteral("%1").arg(date.year(), 4, 10, QChar(u'0'));
-        lock_named(
-            session_, QStringLiteral("fiscal_period:%1:%2").arg(uuid_text(company_id), year));
+        lock_named(session_,
+            QStringLiteral("fiscal_period:%1:%2")
+                .arg(company_id.toString(QUuid::WithoutBraces), year));
         period = session_.exec_optional(kPeriodSelect, { company_id, date });
         if (!period) {
             return database::Base<FiscalPeriodModel>::insert(session_,
@@ -456,23 +411,22 @@ InvoiceDetails SqlInvoiceRepository::add_invoice(const QUuid& company_id, const 
         },
         user_id);
 
-    QJsonArray rows;
+    std::vector<database::ColumnValues> rows;
     for (const CalculatedInvoiceLine& line : lines) {
-        rows.append(QJsonObject {
-            { "id", uuid_text(database::new_id()) },
+        rows.push_back({
+            { "invoice_id", invoice_id },
             { "line_no", line.line_no },
-            { "product_id", uuid_text(line.product_id) },
+            { "product_id", line.product_id },
             { "description", line.description },
-            { "quantity", line.quantity.to_string() },
-            { "unit_price", line.unit_price.to_string() },
-            { "discount_rate", line.discount_rate.to_string() },
-            { "vat_rate", line.vat_rate.to_string() },
-            { "line_total", line.line_total.to_string() },
-            { "warehouse_id", uuid_text(line.warehouse_id) },
+            { "quantity", line.quantity },
+            { "unit_price", line.unit_price },
+            { "discount_rate", line.discount_rate },
+            { "vat_rate", line.vat_rate },
+            { "line_total", line.line_total },
+            { "warehouse_id", line.warehouse_id },
         });
     }
-    session_.exec(
-        kInsertLines, { invoice_id, user_id, QJsonDocument(rows).toJson(QJsonDocument::Compact) });
+    database::Base<InvoiceLineModel>::insert_all(session_, rows, user_id);
 
     const bool sales = command.invoice_type == QLatin1String(invoices::kSalesInvoice);
     const QString link = invoices::invoice_link(command.invoice_type);

@@ -2,6 +2,8 @@
 
 #include "application/common/normalize.h"
 
+#include <QStringList>
+
 namespace erp::infrastructure::repositories {
 
 using database::SqlParams;
@@ -11,6 +13,22 @@ core::Decimal money_at(const SqlRow& row, std::string_view column)
 {
     return application::common::money(
         row.get<std::optional<core::Decimal>>(column).value_or(core::Decimal()));
+}
+
+core::Decimal quantity_at(const SqlRow& row, std::string_view column)
+{
+    return row.get<std::optional<core::Decimal>>(column)
+        .value_or(core::Decimal())
+        .quantize(4, core::Rounding::HalfEven);
+}
+
+QString uuid_array(const std::vector<QUuid>& ids)
+{
+    QStringList items;
+    for (const QUuid& id : ids) {
+        items << id.toString(QUuid::WithoutBraces);
+    }
+    return QStringLiteral("{") + items.join(u',') + QStringLiteral("}");
 }
 
 std::string source_type_filter(

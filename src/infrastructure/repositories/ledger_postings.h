@@ -31,6 +31,13 @@ inline constexpr LedgerLink kDocumentLink { "document_type", "document_id" };
 // A money column of a movement or account row: to 0.01, half to even; NULL is 0.00.
 core::Decimal money_at(const database::SqlRow& row, std::string_view column);
 
+// A quantity column of a movement or line row: to 0.0001, half to even; NULL is 0.0000.
+core::Decimal quantity_at(const database::SqlRow& row, std::string_view column);
+
+// A PostgreSQL array of UUIDs in its text form, bound as one `$n::uuid[]` parameter whatever
+// the number of ids.
+QString uuid_array(const std::vector<QUuid>& ids);
+
 // " AND <type column> IN ($n, ...)" with the types bound; " AND false" for no types.
 std::string source_type_filter(database::SqlParams& params,
     const std::vector<QString>& source_types, const LedgerLink& link = kSourceLink);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/common/file_names.h"
 #include "core/decimal.h"
 
 #include <QDateTime>
@@ -31,12 +32,8 @@ bool matches_search(const QString& key, const QStringList& texts);
 // Text for markup (tool tips, rich labels): all five of & < > " ' escaped.
 QString html_escaped(const QString& text);
 
-// A piece of text made safe for a file name: characters that no file system takes (path
-// separators, : * ? " < > |, control characters) become "_", blanks and dots are trimmed from
-// both ends, at most `max_chars` characters are kept; `fallback` when nothing is left; a
-// reserved device name ("CON", "lpt1") gets a "_" after it.
-QString safe_file_name_part(
-    const QString& text, int max_chars = 80, const QString& fallback = QStringLiteral("dosya"));
+// A piece of text made safe for a file name (the rule every area shares).
+using application::common::safe_file_name_part;
 
 // A typed text trimmed, or no value when nothing is left.
 std::optional<QString> optional_text(const QString& text);
