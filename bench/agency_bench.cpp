@@ -2,7 +2,7 @@
 // through the services exactly as a screen's call runs them (one unit of work each), against
 // the server's own time for the statements that call sent.
 //
-//   agency_bench --size=small|medium|large [benchmark flags]
+//   agency_bench --size=small|medium|large [--generate-only] [benchmark flags]
 //
 // ERP_BENCH_DATABASE_URL names a database (the size's own); ERP_BENCH_ADMIN_PASSWORD is the
 // password the first user gets when the data is generated and signs in with afterwards. The
@@ -51,8 +51,8 @@ namespace {
 namespace db = erp::infrastructure::database;
 namespace repo = erp::infrastructure::repositories;
 namespace app = erp::application;
-using erp::core::Decimal;
 using db::Session;
+using erp::core::Decimal;
 
 // Rows written by the write benchmarks carry this document number and are removed afterwards,
 // so that every run measures the same data.
@@ -78,7 +78,10 @@ std::string environment(const char* name)
     return value;
 }
 
-QString password() { return QString::fromStdString(environment("ERP_BENCH_ADMIN_PASSWORD")); }
+QString password()
+{
+    return QString::fromStdString(environment("ERP_BENCH_ADMIN_PASSWORD"));
+}
 
 int scale_of(const std::string& size)
 {
@@ -106,8 +109,8 @@ std::string read_file(const QString& path)
 // categories) and, once, the generated data.
 void prepare(db::Database& database, const std::string& url, int scale)
 {
-    db::MigrationRunner runner(QStringLiteral(ERP_SOURCE_DIR "/migrations.ini"),
-        QString::fromStdString(url));
+    db::MigrationRunner runner(
+        QStringLiteral(ERP_SOURCE_DIR "/migrations.ini"), QString::fromStdString(url));
     for (const QString& name : runner.upgrade_to_head())
         std::printf("migrated %s\n", qPrintable(name));
 
@@ -121,7 +124,8 @@ void prepare(db::Database& database, const std::string& url, int scale)
         const QUuid company = erp::infrastructure::bootstrap::ensure_default_company(session);
         const erp::core::BcryptPasswordHasher hasher;
         erp::infrastructure::bootstrap::ensure_first_user(session, hasher, password());
-        const QUuid admin = session.exec_scalar<QUuid>("SELECT id FROM users WHERE username = 'admin'");
+        const QUuid admin
+            = session.exec_scalar<QUuid>("SELECT id FROM users WHERE username = 'admin'");
         repo::SqlBackofficeRepository backoffice(session);
         app::backoffice::BackofficeService(backoffice, company, admin).initialize_admin();
         repo::SqlIncomeExpenseRepository entries(session);
@@ -214,9 +218,15 @@ void measure(benchmark::State& state, const std::function<void()>& call)
     state.counters["server_ms"] = g.server->milliseconds() / calls;
 }
 
-template <typename Result> void keep(Result&& result) { benchmark::DoNotOptimize(result); }
+template <typename Result> void keep(Result&& result)
+{
+    benchmark::DoNotOptimize(result);
+}
 
-QDateTime now() { return QDateTime::currentDateTimeUtc(); }
+QDateTime now()
+{
+    return QDateTime::currentDateTimeUtc();
+}
 
 // Screens
 
@@ -335,8 +345,8 @@ void cash_posting(benchmark::State& state)
                     .document_no = QString::fromLatin1(kBenchDocument) });
         }));
     });
-    g.server->exec(std::string("DELETE FROM cash_transactions WHERE document_no = '") + kBenchDocument
-        + "'");
+    g.server->exec(
+        std::string("DELETE FROM cash_transactions WHERE document_no = '") + kBenchDocument + "'");
 }
 
 void bank_posting(benchmark::State& state)
@@ -353,8 +363,8 @@ void bank_posting(benchmark::State& state)
                     .reference_no = QString::fromLatin1(kBenchDocument) });
         }));
     });
-    g.server->exec(std::string("DELETE FROM bank_transactions WHERE reference_no = '")
-        + kBenchDocument + "'");
+    g.server->exec(
+        std::string("DELETE FROM bank_transactions WHERE reference_no = '") + kBenchDocument + "'");
 }
 
 void card_posting(benchmark::State& state)
@@ -390,8 +400,8 @@ void party_posting(benchmark::State& state)
                     .currency = QStringLiteral("TRY") });
         }));
     });
-    g.server->exec(std::string("DELETE FROM party_transactions WHERE document_no = '")
-        + kBenchDocument + "'");
+    g.server->exec(
+        std::string("DELETE FROM party_transactions WHERE document_no = '") + kBenchDocument + "'");
 }
 
 // The login to the main window: the password check with the company, then the start of the
@@ -470,9 +480,9 @@ public:
             const double server = median(row.server);
             const auto [low, high] = std::minmax_element(row.times.begin(), row.times.end());
             const bool met = time <= 1.5 * server + 1.0;
-            std::printf("| %s | %.2f | %.2f–%.2f | %.1f | %.2f | %.2f | %s |\n", name.c_str(),
-                time, *low, *high, median(row.statements), server,
-                server > 0 ? time / server : 0.0, met ? "met" : "missed");
+            std::printf("| %s | %.2f | %.2f–%.2f | %.1f | %.2f | %.2f | %s |\n", name.c_str(), time,
+                *low, *high, median(row.statements), server, server > 0 ? time / server : 0.0,
+                met ? "met" : "missed");
         }
         std::fflush(stdout);
     }
@@ -507,11 +517,14 @@ void add(const char* name, void (*function)(benchmark::State&))
 int main(int argc, char** argv)
 {
     std::string size = "small";
+    bool generate_only = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument.rfind("--size=", 0) == 0)
             size = argument.substr(7);
+        else if (argument == "--generate-only")
+            generate_only = true;
         else
             rest.push_back(argv[i]);
     }
@@ -522,12 +535,14 @@ int main(int argc, char** argv)
     settings.database_url = QString::fromStdString(url);
     db::Database database(settings);
     prepare(database, url, scale);
+    if (generate_only)
+        return 0;
     ServerClock server(url);
     g = Bench { &database, &server, find_agency(url) };
 
     add("party list with balances", party_list);
-    benchmark::RegisterBenchmark("one party's statement",
-        [](benchmark::State& s) { party_statement(s, g.agency.party); })
+    benchmark::RegisterBenchmark(
+        "one party's statement", [](benchmark::State& s) { party_statement(s, g.agency.party); })
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond)
         ->MinTime(0.3)

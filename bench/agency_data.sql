@@ -170,6 +170,7 @@ SELECT n, b.bn AS box, b.currency,
 FROM p, generate_series(1, p.cash_rows) n
 JOIN boxes b ON b.bn = CASE WHEN n % 10 < 4 THEN 1 WHEN n % 10 < 6 THEN 2 WHEN n % 10 < 8 THEN 3
                            WHEN n % 10 = 8 THEN 4 ELSE 5 END;
+ANALYZE cash_plan;
 
 INSERT INTO cash_transactions (id, company_id, cash_account_id, transaction_date, transaction_type,
                                amount, currency, document_no, description, party_id, source_type,
@@ -209,6 +210,7 @@ SELECT n, b.bn AS account, b.currency,
        pg_temp.at(n, p.bank_rows) AS at
 FROM p, generate_series(1, p.bank_rows) n
 JOIN banks b ON b.bn = CASE WHEN n % 10 < 5 THEN 1 WHEN n % 10 < 8 THEN 2 WHEN n % 10 = 8 THEN 3 ELSE 4 END;
+ANALYZE bank_plan;
 
 -- A job's collection comes in, so job rows are inflows whatever their place.
 UPDATE bank_plan SET direction = 'inflow' WHERE owner = 'job';
@@ -248,6 +250,7 @@ SELECT n, 1 + (n / 2) % 3 AS card, (ARRAY['TRY', 'TRY', 'USD'])[1 + (n / 2) % 3]
        n % 4 = 0 AS from_entry,
        pg_temp.at(n, p.card_rows) AS at
 FROM p, generate_series(0, p.card_rows - 1) n;
+ANALYZE card_plan;
 
 INSERT INTO credit_card_transactions (id, company_id, credit_card_id, transaction_date,
                                       transaction_type, amount, currency, document_no, description,
@@ -271,7 +274,7 @@ CREATE TEMP TABLE categories ON COMMIT DROP AS
 SELECT id, category_type, row_number() OVER (PARTITION BY category_type ORDER BY code) - 1 AS k,
        count(*) OVER (PARTITION BY category_type) AS total
 FROM income_expense_categories, p
-WHERE company_id = p.company AND NOT is_deleted;
+WHERE company_id = p.company AND NOT is_deleted AND code <> 'IS-TAHSILAT';
 
 CREATE TEMP TABLE entry_plan ON COMMIT DROP AS
 SELECT pg_temp.uid('entry_cash', n) AS id, n, 'cash' AS channel,
@@ -290,6 +293,7 @@ UNION ALL
 SELECT pg_temp.uid('entry_other', n), n, CASE WHEN n % 2 = 0 THEN 'personal' ELSE 'payable' END, 'expense',
        (100 + n * 23 % 1900)::numeric(20, 2), 'TRY', pg_temp.at(n, 1000 * p.s), NULL, NULL, NULL
 FROM p, generate_series(1, 1000 * p.s) n;
+ANALYZE entry_plan;
 
 INSERT INTO income_expense_entries (id, company_id, category_id, cost_center_id, party_id,
                                     cash_account_id, bank_account_id, credit_card_id, entry_date,
@@ -346,13 +350,29 @@ INSERT INTO employee_bonuses (id, employee_id, bonus_date, bonus_type, amount, n
 SELECT pg_temp.uid('bonus', n), pg_temp.uid('employee', n), date '2026-04-01' + (n % 60)::int, 'bonus', 3000, NULL, 1
 FROM p, generate_series(1, p.employees) n;
 
--- Job n: for party_of(lira, n); every second is delivered, a third of them collected through the
--- bank rows of owner 'job' (whose own party the job's party then is).
+-- Job n: for party_of(lira, n), in one of six statuses. Its collections are the bank's rows of
+-- owner 'job' of the same party, each a settlement of the party's first delivered or completed
+-- job; a job whose collections reach its sale is completed, and its sale is at least what was
+-- collected.
 CREATE TEMP TABLE job_plan ON COMMIT DROP AS
 SELECT n, pg_temp.party_of('TRY', n, p.parties) AS party, (5000 + n * 61 % 45000)::numeric(20, 2) AS sale,
-       pg_temp.at(n, p.jobs) AS at,
-       (ARRAY['new', 'in_progress', 'review', 'delivered', 'delivered', 'cancelled'])[1 + n % 6] AS status
+       0::numeric(20, 2) AS collected, pg_temp.at(n, p.jobs) AS at,
+       (ARRAY['new_request', 'in_progress', 'customer_review', 'delivered', 'completed', 'cancelled'])[1 + n % 6] AS status
 FROM p, generate_series(1, p.jobs) n;
+ANALYZE job_plan;
+
+CREATE TEMP TABLE settlement_plan ON COMMIT DROP AS
+SELECT b.n, b.party, b.amount, b.at, b.account, j.n AS job
+FROM bank_plan b
+JOIN (SELECT DISTINCT ON (party) party, n FROM job_plan WHERE status IN ('delivered', 'completed')
+      ORDER BY party, n) j ON j.party = b.party
+WHERE b.owner = 'job' AND b.currency = 'TRY';
+ANALYZE settlement_plan;
+
+UPDATE job_plan j SET collected = t.total, sale = greatest(j.sale, t.total),
+       status = CASE WHEN t.total >= j.sale THEN 'completed' ELSE 'delivered' END
+FROM (SELECT job, sum(amount) AS total FROM settlement_plan GROUP BY job) t
+WHERE j.n = t.job;
 
 INSERT INTO job_cards (id, company_id, party_id, responsible_employee_id, service_item_id, job_no,
                        title, service_name, description, priority, status, start_date, due_date,
@@ -361,25 +381,19 @@ INSERT INTO job_cards (id, company_id, party_id, responsible_employee_id, servic
 SELECT pg_temp.uid('job', j.n), p.company, pg_temp.uid('party', j.party),
        pg_temp.uid('employee', 1 + j.n % p.employees), pg_temp.uid('service', 1 + j.n % 60),
        'IS-' || lpad(j.n::text, 7, '0'), 'İş ' || j.n, 'Hizmet ' || (1 + j.n % 60), NULL,
-       (ARRAY['low', 'normal', 'high'])[1 + j.n % 3], j.status, j.at::date, (j.at + interval '21 days')::date,
-       CASE WHEN j.status = 'delivered' THEN j.at + interval '20 days' END, 'TRY', 'one_time', j.sale,
-       j.sale, 0, 0, NULL, 1, j.at, p.admin
+       (ARRAY['low', 'normal', 'high', 'urgent'])[1 + j.n % 4], j.status, j.at::date,
+       (j.at + interval '21 days')::date,
+       CASE WHEN j.status IN ('delivered', 'completed') THEN j.at + interval '20 days' END, 'TRY',
+       'one_time', j.sale, j.sale, j.collected, 0, NULL, 1, j.at, p.admin
 FROM p, job_plan j;
 
 INSERT INTO job_events (id, job_id, event_at, event_type, old_status, new_status, description, version)
 SELECT pg_temp.uid('job_event:' || k, j.n), pg_temp.uid('job', j.n), j.at + k * interval '1 day',
-       'status', CASE WHEN k = 1 THEN 'new' END, CASE WHEN k = 0 THEN 'new' ELSE j.status END,
-       CASE WHEN k = 0 THEN 'İş açıldı' ELSE 'Durum değişti' END, 1
+       CASE WHEN k = 0 THEN 'created' ELSE 'status' END, CASE WHEN k = 1 THEN 'new_request' END,
+       CASE WHEN k = 0 THEN 'new_request' ELSE j.status END,
+       CASE WHEN k = 0 THEN 'İş kaydı açıldı' ELSE 'Durum değişti' END, 1
 FROM job_plan j, generate_series(0, 1) k
-WHERE k = 0 OR j.status <> 'new';
-
--- A job's settlement is one of the bank's 'job' rows: its job is the lira job of the same party.
-CREATE TEMP TABLE settlement_plan ON COMMIT DROP AS
-SELECT b.n, b.party, b.amount, b.at, b.account, j.n AS job
-FROM bank_plan b
-JOIN (SELECT DISTINCT ON (party) party, n FROM job_plan WHERE status = 'delivered'
-      ORDER BY party, n) j ON j.party = b.party
-WHERE b.owner = 'job' AND b.currency = 'TRY';
+WHERE k = 0 OR j.status <> 'new_request';
 
 -- Rows of the bank's job kind that found no job of their party (or are in foreign currency)
 -- become the account's own.
@@ -396,9 +410,25 @@ SELECT pg_temp.uid('job_settlement', s.n), p.company, pg_temp.uid('job', s.job),
        s.at, s.amount, 'TRY', 'bank', NULL, pg_temp.uid('bank', s.account), 'REF' || s.n, NULL, 1, s.at
 FROM p, settlement_plan s;
 
-UPDATE job_cards j SET collected_amount = t.total
-FROM (SELECT job, sum(amount) AS total FROM settlement_plan GROUP BY job) t
-WHERE j.id = pg_temp.uid('job', t.job);
+-- Each collection's income entry, in the job collections' own category.
+INSERT INTO income_expense_categories (id, company_id, code, name, category_type, parent_id, version)
+SELECT pg_temp.uid('category', 1), p.company, 'IS-TAHSILAT', 'İş Tahsilatları', 'income', NULL, 1
+FROM p
+ON CONFLICT (company_id, code) DO NOTHING;
+
+INSERT INTO income_expense_entries (id, company_id, category_id, cost_center_id, party_id,
+                                    cash_account_id, bank_account_id, credit_card_id, entry_date,
+                                    entry_type, payment_channel, amount, vat_rate, withholding_rate,
+                                    currency, document_no, description, paid_by_name,
+                                    reimbursed_amount, source_type, source_id, version, created_at,
+                                    created_by_id)
+SELECT pg_temp.uid('entry_job', s.n), p.company,
+       (SELECT id FROM income_expense_categories WHERE company_id = p.company AND code = 'IS-TAHSILAT'),
+       NULL, pg_temp.uid('party', s.party), NULL, pg_temp.uid('bank', s.account), NULL, s.at, 'income',
+       'bank', s.amount, 0, 0, 'TRY', 'IS-' || lpad(s.job::text, 7, '0'),
+       'İş tahsilatı (Banka): IS-' || lpad(s.job::text, 7, '0') || ' · İş ' || s.job, NULL, 0,
+       'job_settlement', pg_temp.uid('job_settlement', s.n), 1, s.at, p.admin
+FROM p, settlement_plan s;
 
 -- Quotes: one per two jobs' worth of parties, two lines each.
 INSERT INTO sales_quotes (id, company_id, party_id, document_no, revision_no, parent_quote_id,
@@ -408,8 +438,8 @@ INSERT INTO sales_quotes (id, company_id, party_id, document_no, revision_no, pa
 SELECT pg_temp.uid('quote', n), p.company, pg_temp.uid('party', pg_temp.party_of('TRY', n * 3, p.parties)),
        'TKL-' || lpad(n::text, 7, '0'), 1, NULL, pg_temp.at(n, 600 * p.s)::date,
        (pg_temp.at(n, 600 * p.s) + interval '30 days')::date,
-       (ARRAY['draft', 'sent', 'approved', 'rejected'])[1 + n % 4], 'TRY', 10000, 0, 2000, 12000,
-       'Peşin', 'line_totals', NULL, NULL, 1, pg_temp.at(n, 600 * p.s)
+       (ARRAY['draft', 'sent', 'accepted', 'rejected'])[1 + n % 4], 'TRY', 10000, 0, 2000, 12000,
+       '%50 peşin, %50 teslimde', 'net_only', NULL, NULL, 1, pg_temp.at(n, 600 * p.s)
 FROM p, generate_series(1, 600 * p.s) n;
 
 INSERT INTO sales_quote_lines (id, quote_id, line_no, service_item_id, item_code, description, detail,
@@ -466,6 +496,7 @@ SELECT n, product, 1 + (product % 2) AS warehouse, pg_temp.at(n, total) AS at,
 FROM (SELECT n, p.stock_rows AS total,
              CASE WHEN n % 4 = 0 THEN 1 ELSE 2 + n % (p.products - 1) END AS product
       FROM p, generate_series(1, p.stock_rows) n) x;
+ANALYZE stock_plan;
 
 INSERT INTO stock_movements (id, company_id, product_id, warehouse_id, location_id, lot_id, serial_id,
                              movement_date, movement_type, quantity_in, quantity_out, unit_cost,
@@ -495,6 +526,7 @@ SELECT n, pg_temp.party_of(pg_temp.party_currency(n), n * 11, p.parties) AS part
        n % 3 = 0 AS paid,
        pg_temp.at(n, p.invoices) AS at
 FROM p, generate_series(1, p.invoices) n;
+ANALYZE invoice_plan;
 
 INSERT INTO invoices (id, company_id, branch_id, fiscal_period_id, party_id, invoice_type, document_no,
                       invoice_date, due_date, currency, exchange_rate, subtotal, discount_total,
@@ -532,11 +564,11 @@ FROM bank_plan b WHERE b.owner = 'party'
 UNION ALL
 SELECT j.party, j.at, 'job_sale', pg_temp.uid('job', j.n), 'IS-' || lpad(j.n::text, 7, '0'), j.sale,
        'TRY', 'job:' || j.n
-FROM job_plan j WHERE j.status <> 'cancelled'
+FROM job_plan j
 UNION ALL
-SELECT s.party, s.at, 'job_collection', pg_temp.uid('job_settlement', s.n), 'REF' || s.n, s.amount, 'TRY',
-       'settlement:' || s.n
-FROM settlement_plan s
+SELECT j.party, j.at + interval '20 days', 'job_collection', pg_temp.uid('job', j.n),
+       'IS-' || lpad(j.n::text, 7, '0'), j.collected, 'TRY', 'job_collection:' || j.n
+FROM job_plan j WHERE j.collected > 0
 UNION ALL
 SELECT i.party, i.at, i.kind || '_invoice', pg_temp.uid('invoice', i.n),
        upper(left(i.kind, 3)) || lpad(i.n::text, 8, '0'),
@@ -560,6 +592,7 @@ SELECT pg_temp.party_of(pg_temp.party_currency(n), n * 17, p.parties), pg_temp.a
        CASE WHEN n % 2 = 0 THEN 'manual_debit' ELSE 'manual_credit' END, NULL, 'MN-' || n,
        (100 + n * 31 % 9900)::numeric(20, 2), pg_temp.party_currency(n), 'manual:' || n
 FROM p, generate_series(1, 1700 * p.s) n;
+ANALYZE party_plan;
 
 INSERT INTO party_transactions (id, company_id, party_id, transaction_date, document_type, document_id,
                                 document_no, description, debit, credit, currency, exchange_rate,
