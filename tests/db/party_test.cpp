@@ -8,6 +8,7 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/party_repository.h"
 #include "support/company_fixture.h"
+#include "support/concurrency.h"
 #include "support/refusals.h"
 #include "support/test_database.h"
 
@@ -811,6 +812,31 @@ TEST_F(PartyTest, DeleteLocksTheCardBeforeItReadsTheBalance)
         return 0;
     });
     EXPECT_EQ(refusal_of([&] { move(party, "credit", "5"); }), std::nullopt);
+}
+
+// A movement that starts while another desktop removes the card waits for it and then finds the
+// card removed, instead of posting onto a deleted card.
+TEST_F(PartyTest, AMovementWaitsForARemovalAndFindsTheCardGone)
+{
+    const QUuid party = new_party().id;
+    std::optional<Refusal> refused;
+    erp::testing::overlapped(
+        [&](const std::function<void()>& hold) {
+            with_session([&](Session& session) {
+                SqlPartyRepository repository(session);
+                PartyService(repository, fixture_->company, user_).delete_party(party);
+                hold();
+                return 0;
+            });
+        },
+        [&] { refused = refusal_of([&] { move(party, "debit", "5"); }); });
+    ASSERT_TRUE(refused.has_value());
+    const long long live_rows = with_session([&](Session& session) {
+        return session.exec_scalar<long long>(
+            "SELECT count(*) FROM party_transactions WHERE party_id = $1 AND NOT is_deleted",
+            { party });
+    });
+    EXPECT_EQ(live_rows, 0);
 }
 
 // --- the ledger of other areas ----------------------------------------------------------------

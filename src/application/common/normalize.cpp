@@ -72,6 +72,18 @@ qsizetype character_count(const QString& text)
     return count;
 }
 
+QString first_characters(const QString& text, qsizetype limit)
+{
+    qsizetype end = 0;
+    for (qsizetype count = 0; end < text.size() && count < limit; ++count) {
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size()
+                && text.at(end + 1).isLowSurrogate()
+            ? 2
+            : 1;
+    }
+    return text.left(end);
+}
+
 core::Decimal money(const core::Decimal& value, core::Rounding rounding)
 {
     return value.quantize(2, rounding);

@@ -12,7 +12,8 @@ namespace erp::application::common {
 
 // The text of the ValidationError that every helper below raises for a NUL character (U+0000),
 // which no column can hold.
-inline constexpr const char* kNulCharacterText = "Metin alanları geçersiz bir karakter (U+0000) içeremez.";
+inline constexpr const char* kNulCharacterText
+    = "Metin alanları geçersiz bir karakter (U+0000) içeremez.";
 
 // ValidationError with kNulCharacterText when `text` holds U+0000; every helper below runs it.
 void refuse_nul(const QString& text);
@@ -33,6 +34,9 @@ QString compact_upper(const QString& text);
 
 // Length in characters (code points), as limits are counted.
 qsizetype character_count(const QString& text);
+
+// The first `limit` characters (code points) of `text`; a surrogate pair is never split.
+QString first_characters(const QString& text, qsizetype limit);
 
 // An amount to 0.01, half to even unless the caller asks for half up.
 core::Decimal money(const core::Decimal& value, core::Rounding rounding = core::Rounding::HalfEven);

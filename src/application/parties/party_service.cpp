@@ -155,6 +155,9 @@ PartySummary PartyService::set_party_active(const QUuid& party_id, bool is_activ
 
 PartyDetails PartyService::add_party_transaction(const CreatePartyTransactionCommand& command)
 {
+    // Held to the end of the unit of work, so a removal on another desktop cannot slip in
+    // between this read and the posting.
+    repository_.lock_party(company_id_, command.party_id);
     const PartyDetails current = read_party(command.party_id);
     if (current.is_deleted) {
         throw core::BusinessRuleError("Silinmiş cari karta hareket girilemez.");

@@ -79,23 +79,29 @@ bool AuditMixin::is_audit_column(std::string_view name)
         [name](const ColumnDef& column) { return column.name == name; });
 }
 
-QUuid insert_row(Session& session, const TableDef& table, const ColumnValues& values,
-    const std::optional<QUuid>& acting_user)
+namespace {
+
+// One new row as insert_row writes it: the columns in order, their values and the row's id.
+struct PreparedRow {
+    std::vector<std::string_view> names;
+    std::vector<SqlValue> values;
+    QUuid id;
+};
+
+PreparedRow prepared_row(
+    const TableDef& table, const ColumnValues& values, const std::optional<QUuid>& acting_user)
 {
     const std::vector<const ColumnDef*> columns = checked_columns(table, values);
-    std::string names;
-    std::string placeholders;
-    SqlParams params;
+    PreparedRow row;
     const auto add = [&](std::string_view name, SqlValue value) {
-        names += (names.empty() ? "" : ", ") + quoted(name);
-        placeholders += (placeholders.empty() ? "" : ", ") + params.bind(std::move(value));
+        row.names.push_back(name);
+        row.values.push_back(std::move(value));
     };
 
-    QUuid id;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (columns[i]->name == IdMixin::column) {
-            id = QUuid::fromString(QString::fromStdString(values[i].value.text()));
-            if (id.isNull()) {
+            row.id = QUuid::fromString(QString::fromStdString(values[i].value.text()));
+            if (row.id.isNull()) {
                 throw std::invalid_argument("the id of a new row must be a UUID");
             }
         }
@@ -104,9 +110,9 @@ QUuid insert_row(Session& session, const TableDef& table, const ColumnValues& va
             && columns[i]->default_value != nullptr;
         add(columns[i]->name, use_default ? SqlValue(columns[i]->default_value) : values[i].value);
     }
-    if (table.has_id && id.isNull()) {
-        id = IdMixin::new_id();
-        add(IdMixin::column, id);
+    if (table.has_id && row.id.isNull()) {
+        row.id = IdMixin::new_id();
+        add(IdMixin::column, row.id);
     }
     for (const ColumnDef& column : table.columns) {
         if (column.default_value != nullptr
@@ -121,10 +127,66 @@ QUuid insert_row(Session& session, const TableDef& table, const ColumnValues& va
         add("is_deleted", false);
         add("version", 1);
     }
-    session.exec(
-        "INSERT INTO " + quoted(table.name) + " (" + names + ") VALUES (" + placeholders + ")",
+    return row;
+}
+
+std::string name_list(const std::vector<std::string_view>& names)
+{
+    std::string list;
+    for (std::string_view name : names) {
+        list += (list.empty() ? "" : ", ") + quoted(name);
+    }
+    return list;
+}
+
+std::string placeholder_list(SqlParams& params, std::vector<SqlValue> values)
+{
+    std::string list;
+    for (SqlValue& value : values) {
+        list += (list.empty() ? "" : ", ") + params.bind(std::move(value));
+    }
+    return "(" + list + ")";
+}
+
+} // namespace
+
+QUuid insert_row(Session& session, const TableDef& table, const ColumnValues& values,
+    const std::optional<QUuid>& acting_user)
+{
+    PreparedRow row = prepared_row(table, values, acting_user);
+    SqlParams params;
+    const std::string placeholders = placeholder_list(params, std::move(row.values));
+    session.exec("INSERT INTO " + quoted(table.name) + " (" + name_list(row.names) + ") VALUES "
+            + placeholders,
         params);
-    return id;
+    return row.id;
+}
+
+std::vector<QUuid> insert_rows(Session& session, const TableDef& table,
+    const std::vector<ColumnValues>& rows, const std::optional<QUuid>& acting_user)
+{
+    std::vector<QUuid> ids;
+    if (rows.empty()) {
+        return ids;
+    }
+    ids.reserve(rows.size());
+    SqlParams params;
+    std::string names;
+    std::string tuples;
+    std::vector<std::string_view> first_names;
+    for (const ColumnValues& values : rows) {
+        PreparedRow row = prepared_row(table, values, acting_user);
+        if (ids.empty()) {
+            first_names = row.names;
+            names = name_list(row.names);
+        } else if (row.names != first_names) {
+            throw std::invalid_argument("rows of one insert must name the same columns");
+        }
+        tuples += (tuples.empty() ? "" : ", ") + placeholder_list(params, std::move(row.values));
+        ids.push_back(row.id);
+    }
+    session.exec("INSERT INTO " + quoted(table.name) + " (" + names + ") VALUES " + tuples, params);
+    return ids;
 }
 
 bool update_row(Session& session, const TableDef& table, const QUuid& id,

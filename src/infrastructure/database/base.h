@@ -54,6 +54,11 @@ enum class DeletedRows { Excluded, Included };
 QUuid insert_row(Session& session, const TableDef& table, const ColumnValues& values,
     const std::optional<QUuid>& acting_user = std::nullopt);
 
+// Inserts several rows in one statement, each as insert_row would; every row names the same
+// columns in the same order. Returns their ids in order; sends nothing for no rows.
+std::vector<QUuid> insert_rows(Session& session, const TableDef& table,
+    const std::vector<ColumnValues>& rows, const std::optional<QUuid>& acting_user = std::nullopt);
+
 // Changes the given columns of row `id`, sets updated_by_id and raises version by one.
 // Returns false when no such row exists.
 bool update_row(Session& session, const TableDef& table, const QUuid& id,
@@ -77,6 +82,11 @@ template <typename Model> struct Base {
         const std::optional<QUuid>& acting_user = std::nullopt)
     {
         return insert_row(session, Model::table, values, acting_user);
+    }
+    static std::vector<QUuid> insert_all(Session& session, const std::vector<ColumnValues>& rows,
+        const std::optional<QUuid>& acting_user = std::nullopt)
+    {
+        return insert_rows(session, Model::table, rows, acting_user);
     }
     static bool update(Session& session, const QUuid& id, const ColumnValues& values,
         const std::optional<QUuid>& acting_user = std::nullopt)
