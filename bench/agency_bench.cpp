@@ -12,10 +12,12 @@
 #include "application/backoffice/backoffice_service.h"
 #include "application/bank/bank_service.h"
 #include "application/cash/cash_service.h"
+#include "application/catalog_quotes/catalog_quote_service.h"
 #include "application/credit_cards/credit_card_service.h"
 #include "application/identity/authentication_service.h"
 #include "application/identity/login_unit_of_work.h"
 #include "application/income_expense/income_expense_service.h"
+#include "application/jobs/job_service.h"
 #include "application/parties/party_service.h"
 #include "core/config.h"
 #include "core/decimal.h"
@@ -27,8 +29,10 @@
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "infrastructure/repositories/bank_repository.h"
 #include "infrastructure/repositories/cash_repository.h"
+#include "infrastructure/repositories/catalog_quote_repository.h"
 #include "infrastructure/repositories/credit_card_repository.h"
 #include "infrastructure/repositories/income_expense_repository.h"
+#include "infrastructure/repositories/job_repository.h"
 #include "infrastructure/repositories/party_repository.h"
 #include "infrastructure/repositories/user_repository.h"
 
@@ -66,6 +70,8 @@ struct Agency {
     QUuid main_box; // four in ten cash rows
     QUuid main_bank; // half the bank rows
     QUuid card;
+    QUuid job; // a delivered job with its collections
+    QUuid quote;
 };
 
 std::string environment(const char* name)
@@ -161,6 +167,8 @@ Agency find_agency(const std::string& url)
     agency.main_box = uuid("SELECT id FROM cash_accounts WHERE code = 'KASA-TL'");
     agency.main_bank = uuid("SELECT id FROM bank_accounts ORDER BY iban LIMIT 1");
     agency.card = uuid("SELECT id FROM credit_cards ORDER BY last_four LIMIT 1");
+    agency.job = uuid("SELECT job_id FROM job_settlements ORDER BY job_id LIMIT 1");
+    agency.quote = uuid("SELECT id FROM sales_quotes ORDER BY document_no LIMIT 1");
     return agency;
 }
 
@@ -229,6 +237,13 @@ QDateTime now()
 }
 
 // Screens
+
+// The floor under every call: a unit of work of one trivial statement (the pool's liveness
+// check, BEGIN, the statement, COMMIT).
+void floor_call(benchmark::State& state)
+{
+    measure(state, [] { g.database->run([](Session& s) { keep(s.exec("SELECT 1")); }); });
+}
 
 void party_list(benchmark::State& state)
 {
@@ -326,6 +341,69 @@ void employee_list(benchmark::State& state)
             repo::SqlBackofficeRepository r(s);
             return app::backoffice::BackofficeService(r, g.agency.company, g.agency.user)
                 .list_employees();
+        }));
+    });
+}
+
+void job_list(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlJobRepository r(s);
+            return app::jobs::JobService(r, g.agency.company, g.agency.user).list_jobs();
+        }));
+    });
+}
+
+void job_overview(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlJobRepository r(s);
+            return app::jobs::JobService(r, g.agency.company, g.agency.user).overview();
+        }));
+    });
+}
+
+void one_job(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlJobRepository r(s);
+            return app::jobs::JobService(r, g.agency.company, g.agency.user).get_job(g.agency.job);
+        }));
+    });
+}
+
+void catalogue_list(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlCatalogQuoteRepository r(s);
+            return app::catalog_quotes::CatalogQuoteService(r, g.agency.company, g.agency.user)
+                .list_catalog_items();
+        }));
+    });
+}
+
+void quote_list(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlCatalogQuoteRepository r(s);
+            return app::catalog_quotes::CatalogQuoteService(r, g.agency.company, g.agency.user)
+                .list_quotes();
+        }));
+    });
+}
+
+void one_quote(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlCatalogQuoteRepository r(s);
+            return app::catalog_quotes::CatalogQuoteService(r, g.agency.company, g.agency.user)
+                .get_quote(g.agency.quote);
         }));
     });
 }
@@ -540,6 +618,7 @@ int main(int argc, char** argv)
     ServerClock server(url);
     g = Bench { &database, &server, find_agency(url) };
 
+    add("floor: one trivial statement", floor_call);
     add("party list with balances", party_list);
     benchmark::RegisterBenchmark(
         "one party's statement", [](benchmark::State& s) { party_statement(s, g.agency.party); })
@@ -560,6 +639,12 @@ int main(int argc, char** argv)
     add("credit card list", card_list);
     add("income and expense overview", income_expense_overview);
     add("employee list", employee_list);
+    add("job list", job_list);
+    add("job overview", job_overview);
+    add("one job", one_job);
+    add("service catalogue", catalogue_list);
+    add("quote list", quote_list);
+    add("one quote", one_quote);
     add("posting: cash box", cash_posting);
     add("posting: bank account", bank_posting);
     add("posting: credit card", card_posting);
