@@ -2,7 +2,11 @@
 
 #include "application/backoffice/backoffice_lookup_repository.h"
 #include "application/backoffice/company_settings_repository.h"
+#include "application/backoffice/document_repository.h"
 #include "application/backoffice/employee_repository.h"
+#include "application/backoffice/figure_repository.h"
+#include "application/backoffice/order_repository.h"
+#include "application/backoffice/reminder_repository.h"
 #include "application/backoffice/user_administration_repository.h"
 
 namespace erp::application::backoffice {
@@ -17,6 +21,10 @@ namespace erp::application::backoffice {
 class BackofficeRepository : public BackofficeLookupRepository,
                              public CompanySettingsRepository,
                              public EmployeeRepository,
+                             public FigureRepository,
+                             public DocumentRepository,
+                             public ReminderRepository,
+                             public OrderRepository,
                              public UserAdministrationRepository {
 public:
     ~BackofficeRepository() override = default;

@@ -2,7 +2,11 @@
 
 #include "application/backoffice/backoffice_repository.h"
 #include "application/backoffice/company_settings.h"
+#include "application/backoffice/document_records.h"
 #include "application/backoffice/employee_records.h"
+#include "application/backoffice/figure_records.h"
+#include "application/backoffice/order_records.h"
+#include "application/backoffice/reminder_records.h"
 #include "application/backoffice/user_records.h"
 #include "application/common/lookup_option.h"
 #include "application/common/password_hasher.h"
@@ -35,12 +39,44 @@ public:
     std::vector<common::LookupOption> list_products();
     std::vector<common::LookupOption> list_warehouses();
 
+    // Orders and offers.
+    std::vector<OrderSummary> list_orders(const QString& order_type);
+    OrderDetails create_order(const CreateOrderCommand& command);
+    OrderDetails get_order(const QUuid& order_id);
+    OrderDetails set_order_status(const QUuid& order_id, const QString& status);
+    OrderDetails receive_or_dispatch(const ReceiveOrderCommand& command);
+    std::vector<OfferSummary> list_offers();
+    OfferSummary create_offer(const CreateOfferCommand& command);
+    OrderDetails convert_offer_to_order(const QUuid& offer_id, const QString& order_no);
+    // Quantity and unit price to 0.0001 (half to even), checked, the description trimmed and
+    // required; the line amounts and their sum must fit their columns.
+    static std::vector<OrderLineInput> _normalize_lines(const std::vector<OrderLineInput>& lines);
+    // Type, number, dates, currency, notes and lines of a new order, in the rules' order.
+    static CreateOrderCommand _normalize_order(const CreateOrderCommand& command);
+
     // Employees and their actions.
     std::vector<EmployeeSummary> list_employees();
     EmployeeSummary create_employee(const CreateEmployeeCommand& command);
     EmployeeDetails get_employee(const QUuid& employee_id);
     EmployeeDetails add_employee_action(const EmployeeActionCommand& command);
     EmployeeDetails terminate_employee(const QUuid& employee_id, const QDate& termination_date);
+
+    // Report and dashboard figures: the repository's answer, unchanged.
+    ReportSnapshot report_snapshot();
+    DashboardSnapshot dashboard_snapshot();
+
+    // Document archive. The stored copy is made under <storage root>/<company id>/; a copy made
+    // by an action that then fails is removed again, and a deleted document's file is removed
+    // only once the deletion has been committed.
+    std::vector<DocumentSummary> list_documents();
+    DocumentSummary add_document(const AddDocumentCommand& command, const QString& storage_root);
+    void delete_document(const QUuid& document_id);
+
+    // Reminders.
+    std::vector<ReminderSummary> list_reminders();
+    ReminderSummary create_reminder(const CreateReminderCommand& command);
+    ReminderSummary complete_reminder(const QUuid& reminder_id);
+    void delete_reminder(const QUuid& reminder_id);
 
     // Company settings.
     CompanySettings get_company_settings();

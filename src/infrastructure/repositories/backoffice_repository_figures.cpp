@@ -1,0 +1,336 @@
+// Report and dashboard figures, read afresh from every ledger's tables. The report takes three
+// statements and the dashboard two, whatever the number of rows.
+#include "infrastructure/database/session.h"
+#include "infrastructure/repositories/backoffice_repository.h"
+
+#include <string>
+#include <string_view>
+
+namespace erp::infrastructure::repositories {
+
+using application::backoffice::DashboardSnapshot;
+using application::backoffice::MonthlyPoint;
+using application::backoffice::PeriodSummary;
+using application::backoffice::ReportSnapshot;
+using database::SqlRow;
+
+namespace {
+
+// $1 is the company, $2 today. Live rows only; every currency is added as it is.
+//   balances: each account's debit less credit (0 without rows);
+//   stock: each product's quantity over all warehouses (0 without movements).
+constexpr std::string_view kCommonFigures = R"sql(
+WITH balances AS (
+    SELECT COALESCE(SUM(t.debit - t.credit), 0) AS balance
+    FROM parties p
+    LEFT JOIN party_transactions t
+           ON t.party_id = p.id AND t.company_id = p.company_id AND t.is_deleted = false
+    WHERE p.company_id = $1 AND p.is_deleted = false
+    GROUP BY p.id
+), stock AS (
+    SELECT p.purchase_price, p.minimum_stock, p.is_active, COALESCE(q.quantity, 0) AS quantity
+    FROM products p
+    LEFT JOIN (SELECT product_id, SUM(quantity_in - quantity_out) AS quantity
+               FROM stock_movements WHERE company_id = $1 AND is_deleted = false
+               GROUP BY product_id) q ON q.product_id = p.id
+    WHERE p.company_id = $1 AND p.is_deleted = false
+)
+SELECT
+    (SELECT COALESCE(SUM(balance) FILTER (WHERE balance > 0), 0) FROM balances) AS receivables,
+    (SELECT COALESCE(-SUM(balance) FILTER (WHERE balance < 0), 0) FROM balances)
+      + (SELECT COALESCE(SUM(e.amount - COALESCE(e.reimbursed_amount, 0)), 0)
+         FROM income_expense_entries e
+         WHERE e.company_id = $1 AND e.is_deleted = false AND e.entry_type = 'expense'
+           AND e.payment_channel IN ('personal', 'payable')
+           AND e.amount > COALESCE(e.reimbursed_amount, 0)) AS payables,
+    (SELECT COALESCE(SUM(a.opening_balance), 0) FROM cash_accounts a
+     WHERE a.company_id = $1 AND a.is_deleted = false)
+      + (SELECT COALESCE(SUM(CASE WHEN t.transaction_type IN ('inflow', 'transfer_in') THEN t.amount
+                                  WHEN t.transaction_type IN ('outflow', 'transfer_out') THEN -t.amount
+                                  ELSE 0 END), 0)
+         FROM cash_transactions t
+         JOIN cash_accounts a ON a.id = t.cash_account_id AND a.company_id = t.company_id
+                             AND a.is_deleted = false
+         WHERE t.company_id = $1 AND t.is_deleted = false) AS cash_total,
+    (SELECT COALESCE(SUM(a.opening_balance), 0) FROM bank_accounts a
+     WHERE a.company_id = $1 AND a.is_deleted = false)
+      + (SELECT COALESCE(SUM(CASE WHEN t.transaction_type IN ('inflow', 'transfer_in') THEN t.amount
+                                  WHEN t.transaction_type IN ('outflow', 'transfer_out') THEN -t.amount
+                                  ELSE 0 END - t.fee_amount), 0)
+         FROM bank_transactions t
+         JOIN bank_accounts a ON a.id = t.bank_account_id AND a.company_id = t.company_id
+                             AND a.is_deleted = false
+         WHERE t.company_id = $1 AND t.is_deleted = false) AS bank_total,
+    (SELECT COALESCE(SUM(purchase_price * quantity), 0) FROM stock) AS stock_value,
+    (SELECT count(*) FROM stock WHERE is_active AND quantity <= minimum_stock) AS low_stock_count
+)sql";
+
+// Invoice grand totals of one type, not cancelled, dated from `start` up to `finish`.
+std::string invoice_total(const char* type, const std::string& start, const std::string& finish)
+{
+    return "(SELECT COALESCE(SUM(i.grand_total), 0) FROM invoices i WHERE i.company_id = $1"
+           " AND i.is_deleted = false AND i.status <> 'cancelled' AND i.invoice_type = '"
+        + std::string(type) + "' AND i.invoice_date >= " + start + " AND i.invoice_date < " + finish
+        + ")";
+}
+
+// Income or expense entries of the UTC days from `start` up to `finish` (dates).
+std::string entry_total(const char* type, const std::string& start, const std::string& finish)
+{
+    return "(SELECT COALESCE(SUM(e.amount), 0) FROM income_expense_entries e WHERE e.company_id = "
+           "$1"
+           " AND e.is_deleted = false AND e.entry_type = '"
+        + std::string(type) + "' AND e.entry_date >= (" + start
+        + ")::timestamp AT TIME ZONE 'UTC' AND e.entry_date < (" + finish
+        + ")::timestamp AT TIME ZONE 'UTC')";
+}
+
+const std::string kAllTime = "'-infinity'::date";
+const std::string kNoEnd = "'infinity'::date";
+
+std::string report_figures_sql()
+{
+    std::string sql(kCommonFigures);
+    sql += ",\n    " + invoice_total("sales", kAllTime, kNoEnd) + " AS sales_total";
+    sql += ",\n    " + invoice_total("purchase", kAllTime, kNoEnd) + " AS purchase_total";
+    // An entry counts whatever its date.
+    sql += ",\n    (SELECT COALESCE(SUM(e.amount) FILTER (WHERE e.entry_type = 'income'), 0)"
+           " FROM income_expense_entries e WHERE e.company_id = $1 AND e.is_deleted = false)"
+           " AS income_total";
+    sql += ",\n    (SELECT COALESCE(SUM(e.amount) FILTER (WHERE e.entry_type = 'expense'), 0)"
+           " FROM income_expense_entries e WHERE e.company_id = $1 AND e.is_deleted = false)"
+           " AS expense_total";
+    // Every overdue receivable row counts, paid since or not; so does every open instrument
+    // past its due date.
+    sql += ",\n    (SELECT count(*) FROM party_transactions t WHERE t.company_id = $1"
+           " AND t.is_deleted = false AND t.due_date < $2::date AND t.debit > t.credit)"
+           " + (SELECT count(*) FROM negotiable_instruments n WHERE n.company_id = $1"
+           " AND n.is_deleted = false AND n.due_date < $2::date"
+           " AND n.status IN ('portfolio', 'issued')) AS overdue_count";
+    return sql;
+}
+
+// $2: the first day of the oldest of the six months.
+std::string monthly_sql()
+{
+    const std::string start = "m.start";
+    const std::string finish = "m.finish";
+    return "SELECT m.start, " + invoice_total("sales", start, finish) + " AS sales, "
+        + invoice_total("purchase", start, finish) + " AS purchases, "
+        + entry_total("income", start, finish) + " AS income, "
+        + entry_total("expense", start, finish)
+        + " AS expense FROM (SELECT ($2::date + make_interval(months => g))::date AS start,"
+          " ($2::date + make_interval(months => g + 1))::date AS finish"
+          " FROM generate_series(0, 5) AS g) m ORDER BY m.start";
+}
+
+// $2 .. $5: the week's and the month's bounds.
+std::string periods_sql()
+{
+    const std::string start = "p.start";
+    const std::string finish = "p.finish";
+    return "SELECT p.ord,"
+           " (SELECT count(*) FROM job_cards j WHERE j.company_id = $1 AND j.is_deleted = false"
+           " AND j.start_date >= p.start AND j.start_date < p.finish) AS job_count,"
+           " (SELECT count(*) FROM job_cards j WHERE j.company_id = $1 AND j.is_deleted = false"
+           " AND j.start_date >= p.start AND j.start_date < p.finish"
+           " AND j.status IN ('delivered', 'completed')) AS delivered_jobs,"
+           " (SELECT count(*) FROM parties c WHERE c.company_id = $1 AND c.is_deleted = false"
+           " AND c.created_at >= p.start::timestamp AT TIME ZONE 'UTC'"
+           " AND c.created_at < p.finish::timestamp AT TIME ZONE 'UTC') AS new_customers,"
+           " (SELECT count(*) FROM financial_reminders r WHERE r.company_id = $1"
+           " AND r.is_deleted = false AND r.reminder_type IN ('meeting', 'call')"
+           " AND r.due_at >= p.start::timestamp AT TIME ZONE 'UTC'"
+           " AND r.due_at < p.finish::timestamp AT TIME ZONE 'UTC') AS meeting_count,"
+           " (SELECT count(*) FROM offers o WHERE o.company_id = $1 AND o.is_deleted = false"
+           " AND o.offer_date >= p.start AND o.offer_date < p.finish) AS quote_count,"
+           " (SELECT count(*) FROM offers o WHERE o.company_id = $1 AND o.is_deleted = false"
+           " AND o.offer_date >= p.start AND o.offer_date < p.finish"
+           " AND o.status IN ('accepted', 'approved')) AS accepted_quotes, "
+        + entry_total("income", start, finish) + " AS collections, "
+        + entry_total("expense", start, finish)
+        + " AS expenses FROM (VALUES (1, $2::date, $3::date), (2, $4::date, $5::date))"
+          " AS p(ord, start, finish) ORDER BY p.ord";
+}
+
+// $3, $4: the first days of this month and the next.
+std::string dashboard_figures_sql()
+{
+    constexpr const char* kLiveJobs
+        = "FROM job_cards j WHERE j.company_id = $1 AND j.is_deleted = false";
+    constexpr const char* kOpen = " AND j.status NOT IN ('delivered', 'completed', 'cancelled')";
+    std::string sql(kCommonFigures);
+    sql += ",\n    " + invoice_total("sales", "$2::date", "($2::date + 1)") + " AS today_sales";
+    sql += ",\n    " + invoice_total("purchase", "$2::date", "($2::date + 1)")
+        + " AS today_purchases";
+    sql += ",\n    (SELECT count(*) FROM negotiable_instruments n WHERE n.company_id = $1"
+           " AND n.is_deleted = false AND n.status IN ('portfolio', 'issued')) AS open_instruments";
+    sql += ",\n    (SELECT count(*) FROM orders o WHERE o.company_id = $1 AND o.is_deleted = false"
+           " AND o.status IN ('draft', 'approved')) AS pending_orders";
+    sql += ",\n    (SELECT count(*) FROM financial_reminders r WHERE r.company_id = $1"
+           " AND r.is_deleted = false AND r.completed_at IS NULL) AS pending_reminders";
+    sql += ",\n    (SELECT count(*) " + std::string(kLiveJobs) + kOpen + ") AS active_jobs";
+    sql += ",\n    (SELECT count(*) " + std::string(kLiveJobs)
+        + " AND j.status IN ('delivered', 'completed')) AS delivered_jobs";
+    sql += ",\n    (SELECT count(*) " + std::string(kLiveJobs) + ") AS total_jobs";
+    sql += ",\n    (SELECT count(*) " + std::string(kLiveJobs)
+        + " AND j.status <> 'cancelled' AND j.sale_amount > j.collected_amount)"
+          " AS collection_waiting_jobs";
+    sql += ",\n    (SELECT count(*) " + std::string(kLiveJobs) + kOpen
+        + " AND j.due_date < $2::date) AS overdue_jobs";
+    sql += ",\n    (SELECT count(*) " + std::string(kLiveJobs) + kOpen
+        + " AND j.due_date >= $2::date AND j.due_date <= $2::date + 7) AS due_soon_jobs";
+    // Job collections only; the bounds are midnights of the database's time zone.
+    sql += ",\n    (SELECT COALESCE(SUM(e.amount), 0) FROM income_expense_entries e"
+           " WHERE e.company_id = $1 AND e.is_deleted = false AND e.entry_type = 'income'"
+           " AND e.source_type = 'job_settlement'"
+           " AND e.entry_date >= $3::date AND e.entry_date < $4::date) AS month_collections";
+    return sql;
+}
+
+constexpr std::string_view kRecentJobs = R"sql(
+SELECT j.job_no, COALESCE(NULLIF(p.legal_name, ''), p.name, '') AS party_name, j.title, j.status
+FROM job_cards j
+LEFT JOIN parties p ON p.id = j.party_id AND p.company_id = j.company_id
+WHERE j.company_id = $1 AND j.is_deleted = false
+ORDER BY j.updated_at DESC, j.id
+LIMIT 8
+)sql";
+
+core::Decimal money_of(const SqlRow& row, std::string_view column)
+{
+    return SqlBackofficeRepository::_money(row.get<std::optional<core::Decimal>>(column));
+}
+
+QString status_label(const QString& status)
+{
+    for (const auto& [code, label] : application::backoffice::kJobStatusLabels) {
+        if (status == QLatin1String(code)) {
+            return QString::fromUtf8(label);
+        }
+    }
+    return status;
+}
+
+PeriodSummary period_from(
+    const SqlRow& row, const QString& label, const QDate& start, const QDate& end)
+{
+    PeriodSummary period {
+        .label = label,
+        .start = start,
+        .end = end,
+        .job_count = row.get<long long>("job_count"),
+        .delivered_jobs = row.get<long long>("delivered_jobs"),
+        .new_customers = row.get<long long>("new_customers"),
+        .meeting_count = row.get<long long>("meeting_count"),
+        .quote_count = row.get<long long>("quote_count"),
+        .accepted_quotes = row.get<long long>("accepted_quotes"),
+        .collections = money_of(row, "collections"),
+        .expenses = money_of(row, "expenses"),
+        .net = {},
+    };
+    period.net = period.collections - period.expenses;
+    return period;
+}
+
+QDate first_of_month(const QDate& day)
+{
+    return QDate(day.year(), day.month(), 1);
+}
+
+} // namespace
+
+ReportSnapshot SqlBackofficeRepository::report_snapshot(const QUuid& company_id)
+{
+    return report_snapshot(company_id, QDate::currentDate());
+}
+
+DashboardSnapshot SqlBackofficeRepository::dashboard_snapshot(const QUuid& company_id)
+{
+    return dashboard_snapshot(company_id, QDate::currentDate());
+}
+
+ReportSnapshot SqlBackofficeRepository::report_snapshot(const QUuid& company_id, const QDate& today)
+{
+    const SqlRow figures = session_.exec_one(report_figures_sql(), { company_id, today });
+    ReportSnapshot snapshot {
+        .receivables = money_of(figures, "receivables"),
+        .payables = money_of(figures, "payables"),
+        .cash_total = money_of(figures, "cash_total"),
+        .bank_total = money_of(figures, "bank_total"),
+        .stock_value = money_of(figures, "stock_value"),
+        .sales_total = money_of(figures, "sales_total"),
+        .purchase_total = money_of(figures, "purchase_total"),
+        .income_total = money_of(figures, "income_total"),
+        .expense_total = money_of(figures, "expense_total"),
+        .low_stock_count = figures.get<long long>("low_stock_count"),
+        .overdue_count = figures.get<long long>("overdue_count"),
+        .monthly = {},
+        .weekly = {},
+        .current_month = {},
+    };
+
+    const QDate month_start = first_of_month(today);
+    for (const SqlRow& row :
+        session_.exec(monthly_sql(), { company_id, month_start.addMonths(-5) })) {
+        const QDate start = row.get<QDate>("start");
+        snapshot.monthly.push_back(MonthlyPoint {
+            .period = QStringLiteral("%1.%2")
+                          .arg(start.month(), 2, 10, QLatin1Char('0'))
+                          .arg(start.year(), 4, 10, QLatin1Char('0')),
+            .sales = money_of(row, "sales"),
+            .purchases = money_of(row, "purchases"),
+            .income = money_of(row, "income"),
+            .expense = money_of(row, "expense"),
+        });
+    }
+
+    // The week runs from its Monday for seven days.
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    const QDate next_monday = monday.addDays(7);
+    const QDate next_month = month_start.addMonths(1);
+    const database::SqlResult periods = session_.exec(
+        periods_sql(), { company_id, monday, next_monday, month_start, next_month });
+    snapshot.weekly = period_from(periods.row(0), QStringLiteral("Bu Hafta"), monday, next_monday);
+    snapshot.current_month
+        = period_from(periods.row(1), QStringLiteral("Bu Ay"), month_start, next_month);
+    return snapshot;
+}
+
+DashboardSnapshot SqlBackofficeRepository::dashboard_snapshot(
+    const QUuid& company_id, const QDate& today)
+{
+    const QDate month_start = first_of_month(today);
+    const SqlRow figures = session_.exec_one(
+        dashboard_figures_sql(), { company_id, today, month_start, month_start.addMonths(1) });
+    DashboardSnapshot snapshot {
+        .receivables = money_of(figures, "receivables"),
+        .payables = money_of(figures, "payables"),
+        .cash_total = money_of(figures, "cash_total"),
+        .bank_total = money_of(figures, "bank_total"),
+        .today_sales = money_of(figures, "today_sales"),
+        .today_purchases = money_of(figures, "today_purchases"),
+        .low_stock_count = figures.get<long long>("low_stock_count"),
+        .open_instruments = figures.get<long long>("open_instruments"),
+        .pending_orders = figures.get<long long>("pending_orders"),
+        .pending_reminders = figures.get<long long>("pending_reminders"),
+        .active_jobs = figures.get<long long>("active_jobs"),
+        .delivered_jobs = figures.get<long long>("delivered_jobs"),
+        .total_jobs = figures.get<long long>("total_jobs"),
+        .collection_waiting_jobs = figures.get<long long>("collection_waiting_jobs"),
+        .overdue_jobs = figures.get<long long>("overdue_jobs"),
+        .due_soon_jobs = figures.get<long long>("due_soon_jobs"),
+        .month_collections = money_of(figures, "month_collections"),
+        .recent_activity = {},
+    };
+    const QString separator = QStringLiteral(" \u00B7 ");
+    for (const SqlRow& row : session_.exec(kRecentJobs, { company_id })) {
+        snapshot.recent_activity.push_back(
+            QStringList { row.get<QString>("job_no"), row.get<QString>("party_name"),
+                row.get<QString>("title"), status_label(row.get<QString>("status")) }
+                .join(separator));
+    }
+    return snapshot;
+}
+
+} // namespace erp::infrastructure::repositories
