@@ -17,6 +17,9 @@
 #include "application/identity/authentication_service.h"
 #include "application/identity/login_unit_of_work.h"
 #include "application/income_expense/income_expense_service.h"
+#include "application/instruments/instrument_service.h"
+#include "application/inventory/inventory_service.h"
+#include "application/invoices/invoice_service.h"
 #include "application/jobs/job_service.h"
 #include "application/parties/party_service.h"
 #include "core/config.h"
@@ -32,6 +35,9 @@
 #include "infrastructure/repositories/catalog_quote_repository.h"
 #include "infrastructure/repositories/credit_card_repository.h"
 #include "infrastructure/repositories/income_expense_repository.h"
+#include "infrastructure/repositories/instrument_repository.h"
+#include "infrastructure/repositories/inventory_repository.h"
+#include "infrastructure/repositories/invoice_repository.h"
 #include "infrastructure/repositories/job_repository.h"
 #include "infrastructure/repositories/party_repository.h"
 #include "infrastructure/repositories/user_repository.h"
@@ -72,6 +78,9 @@ struct Agency {
     QUuid card;
     QUuid job; // a delivered job with its collections
     QUuid quote;
+    QUuid product; // a typical product, some thirty movements at every size
+    QUuid busy_product; // a quarter of all movements
+    QUuid invoice;
 };
 
 std::string environment(const char* name)
@@ -169,6 +178,9 @@ Agency find_agency(const std::string& url)
     agency.card = uuid("SELECT id FROM credit_cards ORDER BY last_four LIMIT 1");
     agency.job = uuid("SELECT job_id FROM job_settlements ORDER BY job_id LIMIT 1");
     agency.quote = uuid("SELECT id FROM sales_quotes ORDER BY document_no LIMIT 1");
+    agency.product = uuid("SELECT id FROM products WHERE code = 'URN000011'");
+    agency.busy_product = uuid("SELECT id FROM products WHERE code = 'URN000001'");
+    agency.invoice = uuid("SELECT id FROM invoices ORDER BY document_no LIMIT 1");
     return agency;
 }
 
@@ -408,6 +420,71 @@ void one_quote(benchmark::State& state)
     });
 }
 
+void stock_overview(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlInventoryRepository r(s);
+            return app::inventory::InventoryService(r, g.agency.company, g.agency.user).overview();
+        }));
+    });
+}
+
+void product_card(benchmark::State& state, QUuid product)
+{
+    measure(state, [product] {
+        keep(g.database->run([&](Session& s) {
+            repo::SqlInventoryRepository r(s);
+            return app::inventory::InventoryService(r, g.agency.company, g.agency.user)
+                .get_product_details(product);
+        }));
+    });
+}
+
+void invoice_overview(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlInvoiceRepository r(s);
+            return app::invoices::InvoiceService(r, g.agency.company, g.agency.user).overview();
+        }));
+    });
+}
+
+void one_invoice(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlInvoiceRepository r(s);
+            return app::invoices::InvoiceService(r, g.agency.company, g.agency.user)
+                .get_details(g.agency.invoice);
+        }));
+    });
+}
+
+void instrument_list(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlInstrumentRepository r(s);
+            return app::instruments::InstrumentService(r, g.agency.company, g.agency.user)
+                .list_instruments();
+        }));
+    });
+}
+
+// The back office's screens: one service over one repository.
+template <typename Call> void backoffice(benchmark::State& state, Call call)
+{
+    measure(state, [&call] {
+        keep(g.database->run([&](Session& s) {
+            repo::SqlBackofficeRepository r(s);
+            app::backoffice::BackofficeService service(r, g.agency.company, g.agency.user);
+            return call(service);
+        }));
+    });
+}
+
 // Writes: one posting on a box, account, card or party holding many rows.
 
 void cash_posting(benchmark::State& state)
@@ -581,7 +658,7 @@ private:
     int seen_ = 0;
 };
 
-void add(const char* name, void (*function)(benchmark::State&))
+template <typename Function> void add(const char* name, Function function)
 {
     benchmark::RegisterBenchmark(name, function)
         ->UseRealTime()
@@ -620,18 +697,9 @@ int main(int argc, char** argv)
 
     add("floor: one trivial statement", floor_call);
     add("party list with balances", party_list);
-    benchmark::RegisterBenchmark(
-        "one party's statement", [](benchmark::State& s) { party_statement(s, g.agency.party); })
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.3)
-        ->Repetitions(5);
-    benchmark::RegisterBenchmark("largest party's statement",
-        [](benchmark::State& s) { party_statement(s, g.agency.busy_party); })
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond)
-        ->MinTime(0.3)
-        ->Repetitions(5);
+    add("one party's statement", [](benchmark::State& s) { party_statement(s, g.agency.party); });
+    add("largest party's statement",
+        [](benchmark::State& s) { party_statement(s, g.agency.busy_party); });
     add("cash box list", cash_list);
     add("main cash box statement", cash_statement);
     add("bank account list", bank_list);
@@ -639,6 +707,25 @@ int main(int argc, char** argv)
     add("credit card list", card_list);
     add("income and expense overview", income_expense_overview);
     add("employee list", employee_list);
+    add("stock overview", stock_overview);
+    add("one product", [](benchmark::State& s) { product_card(s, g.agency.product); });
+    add("busiest product", [](benchmark::State& s) { product_card(s, g.agency.busy_product); });
+    add("invoice overview", invoice_overview);
+    add("one invoice", one_invoice);
+    add("cheque and note list", instrument_list);
+    add("sales order list", [](benchmark::State& s) {
+        backoffice(s, [](auto& b) { return b.list_orders(QStringLiteral("sales")); });
+    });
+    add("offer list",
+        [](benchmark::State& s) { backoffice(s, [](auto& b) { return b.list_offers(); }); });
+    add("document list",
+        [](benchmark::State& s) { backoffice(s, [](auto& b) { return b.list_documents(); }); });
+    add("reminders",
+        [](benchmark::State& s) { backoffice(s, [](auto& b) { return b.list_reminders(); }); });
+    add("dashboard snapshot",
+        [](benchmark::State& s) { backoffice(s, [](auto& b) { return b.dashboard_snapshot(); }); });
+    add("report snapshot",
+        [](benchmark::State& s) { backoffice(s, [](auto& b) { return b.report_snapshot(); }); });
     add("job list", job_list);
     add("job overview", job_overview);
     add("one job", one_job);

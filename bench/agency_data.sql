@@ -505,9 +505,9 @@ INSERT INTO stock_movements (id, company_id, product_id, warehouse_id, location_
 SELECT pg_temp.uid('stock_move', m.n), p.company, pg_temp.uid('product', m.product),
        pg_temp.uid('warehouse', m.warehouse), pg_temp.uid('location', m.warehouse),
        CASE WHEN m.product % 10 = 0 THEN pg_temp.uid('lot', m.product) END, NULL, m.at,
-       CASE WHEN m.k % 3 = 0 THEN 'out' ELSE 'in' END,
+       CASE WHEN m.k % 3 = 0 THEN 'outflow' ELSE 'inflow' END,
        CASE WHEN m.k % 3 = 0 THEN 0 ELSE 10 END, CASE WHEN m.k % 3 = 0 THEN 10 ELSE 0 END,
-       10 + m.product % 90, 'manual', NULL, 'STK-' || m.n, NULL, 'Stok hareketi', 1, m.at, p.admin
+       10 + m.product % 90, 'manual_stock', NULL, 'STK-' || m.n, NULL, 'Stok hareketi', 1, m.at, p.admin
 FROM p, stock_plan m;
 
 INSERT INTO stock_balances (product_id, warehouse_id, location_id, quantity, average_cost, updated_at)
@@ -538,16 +538,14 @@ SELECT pg_temp.uid('invoice', i.n), p.company, pg_temp.uid('branch', 1),
        i.currency, 1, 2 * i.line_amount, 0, round(2 * i.line_amount * 0.20, 2), 0,
        2 * i.line_amount + round(2 * i.line_amount * 0.20, 2),
        CASE WHEN i.paid THEN 2 * i.line_amount + round(2 * i.line_amount * 0.20, 2) ELSE 0 END,
-       CASE WHEN i.paid THEN 'paid' ELSE 'issued' END, NULL, 1, i.at, p.admin
+       'posted', NULL, 1, i.at, p.admin
 FROM p, invoice_plan i;
 
 INSERT INTO invoice_lines (id, invoice_id, line_no, product_id, description, quantity, unit_price,
                            discount_rate, vat_rate, withholding_rate, line_total, warehouse_id, version)
 SELECT pg_temp.uid('invoice_line:' || k, i.n), pg_temp.uid('invoice', i.n), k,
-       CASE WHEN k = 2 THEN pg_temp.uid('product', 2 + i.n % (p.products - 1)) END,
-       CASE WHEN k = 1 THEN 'Hizmet bedeli' ELSE 'Ürün ' || (2 + i.n % (p.products - 1)) END,
-       1, i.line_amount, 0, 20, 0, i.line_amount,
-       CASE WHEN k = 2 THEN pg_temp.uid('warehouse', 1) END, 1
+       NULL, CASE WHEN k = 1 THEN 'Hizmet bedeli' ELSE 'Prodüksiyon gideri' END,
+       1, i.line_amount, 0, 20, 0, i.line_amount, NULL, 1
 FROM p, invoice_plan i, generate_series(1, 2) k;
 
 -- The party ledger: settlements behind cash and bank rows, job sales and collections, invoices
@@ -623,7 +621,7 @@ FROM p, generate_series(1, 300 * p.s) n;
 
 INSERT INTO financial_reminders (id, company_id, reminder_type, title, due_at, amount, currency,
                                  party_id, completed_at, notes, version, created_at)
-SELECT pg_temp.uid('reminder', n), p.company, (ARRAY['payment', 'collection', 'tax'])[1 + n % 3],
+SELECT pg_temp.uid('reminder', n), p.company, (ARRAY['task', 'collection', 'payment'])[1 + n % 3],
        'Hatırlatma ' || n, pg_temp.at(n, 200 * p.s) + interval '15 days', 1000 + n % 9000, 'TRY',
        pg_temp.uid('party', pg_temp.party_of('TRY', n, p.parties)),
        CASE WHEN n % 4 <> 0 THEN pg_temp.at(n, 200 * p.s) + interval '14 days' END, NULL, 1,
@@ -636,8 +634,8 @@ INSERT INTO offers (id, company_id, party_id, document_no, offer_date, valid_unt
                     currency, grand_total, notes, version, created_at)
 SELECT pg_temp.uid('offer', n), p.company, pg_temp.uid('party', pg_temp.party_of('TRY', n * 5, p.parties)),
        'TEK-' || lpad(n::text, 7, '0'), pg_temp.at(n, 200 * p.s)::date,
-       (pg_temp.at(n, 200 * p.s) + interval '15 days')::date, (ARRAY['sales', 'purchase'])[1 + n % 2],
-       (ARRAY['draft', 'sent', 'accepted'])[1 + n % 3], 'TRY', 400, NULL, 1, pg_temp.at(n, 200 * p.s)
+       (pg_temp.at(n, 200 * p.s) + interval '15 days')::date, 'sales',
+       (ARRAY['draft', 'sent'])[1 + n % 2], 'TRY', 400, NULL, 1, pg_temp.at(n, 200 * p.s)
 FROM p, generate_series(1, 200 * p.s) n;
 
 INSERT INTO offer_lines (id, offer_id, line_no, product_id, description, quantity, unit_price,
@@ -650,14 +648,14 @@ INSERT INTO orders (id, company_id, party_id, order_type, document_no, order_dat
                     status, currency, grand_total, notes, version, created_at)
 SELECT pg_temp.uid('order', n), p.company, pg_temp.uid('party', pg_temp.party_of('TRY', n * 19, p.parties)),
        (ARRAY['sales', 'purchase'])[1 + n % 2], 'SIP-' || lpad(n::text, 7, '0'), pg_temp.at(n, 300 * p.s)::date,
-       (pg_temp.at(n, 300 * p.s) + interval '10 days')::date, (ARRAY['open', 'partial', 'completed'])[1 + n % 3],
+       (pg_temp.at(n, 300 * p.s) + interval '10 days')::date, (ARRAY['draft', 'approved', 'cancelled'])[1 + n % 3],
        'TRY', 500, NULL, 1, pg_temp.at(n, 300 * p.s)
 FROM p, generate_series(1, 300 * p.s) n;
 
 INSERT INTO order_lines (id, order_id, line_no, product_id, description, quantity, delivered_quantity,
                          unit_price, line_total, version)
 SELECT pg_temp.uid('order_line:' || k, n), pg_temp.uid('order', n), k, pg_temp.uid('product', 1 + (n + k) % p.products),
-       'Ürün ' || (1 + (n + k) % p.products), 10, CASE n % 3 WHEN 0 THEN 0 WHEN 1 THEN 5 ELSE 10 END, 25, 250, 1
+       'Ürün ' || (1 + (n + k) % p.products), 10, 0, 25, 250, 1
 FROM p, generate_series(1, 300 * p.s) n, generate_series(1, 2) k;
 
 INSERT INTO shipments (id, company_id, party_id, order_id, document_no, shipment_date, direction, status,
@@ -667,14 +665,14 @@ SELECT pg_temp.uid('shipment', n), p.company, o.party_id, o.id, 'IRS-' || lpad(n
        'draft', NULL, 1, o.created_at + interval '5 days'
 FROM p, generate_series(1, 300 * p.s) n
 JOIN orders o ON o.id = pg_temp.uid('order', n)
-WHERE n % 3 <> 0;
+WHERE n % 3 = 1;
 
 INSERT INTO shipment_lines (id, shipment_id, product_id, warehouse_id, quantity, order_line_id, version)
 SELECT pg_temp.uid('shipment_line', n), pg_temp.uid('shipment', n), ol.product_id, pg_temp.uid('warehouse', 1),
-       ol.delivered_quantity, ol.id, 1
+       ol.quantity, ol.id, 1
 FROM p, generate_series(1, 300 * p.s) n
 JOIN order_lines ol ON ol.id = pg_temp.uid('order_line:1', n)
-WHERE n % 3 <> 0;
+WHERE n % 3 = 1;
 
 INSERT INTO sales_commissions (id, company_id, employee_id, invoice_id, rate, amount, status, version)
 SELECT pg_temp.uid('commission', i.n), p.company, pg_temp.uid('employee', 1 + i.n % p.employees),
@@ -688,7 +686,8 @@ INSERT INTO documents (id, company_id, file_name, original_name, mime_type, size
 SELECT pg_temp.uid('document', n), p.company, pg_temp.uid('document', n)::text || '.pdf',
        'brief-' || n || '.pdf', 'application/pdf', 100000 + n % 900000,
        'storage/documents/' || pg_temp.uid('document', n)::text || '.pdf',
-       md5('document' || n) || md5('content' || n), 'brief', 'Müşteri brifi ' || n, 1, pg_temp.at(n, p.jobs / 3)
+       md5('document' || n) || md5('content' || n), (ARRAY['Genel', 'Sözleşme', 'Teknik'])[1 + n % 3],
+       'Müşteri brifi ' || n, 1, pg_temp.at(n, p.jobs / 3)
 FROM p, generate_series(1, p.jobs / 3) n;
 
 INSERT INTO document_links (id, document_id, entity_type, entity_id, relation_type, version)
