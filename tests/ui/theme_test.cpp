@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -194,6 +195,27 @@ TEST_F(ThemeTest, EveryStyleSheetParsesAndStylesPrimaryButtons)
         const QString on_accent = name == QLatin1String("minimal") ? "#101114" : "#FFFFFF";
         EXPECT_EQ(button.palette().color(QPalette::ButtonText), QColor(on_accent));
         EXPECT_EQ(button.palette().color(QPalette::Button), QColor(record.accent));
+    }
+}
+
+// Qt upper-cases a styled text with the locale-independent mapping ("i" to "I"), which
+// misspells Turkish headers ("PARA BIRIMI"): a header is drawn as written in every design.
+TEST_F(ThemeTest, TableHeadersAreDrawnAsWritten)
+{
+    ThemeManager manager;
+    const auto header_picture = [](const QString& text) {
+        QTableWidget table(0, 1);
+        table.setHorizontalHeaderLabels({ text });
+        table.resize(320, 120);
+        table.horizontalHeader()->resize(300, 40);
+        table.ensurePolished();
+        return table.horizontalHeader()->grab().toImage();
+    };
+    for (const auto& [design, record] : THEMES) {
+        SCOPED_TRACE(design.toStdString());
+        manager.set_theme(design);
+        EXPECT_TRUE(header_picture(QStringLiteral("Para Birimi"))
+            != header_picture(QStringLiteral("PARA BIRIMI")));
     }
 }
 

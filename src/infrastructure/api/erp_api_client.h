@@ -1,5 +1,22 @@
 #pragma once
 
+#include "application/backoffice/company_settings.h"
+#include "application/backoffice/document_records.h"
+#include "application/backoffice/employee_records.h"
+#include "application/backoffice/figure_records.h"
+#include "application/backoffice/order_records.h"
+#include "application/backoffice/reminder_records.h"
+#include "application/backoffice/user_records.h"
+#include "application/bank/bank_records.h"
+#include "application/cash/cash_records.h"
+#include "application/catalog_quotes/catalog_quote_records.h"
+#include "application/common/lookup_option.h"
+#include "application/credit_cards/credit_card_records.h"
+#include "application/income_expense/income_expense_records.h"
+#include "application/inventory/inventory_records.h"
+#include "application/invoices/invoice_records.h"
+#include "application/jobs/job_records.h"
+#include "application/parties/party_records.h"
 #include "infrastructure/api/api_errors.h"
 #include "infrastructure/api/api_json.h"
 #include "infrastructure/api/api_records.h"
@@ -9,8 +26,22 @@
 #include <QUuid>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace erp::infrastructure::api {
+
+namespace backoffice = application::backoffice;
+namespace bank = application::bank;
+namespace cash = application::cash;
+namespace catalog_quotes = application::catalog_quotes;
+namespace common = application::common;
+namespace credit_cards = application::credit_cards;
+namespace income_expense = application::income_expense;
+namespace inventory = application::inventory;
+namespace invoices = application::invoices;
+namespace jobs = application::jobs;
+namespace parties = application::parties;
 
 // The HTTPS client of the central ERP server. Every operation is one synchronous request on
 // the calling thread; nothing is retried, cached or pooled. The bearer token lives only in
@@ -41,6 +72,197 @@ public:
         const std::optional<QUuid>& company_id = std::nullopt);
     ApiSessionContext session_context();
 
+    // ---- Endpoints ----
+    // Each is one authorised request: no token fails before sending, 401 and 403 drop the
+    // token, any other refusal is ErpApiError with the server's detail; a 2xx answer that
+    // cannot be read is ErpApiUnavailableError with the operation's own sentence.
+
+    // Dashboard; 401 and 403 always give "Oturumunuz sona erdi. Lütfen tekrar giriş yapın.".
+    backoffice::DashboardSnapshot dashboard_snapshot();
+
+    // Cash boxes.
+    std::vector<cash::CashAccountSummary> list_cash_accounts();
+    cash::CashAccountSummary create_cash_account(const cash::CreateCashAccountCommand& command);
+    cash::CashAccountDetails cash_account_details(const QUuid& cash_account_id);
+    cash::CashAccountSummary set_cash_account_active(const QUuid& cash_account_id, bool is_active);
+    void delete_cash_account(const QUuid& cash_account_id);
+    cash::CashAccountDetails add_cash_transaction(
+        const cash::CreateCashTransactionCommand& command);
+    // (source statement, target statement)
+    std::pair<cash::CashAccountDetails, cash::CashAccountDetails> transfer_cash(
+        const cash::CreateCashTransferCommand& command);
+
+    // Bank accounts.
+    std::vector<bank::BankAccountSummary> list_bank_accounts();
+    bank::BankAccountSummary create_bank_account(const bank::CreateBankAccountCommand& command);
+    bank::BankAccountDetails bank_account_details(const QUuid& bank_account_id);
+    bank::BankAccountSummary set_bank_account_active(const QUuid& bank_account_id, bool is_active);
+    void delete_bank_account(const QUuid& bank_account_id);
+    bank::BankAccountDetails add_bank_transaction(
+        const bank::CreateBankTransactionCommand& command);
+    std::pair<bank::BankAccountDetails, bank::BankAccountDetails> transfer_bank(
+        const bank::CreateBankTransferCommand& command);
+
+    // Company credit cards.
+    std::vector<credit_cards::CreditCardSummary> list_credit_cards();
+    credit_cards::CreditCardSummary create_credit_card(
+        const credit_cards::CreateCreditCardCommand& command);
+    credit_cards::CreditCardSummary set_credit_card_active(
+        const QUuid& credit_card_id, bool is_active);
+    void delete_credit_card(const QUuid& credit_card_id);
+
+    // Customer and supplier accounts.
+    std::vector<parties::PartySummary> list_parties(bool include_deleted = true);
+    parties::PartySummary create_party(const parties::CreatePartyCommand& command);
+    parties::PartyDetails party_details(const QUuid& party_id);
+    parties::PartySummary update_party(const parties::UpdatePartyCommand& command);
+    parties::PartySummary set_party_active(const QUuid& party_id, bool is_active);
+    void delete_party(const QUuid& party_id);
+    parties::PartySummary restore_party(const QUuid& party_id);
+    parties::PartyDetails add_party_contact(const parties::CreatePartyContactCommand& command);
+    parties::PartyDetails delete_party_contact(const QUuid& party_id, const QUuid& contact_id);
+    // The cash box or bank account through which a collection or payment passes.
+    parties::PartyDetails add_party_transaction(
+        const parties::CreatePartyTransactionCommand& command,
+        const std::optional<QUuid>& cash_account_id = std::nullopt,
+        const std::optional<QUuid>& bank_account_id = std::nullopt);
+
+    // Income and expense; every write answers the whole overview.
+    std::vector<income_expense::IncomeExpenseCategorySummary> list_income_expense_categories();
+    income_expense::IncomeExpenseCategorySummary create_income_expense_category(
+        const income_expense::CreateIncomeExpenseCategoryCommand& command);
+    income_expense::IncomeExpenseOverview income_expense_overview();
+    income_expense::IncomeExpenseOverview create_income_expense_entry(
+        const income_expense::CreateIncomeExpenseEntryCommand& command);
+    income_expense::IncomeExpenseOverview update_income_expense_entry(
+        const income_expense::UpdateIncomeExpenseEntryCommand& command);
+    income_expense::IncomeExpenseOverview delete_income_expense_entry(const QUuid& entry_id);
+    income_expense::IncomeExpenseOverview reimburse_personal_expense(
+        const income_expense::ReimbursePersonalExpenseCommand& command);
+
+    // Stock. The product card's and the overview's structural faults have texts of their own.
+    inventory::InventoryOverview inventory_overview();
+    std::vector<inventory::UnitSummary> list_inventory_units();
+    std::vector<inventory::ProductCategorySummary> list_inventory_categories();
+    inventory::WarehouseSummary create_inventory_warehouse(
+        const inventory::CreateWarehouseCommand& command);
+    // The number of products moved to the target; 0 when the answer does not say.
+    int close_inventory_warehouse(const QUuid& warehouse_id, const QUuid& target_warehouse_id);
+    inventory::WarehouseSummary activate_inventory_warehouse(const QUuid& warehouse_id);
+    void delete_inventory_warehouse(const QUuid& warehouse_id);
+    inventory::ProductSummary create_inventory_product(
+        const inventory::CreateProductCommand& command);
+    inventory::ProductDetails inventory_product_details(const QUuid& product_id);
+    inventory::ProductSummary set_inventory_product_active(const QUuid& product_id, bool is_active);
+    void delete_inventory_product(const QUuid& product_id);
+    inventory::ProductDetails create_inventory_movement(
+        const inventory::CreateStockMovementCommand& command);
+    inventory::ProductDetails create_inventory_transfer(
+        const inventory::CreateStockTransferCommand& command);
+
+    // Invoices; the invoice type is trimmed and goes percent-encoded into the query.
+    invoices::InvoiceOverview invoice_overview();
+    std::vector<invoices::InvoicePartyOption> list_invoice_parties(const QString& invoice_type);
+    std::vector<invoices::InvoiceProductOption> list_invoice_products();
+    std::vector<invoices::InvoiceWarehouseOption> list_invoice_warehouses();
+    invoices::InvoiceDetails create_invoice(const invoices::CreateInvoiceCommand& command);
+    invoices::InvoiceDetails invoice_details(const QUuid& invoice_id);
+
+    // Service catalogue.
+    std::vector<catalog_quotes::ServiceCatalogItemSummary> list_service_catalog_items(
+        bool include_inactive = true);
+    catalog_quotes::ServiceCatalogItemSummary create_service_catalog_item(
+        const catalog_quotes::CreateServiceCatalogItemCommand& command);
+    catalog_quotes::ServiceCatalogItemSummary update_service_catalog_item(
+        const catalog_quotes::UpdateServiceCatalogItemCommand& command);
+    catalog_quotes::ServiceCatalogItemSummary set_service_catalog_item_active(
+        const QUuid& item_id, bool is_active);
+
+    // Quotes. The next number is returned as the server wrote it.
+    std::vector<catalog_quotes::SalesQuoteSummary> list_sales_quotes();
+    QString next_sales_quote_number(int year);
+    catalog_quotes::CompanyQuoteProfile quote_company_profile();
+    catalog_quotes::SalesQuoteSummary create_sales_quote(
+        const catalog_quotes::CreateSalesQuoteCommand& command);
+    catalog_quotes::SalesQuoteDetails sales_quote_details(const QUuid& quote_id);
+    catalog_quotes::SalesQuoteSummary create_sales_quote_revision(
+        const QUuid& source_quote_id, const catalog_quotes::CreateSalesQuoteCommand& command);
+    catalog_quotes::SalesQuoteSummary set_sales_quote_status(
+        const catalog_quotes::QuoteStatusCommand& command);
+    catalog_quotes::SalesQuoteSummary set_sales_quote_pdf_path(
+        const QUuid& quote_id, const QString& pdf_path);
+    jobs::JobDetails convert_sales_quote_to_job(const QUuid& quote_id);
+
+    // Orders; the order type and `kind` go percent-encoded into the query.
+    std::vector<backoffice::OrderSummary> list_orders(const QString& order_type);
+    std::vector<common::LookupOption> list_order_parties(const QString& kind);
+    std::vector<common::LookupOption> list_order_products();
+    std::vector<common::LookupOption> list_order_warehouses();
+    backoffice::OrderDetails create_order(const backoffice::CreateOrderCommand& command);
+    backoffice::OrderDetails order_details(const QUuid& order_id);
+    backoffice::OrderDetails set_order_status(const QUuid& order_id, const QString& status);
+    // The goods receipt (or dispatch) of the whole remaining quantity.
+    backoffice::OrderDetails process_order(const backoffice::ReceiveOrderCommand& command);
+
+    // Jobs.
+    std::vector<jobs::JobSummary> list_jobs(bool include_deleted = false);
+    jobs::JobOverview job_overview();
+    QString next_job_no(int year);
+    jobs::JobDetails create_job(const jobs::CreateJobCommand& command);
+    jobs::JobDetails job_details(const QUuid& job_id);
+    jobs::JobDetails update_job(const jobs::UpdateJobCommand& command);
+    jobs::JobDetails change_job_status(const jobs::ChangeJobStatusCommand& command);
+    jobs::JobDetails record_job_settlement(const jobs::RecordJobSettlementCommand& command);
+    jobs::JobDetails void_job_settlement(const jobs::VoidJobSettlementCommand& command);
+    // A DELETE that carries {"reason": ...}.
+    void delete_job(const QUuid& job_id, const QString& reason);
+    jobs::JobDetails restore_job(const QUuid& job_id);
+
+    // Company settings.
+    backoffice::CompanySettings company_settings();
+    backoffice::CompanySettings update_company_settings(
+        const backoffice::UpdateCompanySettingsCommand& command);
+
+    // Reminders; the list read leniently.
+    std::vector<backoffice::ReminderSummary> list_reminders();
+    backoffice::ReminderSummary create_reminder(const backoffice::CreateReminderCommand& command);
+    backoffice::ReminderSummary complete_reminder(const QUuid& reminder_id);
+    void delete_reminder(const QUuid& reminder_id);
+
+    // Report.
+    backoffice::ReportSnapshot report_snapshot();
+
+    // Employees; the list read leniently.
+    std::vector<backoffice::EmployeeSummary> list_employees();
+    backoffice::EmployeeSummary create_employee(const backoffice::CreateEmployeeCommand& command);
+    backoffice::EmployeeDetails employee_details(const QUuid& employee_id);
+    backoffice::EmployeeDetails add_employee_action(
+        const backoffice::EmployeeActionCommand& command);
+    backoffice::EmployeeDetails terminate_employee(
+        const QUuid& employee_id, const QDate& termination_date);
+
+    // Documents; the list read leniently. The upload sends the file at `source_path` ("~" is
+    // the home folder, links resolved) as the whole body, its name and the two optional texts
+    // in percent-encoded X- headers; "Seçilen dosya bulunamadı." comes before the token is
+    // looked at.
+    std::vector<backoffice::DocumentSummary> list_documents();
+    backoffice::DocumentSummary upload_document(const backoffice::AddDocumentCommand& command);
+    // The content of a document written to `destination_path` (its folder made
+    // first, a file there replaced) for a 2xx answer only; returns the destination.
+    QString download_document(const QUuid& document_id, const QString& destination_path);
+    // The copy of a document in `folder` under the safe last component of `original_name`
+    // (the document id's text when none is left); returns its path.
+    QString download_document_copy(
+        const QUuid& document_id, const QString& original_name, const QString& folder);
+    void delete_document(const QUuid& document_id);
+
+    // Roles and users; lists read leniently.
+    std::vector<backoffice::RoleSummary> list_roles();
+    std::vector<backoffice::UserSummary> list_users();
+    backoffice::UserSummary create_user(const backoffice::CreateUserCommand& command);
+    backoffice::UserSummary set_user_active(const QUuid& user_id, bool is_active);
+    backoffice::UserSummary reset_user_password(const QUuid& user_id, const QString& password);
+
     // ---- Shared by the endpoint operations ----
 
     // Fails with "Geçerli bir sunucu oturumu bulunamadı." before sending when no token is
@@ -65,6 +287,10 @@ public:
     QString url(const QString& path) const { return base_url_ + path; }
 
 private:
+    // The upload's raw exchange; the answer object of a 2xx status.
+    Json upload_document_file(const QString& source_path,
+        const std::optional<QString>& document_type, const std::optional<QString>& description);
+
     QString base_url_;
     double timeout_seconds_;
     JsonTransport transport_;
@@ -81,5 +307,10 @@ void raise_for_authorized_response(
 // The `companies` of a login answer; absent is empty, elements that are not objects are
 // skipped, anything else wrong is "Merkezi ERP şirket listesi geçersiz.".
 std::vector<ApiCompanyChoice> company_choices(const Json& answer);
+
+// The last path component of `original_name` that is safe as a file name in a folder: both
+// separators, a drive and a stream colon cut away, control characters dropped; an empty
+// result, "." or ".." gives the document id's text.
+QString document_copy_name(const QString& original_name, const QUuid& document_id);
 
 } // namespace erp::infrastructure::api

@@ -31,7 +31,7 @@ QFrame#wowListItem { border: none; border-bottom: 1px solid ${border}; }
 QLabel#listValue { color: ${accent}; font-weight: 800; }
 QPushButton#softButton { background: ${surface}; border: 1px solid ${border}; }
 QFrame#corporateTablePanel QTableWidget { border-radius: 8px; }
-QHeaderView::section { background: ${background}; text-transform: uppercase; font-size: 8pt; }
+QHeaderView::section { background: ${background}; font-size: 8pt; }
 QFrame#kanbanColumn { border-top: 3px solid ${accent}; }
 )";
 
@@ -108,7 +108,7 @@ QFrame#themeHero { background: transparent; border: none; border-bottom: 1px sol
 QFrame#heroMetric { background: transparent; border: none; border-radius: 0px; }
 QFrame#metricCard { border-radius: 3px; border: 1px solid #383D49; border-left: 3px solid ${accent}; }
 QFrame#dashboardSection, QFrame#card { border-radius: 3px; }
-QHeaderView::section { background: #1D2027; text-transform: uppercase; font-size: 8pt; }
+QHeaderView::section { background: #1D2027; font-size: 8pt; }
 QFrame#kanbanColumn { border-radius: 3px; border-left: 3px solid ${accent}; }
 QFrame#kanbanCard { border-radius: 2px; }
 QFrame#minimalSummaryCard, QFrame#minimalAnalysis, QFrame#dashboardTablePanel { background: #181A1F; border: 1px solid #383D49; border-radius: 3px; }

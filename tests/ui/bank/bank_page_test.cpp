@@ -5,9 +5,11 @@
 #include "presentation/qt/bank/bank_page.h"
 #include "presentation/qt/bank/bank_transaction_dialog.h"
 #include "presentation/qt/bank/bank_transfer_dialog.h"
+#include "presentation/qt/credit_cards/credit_card_management_dialog.h"
 #include "presentation/qt/read_only_mode.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
+#include "support/account_page_fixture.h"
 #include "support/refusals.h"
 #include "support/screen_harness.h"
 
@@ -56,80 +58,28 @@ BankAccountSummary account(const char* bank, const char* iban, const char* curre
 
 const char* const kIban = "TR330006100519786457841326";
 
-struct FakeBank {
-    std::vector<BankAccountSummary> accounts;
-    std::function<void()> refuse;
-    int list_calls = 0;
-    int card_openings = 0;
-    std::vector<BankAccountFormData> created;
-    std::vector<QUuid> deleted;
-    std::vector<std::pair<QUuid, BankTransactionFormData>> transactions;
-    std::vector<std::pair<QUuid, BankTransferFormData>> transfers;
-    BankAccountDetails details;
+struct FakeBank : erp::testing::FakeAccountCallables<BankAccountSummary, BankAccountDetails,
+                      BankAccountFormData, BankTransactionFormData, BankTransferFormData> {
+    int card_reads = 0;
 
     BankPage::Callables callables()
     {
-        return {
-            .list_accounts =
-                [this] {
-                    ++list_calls;
-                    return accounts;
-                },
-            .create_account =
-                [this](const BankAccountFormData& form) {
-                    change();
-                    created.push_back(form);
-                    return accounts.front();
-                },
-            .get_details = [this](const QUuid&) { return details; },
-            .set_active =
-                [this](const QUuid&, bool) {
-                    change();
-                    return accounts.front();
-                },
-            .delete_account =
-                [this](const QUuid& id) {
-                    change();
-                    deleted.push_back(id);
-                },
-            .add_transaction =
-                [this](const QUuid& id, const BankTransactionFormData& form) {
-                    change();
-                    transactions.emplace_back(id, form);
-                    return details;
-                },
-            .transfer =
-                [this](const QUuid& id, const BankTransferFormData& form) {
-                    change();
-                    transfers.emplace_back(id, form);
-                    return std::pair { details, details };
-                },
-            .open_credit_cards = [this](QWidget*) { ++card_openings; },
+        auto callables = account_callables<BankPage::Callables>();
+        callables.list_credit_cards = [this] {
+            ++card_reads;
+            return std::vector<erp::application::credit_cards::CreditCardSummary> {};
         };
-    }
-
-    void change() const
-    {
-        if (refuse) {
-            refuse();
-        }
+        return callables;
     }
 };
 
-class BankPageTest : public ::testing::Test {
+class BankPageTest : public erp::testing::AccountPageTest<BankPage, FakeBank> {
 protected:
-    void SetUp() override { erp::testing::ui_app(); }
-
-    std::unique_ptr<BankPage> open()
+    BankPageTest()
+        : AccountPageTest({ 1400, 800 })
     {
-        auto page = std::make_unique<BankPage>(fake.callables());
-        page->resize(1400, 800);
-        settle();
-        return page;
     }
 
-    static QTableWidget& table(BankPage& page) { return *page.findChild<QTableWidget*>(); }
-    static QString footer(BankPage& page) { return page.findChildren<QLabel*>().back()->text(); }
     static QStringList metrics(BankPage& page)
     {
         QStringList values;
@@ -138,15 +88,6 @@ protected:
         }
         return values;
     }
-    static bool enabled(BankPage& page, const char* text)
-    {
-        QPushButton* button = erp::testing::find_button(page, QString::fromUtf8(text));
-        EXPECT_NE(button, nullptr) << text;
-        return button && button->isEnabled();
-    }
-
-    FakeBank fake;
-    ScriptedDialogService boxes;
 };
 
 TEST_F(BankPageTest, LayoutCardsAndAnEmptyList)
@@ -180,9 +121,15 @@ TEST_F(BankPageTest, LayoutCardsAndAnEmptyList)
         EXPECT_FALSE(enabled(*page, text)) << text;
     }
     EXPECT_TRUE(enabled(*page, "Kredi Kartları"));
+    DialogAnswers answers;
+    answers.answer_as<CreditCardManagementDialog>([&page](CreditCardManagementDialog& cards) {
+        EXPECT_EQ(cards.parentWidget(), page.get());
+        cards.reject();
+    });
     press(*page, "Kredi Kartları");
-    EXPECT_EQ(fake.card_openings, 1);
-    EXPECT_EQ(fake.list_calls, 1);
+    EXPECT_EQ(answers.seen(), QStringList { "Kredi Kartları" });
+    EXPECT_EQ(fake.card_reads, 1);
+    EXPECT_EQ(fake.list_calls, 1); // cards change no bank balance: no refresh
 }
 
 TEST_F(BankPageTest, RowsCardsSearchAndFooter)

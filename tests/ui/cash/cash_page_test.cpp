@@ -8,6 +8,7 @@
 #include "presentation/qt/read_only_mode.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
+#include "support/account_page_fixture.h"
 #include "support/refusals.h"
 #include "support/screen_harness.h"
 
@@ -52,99 +53,17 @@ CashAccountSummary box(const char* code, const char* name, const char* currency,
         .is_active = active };
 }
 
-// Fake callables: they record their calls and answer from the fields.
-struct FakeCash {
-    std::vector<CashAccountSummary> accounts;
-    std::function<void()> refuse; // thrown by every change when set
-    int list_calls = 0;
-    std::vector<CashAccountFormData> created;
-    std::vector<std::pair<QUuid, bool>> activations;
-    std::vector<QUuid> deleted;
-    std::vector<std::pair<QUuid, CashTransactionFormData>> transactions;
-    std::vector<std::pair<QUuid, CashTransferFormData>> transfers;
-    std::vector<QUuid> detail_calls;
-    CashAccountDetails details;
-
-    CashPage::Callables callables()
-    {
-        return {
-            .list_accounts =
-                [this] {
-                    ++list_calls;
-                    return accounts;
-                },
-            .create_account =
-                [this](const CashAccountFormData& form) {
-                    change();
-                    created.push_back(form);
-                    return accounts.front();
-                },
-            .get_details =
-                [this](const QUuid& id) {
-                    detail_calls.push_back(id);
-                    return details;
-                },
-            .set_active =
-                [this](const QUuid& id, bool active) {
-                    change();
-                    activations.emplace_back(id, active);
-                    return accounts.front();
-                },
-            .delete_account =
-                [this](const QUuid& id) {
-                    change();
-                    deleted.push_back(id);
-                },
-            .add_transaction =
-                [this](const QUuid& id, const CashTransactionFormData& form) {
-                    change();
-                    transactions.emplace_back(id, form);
-                    return details;
-                },
-            .transfer =
-                [this](const QUuid& id, const CashTransferFormData& form) {
-                    change();
-                    transfers.emplace_back(id, form);
-                    return std::pair { details, details };
-                },
-        };
-    }
-
-    void change() const
-    {
-        if (refuse) {
-            refuse();
-        }
-    }
+struct FakeCash : erp::testing::FakeAccountCallables<CashAccountSummary, CashAccountDetails,
+                      CashAccountFormData, CashTransactionFormData, CashTransferFormData> {
+    CashPage::Callables callables() { return account_callables<CashPage::Callables>(); }
 };
 
-class CashPageTest : public ::testing::Test {
+class CashPageTest : public erp::testing::AccountPageTest<CashPage, FakeCash> {
 protected:
-    void SetUp() override { erp::testing::ui_app(); }
-
-    std::unique_ptr<CashPage> open()
+    CashPageTest()
+        : AccountPageTest({ 1200, 700 })
     {
-        auto page = std::make_unique<CashPage>(fake.callables());
-        page->resize(1200, 700);
-        settle();
-        return page;
     }
-
-    static QTableWidget& table(CashPage& page) { return *page.findChild<QTableWidget*>(); }
-    static QString footer(CashPage& page)
-    {
-        const auto labels = page.findChildren<QLabel*>();
-        return labels.back()->text();
-    }
-    static bool enabled(CashPage& page, const char* text)
-    {
-        QPushButton* button = erp::testing::find_button(page, QString::fromUtf8(text));
-        EXPECT_NE(button, nullptr) << text;
-        return button && button->isEnabled();
-    }
-
-    FakeCash fake;
-    ScriptedDialogService boxes;
 };
 
 TEST_F(CashPageTest, LayoutTextsAndAnEmptyList)

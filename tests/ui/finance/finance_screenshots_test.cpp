@@ -57,14 +57,14 @@ std::vector<CashAccountSummary> cash_boxes()
 
 std::vector<BankAccountSummary> bank_accounts()
 {
-    return { account("Garanti BBVA", "Kadıköy", "6299871", "TR120006200000000006299871", "USD", "0",
-                 "12500", "4200", "35"),
-        account("Türkiye İş Bankası", "Merkez Şube", "1234567", "TR640006400000011234567890", "TRY",
-            "50000", "1325400.75", "1189250.4", "1245.5"),
-        account("Vakıfbank", nullptr, nullptr, "TR330001500158007300000001", "EUR", "0", "8000",
+    return { account("Poyraz Bankası", "Kadıköy", "6299871", "TR120006200000000006299871", "USD",
+                 "0", "12500", "4200", "35"),
+        account("Lale Ticaret Bankası", "Merkez Şube", "1234567", "TR640006400000011234567890",
+            "TRY", "50000", "1325400.75", "1189250.4", "1245.5"),
+        account("Çınar Bankası", nullptr, nullptr, "TR330001500158007300000001", "EUR", "0", "8000",
             "2000", "12.5"),
-        account("Ziraat Bankası", "Ankara Kızılay", "998877", "TR330001000000000000998877", "TRY",
-            "0", "0", "0", "0", false) };
+        account("Yıldız Kalkınma Bankası", "Ankara Kızılay", "998877", "TR330001000000000000998877",
+            "TRY", "0", "0", "0", "0", false) };
 }
 
 PageFactories factories()

@@ -2,6 +2,7 @@
 
 #include "application/bank/bank_service.h"
 #include "infrastructure/repositories/bank_repository.h"
+#include "presentation/qt/adapters/credit_card_local.h"
 
 namespace erp::presentation::adapters {
 
@@ -39,6 +40,7 @@ CreateBankTransferCommand to_command(const QUuid& source, const BankTransferForm
 BankPage::Callables bank_local_callables(const LocalAdapter& local)
 {
     const auto bank = local.over<infrastructure::repositories::SqlBankRepository, BankService>();
+    const CreditCardManagementDialog::Callables cards = credit_card_local_callables(local);
     return {
         .list_accounts = [bank] { return bank.read(&BankService::list_accounts); },
         .create_account =
@@ -57,7 +59,10 @@ BankPage::Callables bank_local_callables(const LocalAdapter& local)
             [bank](const QUuid& source, const BankTransferFormData& form) {
                 return bank.write(&BankService::transfer, to_command(source, form));
             },
-        .open_credit_cards = {},
+        .list_credit_cards = cards.list_cards,
+        .create_credit_card = cards.create_card,
+        .set_credit_card_active = cards.set_active,
+        .delete_credit_card = cards.delete_card,
     };
 }
 

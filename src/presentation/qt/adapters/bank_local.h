@@ -5,8 +5,8 @@
 
 namespace erp::presentation::adapters {
 
-// The bank page's account callables in local mode: the bank area's service over the local
-// database. `open_credit_cards` is left to the caller.
+// The bank page's callables in local mode: the bank and credit card areas' services over the
+// local database.
 BankPage::Callables bank_local_callables(const LocalAdapter& local);
 
 } // namespace erp::presentation::adapters

@@ -1,11 +1,9 @@
 #include "presentation/qt/bank/bank_detail_dialog.h"
 
 #include "presentation/qt/bank/bank_page.h"
-#include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/statement_dialog.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QTableWidget>
@@ -25,49 +23,35 @@ BankDetailDialog::BankDetailDialog(
     : QDialog(parent)
 {
     const auto& account = details.account;
-    setWindowTitle(QStringLiteral("Banka Ekstresi - ") + account.bank_name);
-    resize(1220, 700);
-    auto* layout = new QVBoxLayout(this);
-
-    auto* heading = new QLabel(account.display_name(), this);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: 700;"));
-    layout->addWidget(heading);
+    const StatementFrame frame = statement_frame(*this,
+        QStringLiteral("Banka Ekstresi - ") + account.bank_name, 1220, 700, account.display_name());
     auto* iban = new QLabel(QStringLiteral("IBAN: ") + BankPage::iban_text(account.iban), this);
     iban->setTextFormat(Qt::PlainText);
-    layout->addWidget(iban);
+    frame.layout->addWidget(iban);
 
     const auto money = [](const core::Decimal& value, const QString& currency) {
         return BankPage::money_text(value, currency);
     };
     const QString& currency = account.currency;
-    auto* cards = new QHBoxLayout;
-    cards->addWidget(
-        amount_card(QStringLiteral("Devir"), money(account.opening_balance, currency), 15));
-    cards->addWidget(
-        amount_card(QStringLiteral("Toplam Giriş"), money(account.total_inflow, currency), 15));
-    cards->addWidget(
-        amount_card(QStringLiteral("Toplam Çıkış"), money(account.total_outflow, currency), 15));
-    cards->addWidget(
-        amount_card(QStringLiteral("Banka Masrafı"), money(account.total_fees, currency), 15));
-    cards->addWidget(
-        amount_card(QStringLiteral("Güncel Bakiye"), money(account.balance, currency), 15));
-    layout->addLayout(cards);
+    add_statement_cards(frame.layout,
+        { { QStringLiteral("Devir"), money(account.opening_balance, currency) },
+            { QStringLiteral("Toplam Giriş"), money(account.total_inflow, currency) },
+            { QStringLiteral("Toplam Çıkış"), money(account.total_outflow, currency) },
+            { QStringLiteral("Banka Masrafı"), money(account.total_fees, currency) },
+            { QStringLiteral("Güncel Bakiye"), money(account.balance, currency) } },
+        15);
 
-    table_ = statement_table(
+    table_ = add_statement_table(*this, frame.layout,
         { QStringLiteral("Tarih"), QStringLiteral("İşlem"), QStringLiteral("Referans No"),
             QStringLiteral("Açıklama"), QStringLiteral("Karşı Hesap"), QStringLiteral("Giriş"),
             QStringLiteral("Çıkış"), QStringLiteral("Masraf"), QStringLiteral("Bakiye") },
-        3);
-    table_->setParent(this);
-    table_->setRowCount(static_cast<int>(details.transactions.size()));
+        3, static_cast<int>(details.transactions.size()));
     const auto optional_amount = [&](const core::Decimal& value, const QString& code) {
-        return amount_item(value.is_zero() ? QString() : money(value, code));
+        return nonzero_amount_item(value, money(value, code));
     };
     int row = 0;
     for (const auto& line : details.transactions) {
-        table_->setItem(
-            row, 0, text_item(line.transaction_date.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+        table_->setItem(row, 0, statement_date_item(line.transaction_date));
         table_->setItem(
             row, 1, text_item(TYPE_LABELS.value(line.transaction_type, line.transaction_type)));
         table_->setItem(row, 2, text_item(line.reference_no.value_or(QString())));
@@ -79,8 +63,6 @@ BankDetailDialog::BankDetailDialog(
         table_->setItem(row, 8, amount_item(money(line.running_balance, line.currency)));
         ++row;
     }
-    layout->addWidget(table_, 1);
-    layout->addWidget(close_buttons(*this));
 }
 
 } // namespace erp::presentation

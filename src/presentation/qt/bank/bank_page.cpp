@@ -9,7 +9,6 @@
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,19 +29,10 @@ constexpr int kSearchColumns = 5; // bank, branch, account number, IBAN text, cu
 
 QString BankPage::money_text(const core::Decimal& value, const QString& currency)
 {
-    if (currency == QLatin1String("TRY")) {
-        return amount_text(value, QStringLiteral("₺"));
-    }
-    if (currency == QLatin1String("USD")) {
-        return amount_text(value, QStringLiteral("$"));
-    }
-    if (currency == QLatin1String("EUR")) {
-        return amount_text(value, QStringLiteral("€"));
-    }
     if (currency == QLatin1String("GBP")) {
         return amount_text(value, QStringLiteral("£"));
     }
-    return amount_text(value, currency);
+    return currency_money_text(value, currency);
 }
 
 QString BankPage::iban_text(const QString& iban)
@@ -58,39 +48,29 @@ BankPage::BankPage(Callables callables, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
+    QVBoxLayout* layout = account_page_layout(this);
 
     const PageHeader header = page_header(QStringLiteral("Banka Yönetimi"),
         QStringLiteral("Banka hesaplarını, para giriş-çıkışlarını, masrafları ve hesaplar arası "
                        "transferleri yönetin."));
-    details_button_ = normal_button(QStringLiteral("Detay / Ekstre"), [this] { show_details(); });
-    inflow_button_ = normal_button(QStringLiteral("Para Girişi"),
-        [this] { add_transaction(QString::fromLatin1(application::bank::kInflow)); });
-    outflow_button_ = normal_button(QStringLiteral("Para Çıkışı"),
-        [this] { add_transaction(QString::fromLatin1(application::bank::kOutflow)); });
-    transfer_button_ = normal_button(QStringLiteral("Havale / Virman"), [this] { transfer(); });
+    actions_ = account_actions(QStringLiteral("Para Girişi"), QStringLiteral("Para Çıkışı"),
+        QStringLiteral("Havale / Virman"),
+        { .details = [this] { show_details(); },
+            .inflow = [this] { add_transaction(QString::fromLatin1(application::bank::kInflow)); },
+            .outflow
+            = [this] { add_transaction(QString::fromLatin1(application::bank::kOutflow)); },
+            .transfer = [this] { transfer(); },
+            .toggle_active = [this] { toggle_active(); },
+            .remove = [this] { delete_account(); } });
+    // Cards change no bank balance: the page is not re-read when the management closes.
     auto* cards_button = normal_button(QStringLiteral("Kredi Kartları"), [this] {
-        if (callables_.open_credit_cards) {
-            callables_.open_credit_cards(this);
-        } else {
-            dialogs().information(this, QStringLiteral("Kredi Kartları"),
-                QStringLiteral("Kredi kartı yönetimi bu sürümde henüz kullanılamıyor."));
-        }
+        open_credit_card_management({ .list_cards = callables_.list_credit_cards,
+                                        .create_card = callables_.create_credit_card,
+                                        .set_active = callables_.set_credit_card_active,
+                                        .delete_card = callables_.delete_credit_card },
+            this);
     });
-    status_button_ = normal_button(QStringLiteral("Pasife Al"), [this] { toggle_active(); });
-    delete_button_ = normal_button(QStringLiteral("Kaldır"), [this] { delete_account(); });
-    for (QPushButton* button :
-        { details_button_, inflow_button_, outflow_button_, transfer_button_ }) {
-        button->setEnabled(false);
-        header.actions->addWidget(button);
-    }
-    header.actions->addWidget(cards_button);
-    for (QPushButton* button : { status_button_, delete_button_ }) {
-        button->setEnabled(false);
-        header.actions->addWidget(button);
-    }
+    add_account_actions(header.actions, actions_, { cards_button });
     header.actions->addWidget(
         primary_button(QStringLiteral("+ Yeni Banka Hesabı"), [this] { create_account(); }));
     layout->addLayout(header.header);
@@ -104,34 +84,17 @@ BankPage::BankPage(Callables callables, QWidget* parent)
         metric_card(QStringLiteral("Aktif Hesap"), QStringLiteral("0"), &active_value_, this));
     layout->addLayout(cards);
 
-    const Card search_card = card_widget(this);
-    auto* search_row = new QHBoxLayout;
-    search_ = new QLineEdit(search_card.frame);
-    search_->setPlaceholderText(QStringLiteral("Banka, şube, hesap numarası veya IBAN ara..."));
-    search_->setClearButtonEnabled(true);
-    connect(search_, &QLineEdit::textChanged, this, [this] { apply_search(); });
-    search_row->addWidget(search_, 1);
-    search_row->addWidget(normal_button(QStringLiteral("Yenile"), [this] { refresh(); }));
-    search_card.layout->addLayout(search_row);
-    layout->addWidget(search_card.frame);
-
-    const Card table_card = card_widget(this);
-    table_card.layout->setContentsMargins(0, 0, 0, 0);
-    table_ = table_widget(
+    list_ = add_account_list(this, layout,
+        QStringLiteral("Banka, şube, hesap numarası veya IBAN ara..."),
         { QStringLiteral("Banka"), QStringLiteral("Şube"), QStringLiteral("Hesap No"),
             QStringLiteral("IBAN"), QStringLiteral("Para Birimi"), QStringLiteral("Devir"),
             QStringLiteral("Toplam Giriş"), QStringLiteral("Toplam Çıkış"),
             QStringLiteral("Masraf"), QStringLiteral("Bakiye"), QStringLiteral("Durum") },
-        0, table_card.frame);
-    table_->setSortingEnabled(false);
-    connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { update_buttons(); });
-    connect(table_, &QTableWidget::cellDoubleClicked, this, [this] { show_details(); });
-    table_card.layout->addWidget(table_);
-    layout->addWidget(table_card.frame, 1);
-
-    footer_ = new QLabel(QStringLiteral("0 banka hesabı"), this);
-    footer_->setTextFormat(Qt::PlainText);
-    layout->addWidget(footer_);
+        0, QStringLiteral("0 banka hesabı"),
+        { .search = [this] { apply_search(); },
+            .refresh = [this] { refresh(); },
+            .selection_changed = [this] { update_buttons(); },
+            .open = [this] { show_details(); } });
 
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
@@ -145,26 +108,27 @@ void BankPage::refresh()
     }
     accounts_ = std::move(accounts);
 
-    table_->clearContents();
-    table_->setRowCount(static_cast<int>(accounts_.size()));
+    QTableWidget* table = list_.table;
+    table->clearContents();
+    table->setRowCount(static_cast<int>(accounts_.size()));
     int active = 0;
     core::Decimal try_balance(0);
     for (int row = 0; row < static_cast<int>(accounts_.size()); ++row) {
         const BankAccountSummary& account = accounts_[static_cast<std::size_t>(row)];
         const QString& currency = account.currency;
-        table_->setItem(row, 0, text_item(account.bank_name));
-        table_->setItem(row, 1, text_item(account.bank_branch.value_or(QString())));
-        table_->setItem(row, 2, text_item(account.account_number.value_or(QString())));
-        table_->setItem(row, 3, text_item(iban_text(account.iban)));
-        table_->setItem(row, 4, text_item(currency));
-        table_->setItem(row, 5, amount_item(money_text(account.opening_balance, currency)));
-        table_->setItem(row, 6, amount_item(money_text(account.total_inflow, currency)));
-        table_->setItem(row, 7, amount_item(money_text(account.total_outflow, currency)));
-        table_->setItem(row, 8, amount_item(money_text(account.total_fees, currency)));
-        table_->setItem(row, 9, amount_item(money_text(account.balance, currency)));
-        table_->setItem(row, 10,
+        table->setItem(row, 0, text_item(account.bank_name));
+        table->setItem(row, 1, text_item(account.bank_branch.value_or(QString())));
+        table->setItem(row, 2, text_item(account.account_number.value_or(QString())));
+        table->setItem(row, 3, text_item(iban_text(account.iban)));
+        table->setItem(row, 4, text_item(currency));
+        table->setItem(row, 5, amount_item(money_text(account.opening_balance, currency)));
+        table->setItem(row, 6, amount_item(money_text(account.total_inflow, currency)));
+        table->setItem(row, 7, amount_item(money_text(account.total_outflow, currency)));
+        table->setItem(row, 8, amount_item(money_text(account.total_fees, currency)));
+        table->setItem(row, 9, amount_item(money_text(account.balance, currency)));
+        table->setItem(row, 10,
             text_item(account.is_active ? QStringLiteral("Aktif") : QStringLiteral("Pasif")));
-        set_row_id(table_, row, account.id);
+        set_row_id(table, row, account.id);
         active += account.is_active ? 1 : 0;
         if (currency == QLatin1String("TRY")) {
             try_balance = try_balance + account.balance;
@@ -173,65 +137,39 @@ void BankPage::refresh()
     count_value_->setText(QString::number(accounts_.size()));
     active_value_->setText(QString::number(active));
     try_balance_value_->setText(money_text(try_balance, QStringLiteral("TRY")));
-    table_->clearSelection();
-    table_->setCurrentCell(-1, -1);
+    table->clearSelection();
+    table->setCurrentCell(-1, -1);
     apply_search();
 }
 
 void BankPage::apply_search()
 {
-    const int visible = filter_rows(table_, search_->text(), kSearchColumns);
-    footer_->setText(QStringLiteral("%1 gösteriliyor · Toplam %2 banka hesabı")
-                         .arg(visible)
-                         .arg(accounts_.size()));
+    const int visible = filter_rows(list_.table, list_.search->text(), kSearchColumns);
+    list_.footer->setText(QStringLiteral("%1 gösteriliyor · Toplam %2 banka hesabı")
+                              .arg(visible)
+                              .arg(accounts_.size()));
     update_buttons();
 }
 
 std::optional<BankPage::BankAccountSummary> BankPage::selected() const
 {
-    if (table_->selectedItems().isEmpty()) {
-        return std::nullopt;
-    }
-    const std::optional<QUuid> id = selected_id(table_);
-    if (!id) {
-        return std::nullopt;
-    }
-    for (const BankAccountSummary& account : accounts_) {
-        if (account.id == *id) {
-            return account;
-        }
-    }
-    return std::nullopt;
+    return record_with_id(accounts_, selected_row_id(list_.table));
 }
 
 void BankPage::update_buttons()
 {
     const std::optional<BankAccountSummary> account = selected();
-    const bool any = account.has_value();
-    const bool active = any && account->is_active;
-    details_button_->setEnabled(any);
-    inflow_button_->setEnabled(active);
-    outflow_button_->setEnabled(active);
-    transfer_button_->setEnabled(active);
-    status_button_->setEnabled(any);
-    delete_button_->setEnabled(any);
-    if (any) {
-        status_button_->setText(
-            account->is_active ? QStringLiteral("Pasife Al") : QStringLiteral("Aktifleştir"));
-    }
+    update_account_actions(
+        actions_, account ? std::optional<bool>(account->is_active) : std::nullopt);
 }
 
 void BankPage::create_account()
 {
     BankAccountDialog dialog(this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    const BankAccountFormData form = dialog.data();
-    if (attempt_action(this, kTitle, [&] { callables_.create_account(form); })) {
-        refresh();
-        dialogs().information(this, kTitle, QStringLiteral("Banka hesabı başarıyla oluşturuldu."));
-    }
+    submit_dialog(
+        dialog, this, kTitle,
+        [&](const BankAccountFormData& form) { callables_.create_account(form); },
+        [this] { refresh(); }, QStringLiteral("Banka hesabı başarıyla oluşturuldu."));
 }
 
 void BankPage::add_transaction(const QString& type)
@@ -242,14 +180,10 @@ void BankPage::add_transaction(const QString& type)
     }
     BankTransactionDialog dialog(
         type, account->display_name(), account->currency, account->balance, this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    const BankTransactionFormData form = dialog.data();
-    if (attempt_action(this, kTitle, [&] { callables_.add_transaction(account->id, form); })) {
-        refresh();
-        dialogs().information(this, kTitle, QStringLiteral("Banka hareketi başarıyla kaydedildi."));
-    }
+    submit_dialog(
+        dialog, this, kTitle,
+        [&](const BankTransactionFormData& form) { callables_.add_transaction(account->id, form); },
+        [this] { refresh(); }, QStringLiteral("Banka hareketi başarıyla kaydedildi."));
 }
 
 void BankPage::transfer()
@@ -258,41 +192,22 @@ void BankPage::transfer()
     if (!source) {
         return;
     }
-    std::vector<BankAccountSummary> targets;
-    for (const BankAccountSummary& account : accounts_) {
-        if (account.id != source->id && account.is_active && account.currency == source->currency) {
-            targets.push_back(account);
-        }
-    }
+    const std::vector<BankAccountSummary> targets = transfer_targets(accounts_, *source);
     if (targets.empty()) {
         dialogs().information(this, kTransferTitle,
             QStringLiteral("Aynı para biriminde başka aktif banka hesabı bulunamadı."));
         return;
     }
     BankTransferDialog dialog(*source, targets, this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    const BankTransferFormData form = dialog.data();
-    if (attempt_action(this, kTransferTitle, [&] { callables_.transfer(source->id, form); })) {
-        refresh();
-        dialogs().information(
-            this, kTransferTitle, QStringLiteral("Transfer başarıyla kaydedildi."));
-    }
+    submit_dialog(
+        dialog, this, kTransferTitle,
+        [&](const BankTransferFormData& form) { callables_.transfer(source->id, form); },
+        [this] { refresh(); }, QStringLiteral("Transfer başarıyla kaydedildi."));
 }
 
 void BankPage::show_details()
 {
-    const std::optional<BankAccountSummary> account = selected();
-    if (!account) {
-        return;
-    }
-    std::optional<BankAccountDetails> details;
-    if (!attempt_action(this, kTitle, [&] { details = callables_.get_details(account->id); })) {
-        return;
-    }
-    BankDetailDialog dialog(*details, this);
-    dialog.exec();
+    show_statement<BankDetailDialog>(this, kTitle, selected(), callables_.get_details);
 }
 
 void BankPage::toggle_active()
@@ -301,10 +216,9 @@ void BankPage::toggle_active()
     if (!account) {
         return;
     }
-    if (attempt_action(
-            this, kTitle, [&] { callables_.set_active(account->id, !account->is_active); })) {
-        refresh();
-    }
+    act_and_refresh(
+        this, kTitle, [&] { callables_.set_active(account->id, !account->is_active); },
+        [this] { refresh(); });
 }
 
 void BankPage::delete_account()
@@ -313,16 +227,12 @@ void BankPage::delete_account()
     if (!account) {
         return;
     }
-    const bool yes = dialogs().question(this, QStringLiteral("Hesabı Kaldır"),
+    confirm_act_and_refresh(
+        this, QStringLiteral("Hesabı Kaldır"),
         QStringLiteral("'%1' hesabı kaldırılsın mı?\n\nBakiyesi sıfır olmalıdır; geçmiş hareketler "
                        "korunur.")
-            .arg(account->bank_name));
-    if (!yes) {
-        return;
-    }
-    if (attempt_action(this, kTitle, [&] { callables_.delete_account(account->id); })) {
-        refresh();
-    }
+            .arg(account->bank_name),
+        kTitle, [&] { callables_.delete_account(account->id); }, [this] { refresh(); });
 }
 
 } // namespace erp::presentation

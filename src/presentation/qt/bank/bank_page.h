@@ -2,6 +2,8 @@
 
 #include "application/bank/bank_records.h"
 #include "presentation/qt/bank/bank_forms.h"
+#include "presentation/qt/credit_cards/credit_card_management_dialog.h"
+#include "presentation/qt/widgets/account_page.h"
 
 #include <QUuid>
 #include <QWidget>
@@ -11,9 +13,6 @@
 #include <vector>
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 namespace erp::presentation {
 
@@ -27,6 +26,7 @@ class BankPage : public QWidget {
 public:
     using BankAccountSummary = application::bank::BankAccountSummary;
     using BankAccountDetails = application::bank::BankAccountDetails;
+    using CreditCardSummary = application::credit_cards::CreditCardSummary;
 
     struct Callables {
         std::function<std::vector<BankAccountSummary>()> list_accounts;
@@ -39,9 +39,11 @@ public:
         std::function<std::pair<BankAccountDetails, BankAccountDetails>(
             const QUuid&, const BankTransferFormData&)>
             transfer;
-        // Opens the credit card management over this page (modal); the card callables live
-        // with it.
-        std::function<void(QWidget* parent)> open_credit_cards;
+        // Handed on to the credit card management.
+        std::function<std::vector<CreditCardSummary>()> list_credit_cards;
+        std::function<CreditCardSummary(const CreditCardFormData&)> create_credit_card;
+        std::function<CreditCardSummary(const QUuid&, bool)> set_credit_card_active;
+        std::function<void(const QUuid&)> delete_credit_card;
     };
 
     explicit BankPage(Callables callables, QWidget* parent = nullptr);
@@ -69,15 +71,8 @@ private:
     QLabel* count_value_ = nullptr;
     QLabel* try_balance_value_ = nullptr;
     QLabel* active_value_ = nullptr;
-    QLineEdit* search_ = nullptr;
-    QTableWidget* table_ = nullptr;
-    QLabel* footer_ = nullptr;
-    QPushButton* details_button_ = nullptr;
-    QPushButton* inflow_button_ = nullptr;
-    QPushButton* outflow_button_ = nullptr;
-    QPushButton* transfer_button_ = nullptr;
-    QPushButton* status_button_ = nullptr;
-    QPushButton* delete_button_ = nullptr;
+    AccountActions actions_;
+    AccountList list_;
 };
 
 } // namespace erp::presentation

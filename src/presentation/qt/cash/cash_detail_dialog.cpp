@@ -1,14 +1,10 @@
 #include "presentation/qt/cash/cash_detail_dialog.h"
 
 #include "presentation/qt/cash/cash_page.h"
-#include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/statement_dialog.h"
 
-#include <QDialogButtonBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace erp::presentation {
 
@@ -24,54 +20,40 @@ CashDetailDialog::CashDetailDialog(
     : QDialog(parent)
 {
     const auto& account = details.account;
-    setWindowTitle(QStringLiteral("Kasa Ekstresi - ") + account.name);
-    resize(1100, 650);
-    auto* layout = new QVBoxLayout(this);
-
-    auto* heading = new QLabel(account.code + QStringLiteral(" · ") + account.name, this);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: 700;"));
-    layout->addWidget(heading);
+    const StatementFrame frame
+        = statement_frame(*this, QStringLiteral("Kasa Ekstresi - ") + account.name, 1100, 650,
+            account.code + QStringLiteral(" · ") + account.name);
 
     const auto money = [&](const core::Decimal& value, const QString& currency) {
         return CashPage::money_text(value, currency);
     };
-    auto* cards = new QHBoxLayout;
-    cards->addWidget(
-        amount_card(QStringLiteral("Devir"), money(account.opening_balance, account.currency), 16));
-    cards->addWidget(amount_card(
-        QStringLiteral("Toplam Giriş"), money(account.total_inflow, account.currency), 16));
-    cards->addWidget(amount_card(
-        QStringLiteral("Toplam Çıkış"), money(account.total_outflow, account.currency), 16));
-    cards->addWidget(
-        amount_card(QStringLiteral("Güncel Bakiye"), money(account.balance, account.currency), 16));
-    layout->addLayout(cards);
+    add_statement_cards(frame.layout,
+        { { QStringLiteral("Devir"), money(account.opening_balance, account.currency) },
+            { QStringLiteral("Toplam Giriş"), money(account.total_inflow, account.currency) },
+            { QStringLiteral("Toplam Çıkış"), money(account.total_outflow, account.currency) },
+            { QStringLiteral("Güncel Bakiye"), money(account.balance, account.currency) } },
+        16);
 
-    table_ = statement_table(
+    table_ = add_statement_table(*this, frame.layout,
         { QStringLiteral("Tarih"), QStringLiteral("İşlem"), QStringLiteral("Belge No"),
             QStringLiteral("Açıklama"), QStringLiteral("Karşı Kasa"), QStringLiteral("Giriş"),
             QStringLiteral("Çıkış"), QStringLiteral("Bakiye") },
-        3);
-    table_->setParent(this);
-    table_->setRowCount(static_cast<int>(details.transactions.size()));
+        3, static_cast<int>(details.transactions.size()));
     int row = 0;
     for (const auto& line : details.transactions) {
-        table_->setItem(
-            row, 0, text_item(line.transaction_date.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+        table_->setItem(row, 0, statement_date_item(line.transaction_date));
         table_->setItem(
             row, 1, text_item(TYPE_LABELS.value(line.transaction_type, line.transaction_type)));
         table_->setItem(row, 2, text_item(line.document_no.value_or(QString())));
         table_->setItem(row, 3, text_item(line.description.value_or(QString())));
         table_->setItem(row, 4, text_item(line.counter_cash_account_name.value_or(QString())));
-        table_->setItem(row, 5,
-            amount_item(line.inflow.is_zero() ? QString() : money(line.inflow, line.currency)));
-        table_->setItem(row, 6,
-            amount_item(line.outflow.is_zero() ? QString() : money(line.outflow, line.currency)));
+        table_->setItem(
+            row, 5, nonzero_amount_item(line.inflow, money(line.inflow, line.currency)));
+        table_->setItem(
+            row, 6, nonzero_amount_item(line.outflow, money(line.outflow, line.currency)));
         table_->setItem(row, 7, amount_item(money(line.running_balance, line.currency)));
         ++row;
     }
-    layout->addWidget(table_, 1);
-    layout->addWidget(close_buttons(*this));
 }
 
 } // namespace erp::presentation

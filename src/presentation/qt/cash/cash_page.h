@@ -2,6 +2,7 @@
 
 #include "application/cash/cash_records.h"
 #include "presentation/qt/cash/cash_forms.h"
+#include "presentation/qt/widgets/account_page.h"
 
 #include <QUuid>
 #include <QWidget>
@@ -9,11 +10,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 namespace erp::presentation {
 
@@ -62,15 +58,8 @@ private:
 
     Callables callables_;
     std::vector<CashAccountSummary> accounts_;
-    QLineEdit* search_ = nullptr;
-    QTableWidget* table_ = nullptr;
-    QLabel* footer_ = nullptr;
-    QPushButton* details_button_ = nullptr;
-    QPushButton* inflow_button_ = nullptr;
-    QPushButton* outflow_button_ = nullptr;
-    QPushButton* transfer_button_ = nullptr;
-    QPushButton* status_button_ = nullptr;
-    QPushButton* delete_button_ = nullptr;
+    AccountActions actions_;
+    AccountList list_;
 };
 
 } // namespace erp::presentation

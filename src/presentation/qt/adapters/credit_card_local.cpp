@@ -1,0 +1,48 @@
+#include "presentation/qt/adapters/credit_card_local.h"
+
+#include "application/credit_cards/credit_card_service.h"
+#include "infrastructure/repositories/credit_card_repository.h"
+
+namespace erp::presentation::adapters {
+
+using namespace application::credit_cards;
+
+namespace {
+
+// The service sees live cards only; the unique key on bank, card name and last four digits
+// also holds removed ones, and a card like a removed one ends here.
+const QString kCardTaken = QStringLiteral("Bu kredi kartı daha önce eklenmiş.");
+
+CreateCreditCardCommand to_command(const CreditCardFormData& form)
+{
+    return { .bank_name = form.bank_name,
+        .card_name = form.card_name,
+        .last_four = form.last_four,
+        .card_holder = form.card_holder,
+        .currency = form.currency,
+        .credit_limit = form.credit_limit,
+        .opening_debt = form.opening_debt,
+        .is_active = form.is_active };
+}
+
+} // namespace
+
+CreditCardManagementDialog::Callables credit_card_local_callables(const LocalAdapter& local)
+{
+    const auto cards
+        = local.over<infrastructure::repositories::SqlCreditCardRepository, CreditCardService>();
+    return {
+        .list_cards = [cards] { return cards.read(&CreditCardService::list_cards); },
+        .create_card =
+            [cards](const CreditCardFormData& form) {
+                return cards.create(kCardTaken, &CreditCardService::create_card, to_command(form));
+            },
+        .set_active
+        = [cards](const QUuid& id,
+              bool active) { return cards.write(&CreditCardService::set_active, id, active); },
+        .delete_card
+        = [cards](const QUuid& id) { cards.write(&CreditCardService::delete_card, id); },
+    };
+}
+
+} // namespace erp::presentation::adapters

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "support/screen_harness.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSize>
+#include <QTableWidget>
+#include <QUuid>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace erp::testing {
+
+// Fake callables of an account page (cash boxes, bank accounts, ...): they record their calls
+// and answer from the fields; every change first throws through `refuse` when it is set.
+template <typename Summary, typename Details, typename AccountForm, typename TransactionForm,
+    typename TransferForm>
+struct FakeAccountCallables {
+    std::vector<Summary> accounts;
+    std::function<void()> refuse; // thrown by every change when set
+    int list_calls = 0;
+    std::vector<AccountForm> created;
+    std::vector<std::pair<QUuid, bool>> activations;
+    std::vector<QUuid> deleted;
+    std::vector<std::pair<QUuid, TransactionForm>> transactions;
+    std::vector<std::pair<QUuid, TransferForm>> transfers;
+    std::vector<QUuid> detail_calls;
+    Details details;
+
+    // The page's Callables with the account fields filled; the area adds its own.
+    template <typename Callables> Callables account_callables()
+    {
+        Callables callables;
+        callables.list_accounts = [this] {
+            ++list_calls;
+            return accounts;
+        };
+        callables.create_account = [this](const AccountForm& form) {
+            change();
+            created.push_back(form);
+            return accounts.front();
+        };
+        callables.get_details = [this](const QUuid& id) {
+            detail_calls.push_back(id);
+            return details;
+        };
+        callables.set_active = [this](const QUuid& id, bool active) {
+            change();
+            activations.emplace_back(id, active);
+            return accounts.front();
+        };
+        callables.delete_account = [this](const QUuid& id) {
+            change();
+            deleted.push_back(id);
+        };
+        callables.add_transaction = [this](const QUuid& id, const TransactionForm& form) {
+            change();
+            transactions.emplace_back(id, form);
+            return details;
+        };
+        callables.transfer = [this](const QUuid& id, const TransferForm& form) {
+            change();
+            transfers.emplace_back(id, form);
+            return std::pair { details, details };
+        };
+        return callables;
+    }
+
+    void change() const
+    {
+        if (refuse) {
+            refuse();
+        }
+    }
+};
+
+// The fixture of an account page test: the page over the fake's callables at `size`, its
+// first refresh run, with message boxes answered by `boxes`.
+template <typename Page, typename Fake> class AccountPageTest : public ::testing::Test {
+protected:
+    explicit AccountPageTest(QSize size)
+        : size_(size)
+    {
+    }
+
+    void SetUp() override { ui_app(); }
+
+    std::unique_ptr<Page> open()
+    {
+        auto page = std::make_unique<Page>(fake.callables());
+        page->resize(size_);
+        settle();
+        return page;
+    }
+
+    static QTableWidget& table(Page& page) { return *page.template findChild<QTableWidget*>(); }
+    // The footer: the page's last label.
+    static QString footer(Page& page)
+    {
+        return page.template findChildren<QLabel*>().back()->text();
+    }
+    static bool enabled(Page& page, const char* text)
+    {
+        QPushButton* button = find_button(page, QString::fromUtf8(text));
+        EXPECT_NE(button, nullptr) << text;
+        return button && button->isEnabled();
+    }
+
+    Fake fake;
+    ScriptedDialogService boxes;
+
+private:
+    QSize size_;
+};
+
+} // namespace erp::testing
