@@ -21,6 +21,10 @@ public:
     virtual bool iban_exists(const QUuid& company_id, const QString& iban) = 0;
     // Live accounts, active and inactive, by bank name, then IBAN, with their totals.
     virtual std::vector<BankAccountSummary> list_all(const QUuid& company_id) = 0;
+    // The live account with its totals, without its statement, or no value.
+    virtual std::optional<BankAccountSummary> get_summary(
+        const QUuid& company_id, const QUuid& bank_account_id)
+        = 0;
     // The live account with its statement, or no value.
     virtual std::optional<BankAccountDetails> get_details(
         const QUuid& company_id, const QUuid& bank_account_id)

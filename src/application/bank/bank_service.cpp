@@ -53,6 +53,12 @@ BankAccountDetails BankService::get_details(const QUuid& bank_account_id)
         repository_.get_details(company_id_, bank_account_id), QString::fromUtf8(kNotFound));
 }
 
+BankAccountSummary BankService::summary_of(const QUuid& bank_account_id)
+{
+    return common::found_or(
+        repository_.get_summary(company_id_, bank_account_id), QString::fromUtf8(kNotFound));
+}
+
 BankAccountSummary BankService::create_account(const CreateBankAccountCommand& command)
 {
     CreateBankAccountCommand normalized = command;
@@ -80,9 +86,9 @@ BankAccountSummary BankService::create_account(const CreateBankAccountCommand& c
 
 BankAccountSummary BankService::set_active(const QUuid& bank_account_id, bool is_active)
 {
-    BankAccountDetails current = get_details(bank_account_id);
-    if (current.account.is_active == is_active) {
-        return current.account;
+    BankAccountSummary current = summary_of(bank_account_id);
+    if (current.is_active == is_active) {
+        return current;
     }
     return common::found_or(
         repository_.set_active(company_id_, user_id_, bank_account_id, is_active),
@@ -93,8 +99,8 @@ void BankService::delete_account(const QUuid& bank_account_id)
 {
     // Held, so that no movement slips in between the zero check and the removal.
     repository_.lock_accounts(company_id_, { bank_account_id });
-    const BankAccountDetails current = get_details(bank_account_id);
-    if (!current.account.balance.is_zero()) {
+    const BankAccountSummary current = summary_of(bank_account_id);
+    if (!current.balance.is_zero()) {
         throw core::BusinessRuleError("Bakiyesi sıfır olmayan banka hesabı kaldırılamaz.");
     }
     if (!repository_.delete_account(company_id_, user_id_, bank_account_id)) {
@@ -106,9 +112,9 @@ BankAccountDetails BankService::add_transaction(const CreateBankTransactionComma
 {
     // Held to the end of the unit of work, so the balance checked is the balance written to.
     repository_.lock_accounts(company_id_, { command.bank_account_id });
-    const BankAccountDetails current = get_details(command.bank_account_id);
+    const BankAccountSummary current = summary_of(command.bank_account_id);
     // The account comes before the input: an inactive account refuses whatever is typed.
-    if (!current.account.is_active) {
+    if (!current.is_active) {
         throw core::BusinessRuleError("Pasif banka hesabına hareket girilemez.");
     }
     CreateBankTransactionCommand normalized = command;
@@ -135,7 +141,7 @@ BankAccountDetails BankService::add_transaction(const CreateBankTransactionComma
     check_date(command.transaction_date);
     normalized.transaction_date = common::with_assumed_offset(command.transaction_date);
     // Checked against the whole current balance, whatever the movement's date.
-    if (outflow && normalized.amount + normalized.fee_amount > current.account.balance) {
+    if (outflow && normalized.amount + normalized.fee_amount > current.balance) {
         throw core::BusinessRuleError("Banka bakiyesi bu çıkış ve masraf işlemi için yetersiz.");
     }
     repository_.add_transaction(company_id_, user_id_, normalized);
@@ -152,12 +158,12 @@ std::pair<BankAccountDetails, BankAccountDetails> BankService::transfer(
     // deadlock.
     repository_.lock_accounts(
         company_id_, { command.source_bank_account_id, command.target_bank_account_id });
-    const BankAccountDetails source = get_details(command.source_bank_account_id);
-    const BankAccountDetails target = get_details(command.target_bank_account_id);
-    if (!source.account.is_active || !target.account.is_active) {
+    const BankAccountSummary source = summary_of(command.source_bank_account_id);
+    const BankAccountSummary target = summary_of(command.target_bank_account_id);
+    if (!source.is_active || !target.is_active) {
         throw core::BusinessRuleError("Transfer için her iki banka hesabı da aktif olmalıdır.");
     }
-    if (source.account.currency != target.account.currency) {
+    if (source.currency != target.currency) {
         throw core::BusinessRuleError(
             "Transfer yalnızca aynı para birimindeki banka hesapları arasında yapılabilir.");
     }
@@ -176,7 +182,7 @@ std::pair<BankAccountDetails, BankAccountDetails> BankService::transfer(
     check_max_chars(normalized.reference_no, 80, kReferenceNoTooLong);
     check_date(command.transaction_date);
     normalized.transaction_date = common::with_assumed_offset(command.transaction_date);
-    if (normalized.amount + normalized.fee_amount > source.account.balance) {
+    if (normalized.amount + normalized.fee_amount > source.balance) {
         throw core::BusinessRuleError(
             "Kaynak banka hesabı bakiyesi transfer ve masraf için yetersiz.");
     }

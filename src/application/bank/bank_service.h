@@ -41,6 +41,8 @@ public:
     static bool is_valid_iban(const QString& normalized_iban);
 
 private:
+    BankAccountSummary summary_of(const QUuid& bank_account_id);
+
     BankRepository& repository_;
     QUuid company_id_;
     QUuid user_id_;

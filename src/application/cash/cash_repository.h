@@ -21,6 +21,10 @@ public:
     virtual bool code_exists(const QUuid& company_id, const QString& code) = 0;
     // Live boxes, active and inactive, by code, with their totals.
     virtual std::vector<CashAccountSummary> list_all(const QUuid& company_id) = 0;
+    // The live box with its totals, without its statement, or no value.
+    virtual std::optional<CashAccountSummary> get_summary(
+        const QUuid& company_id, const QUuid& cash_account_id)
+        = 0;
     // The live box with its statement, or no value.
     virtual std::optional<CashAccountDetails> get_details(
         const QUuid& company_id, const QUuid& cash_account_id)

@@ -38,6 +38,12 @@ CashAccountDetails CashService::get_details(const QUuid& cash_account_id)
         repository_.get_details(company_id_, cash_account_id), QString::fromUtf8(kNotFound));
 }
 
+CashAccountSummary CashService::summary_of(const QUuid& cash_account_id)
+{
+    return common::found_or(
+        repository_.get_summary(company_id_, cash_account_id), QString::fromUtf8(kNotFound));
+}
+
 CashAccountSummary CashService::create_account(const CreateCashAccountCommand& command)
 {
     CreateCashAccountCommand normalized = command;
@@ -60,9 +66,9 @@ CashAccountSummary CashService::create_account(const CreateCashAccountCommand& c
 
 CashAccountSummary CashService::set_active(const QUuid& cash_account_id, bool is_active)
 {
-    CashAccountDetails current = get_details(cash_account_id);
-    if (current.account.is_active == is_active) {
-        return current.account;
+    CashAccountSummary current = summary_of(cash_account_id);
+    if (current.is_active == is_active) {
+        return current;
     }
     return common::found_or(
         repository_.set_active(company_id_, user_id_, cash_account_id, is_active),
@@ -73,8 +79,8 @@ void CashService::delete_account(const QUuid& cash_account_id)
 {
     // Held, so that no movement slips in between the zero check and the removal.
     repository_.lock_accounts(company_id_, { cash_account_id });
-    const CashAccountDetails current = get_details(cash_account_id);
-    if (!current.account.balance.is_zero()) {
+    const CashAccountSummary current = summary_of(cash_account_id);
+    if (!current.balance.is_zero()) {
         throw core::BusinessRuleError("Bakiyesi sıfır olmayan kasa kaldırılamaz.");
     }
     if (!repository_.delete_account(company_id_, user_id_, cash_account_id)) {
@@ -86,9 +92,9 @@ CashAccountDetails CashService::add_transaction(const CreateCashTransactionComma
 {
     // Held to the end of the unit of work, so the balance checked is the balance written to.
     repository_.lock_accounts(company_id_, { command.cash_account_id });
-    const CashAccountDetails current = get_details(command.cash_account_id);
+    const CashAccountSummary current = summary_of(command.cash_account_id);
     // The box comes before the input: an inactive box refuses whatever is typed.
-    if (!current.account.is_active) {
+    if (!current.is_active) {
         throw core::BusinessRuleError("Pasif kasaya hareket girilemez.");
     }
     CreateCashTransactionCommand normalized = command;
@@ -108,7 +114,7 @@ CashAccountDetails CashService::add_transaction(const CreateCashTransactionComma
     normalized.transaction_date = common::with_assumed_offset(command.transaction_date);
     // Checked against the whole current balance, whatever the movement's date.
     if (normalized.transaction_type == QLatin1String(kOutflow)
-        && normalized.amount > current.account.balance) {
+        && normalized.amount > current.balance) {
         throw core::BusinessRuleError("Kasa bakiyesi bu çıkış işlemi için yetersiz.");
     }
     repository_.add_transaction(company_id_, user_id_, normalized);
@@ -124,12 +130,12 @@ std::pair<CashAccountDetails, CashAccountDetails> CashService::transfer(
     // Both boxes at once, in id order: opposite transfers wait for each other, never deadlock.
     repository_.lock_accounts(
         company_id_, { command.source_cash_account_id, command.target_cash_account_id });
-    const CashAccountDetails source = get_details(command.source_cash_account_id);
-    const CashAccountDetails target = get_details(command.target_cash_account_id);
-    if (!source.account.is_active || !target.account.is_active) {
+    const CashAccountSummary source = summary_of(command.source_cash_account_id);
+    const CashAccountSummary target = summary_of(command.target_cash_account_id);
+    if (!source.is_active || !target.is_active) {
         throw core::BusinessRuleError("Virman için her iki kasa da aktif olmalıdır.");
     }
-    if (source.account.currency != target.account.currency) {
+    if (source.currency != target.currency) {
         throw core::BusinessRuleError(
             "Virman yalnızca aynı para birimindeki kasalar arasında yapılabilir.");
     }
@@ -144,7 +150,7 @@ std::pair<CashAccountDetails, CashAccountDetails> CashService::transfer(
     check_max_chars(normalized.document_no, 50, kDocumentNoTooLong);
     check_date(command.transaction_date);
     normalized.transaction_date = common::with_assumed_offset(command.transaction_date);
-    if (normalized.amount > source.account.balance) {
+    if (normalized.amount > source.balance) {
         throw core::BusinessRuleError("Kaynak kasa bakiyesi virman için yetersiz.");
     }
     repository_.add_transfer(company_id_, user_id_, normalized);

@@ -12,8 +12,9 @@ namespace erp::application::cash {
 // The rules of cash boxes, built for one operation over a repository on that operation's
 // session, the company and the acting user. Each operation normalises its command, runs its
 // checks in a fixed order (the first failure ends it before anything is written) and makes its
-// repository calls. Every box it names is read through get_details first, so a box that is
-// missing, deleted or of another company is always NotFoundError "Kasa hesabı bulunamadı.".
+// repository calls. Every box it names is read first (its totals only, where no statement is
+// answered), so a box that is missing, deleted or of another company is always NotFoundError
+// "Kasa hesabı bulunamadı.". A write never reads a box's statement before it writes.
 // A movement, a transfer and a removal first hold the boxes they name (lock_accounts), so the
 // balance they check is still the balance when their unit of work commits.
 class CashService {
@@ -34,6 +35,8 @@ public:
         const CreateCashTransferCommand& command);
 
 private:
+    CashAccountSummary summary_of(const QUuid& cash_account_id);
+
     CashRepository& repository_;
     QUuid company_id_;
     QUuid user_id_;

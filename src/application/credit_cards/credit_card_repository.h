@@ -18,6 +18,10 @@ public:
 
     // Live cards, active and inactive, by bank name then card name, with their totals.
     virtual std::vector<CreditCardSummary> list_all(const QUuid& company_id) = 0;
+    // The live card with its totals, without its statement, or no value.
+    virtual std::optional<CreditCardSummary> get_summary(
+        const QUuid& company_id, const QUuid& credit_card_id)
+        = 0;
     // The live card with its statement, or no value.
     virtual std::optional<CreditCardDetails> get_details(
         const QUuid& company_id, const QUuid& credit_card_id)

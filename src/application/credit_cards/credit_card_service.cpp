@@ -88,6 +88,11 @@ CreditCardSummary CreditCardService::create_card(const CreateCreditCardCommand& 
     return repository_.add_card(company_id_, user_id_, normalized);
 }
 
+CreditCardSummary CreditCardService::summary_of(const QUuid& credit_card_id)
+{
+    return common::found_or(repository_.get_summary(company_id_, credit_card_id), kNotFound);
+}
+
 CreditCardSummary CreditCardService::set_active(const QUuid& credit_card_id, bool is_active)
 {
     return common::found_or(
@@ -97,8 +102,8 @@ CreditCardSummary CreditCardService::set_active(const QUuid& credit_card_id, boo
 void CreditCardService::delete_card(const QUuid& credit_card_id)
 {
     repository_.lock_card(company_id_, credit_card_id);
-    const CreditCardDetails current = get_details(credit_card_id);
-    if (!current.card.outstanding_debt.is_zero()) {
+    const CreditCardSummary current = summary_of(credit_card_id);
+    if (!current.outstanding_debt.is_zero()) {
         throw core::BusinessRuleError("Borcu sıfır olmayan kredi kartı kaldırılamaz.");
     }
     if (!repository_.delete_card(company_id_, user_id_, credit_card_id)) {
@@ -111,9 +116,9 @@ CreditCardDetails CreditCardService::add_transaction(
 {
     // The debt and limit read below stay true until the movement is written.
     repository_.lock_card(company_id_, command.credit_card_id);
-    const CreditCardDetails current = get_details(command.credit_card_id);
+    const CreditCardSummary current = summary_of(command.credit_card_id);
     // The card comes before the input: an inactive card refuses whatever is typed.
-    if (!current.card.is_active) {
+    if (!current.is_active) {
         throw core::BusinessRuleError("Pasif kredi kartına hareket girilemez.");
     }
     CreateCreditCardTransactionCommand normalized = command;
@@ -133,11 +138,11 @@ CreditCardDetails CreditCardService::add_transaction(
         normalized.document_no, 80, common::max_chars_text(QStringLiteral("Belge numarası"), 80));
     common::check_date(command.transaction_date, QStringLiteral("İşlem tarihi"));
     if (normalized.transaction_type == QLatin1String(kCharge)
-        && normalized.amount > current.card.available_limit) {
+        && normalized.amount > current.available_limit) {
         throw core::BusinessRuleError("Seçilen kredi kartının kullanılabilir limiti yetersiz.");
     }
     if (normalized.transaction_type == QLatin1String(kPayment)
-        && normalized.amount > current.card.outstanding_debt) {
+        && normalized.amount > current.outstanding_debt) {
         throw core::BusinessRuleError("Ödeme tutarı kredi kartı borcunu aşamaz.");
     }
     normalized.transaction_date = common::with_assumed_offset(command.transaction_date);

@@ -27,6 +27,8 @@ public:
     CreditCardDetails add_transaction(const CreateCreditCardTransactionCommand& command);
 
 private:
+    CreditCardSummary summary_of(const QUuid& credit_card_id);
+
     CreditCardRepository& repository_;
     QUuid company_id_;
     QUuid user_id_;

@@ -26,6 +26,10 @@ public:
     virtual std::vector<PartySummary> list_all(
         const QUuid& company_id, bool include_deleted = false)
         = 0;
+    // The party with its balance, without its statement, or no value.
+    virtual std::optional<PartySummary> get_summary(
+        const QUuid& company_id, const QUuid& party_id, bool include_deleted)
+        = 0;
     virtual std::optional<PartyDetails> get_details(
         const QUuid& company_id, const QUuid& party_id, bool include_deleted = false)
         = 0;

@@ -158,7 +158,9 @@ PartyDetails PartyService::add_party_transaction(const CreatePartyTransactionCom
     // Held to the end of the unit of work, so a removal on another desktop cannot slip in
     // between this read and the posting.
     repository_.lock_party(company_id_, command.party_id);
-    const PartyDetails current = read_party(command.party_id);
+    // The card's flags are all the checks need: its statement is read once, after the write.
+    const PartySummary current = common::found_or(
+        repository_.get_summary(company_id_, command.party_id, true), kPartyNotFound);
     if (current.is_deleted) {
         throw core::BusinessRuleError("Silinmiş cari karta hareket girilemez.");
     }

@@ -130,9 +130,9 @@ std::string SqlRow::column_name(int index) const
 
 int SqlRow::column_index(std::string_view column) const
 {
-    const auto& result = data_->result;
-    for (pqxx::row::size_type i = 0; i < result.columns(); ++i) {
-        if (column == result.column_name(i)) {
+    const std::vector<std::string>& names = data_->column_names;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (column == names[i]) {
             return static_cast<int>(i);
         }
     }

@@ -144,6 +144,12 @@ std::vector<BankAccountSummary> SqlBankRepository::list_all(const QUuid& company
     return accounts;
 }
 
+std::optional<BankAccountSummary> SqlBankRepository::get_summary(
+    const QUuid& company_id, const QUuid& bank_account_id)
+{
+    return summary(company_id, bank_account_id);
+}
+
 std::optional<BankAccountSummary> SqlBankRepository::summary(
     const QUuid& company_id, const QUuid& bank_account_id)
 {

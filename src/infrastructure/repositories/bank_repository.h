@@ -27,6 +27,8 @@ public:
 
     bool iban_exists(const QUuid& company_id, const QString& iban) override;
     std::vector<application::bank::BankAccountSummary> list_all(const QUuid& company_id) override;
+    std::optional<application::bank::BankAccountSummary> get_summary(
+        const QUuid& company_id, const QUuid& bank_account_id) override;
     std::optional<application::bank::BankAccountDetails> get_details(
         const QUuid& company_id, const QUuid& bank_account_id) override;
     application::bank::BankAccountSummary add_account(const QUuid& company_id, const QUuid& user_id,

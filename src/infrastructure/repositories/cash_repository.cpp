@@ -139,6 +139,12 @@ std::optional<CashAccountSummary> SqlCashRepository::summary(
     return summary_from(*row);
 }
 
+std::optional<CashAccountSummary> SqlCashRepository::get_summary(
+    const QUuid& company_id, const QUuid& cash_account_id)
+{
+    return summary(company_id, cash_account_id);
+}
+
 std::optional<CashAccountDetails> SqlCashRepository::get_details(
     const QUuid& company_id, const QUuid& cash_account_id)
 {

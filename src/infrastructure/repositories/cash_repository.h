@@ -26,6 +26,8 @@ public:
 
     bool code_exists(const QUuid& company_id, const QString& code) override;
     std::vector<application::cash::CashAccountSummary> list_all(const QUuid& company_id) override;
+    std::optional<application::cash::CashAccountSummary> get_summary(
+        const QUuid& company_id, const QUuid& cash_account_id) override;
     std::optional<application::cash::CashAccountDetails> get_details(
         const QUuid& company_id, const QUuid& cash_account_id) override;
     application::cash::CashAccountSummary add_account(const QUuid& company_id, const QUuid& user_id,

@@ -128,6 +128,12 @@ std::vector<CreditCardSummary> SqlCreditCardRepository::list_all(const QUuid& co
     return cards;
 }
 
+std::optional<CreditCardSummary> SqlCreditCardRepository::get_summary(
+    const QUuid& company_id, const QUuid& credit_card_id)
+{
+    return summary(company_id, credit_card_id);
+}
+
 std::optional<CreditCardSummary> SqlCreditCardRepository::summary(
     const QUuid& company_id, const QUuid& credit_card_id)
 {

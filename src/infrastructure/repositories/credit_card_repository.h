@@ -25,6 +25,8 @@ public:
 
     std::vector<application::credit_cards::CreditCardSummary> list_all(
         const QUuid& company_id) override;
+    std::optional<application::credit_cards::CreditCardSummary> get_summary(
+        const QUuid& company_id, const QUuid& credit_card_id) override;
     std::optional<application::credit_cards::CreditCardDetails> get_details(
         const QUuid& company_id, const QUuid& credit_card_id) override;
     bool card_exists(const QUuid& company_id, const QString& bank_name, const QString& card_name,

@@ -48,7 +48,7 @@ WHERE p.company_id = $1 AND (p.is_deleted = false OR $2::boolean)
 ORDER BY p.is_deleted, p.name, p.code
 )sql";
 
-// One live party with the sum over its own rows.
+// One party with the sum over its own rows; a removed one only when $3 asks for it.
 constexpr std::string_view kOneFrom = R"sql(
 FROM parties p
 CROSS JOIN LATERAL (
@@ -56,7 +56,7 @@ CROSS JOIN LATERAL (
     FROM party_transactions t
     WHERE t.party_id = p.id AND t.company_id = p.company_id AND t.is_deleted = false
 ) b
-WHERE p.company_id = $1 AND p.id = $2 AND p.is_deleted = false
+WHERE p.company_id = $1 AND p.id = $2 AND (p.is_deleted = false OR $3::boolean)
 )sql";
 
 // The card, its address and IBAN rows and its statement in one pass: one result row per live
@@ -197,11 +197,23 @@ std::vector<PartySummary> SqlPartyRepository::list_all(
     return parties;
 }
 
+std::optional<PartySummary> SqlPartyRepository::get_summary(
+    const QUuid& company_id, const QUuid& party_id, bool include_deleted)
+{
+    const std::optional<SqlRow> row
+        = session_.exec_optional(std::string(kSummaryColumns) + std::string(kOneFrom),
+            { company_id, party_id, include_deleted });
+    if (!row) {
+        return std::nullopt;
+    }
+    return summary_from(*row);
+}
+
 std::optional<PartySummary> SqlPartyRepository::summary(
     const QUuid& company_id, const QUuid& party_id)
 {
     const std::optional<SqlRow> row = session_.exec_optional(
-        std::string(kSummaryColumns) + std::string(kOneFrom), { company_id, party_id });
+        std::string(kSummaryColumns) + std::string(kOneFrom), { company_id, party_id, false });
     if (!row) {
         return std::nullopt;
     }

@@ -27,6 +27,8 @@ public:
         const std::optional<QUuid>& exclude_party_id = std::nullopt) override;
     std::vector<application::parties::PartySummary> list_all(
         const QUuid& company_id, bool include_deleted = false) override;
+    std::optional<application::parties::PartySummary> get_summary(
+        const QUuid& company_id, const QUuid& party_id, bool include_deleted) override;
     std::optional<application::parties::PartyDetails> get_details(
         const QUuid& company_id, const QUuid& party_id, bool include_deleted = false) override;
     application::parties::PartySummary add(const QUuid& company_id, const QUuid& user_id,

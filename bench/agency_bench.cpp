@@ -1,0 +1,748 @@
+// What a user waits for on opening each screen, on one agency's data in three sizes, measured
+// through the services exactly as a screen's call runs them (one unit of work each), against
+// the server's own time for the statements that call sent.
+//
+//   agency_bench --size=small|medium|large [--generate-only] [benchmark flags]
+//
+// ERP_BENCH_DATABASE_URL names a database (the size's own); ERP_BENCH_ADMIN_PASSWORD is the
+// password the first user gets when the data is generated and signs in with afterwards. The
+// server needs pg_stat_statements (shared_preload_libraries) with track_planning on; the
+// benchmark user may read and reset its statistics. scripts/bench sets all of that up.
+
+#include "application/backoffice/backoffice_service.h"
+#include "application/bank/bank_service.h"
+#include "application/cash/cash_service.h"
+#include "application/catalog_quotes/catalog_quote_service.h"
+#include "application/credit_cards/credit_card_service.h"
+#include "application/identity/authentication_service.h"
+#include "application/identity/login_unit_of_work.h"
+#include "application/income_expense/income_expense_service.h"
+#include "application/instruments/instrument_service.h"
+#include "application/inventory/inventory_service.h"
+#include "application/invoices/invoice_service.h"
+#include "application/jobs/job_service.h"
+#include "application/parties/party_service.h"
+#include "core/config.h"
+#include "core/decimal.h"
+#include "core/security.h"
+#include "infrastructure/bootstrap/company_bootstrap.h"
+#include "infrastructure/bootstrap/first_user.h"
+#include "infrastructure/database/database.h"
+#include "infrastructure/database/migration_runner.h"
+#include "infrastructure/repositories/backoffice_repository.h"
+#include "infrastructure/repositories/bank_repository.h"
+#include "infrastructure/repositories/cash_repository.h"
+#include "infrastructure/repositories/catalog_quote_repository.h"
+#include "infrastructure/repositories/credit_card_repository.h"
+#include "infrastructure/repositories/income_expense_repository.h"
+#include "infrastructure/repositories/instrument_repository.h"
+#include "infrastructure/repositories/inventory_repository.h"
+#include "infrastructure/repositories/invoice_repository.h"
+#include "infrastructure/repositories/job_repository.h"
+#include "infrastructure/repositories/party_repository.h"
+#include "infrastructure/repositories/user_repository.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <pqxx/pqxx>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace db = erp::infrastructure::database;
+namespace repo = erp::infrastructure::repositories;
+namespace app = erp::application;
+using db::Session;
+using erp::core::Decimal;
+
+// Rows written by the write benchmarks carry this document number and are removed afterwards,
+// so that every run measures the same data.
+constexpr const char* kBenchDocument = "OLCUM";
+
+struct Agency {
+    QUuid company;
+    QUuid user;
+    QUuid party; // a typical customer, about twenty statement rows at every size
+    QUuid busy_party; // the largest customer: a tenth of the party ledger
+    QUuid main_box; // four in ten cash rows
+    QUuid main_bank; // half the bank rows
+    QUuid card;
+    QUuid job; // a delivered job with its collections
+    QUuid quote;
+    QUuid product; // a typical product, some thirty movements at every size
+    QUuid busy_product; // a quarter of all movements
+    QUuid invoice;
+};
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        std::fprintf(stderr, "%s is not set\n", name);
+        std::exit(2);
+    }
+    return value;
+}
+
+QString password()
+{
+    return QString::fromStdString(environment("ERP_BENCH_ADMIN_PASSWORD"));
+}
+
+int scale_of(const std::string& size)
+{
+    if (size == "small")
+        return 1;
+    if (size == "medium")
+        return 10;
+    if (size == "large")
+        return 100;
+    std::fprintf(stderr, "unknown size '%s' (small, medium or large)\n", size.c_str());
+    std::exit(2);
+}
+
+std::string read_file(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        std::exit(2);
+    }
+    return file.readAll().toStdString();
+}
+
+// The schema, the program's own seeding (company, first user, roles, income-expense
+// categories) and, once, the generated data.
+void prepare(db::Database& database, const std::string& url, int scale)
+{
+    db::MigrationRunner runner(
+        QStringLiteral(ERP_SOURCE_DIR "/migrations.ini"), QString::fromStdString(url));
+    for (const QString& name : runner.upgrade_to_head())
+        std::printf("migrated %s\n", qPrintable(name));
+
+    pqxx::connection connection(url);
+    {
+        pqxx::nontransaction check(connection);
+        if (check.exec1("SELECT count(*) FROM parties")[0].as<long long>() > 0)
+            return;
+    }
+    database.run([&](Session& session) {
+        const QUuid company = erp::infrastructure::bootstrap::ensure_default_company(session);
+        const erp::core::BcryptPasswordHasher hasher;
+        erp::infrastructure::bootstrap::ensure_first_user(session, hasher, password());
+        const QUuid admin
+            = session.exec_scalar<QUuid>("SELECT id FROM users WHERE username = 'admin'");
+        repo::SqlBackofficeRepository backoffice(session);
+        app::backoffice::BackofficeService(backoffice, company, admin).initialize_admin();
+        repo::SqlIncomeExpenseRepository entries(session);
+        repo::SqlCashRepository cash(session);
+        app::income_expense::IncomeExpenseService(entries, cash, company, admin)
+            .ensure_default_categories();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    std::printf("generating the data (scale %d) ...\n", scale);
+    std::fflush(stdout);
+    pqxx::work work(connection);
+    work.exec_params("SELECT set_config('bench.scale', $1, true)", std::to_string(scale));
+    work.exec(read_file(QStringLiteral(ERP_SOURCE_DIR "/bench/agency_data.sql")));
+    work.commit();
+    pqxx::nontransaction analyze(connection);
+    analyze.exec("ANALYZE");
+    std::printf("generated in %.0f s\n",
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+}
+
+Agency find_agency(const std::string& url)
+{
+    pqxx::connection connection(url);
+    pqxx::nontransaction q(connection);
+    const auto uuid = [&](const std::string& sql) {
+        return QUuid::fromString(QString::fromStdString(q.exec1(sql)[0].as<std::string>()));
+    };
+    Agency agency;
+    agency.company = uuid("SELECT id FROM companies WHERE code = 'VELKORDIN' AND NOT is_deleted");
+    agency.user = uuid("SELECT id FROM users WHERE username = 'admin'");
+    agency.party = uuid("SELECT id FROM parties WHERE code = 'C000011'");
+    agency.busy_party = uuid("SELECT id FROM parties WHERE code = 'C000001'");
+    agency.main_box = uuid("SELECT id FROM cash_accounts WHERE code = 'KASA-TL'");
+    agency.main_bank = uuid("SELECT id FROM bank_accounts ORDER BY iban LIMIT 1");
+    agency.card = uuid("SELECT id FROM credit_cards ORDER BY last_four LIMIT 1");
+    agency.job = uuid("SELECT job_id FROM job_settlements ORDER BY job_id LIMIT 1");
+    agency.quote = uuid("SELECT id FROM sales_quotes ORDER BY document_no LIMIT 1");
+    agency.product = uuid("SELECT id FROM products WHERE code = 'URN000011'");
+    agency.busy_product = uuid("SELECT id FROM products WHERE code = 'URN000001'");
+    agency.invoice = uuid("SELECT id FROM invoices ORDER BY document_no LIMIT 1");
+    return agency;
+}
+
+// The server's own time: planning and execution of every statement of the database since the
+// last reset, its own statistics queries left out.
+class ServerClock {
+public:
+    explicit ServerClock(const std::string& url)
+        : connection_(url)
+    {
+    }
+    void reset()
+    {
+        pqxx::nontransaction q(connection_);
+        q.exec("SELECT pg_stat_statements_reset()");
+    }
+    double milliseconds()
+    {
+        pqxx::nontransaction q(connection_);
+        return q
+            .exec1("SELECT COALESCE(sum(total_plan_time + total_exec_time), 0) FROM "
+                   "pg_stat_statements WHERE dbid = (SELECT oid FROM pg_database WHERE datname "
+                   "= current_database()) AND query NOT LIKE '%pg_stat_statements%'")[0]
+            .as<double>();
+    }
+    void exec(const std::string& sql)
+    {
+        pqxx::nontransaction q(connection_);
+        q.exec(sql);
+    }
+
+private:
+    pqxx::connection connection_;
+};
+
+struct Bench {
+    db::Database* database;
+    ServerClock* server;
+    Agency agency;
+};
+Bench g;
+
+// One call: `call` runs what the screen runs; the loop measures it, the counters carry the
+// statements it sent and the server's time for them, per call.
+void measure(benchmark::State& state, const std::function<void()>& call)
+{
+    call(); // warm: the pool's connection and the server's caches
+    g.server->reset();
+    const long long statements_before = g.database->statement_count();
+    for (auto _ : state)
+        call();
+    const double calls = double(state.iterations());
+    state.counters["statements"]
+        = double(g.database->statement_count() - statements_before) / calls;
+    state.counters["server_ms"] = g.server->milliseconds() / calls;
+}
+
+template <typename Result> void keep(Result&& result)
+{
+    benchmark::DoNotOptimize(result);
+}
+
+QDateTime now()
+{
+    return QDateTime::currentDateTimeUtc();
+}
+
+// Screens
+
+// The floor under every call: a unit of work of one trivial statement (the pool's liveness
+// check, BEGIN, the statement, COMMIT).
+void floor_call(benchmark::State& state)
+{
+    measure(state, [] { g.database->run([](Session& s) { keep(s.exec("SELECT 1")); }); });
+}
+
+void party_list(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlPartyRepository r(s);
+            return app::parties::PartyService(r, g.agency.company, g.agency.user).list_parties();
+        }));
+    });
+}
+
+void party_statement(benchmark::State& state, QUuid party)
+{
+    measure(state, [party] {
+        keep(g.database->run([&](Session& s) {
+            repo::SqlPartyRepository r(s);
+            return app::parties::PartyService(r, g.agency.company, g.agency.user)
+                .get_party_details(party);
+        }));
+    });
+}
+
+void cash_list(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlCashRepository r(s);
+            return app::cash::CashService(r, g.agency.company, g.agency.user).list_accounts();
+        }));
+    });
+}
+
+void cash_statement(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlCashRepository r(s);
+            return app::cash::CashService(r, g.agency.company, g.agency.user)
+                .get_details(g.agency.main_box);
+        }));
+    });
+}
+
+void bank_list(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlBankRepository r(s);
+            return app::bank::BankService(r, g.agency.company, g.agency.user).list_accounts();
+        }));
+    });
+}
+
+void bank_statement(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlBankRepository r(s);
+            return app::bank::BankService(r, g.agency.company, g.agency.user)
+                .get_details(g.agency.main_bank);
+        }));
+    });
+}
+
+void card_list(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlCreditCardRepository r(s);
+            return app::credit_cards::CreditCardService(r, g.agency.company, g.agency.user)
+                .list_cards();
+        }));
+    });
+}
+
+void income_expense_overview(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlIncomeExpenseRepository r(s);
+            repo::SqlCashRepository cash(s);
+            repo::SqlBankRepository bank(s);
+            repo::SqlCreditCardRepository cards(s);
+            return app::income_expense::IncomeExpenseService(
+                r, cash, g.agency.company, g.agency.user, &bank, &cards)
+                .overview();
+        }));
+    });
+}
+
+void employee_list(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlBackofficeRepository r(s);
+            return app::backoffice::BackofficeService(r, g.agency.company, g.agency.user)
+                .list_employees();
+        }));
+    });
+}
+
+void job_list(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlJobRepository r(s);
+            return app::jobs::JobService(r, g.agency.company, g.agency.user).list_jobs();
+        }));
+    });
+}
+
+void job_overview(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlJobRepository r(s);
+            return app::jobs::JobService(r, g.agency.company, g.agency.user).overview();
+        }));
+    });
+}
+
+void one_job(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlJobRepository r(s);
+            return app::jobs::JobService(r, g.agency.company, g.agency.user).get_job(g.agency.job);
+        }));
+    });
+}
+
+void catalogue_list(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlCatalogQuoteRepository r(s);
+            return app::catalog_quotes::CatalogQuoteService(r, g.agency.company, g.agency.user)
+                .list_catalog_items();
+        }));
+    });
+}
+
+void quote_list(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlCatalogQuoteRepository r(s);
+            return app::catalog_quotes::CatalogQuoteService(r, g.agency.company, g.agency.user)
+                .list_quotes();
+        }));
+    });
+}
+
+void one_quote(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlCatalogQuoteRepository r(s);
+            return app::catalog_quotes::CatalogQuoteService(r, g.agency.company, g.agency.user)
+                .get_quote(g.agency.quote);
+        }));
+    });
+}
+
+void stock_overview(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlInventoryRepository r(s);
+            return app::inventory::InventoryService(r, g.agency.company, g.agency.user).overview();
+        }));
+    });
+}
+
+void product_card(benchmark::State& state, QUuid product)
+{
+    measure(state, [product] {
+        keep(g.database->run([&](Session& s) {
+            repo::SqlInventoryRepository r(s);
+            return app::inventory::InventoryService(r, g.agency.company, g.agency.user)
+                .get_product_details(product);
+        }));
+    });
+}
+
+void invoice_overview(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlInvoiceRepository r(s);
+            return app::invoices::InvoiceService(r, g.agency.company, g.agency.user).overview();
+        }));
+    });
+}
+
+void one_invoice(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlInvoiceRepository r(s);
+            return app::invoices::InvoiceService(r, g.agency.company, g.agency.user)
+                .get_details(g.agency.invoice);
+        }));
+    });
+}
+
+void instrument_list(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlInstrumentRepository r(s);
+            return app::instruments::InstrumentService(r, g.agency.company, g.agency.user)
+                .list_instruments();
+        }));
+    });
+}
+
+// The back office's screens: one service over one repository.
+template <typename Call> void backoffice(benchmark::State& state, Call call)
+{
+    measure(state, [&call] {
+        keep(g.database->run([&](Session& s) {
+            repo::SqlBackofficeRepository r(s);
+            app::backoffice::BackofficeService service(r, g.agency.company, g.agency.user);
+            return call(service);
+        }));
+    });
+}
+
+// Writes: one posting on a box, account, card or party holding many rows.
+
+void cash_posting(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlCashRepository r(s);
+            return app::cash::CashService(r, g.agency.company, g.agency.user)
+                .add_transaction({ .cash_account_id = g.agency.main_box,
+                    .transaction_type = QStringLiteral("inflow"),
+                    .transaction_date = now(),
+                    .amount = Decimal::parse("10.00"),
+                    .document_no = QString::fromLatin1(kBenchDocument) });
+        }));
+    });
+    g.server->exec(
+        std::string("DELETE FROM cash_transactions WHERE document_no = '") + kBenchDocument + "'");
+}
+
+void bank_posting(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlBankRepository r(s);
+            return app::bank::BankService(r, g.agency.company, g.agency.user)
+                .add_transaction({ .bank_account_id = g.agency.main_bank,
+                    .transaction_type = QStringLiteral("inflow"),
+                    .transaction_date = now(),
+                    .amount = Decimal::parse("10.00"),
+                    .fee_amount = Decimal::parse("0.00"),
+                    .reference_no = QString::fromLatin1(kBenchDocument) });
+        }));
+    });
+    g.server->exec(
+        std::string("DELETE FROM bank_transactions WHERE reference_no = '") + kBenchDocument + "'");
+}
+
+void card_posting(benchmark::State& state)
+{
+    bool charge = true; // a charge, then its payment: the debt stays where it was
+    measure(state, [&charge] {
+        keep(g.database->run([&](Session& s) {
+            repo::SqlCreditCardRepository r(s);
+            return app::credit_cards::CreditCardService(r, g.agency.company, g.agency.user)
+                .add_transaction({ .credit_card_id = g.agency.card,
+                    .transaction_type = QString::fromLatin1(charge ? "charge" : "payment"),
+                    .transaction_date = now(),
+                    .amount = Decimal::parse("1.00"),
+                    .document_no = QString::fromLatin1(kBenchDocument) });
+        }));
+        charge = !charge;
+    });
+    g.server->exec(std::string("DELETE FROM credit_card_transactions WHERE document_no = '")
+        + kBenchDocument + "'");
+}
+
+void party_posting(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlPartyRepository r(s);
+            return app::parties::PartyService(r, g.agency.company, g.agency.user)
+                .add_party_transaction({ .party_id = g.agency.busy_party,
+                    .transaction_type = QStringLiteral("debit"),
+                    .transaction_date = now(),
+                    .amount = Decimal::parse("10.00"),
+                    .document_no = QString::fromLatin1(kBenchDocument),
+                    .currency = QStringLiteral("TRY") });
+        }));
+    });
+    g.server->exec(
+        std::string("DELETE FROM party_transactions WHERE document_no = '") + kBenchDocument + "'");
+}
+
+// The login to the main window: the password check with the company, then the start of the
+// main window (roles, role codes, the company's settings), as the application runs them.
+
+app::identity::AuthenticatedUser sign_in()
+{
+    return app::identity::run_login_committing_failure<Session>(
+        [](auto&& body) { g.database->run(body); },
+        [](Session& session) {
+            repo::SqlUserRepository users(session);
+            const erp::core::BcryptPasswordHasher hasher;
+            app::identity::AuthenticationService service(users, hasher);
+            auto user = service.login({ QStringLiteral("admin"), password() });
+            erp::infrastructure::bootstrap::ensure_default_company(session);
+            return user;
+        });
+}
+
+void login_password_check(benchmark::State& state)
+{
+    measure(state, [] { keep(sign_in()); });
+}
+
+void login_main_window(benchmark::State& state)
+{
+    measure(state, [] {
+        g.database->run([](Session& s) {
+            repo::SqlBackofficeRepository r(s);
+            app::backoffice::BackofficeService service(r, g.agency.company, g.agency.user);
+            service.initialize_admin();
+            repo::SqlUserRepository users(s);
+            keep(users.list_role_codes(g.agency.user, g.agency.company));
+            keep(service.get_company_settings());
+        });
+    });
+}
+
+// The table: one row per call, over the repetitions.
+class TableReporter : public benchmark::BenchmarkReporter {
+public:
+    explicit TableReporter(std::string size)
+        : size_(std::move(size))
+    {
+    }
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) {
+                if (run.error_occurred)
+                    std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(),
+                        run.error_message.c_str());
+                continue;
+            }
+            Row& row = rows_[run.run_name.function_name];
+            if (row.order == 0)
+                row.order = ++seen_;
+            row.times.push_back(run.GetAdjustedRealTime());
+            row.statements.push_back(run.counters.at("statements"));
+            row.server.push_back(run.counters.at("server_ms"));
+        }
+    }
+    void Finalize() override
+    {
+        std::vector<std::pair<int, std::string>> order;
+        for (const auto& [name, row] : rows_)
+            order.emplace_back(row.order, name);
+        std::sort(order.begin(), order.end());
+        std::printf("\n| call (%s) | median ms | spread ms | statements | server ms | ratio | "
+                    "target |\n|---|---:|---:|---:|---:|---:|---|\n",
+            size_.c_str());
+        for (const auto& [_, name] : order) {
+            Row row = rows_.at(name);
+            const double time = median(row.times);
+            const double server = median(row.server);
+            const auto [low, high] = std::minmax_element(row.times.begin(), row.times.end());
+            const bool met = time <= 1.5 * server + 1.0;
+            std::printf("| %s | %.2f | %.2f–%.2f | %.1f | %.2f | %.2f | %s |\n", name.c_str(), time,
+                *low, *high, median(row.statements), server, server > 0 ? time / server : 0.0,
+                met ? "met" : "missed");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    struct Row {
+        int order = 0;
+        std::vector<double> times, statements, server;
+    };
+    static double median(std::vector<double> values)
+    {
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    }
+    std::string size_;
+    std::map<std::string, Row> rows_;
+    int seen_ = 0;
+};
+
+template <typename Function> void add(const char* name, Function function)
+{
+    benchmark::RegisterBenchmark(name, function)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(0.3)
+        ->Repetitions(5);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string size = "small";
+    bool generate_only = false;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--size=", 0) == 0)
+            size = argument.substr(7);
+        else if (argument == "--generate-only")
+            generate_only = true;
+        else
+            rest.push_back(argv[i]);
+    }
+    const int scale = scale_of(size);
+    const std::string url = environment("ERP_BENCH_DATABASE_URL");
+
+    erp::core::Settings settings;
+    settings.database_url = QString::fromStdString(url);
+    db::Database database(settings);
+    prepare(database, url, scale);
+    if (generate_only)
+        return 0;
+    ServerClock server(url);
+    g = Bench { &database, &server, find_agency(url) };
+
+    add("floor: one trivial statement", floor_call);
+    add("party list with balances", party_list);
+    add("one party's statement", [](benchmark::State& s) { party_statement(s, g.agency.party); });
+    add("largest party's statement",
+        [](benchmark::State& s) { party_statement(s, g.agency.busy_party); });
+    add("cash box list", cash_list);
+    add("main cash box statement", cash_statement);
+    add("bank account list", bank_list);
+    add("main bank account statement", bank_statement);
+    add("credit card list", card_list);
+    add("income and expense overview", income_expense_overview);
+    add("employee list", employee_list);
+    add("stock overview", stock_overview);
+    add("one product", [](benchmark::State& s) { product_card(s, g.agency.product); });
+    add("busiest product", [](benchmark::State& s) { product_card(s, g.agency.busy_product); });
+    add("invoice overview", invoice_overview);
+    add("one invoice", one_invoice);
+    add("cheque and note list", instrument_list);
+    add("sales order list", [](benchmark::State& s) {
+        backoffice(s, [](auto& b) { return b.list_orders(QStringLiteral("sales")); });
+    });
+    add("offer list",
+        [](benchmark::State& s) { backoffice(s, [](auto& b) { return b.list_offers(); }); });
+    add("document list",
+        [](benchmark::State& s) { backoffice(s, [](auto& b) { return b.list_documents(); }); });
+    add("reminders",
+        [](benchmark::State& s) { backoffice(s, [](auto& b) { return b.list_reminders(); }); });
+    add("dashboard snapshot",
+        [](benchmark::State& s) { backoffice(s, [](auto& b) { return b.dashboard_snapshot(); }); });
+    add("report snapshot",
+        [](benchmark::State& s) { backoffice(s, [](auto& b) { return b.report_snapshot(); }); });
+    add("job list", job_list);
+    add("job overview", job_overview);
+    add("one job", one_job);
+    add("service catalogue", catalogue_list);
+    add("quote list", quote_list);
+    add("one quote", one_quote);
+    add("posting: cash box", cash_posting);
+    add("posting: bank account", bank_posting);
+    add("posting: credit card", card_posting);
+    add("posting: largest party", party_posting);
+    add("login: password check", login_password_check);
+    add("login: main window start", login_main_window);
+
+    int count = int(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    TableReporter table(size);
+    benchmark::RunSpecifiedBenchmarks(&table);
+    benchmark::Shutdown();
+    return 0;
+}
