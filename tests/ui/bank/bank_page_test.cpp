@@ -136,7 +136,7 @@ TEST_F(BankPageTest, RowsCardsSearchAndFooter)
 {
     fake.accounts = { account("Ova", kIban, "TRY", "1000.25", true, QStringLiteral("Merkez")),
         account("Kuzey", "TR000000000000000000000001", "TRY", "-0.25", false),
-        account("Liman Bank", "TR000000000000000000000002", "USD", "50"),
+        account("Yakın Bank", "TR000000000000000000000002", "USD", "50"),
         account("HSBC", "GB29NWBK60161331926819", "GBP", "3") };
     auto page = open();
     const auto rows = visible_rows(table(*page));
@@ -155,7 +155,7 @@ TEST_F(BankPageTest, RowsCardsSearchAndFooter)
     EXPECT_EQ(visible_rows(table(*page)).size(), 1U);
     search->setText("TR330006"); // the grouped form is what is searched
     EXPECT_EQ(visible_rows(table(*page)).size(), 0U);
-    search->setText("YAPI");
+    search->setText("YAKIN");
     EXPECT_EQ(footer(*page), "1 gösteriliyor · Toplam 4 banka hesabı");
     EXPECT_EQ(metrics(*page), (QStringList { "4", "₺1.000,00", "3" }));
 }
