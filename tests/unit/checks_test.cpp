@@ -29,15 +29,19 @@ TEST(Checks, TextPresenceLengthAndVocabulary)
     // Limits count code points: a surrogate pair is one character.
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     EXPECT_EQ(refusal_of([&] { check_max_chars(emoji + emoji, 2, "uzun"); }), std::nullopt);
-    EXPECT_EQ(refusal_of([&] { check_max_chars(emoji + emoji + "a", 2, "uzun"); }),
-        validation("uzun"));
-    EXPECT_EQ(refusal_of([] { check_max_chars(std::optional<QString>(), 0, "uzun"); }),
-        std::nullopt);
+    EXPECT_EQ(
+        refusal_of([&] { check_max_chars(emoji + emoji + "a", 2, "uzun"); }), validation("uzun"));
+    EXPECT_EQ(
+        refusal_of([] { check_max_chars(std::optional<QString>(), 0, "uzun"); }), std::nullopt);
     EXPECT_EQ(max_chars_text(QStringLiteral("Belge numarası"), 50),
         "Belge numarası en fazla 50 karakter olabilir.");
-    EXPECT_EQ(refusal_of([] { check_one_of(QStringLiteral("bank"), { "cash", "bank" }, "tür"); }),
+    EXPECT_EQ(refusal_of([] {
+        check_one_of(QStringLiteral("bank"), { "cash", "bank" }, "tür");
+    }),
         std::nullopt);
-    EXPECT_EQ(refusal_of([] { check_one_of(QStringLiteral("Bank"), { "cash", "bank" }, "tür"); }),
+    EXPECT_EQ(refusal_of([] {
+        check_one_of(QStringLiteral("Bank"), { "cash", "bank" }, "tür");
+    }),
         validation("tür"));
     EXPECT_EQ(found_or(std::optional<int>(3), QStringLiteral("yok")), 3);
     EXPECT_EQ(refusal_of([] { (void)found_or(std::optional<int>(), QStringLiteral("yok")); }),
@@ -74,8 +78,8 @@ TEST(Checks, NumbersMustFitTheirColumn)
 TEST(Checks, DatesMustBeRealAndStorable)
 {
     EXPECT_EQ(refusal_of([] { check_date(QDate(2026, 2, 28)); }), std::nullopt);
-    EXPECT_EQ(refusal_of([] { check_date(QDate()); }),
-        validation("Tarih geçerli bir tarih olmalıdır."));
+    EXPECT_EQ(
+        refusal_of([] { check_date(QDate()); }), validation("Tarih geçerli bir tarih olmalıdır."));
     EXPECT_EQ(refusal_of([] { check_date(QDate(10000, 1, 1), "Vade tarihi"); }),
         validation("Vade tarihi geçerli bir tarih olmalıdır."));
     EXPECT_EQ(refusal_of([] { check_date(QDateTime()); }),

@@ -60,8 +60,8 @@ bool fits_column(const core::Decimal& value, NumericColumn column, core::Roundin
     return value.quantize(column.scale, rounding).abs() < bound;
 }
 
-core::Decimal checked_number(const core::Decimal& value, NumericColumn column, const QString& text,
-    core::Rounding rounding)
+core::Decimal checked_number(
+    const core::Decimal& value, NumericColumn column, const QString& text, core::Rounding rounding)
 {
     if (!fits_column(value, column, rounding)) {
         throw core::ValidationError(text);

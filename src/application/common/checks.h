@@ -85,7 +85,8 @@ core::Decimal checked_number(const core::Decimal& value, NumericColumn column, c
 
 // An amount to 0.01 (half to even unless asked), refused with
 // "<label> izin verilen en büyük değeri aşıyor." when its column cannot hold it.
-core::Decimal checked_money(const core::Decimal& value, const QString& label = QStringLiteral("Tutar"),
+core::Decimal checked_money(const core::Decimal& value,
+    const QString& label = QStringLiteral("Tutar"),
     core::Rounding rounding = core::Rounding::HalfEven);
 
 // The consistent sentence for a number too large for its column.

@@ -141,8 +141,8 @@ TEST_F(BankPageTest, RowsCardsSearchAndFooter)
     auto page = open();
     const auto rows = visible_rows(table(*page));
     EXPECT_EQ(rows[0],
-        (QStringList { "Ova", "Merkez", "123", "TR33 0006 1005 1978 6457 8413 26", "TRY",
-            "₺10,00", "₺0,00", "₺0,00", "₺1,50", "₺1.000,25", "Aktif" }));
+        (QStringList { "Ova", "Merkez", "123", "TR33 0006 1005 1978 6457 8413 26", "TRY", "₺10,00",
+            "₺0,00", "₺0,00", "₺1,50", "₺1.000,25", "Aktif" }));
     EXPECT_EQ(rows[1][1], "");
     EXPECT_EQ(rows[1][10], "Pasif");
     EXPECT_EQ(rows[2][9], "$50,00");
@@ -325,8 +325,8 @@ TEST_F(BankPageTest, StatementWithFees)
         EXPECT_TRUE(labels.contains("IBAN: TR33 0006 1005 1978 6457 8413 26"));
         EXPECT_TRUE(labels.contains("Banka Masrafı"));
         EXPECT_EQ(visible_rows(*dialog.table()).front(),
-            (QStringList { "03.02.2026 23:59", "Transfer Çıkış", "EFT-9", "", "Yıldız Bank · ****0002",
-                "", "€20,00", "€1,50", "€80,00" }));
+            (QStringList { "03.02.2026 23:59", "Transfer Çıkış", "EFT-9", "",
+                "Yıldız Bank · ****0002", "", "€20,00", "€1,50", "€80,00" }));
         press(dialog, "Kapat");
     });
     erp::testing::select_row(table(*page), 0);

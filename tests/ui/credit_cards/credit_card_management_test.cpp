@@ -203,8 +203,8 @@ TEST_F(CreditCardManagementTest, RowsSummaryAndTheStatusButton)
         (QStringList { "Yıldız Bank", "Gezgin", "**** 1234", "Ayşe Yılmaz", "TRY", "₺50.000,00",
             "₺1.234,50", "₺48.765,50", "Aktif" }));
     EXPECT_EQ(rows[1],
-        (QStringList { "Kuzey", "Artı", "**** 0042", "", "USD", "$1.000,00", "$999,99", "$0,01",
-            "Pasif" }));
+        (QStringList {
+            "Kuzey", "Artı", "**** 0042", "", "USD", "$1.000,00", "$999,99", "$0,01", "Pasif" }));
     EXPECT_EQ(rows[2][7], "₺0,00");
     EXPECT_EQ(table(*dialog).item(1, 0)->data(Qt::UserRole).toUuid(), fake.cards[1].id);
     EXPECT_EQ(table(*dialog).item(0, 6)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
