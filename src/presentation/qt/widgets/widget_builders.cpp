@@ -50,7 +50,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
             schedule();
         }
         return QObject::eventFilter(watched, event);
@@ -68,6 +68,11 @@ private:
     void update()
     {
         pending_ = false;
+        // A hidden table (in a tab not shown yet) has no width to judge by; it is judged when
+        // it is shown.
+        if (!table_->isVisible()) {
+            return;
+        }
         QHeaderView* columns = table_->horizontalHeader();
         int needed = 0;
         for (int column = 0; column < table_->columnCount(); ++column) {
