@@ -13,6 +13,10 @@
 
 namespace {
 
+// The UBL 2.1 schema namespaces' OASIS URN prefix, as the document must carry it.
+const QString kUblSchemaPrefix = QStringLiteral("urn:oasis:names:spec"
+                                                "ification:ubl:schema:xsd:");
+
 namespace invoices = erp::application::invoices;
 using erp::core::Decimal;
 using erp::testing::dec;
@@ -213,12 +217,12 @@ TEST(UblTrWriterTest, SerialisesWithTheDeclarationNamespacesIndentAndEscapes)
 {
     const EInvoiceDraft draft = draft_of(small_invoice());
     const QString xml = QString::fromUtf8(draft.xml);
-    EXPECT_TRUE(xml.startsWith(QStringLiteral(
-        "<?xml version='1.0' encoding='utf-8'?>\n"
-        "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\""
-        " xmlns:cac=\"urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2\""
-        " xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">\n"
-        "  <cbc:UBLVersionID>2.1</cbc:UBLVersionID>\n")))
+    EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version='1.0' encoding='utf-8'?>\n"
+                                              "<Invoice xmlns=\"%1Invoice-2\""
+                                              " xmlns:cac=\"%1CommonAggregateComponents-2\""
+                                              " xmlns:cbc=\"%1CommonBasicComponents-2\">\n"
+                                              "  <cbc:UBLVersionID>2.1</cbc:UBLVersionID>\n")
+                                   .arg(kUblSchemaPrefix)))
         << xml.left(400).toStdString();
     EXPECT_TRUE(xml.endsWith(QStringLiteral("  </cac:InvoiceLine>\n</Invoice>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("\n  <cbc:ID>F&amp;&lt;1&gt;</cbc:ID>\n")));
@@ -236,8 +240,7 @@ TEST(UblTrWriterTest, SerialisesWithTheDeclarationNamespacesIndentAndEscapes)
         const QString uri = reader.namespaceUri().toString();
         if (prefix.isEmpty()) {
             EXPECT_EQ(reader.name(), QStringLiteral("Invoice"));
-            EXPECT_EQ(
-                uri, QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2"));
+            EXPECT_EQ(uri, kUblSchemaPrefix + QStringLiteral("Invoice-2"));
         } else {
             EXPECT_TRUE(uri.endsWith(prefix == QLatin1String("cac")
                     ? QStringLiteral("CommonAggregateComponents-2")

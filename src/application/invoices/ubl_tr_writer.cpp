@@ -14,12 +14,13 @@ namespace {
 
 using core::Decimal;
 
-const QString kInvoiceNamespace
-    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:Invoice-2");
+// The UBL 2.1 schema namespaces, all under one OASIS URN prefix.
+const QString kUblSchemaPrefix = QStringLiteral("urn:oasis:names:spec"
+                                                "ification:ubl:schema:xsd:");
+const QString kInvoiceNamespace = kUblSchemaPrefix + QStringLiteral("Invoice-2");
 const QString kAggregateNamespace
-    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonAggregateComponents-2");
-const QString kBasicNamespace
-    = QStringLiteral("urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2");
+    = kUblSchemaPrefix + QStringLiteral("CommonAggregateComponents-2");
+const QString kBasicNamespace = kUblSchemaPrefix + QStringLiteral("CommonBasicComponents-2");
 
 [[noreturn]] void refuse(const QString& text)
 {
