@@ -40,9 +40,10 @@ public:
     // Two letters, two digits, 11 to 30 letters or digits; check digits are not verified.
     static bool is_valid_iban(const QString& normalized_iban);
 
-private:
+    // The totals alone, without the statement: what a check before a write reads.
     BankAccountSummary summary_of(const QUuid& bank_account_id);
 
+private:
     BankRepository& repository_;
     QUuid company_id_;
     QUuid user_id_;

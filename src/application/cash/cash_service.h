@@ -34,9 +34,10 @@ public:
     std::pair<CashAccountDetails, CashAccountDetails> transfer(
         const CreateCashTransferCommand& command);
 
-private:
+    // The totals alone, without the statement: what a check before a write reads.
     CashAccountSummary summary_of(const QUuid& cash_account_id);
 
+private:
     CashRepository& repository_;
     QUuid company_id_;
     QUuid user_id_;

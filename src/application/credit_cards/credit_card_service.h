@@ -26,9 +26,10 @@ public:
     // Returns the card read again after the write.
     CreditCardDetails add_transaction(const CreateCreditCardTransactionCommand& command);
 
-private:
+    // The totals alone, without the statement: what a check before a write reads.
     CreditCardSummary summary_of(const QUuid& credit_card_id);
 
+private:
     CreditCardRepository& repository_;
     QUuid company_id_;
     QUuid user_id_;

@@ -201,7 +201,7 @@ IncomeExpenseService::Settled IncomeExpenseService::normalize_entry(
         if (is_expense) {
             cash_repository_.lock_accounts(company_id_, { *n.cash_account_id });
         }
-        const cash::CashAccountSummary box = cash_.get_details(*n.cash_account_id).account;
+        const cash::CashAccountSummary box = cash_.summary_of(*n.cash_account_id);
         if (!box.is_active) {
             throw BusinessRuleError("Pasif kasa gelir/gider işleminde kullanılamaz.");
         }
@@ -225,7 +225,7 @@ IncomeExpenseService::Settled IncomeExpenseService::normalize_entry(
             throw BusinessRuleError("Kredi kartı ödeme altyapısı kullanılamıyor.");
         }
         card_repository_->lock_card(company_id_, *n.credit_card_id);
-        const credit_cards::CreditCardSummary card = cards_->get_details(*n.credit_card_id).card;
+        const credit_cards::CreditCardSummary card = cards_->summary_of(*n.credit_card_id);
         if (!card.is_active) {
             throw BusinessRuleError("Pasif kredi kartı gelir/gider işleminde kullanılamaz.");
         }
@@ -251,7 +251,7 @@ IncomeExpenseService::Settled IncomeExpenseService::normalize_entry(
         if (is_expense) {
             bank_repository_->lock_accounts(company_id_, { *n.bank_account_id });
         }
-        const bank::BankAccountSummary account = bank_->get_details(*n.bank_account_id).account;
+        const bank::BankAccountSummary account = bank_->summary_of(*n.bank_account_id);
         if (!account.is_active) {
             throw BusinessRuleError("Pasif banka gelir/gider işleminde kullanılamaz.");
         }
@@ -410,7 +410,7 @@ IncomeExpenseOverview IncomeExpenseService::reimburse_personal_expense(
     }
     if (command.cash_account_id) {
         cash_repository_.lock_accounts(company_id_, { *command.cash_account_id });
-        const cash::CashAccountSummary box = cash_.get_details(*command.cash_account_id).account;
+        const cash::CashAccountSummary box = cash_.summary_of(*command.cash_account_id);
         if (!box.is_active) {
             throw BusinessRuleError("Pasif kasa geri ödemede kullanılamaz.");
         }
@@ -425,8 +425,7 @@ IncomeExpenseOverview IncomeExpenseService::reimburse_personal_expense(
             throw BusinessRuleError("Banka ödeme altyapısı kullanılamıyor.");
         }
         bank_repository_->lock_accounts(company_id_, { *command.bank_account_id });
-        const bank::BankAccountSummary account
-            = bank_->get_details(*command.bank_account_id).account;
+        const bank::BankAccountSummary account = bank_->summary_of(*command.bank_account_id);
         if (!account.is_active) {
             throw BusinessRuleError("Pasif banka hesabı geri ödemede kullanılamaz.");
         }
@@ -441,8 +440,7 @@ IncomeExpenseOverview IncomeExpenseService::reimburse_personal_expense(
             throw BusinessRuleError("Kredi kartı ödeme altyapısı kullanılamıyor.");
         }
         card_repository_->lock_card(company_id_, *command.credit_card_id);
-        const credit_cards::CreditCardSummary card
-            = cards_->get_details(*command.credit_card_id).card;
+        const credit_cards::CreditCardSummary card = cards_->summary_of(*command.credit_card_id);
         if (!card.is_active) {
             throw BusinessRuleError("Pasif kredi kartı geri ödemede kullanılamaz.");
         }

@@ -28,7 +28,7 @@ PartyDetails PartyBankSettlementService::post(
     const PartyDetails party = settlement::postable_party(parties, command.party_id);
     // Held to the end of the unit of work, so the balance checked below is the one paid from.
     bank_repository_.lock_accounts(company_id_, { bank_account_id });
-    const bank::BankAccountDetails account = bank.get_details(bank_account_id);
+    const bank::BankAccountSummary account = bank.summary_of(bank_account_id);
     settlement::check_account(
         {
             .inactive = QStringLiteral("Pasif banka tahsilat veya ödeme işleminde kullanılamaz."),
@@ -36,8 +36,7 @@ PartyDetails PartyBankSettlementService::post(
                 "Cari hareketinin para birimi ile seçilen bankanın para birimi aynı olmalıdır."),
             .short_balance = QStringLiteral("Seçilen banka bakiyesi ödeme işlemi için yetersiz."),
         },
-        account.account.is_active, account.account.currency, account.account.balance, command,
-        collection);
+        account.is_active, account.currency, account.balance, command, collection);
 
     PartyDetails posted = parties.add_party_transaction(command);
     bank.add_transaction(bank::CreateBankTransactionCommand {

@@ -28,7 +28,7 @@ PartyDetails PartyCashSettlementService::post(
     const PartyDetails party = settlement::postable_party(parties, command.party_id);
     // Held to the end of the unit of work, so the balance checked below is the one paid from.
     cash_repository_.lock_accounts(company_id_, { cash_account_id });
-    const cash::CashAccountDetails box = cash.get_details(cash_account_id);
+    const cash::CashAccountSummary box = cash.summary_of(cash_account_id);
     settlement::check_account(
         {
             .inactive = QStringLiteral("Pasif kasa tahsilat veya ödeme işleminde kullanılamaz."),
@@ -36,7 +36,7 @@ PartyDetails PartyCashSettlementService::post(
                 "Cari hareketinin para birimi ile seçilen kasanın para birimi aynı olmalıdır."),
             .short_balance = QStringLiteral("Seçilen kasa bakiyesi ödeme işlemi için yetersiz."),
         },
-        box.account.is_active, box.account.currency, box.account.balance, command, collection);
+        box.is_active, box.currency, box.balance, command, collection);
 
     PartyDetails posted = parties.add_party_transaction(command);
     cash.add_transaction(cash::CreateCashTransactionCommand {
