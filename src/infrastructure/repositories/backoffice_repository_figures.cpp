@@ -17,54 +17,67 @@ using database::SqlRow;
 
 namespace {
 
+// The figures both screens share, each table read once, as one-row sums in the FROM list.
 // $1 is the company, $2 today. Live rows only; every currency is added as it is.
-//   balances: each account's debit less credit (0 without rows);
-//   stock: each product's quantity over all warehouses (0 without movements).
-constexpr std::string_view kCommonFigures = R"sql(
-WITH balances AS (
-    SELECT COALESCE(SUM(t.debit - t.credit), 0) AS balance
-    FROM parties p
-    LEFT JOIN party_transactions t
-           ON t.party_id = p.id AND t.company_id = p.company_id AND t.is_deleted = false
-    WHERE p.company_id = $1 AND p.is_deleted = false
-    GROUP BY p.id
-), stock AS (
-    SELECT p.purchase_price, p.minimum_stock, p.is_active, COALESCE(q.quantity, 0) AS quantity
-    FROM products p
-    LEFT JOIN (SELECT product_id, SUM(quantity_in - quantity_out) AS quantity
-               FROM stock_movements WHERE company_id = $1 AND is_deleted = false
-               GROUP BY product_id) q ON q.product_id = p.id
-    WHERE p.company_id = $1 AND p.is_deleted = false
-)
-SELECT
-    (SELECT COALESCE(SUM(balance) FILTER (WHERE balance > 0), 0) FROM balances) AS receivables,
-    (SELECT COALESCE(-SUM(balance) FILTER (WHERE balance < 0), 0) FROM balances)
-      + (SELECT COALESCE(SUM(e.amount - COALESCE(e.reimbursed_amount, 0)), 0)
-         FROM income_expense_entries e
-         WHERE e.company_id = $1 AND e.is_deleted = false AND e.entry_type = 'expense'
-           AND e.payment_channel IN ('personal', 'payable')
-           AND e.amount > COALESCE(e.reimbursed_amount, 0)) AS payables,
-    (SELECT COALESCE(SUM(a.opening_balance), 0) FROM cash_accounts a
-     WHERE a.company_id = $1 AND a.is_deleted = false)
-      + (SELECT COALESCE(SUM(CASE WHEN t.transaction_type IN ('inflow', 'transfer_in') THEN t.amount
-                                  WHEN t.transaction_type IN ('outflow', 'transfer_out') THEN -t.amount
-                                  ELSE 0 END), 0)
-         FROM cash_transactions t
-         JOIN cash_accounts a ON a.id = t.cash_account_id AND a.company_id = t.company_id
-                             AND a.is_deleted = false
-         WHERE t.company_id = $1 AND t.is_deleted = false) AS cash_total,
-    (SELECT COALESCE(SUM(a.opening_balance), 0) FROM bank_accounts a
-     WHERE a.company_id = $1 AND a.is_deleted = false)
-      + (SELECT COALESCE(SUM(CASE WHEN t.transaction_type IN ('inflow', 'transfer_in') THEN t.amount
-                                  WHEN t.transaction_type IN ('outflow', 'transfer_out') THEN -t.amount
-                                  ELSE 0 END - t.fee_amount), 0)
-         FROM bank_transactions t
-         JOIN bank_accounts a ON a.id = t.bank_account_id AND a.company_id = t.company_id
-                             AND a.is_deleted = false
-         WHERE t.company_id = $1 AND t.is_deleted = false) AS bank_total,
-    (SELECT COALESCE(SUM(purchase_price * quantity), 0) FROM stock) AS stock_value,
-    (SELECT count(*) FROM stock WHERE is_active AND quantity <= minimum_stock) AS low_stock_count
-)sql";
+//   party_sums: the live parties' balances as the database keeps them (party_balances);
+//   entry_sums: expenses still owed to a person or a supplier, and the all-time totals;
+//   stock_sums: each product's quantity over all warehouses (0 without movements).
+constexpr std::string_view kCommonSums = R"sql(
+(SELECT COALESCE(SUM(b.balance) FILTER (WHERE b.balance > 0), 0) AS receivables,
+        COALESCE(-SUM(b.balance) FILTER (WHERE b.balance < 0), 0) AS party_payables
+ FROM party_balances b
+ JOIN parties p ON p.id = b.party_id AND p.company_id = b.company_id AND p.is_deleted = false
+ WHERE b.company_id = $1
+) party_sums,
+(SELECT COALESCE(SUM(e.amount - COALESCE(e.reimbursed_amount, 0)) FILTER (
+            WHERE e.entry_type = 'expense' AND e.payment_channel IN ('personal', 'payable')
+              AND e.amount > COALESCE(e.reimbursed_amount, 0)), 0) AS open_expenses,
+        COALESCE(SUM(e.amount) FILTER (WHERE e.entry_type = 'income'), 0) AS income_total,
+        COALESCE(SUM(e.amount) FILTER (WHERE e.entry_type = 'expense'), 0) AS expense_total,
+        COALESCE(SUM(e.amount) FILTER (
+            WHERE e.entry_type = 'income' AND e.source_type = 'job_settlement'
+              AND e.entry_date >= $3::date AND e.entry_date < $4::date), 0) AS month_collections
+ FROM income_expense_entries e
+ WHERE e.company_id = $1 AND e.is_deleted = false
+) entry_sums,
+(SELECT COALESCE(SUM(a.opening_balance), 0) + COALESCE(SUM(x.net), 0) AS cash_total
+ FROM cash_accounts a
+ LEFT JOIN (SELECT t.cash_account_id,
+                   SUM(CASE WHEN t.transaction_type IN ('inflow', 'transfer_in') THEN t.amount
+                            WHEN t.transaction_type IN ('outflow', 'transfer_out') THEN -t.amount
+                            ELSE 0 END) AS net
+            FROM cash_transactions t
+            WHERE t.company_id = $1 AND t.is_deleted = false
+            GROUP BY t.cash_account_id) x ON x.cash_account_id = a.id
+ WHERE a.company_id = $1 AND a.is_deleted = false
+) cash_sums,
+(SELECT COALESCE(SUM(a.opening_balance), 0) + COALESCE(SUM(x.net), 0) AS bank_total
+ FROM bank_accounts a
+ LEFT JOIN (SELECT t.bank_account_id,
+                   SUM(CASE WHEN t.transaction_type IN ('inflow', 'transfer_in') THEN t.amount
+                            WHEN t.transaction_type IN ('outflow', 'transfer_out') THEN -t.amount
+                            ELSE 0 END - t.fee_amount) AS net
+            FROM bank_transactions t
+            WHERE t.company_id = $1 AND t.is_deleted = false
+            GROUP BY t.bank_account_id) x ON x.bank_account_id = a.id
+ WHERE a.company_id = $1 AND a.is_deleted = false
+) bank_sums,
+(SELECT COALESCE(SUM(p.purchase_price * COALESCE(q.quantity, 0)), 0) AS stock_value,
+        count(*) FILTER (WHERE p.is_active AND COALESCE(q.quantity, 0) <= p.minimum_stock)
+            AS low_stock_count
+ FROM products p
+ LEFT JOIN (SELECT product_id, SUM(quantity_in - quantity_out) AS quantity
+            FROM stock_movements WHERE company_id = $1 AND is_deleted = false
+            GROUP BY product_id) q ON q.product_id = p.id
+ WHERE p.company_id = $1 AND p.is_deleted = false
+) stock_sums)sql";
+
+// The shared figures' columns, as both screens read them.
+constexpr std::string_view kCommonColumns = R"sql(
+SELECT party_sums.receivables,
+       party_sums.party_payables + entry_sums.open_expenses AS payables,
+       cash_sums.cash_total, bank_sums.bank_total,
+       stock_sums.stock_value, stock_sums.low_stock_count)sql";
 
 // Invoice grand totals of one type, not cancelled, dated from `start` up to `finish`.
 std::string invoice_total(const char* type, const std::string& start, const std::string& finish)
@@ -89,25 +102,28 @@ std::string entry_total(const char* type, const std::string& start, const std::s
 const std::string kAllTime = "'-infinity'::date";
 const std::string kNoEnd = "'infinity'::date";
 
+// $3, $4: the first days of this month and the next.
 std::string report_figures_sql()
 {
-    std::string sql(kCommonFigures);
-    sql += ",\n    " + invoice_total("sales", kAllTime, kNoEnd) + " AS sales_total";
-    sql += ",\n    " + invoice_total("purchase", kAllTime, kNoEnd) + " AS purchase_total";
-    // An entry counts whatever its date.
-    sql += ",\n    (SELECT COALESCE(SUM(e.amount) FILTER (WHERE e.entry_type = 'income'), 0)"
-           " FROM income_expense_entries e WHERE e.company_id = $1 AND e.is_deleted = false)"
-           " AS income_total";
-    sql += ",\n    (SELECT COALESCE(SUM(e.amount) FILTER (WHERE e.entry_type = 'expense'), 0)"
-           " FROM income_expense_entries e WHERE e.company_id = $1 AND e.is_deleted = false)"
-           " AS expense_total";
+    std::string sql(kCommonColumns);
+    sql += ",\n       invoice_sums.sales_total, invoice_sums.purchase_total,"
+           " entry_sums.income_total, entry_sums.expense_total";
     // Every overdue receivable row counts, paid since or not; so does every open instrument
     // past its due date.
-    sql += ",\n    (SELECT count(*) FROM party_transactions t WHERE t.company_id = $1"
+    sql += ",\n       (SELECT count(*) FROM party_transactions t WHERE t.company_id = $1"
            " AND t.is_deleted = false AND t.due_date < $2::date AND t.debit > t.credit)"
            " + (SELECT count(*) FROM negotiable_instruments n WHERE n.company_id = $1"
            " AND n.is_deleted = false AND n.due_date < $2::date"
            " AND n.status IN ('portfolio', 'issued')) AS overdue_count";
+    sql += "\nFROM " + std::string(kCommonSums) + ",";
+    // Grand totals of the invoices that are not cancelled, whatever their date.
+    sql += "\n(SELECT COALESCE(SUM(i.grand_total) FILTER (WHERE i.invoice_type = 'sales'), 0)"
+           " AS sales_total,"
+           " COALESCE(SUM(i.grand_total) FILTER (WHERE i.invoice_type = 'purchase'), 0)"
+           " AS purchase_total"
+           " FROM invoices i WHERE i.company_id = $1 AND i.is_deleted = false"
+           " AND i.status <> 'cancelled' AND i.invoice_date >= "
+        + kAllTime + " AND i.invoice_date < " + kNoEnd + ") invoice_sums";
     return sql;
 }
 
@@ -157,35 +173,35 @@ std::string periods_sql()
 // $3, $4: the first days of this month and the next.
 std::string dashboard_figures_sql()
 {
-    constexpr const char* kLiveJobs
-        = "FROM job_cards j WHERE j.company_id = $1 AND j.is_deleted = false";
-    constexpr const char* kOpen = " AND j.status NOT IN ('delivered', 'completed', 'cancelled')";
-    std::string sql(kCommonFigures);
-    sql += ",\n    " + invoice_total("sales", "$2::date", "($2::date + 1)") + " AS today_sales";
-    sql += ",\n    " + invoice_total("purchase", "$2::date", "($2::date + 1)")
+    std::string sql(kCommonColumns);
+    sql += ",\n       " + invoice_total("sales", "$2::date", "($2::date + 1)") + " AS today_sales";
+    sql += ",\n       " + invoice_total("purchase", "$2::date", "($2::date + 1)")
         + " AS today_purchases";
-    sql += ",\n    (SELECT count(*) FROM negotiable_instruments n WHERE n.company_id = $1"
+    sql += ",\n       (SELECT count(*) FROM negotiable_instruments n WHERE n.company_id = $1"
            " AND n.is_deleted = false AND n.status IN ('portfolio', 'issued')) AS open_instruments";
-    sql += ",\n    (SELECT count(*) FROM orders o WHERE o.company_id = $1 AND o.is_deleted = false"
-           " AND o.status IN ('draft', 'approved')) AS pending_orders";
-    sql += ",\n    (SELECT count(*) FROM financial_reminders r WHERE r.company_id = $1"
+    sql += ",\n       (SELECT count(*) FROM orders o WHERE o.company_id = $1"
+           " AND o.is_deleted = false AND o.status IN ('draft', 'approved')) AS pending_orders";
+    sql += ",\n       (SELECT count(*) FROM financial_reminders r WHERE r.company_id = $1"
            " AND r.is_deleted = false AND r.completed_at IS NULL) AS pending_reminders";
-    sql += ",\n    (SELECT count(*) " + std::string(kLiveJobs) + kOpen + ") AS active_jobs";
-    sql += ",\n    (SELECT count(*) " + std::string(kLiveJobs)
-        + " AND j.status IN ('delivered', 'completed')) AS delivered_jobs";
-    sql += ",\n    (SELECT count(*) " + std::string(kLiveJobs) + ") AS total_jobs";
-    sql += ",\n    (SELECT count(*) " + std::string(kLiveJobs)
-        + " AND j.status <> 'cancelled' AND j.sale_amount > j.collected_amount)"
-          " AS collection_waiting_jobs";
-    sql += ",\n    (SELECT count(*) " + std::string(kLiveJobs) + kOpen
-        + " AND j.due_date < $2::date) AS overdue_jobs";
-    sql += ",\n    (SELECT count(*) " + std::string(kLiveJobs) + kOpen
-        + " AND j.due_date >= $2::date AND j.due_date <= $2::date + 7) AS due_soon_jobs";
+    sql += ",\n       job_counts.*";
     // Job collections only; the bounds are midnights of the database's time zone.
-    sql += ",\n    (SELECT COALESCE(SUM(e.amount), 0) FROM income_expense_entries e"
-           " WHERE e.company_id = $1 AND e.is_deleted = false AND e.entry_type = 'income'"
-           " AND e.source_type = 'job_settlement'"
-           " AND e.entry_date >= $3::date AND e.entry_date < $4::date) AS month_collections";
+    sql += ",\n       entry_sums.month_collections";
+    sql += "\nFROM " + std::string(kCommonSums) + ",";
+    sql += R"sql(
+(SELECT count(*) FILTER (WHERE j.status NOT IN ('delivered', 'completed', 'cancelled'))
+            AS active_jobs,
+        count(*) FILTER (WHERE j.status IN ('delivered', 'completed')) AS delivered_jobs,
+        count(*) AS total_jobs,
+        count(*) FILTER (WHERE j.status <> 'cancelled' AND j.sale_amount > j.collected_amount)
+            AS collection_waiting_jobs,
+        count(*) FILTER (WHERE j.status NOT IN ('delivered', 'completed', 'cancelled')
+                           AND j.due_date < $2::date) AS overdue_jobs,
+        count(*) FILTER (WHERE j.status NOT IN ('delivered', 'completed', 'cancelled')
+                           AND j.due_date >= $2::date AND j.due_date <= $2::date + 7)
+            AS due_soon_jobs
+ FROM job_cards j
+ WHERE j.company_id = $1 AND j.is_deleted = false
+) job_counts)sql";
     return sql;
 }
 
@@ -248,7 +264,10 @@ DashboardSnapshot SqlBackofficeRepository::dashboard_snapshot(const QUuid& compa
 
 ReportSnapshot SqlBackofficeRepository::report_snapshot(const QUuid& company_id, const QDate& today)
 {
-    const SqlRow figures = session_.exec_one(report_figures_sql(), { company_id, today });
+    const QDate month_start = first_of_month(today);
+    const QDate next_month = month_start.addMonths(1);
+    const SqlRow figures
+        = session_.exec_one(report_figures_sql(), { company_id, today, month_start, next_month });
     ReportSnapshot snapshot {
         .receivables = money_at(figures, "receivables"),
         .payables = money_at(figures, "payables"),
@@ -266,7 +285,6 @@ ReportSnapshot SqlBackofficeRepository::report_snapshot(const QUuid& company_id,
         .current_month = {},
     };
 
-    const QDate month_start = first_of_month(today);
     for (const SqlRow& row :
         session_.exec(monthly_sql(), { company_id, month_start.addMonths(-5) })) {
         const QDate start = row.get<QDate>("start");
@@ -284,7 +302,6 @@ ReportSnapshot SqlBackofficeRepository::report_snapshot(const QUuid& company_id,
     // The week runs from its Monday for seven days.
     const QDate monday = today.addDays(1 - today.dayOfWeek());
     const QDate next_monday = monday.addDays(7);
-    const QDate next_month = month_start.addMonths(1);
     const database::SqlResult periods = session_.exec(
         periods_sql(), { company_id, monday, next_monday, month_start, next_month });
     snapshot.weekly = period_from(periods.row(0), QStringLiteral("Bu Hafta"), monday, next_monday);
