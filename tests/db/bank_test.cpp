@@ -67,7 +67,7 @@ protected:
             *fixture_->database, company, user_, opening, currency, active, bank_name);
     }
 
-    static BankAccountDetails add_movement(const QUuid& account, const char* type,
+    static BankAccountSummary add_movement(const QUuid& account, const char* type,
         const char* amount, const char* fee = "0", const QDateTime& date = utc(10))
     {
         return act([&](BankService& service) {
@@ -347,7 +347,7 @@ TEST_F(BankTest, FeesLowerTheBalanceLineByLine)
     add_movement(account, " INFLOW ", "100", "0", utc(2));
     EXPECT_EQ(refusal_of([&] { add_movement(account, "outflow", "1090", "10.01", utc(3)); }),
         rule("Banka bakiyesi bu çıkış ve masraf işlemi için yetersiz."));
-    const BankAccountDetails emptied = add_movement(account, "outflow", "1090", "10", utc(3));
+    const BankAccountSummary emptied = add_movement(account, "outflow", "1090", "10", utc(3));
     add_movement(account, "inflow", "40", "0", utc(1)); // back-dated
 
     const BankAccountDetails read = details(account);
@@ -369,7 +369,7 @@ TEST_F(BankTest, FeesLowerTheBalanceLineByLine)
         EXPECT_EQ(read.transactions[i].fee_amount.to_std_string(), expected[i].fee);
         EXPECT_EQ(read.transactions[i].running_balance.to_std_string(), expected[i].running);
     }
-    EXPECT_EQ(emptied.account.balance.to_std_string(), "0.00");
+    EXPECT_EQ(emptied.balance.to_std_string(), "0.00");
     EXPECT_EQ(read.account.total_inflow.to_std_string(), "140.00");
     EXPECT_EQ(read.account.total_outflow.to_std_string(), "1090.00");
     EXPECT_EQ(read.account.total_fees.to_std_string(), "10.00");
@@ -397,7 +397,7 @@ TEST_F(BankTest, MovementKeepsItsLinkAndReadsZonelessTimeAsUtc)
                 { "name", "Tedarikçi" }, { "risk_limit", Decimal(0) },
                 { "default_currency", "EUR" }, { "is_active", true } });
     });
-    const BankAccountDetails read = act([&](BankService& service) {
+    act([&](BankService& service) {
         return service.add_transaction({ .bank_account_id = account,
             .transaction_type = QStringLiteral("outflow"),
             .transaction_date = QDateTime(QDate(2026, 4, 1), QTime(14, 30), Qt::LocalTime),
@@ -409,6 +409,7 @@ TEST_F(BankTest, MovementKeepsItsLinkAndReadsZonelessTimeAsUtc)
             .source_type = QStringLiteral("party_payment"),
             .source_id = party });
     });
+    const BankAccountDetails read = details(account);
     ASSERT_EQ(read.transactions.size(), 1u);
     EXPECT_EQ(read.transactions[0].transaction_date,
         QDateTime(QDate(2026, 4, 1), QTime(14, 30), Qt::UTC));
@@ -428,7 +429,7 @@ TEST_F(BankTest, TransferChargesTheFeeToTheSourceLegOnly)
     const BankAccountSummary a = new_account("1000");
     const BankAccountSummary b
         = new_account("0", "TRY", true, fixture_->company, QStringLiteral("Hedef"));
-    const auto [source, target] = act([&](BankService& service) {
+    act([&](BankService& service) {
         return service.transfer({ .source_bank_account_id = a.id,
             .target_bank_account_id = b.id,
             .transaction_date = utc(4),
@@ -436,6 +437,8 @@ TEST_F(BankTest, TransferChargesTheFeeToTheSourceLegOnly)
             .fee_amount = dec("5"),
             .reference_no = QStringLiteral(" EFT-9 ") });
     });
+    const BankAccountDetails source = details(a.id);
+    const BankAccountDetails target = details(b.id);
     EXPECT_EQ(source.account.balance.to_std_string(), "495.00");
     EXPECT_EQ(target.account.balance.to_std_string(), "500.00");
     ASSERT_EQ(source.transactions.size(), 1u);
@@ -531,8 +534,43 @@ TEST_F(BankTest, TransferRefusalsInTheirOrder)
     exact.fee_amount = dec("5");
     EXPECT_EQ(act([&](BankService& service) {
         return service.transfer(exact);
-    }).first.account.balance.to_std_string(),
+    }).first.balance.to_std_string(),
         "0.00");
+}
+
+// --- answers of the postings -----------------------------------------------------------------
+
+// A movement answers the account's totals after its write, a transfer those of both accounts,
+// source first: what a later read of each account says.
+TEST_F(BankTest, PostingsAnswerTheTotalsAfterTheWrite)
+{
+    const BankAccountSummary a = new_account("100");
+    const BankAccountSummary b = new_account("5");
+    const auto figures = [](const BankAccountSummary& s) {
+        return s.total_inflow.to_std_string() + " " + s.total_outflow.to_std_string() + " "
+            + s.total_fees.to_std_string() + " " + s.balance.to_std_string();
+    };
+
+    const BankAccountSummary in = add_movement(a.id, "inflow", "30");
+    EXPECT_EQ(figures(in), "30.00 0.00 0.00 130.00");
+    EXPECT_EQ(in, details(a.id).account);
+    const BankAccountSummary out = add_movement(a.id, "outflow", "20", "1.50");
+    EXPECT_EQ(figures(out), "30.00 20.00 1.50 108.50");
+    EXPECT_EQ(out, details(a.id).account);
+
+    const auto [source, target] = act([&](BankService& service) {
+        return service.transfer({ .source_bank_account_id = a.id,
+            .target_bank_account_id = b.id,
+            .transaction_date = utc(11),
+            .amount = dec("40"),
+            .fee_amount = dec("2") });
+    });
+    EXPECT_EQ(source.id, a.id);
+    EXPECT_EQ(figures(source), "30.00 60.00 3.50 66.50");
+    EXPECT_EQ(source, details(a.id).account);
+    EXPECT_EQ(target.id, b.id);
+    EXPECT_EQ(figures(target), "40.00 0.00 0.00 45.00");
+    EXPECT_EQ(target, details(b.id).account);
 }
 
 // --- several desktops on one database --------------------------------------------------------

@@ -66,7 +66,7 @@ protected:
             *fixture_->database, company, user_, opening, currency, active);
     }
 
-    static CashAccountDetails add_movement(
+    static CashAccountSummary add_movement(
         const QUuid& box, const char* type, const char* amount, const QDateTime& date = utc(10))
     {
         return act([&](CashService& service) {
@@ -316,10 +316,10 @@ TEST_F(CashTest, StatementRunsInDateOrderFromTheOpeningBalance)
     const QUuid box = new_box("100").id;
     add_movement(box, "inflow", "50", utc(2));
     add_movement(box, "outflow", "30", utc(3));
-    const CashAccountDetails returned = add_movement(box, " Inflow ", "20", utc(1)); // back-dated
+    const CashAccountSummary returned = add_movement(box, " Inflow ", "20", utc(1)); // back-dated
 
     const CashAccountDetails read = details(box);
-    EXPECT_EQ(returned, read);
+    EXPECT_EQ(returned, read.account);
     ASSERT_EQ(read.transactions.size(), 3u);
     struct Line {
         int day;
@@ -358,9 +358,8 @@ TEST_F(CashTest, StatementRunsInDateOrderFromTheOpeningBalance)
     // A back-dated outflow is checked against the whole balance; earlier lines may go negative.
     EXPECT_EQ(refusal_of([&] { add_movement(box, "outflow", "140.01", utc(1, 6)); }),
         rule("Kasa bakiyesi bu çıkış işlemi için yetersiz."));
-    const CashAccountDetails emptied = add_movement(box, "outflow", "140", utc(1, 6));
-    EXPECT_EQ(emptied.transactions.front().running_balance.to_std_string(), "-40.00");
-    EXPECT_EQ(emptied.account.balance.to_std_string(), "0.00");
+    EXPECT_EQ(add_movement(box, "outflow", "140", utc(1, 6)).balance.to_std_string(), "0.00");
+    EXPECT_EQ(details(box).transactions.front().running_balance.to_std_string(), "-40.00");
 
     // Same date, two user actions: the order they were written in.
     add_movement(box, "inflow", "5", utc(20));
@@ -415,13 +414,15 @@ TEST_F(CashTest, TransferWritesTwoLegsSharingOneNewId)
 {
     const CashAccountSummary a = new_box("100");
     const CashAccountSummary b = new_box("0");
-    const auto [source, target] = act([&](CashService& service) {
+    act([&](CashService& service) {
         return service.transfer({ .source_cash_account_id = a.id,
             .target_cash_account_id = b.id,
             .transaction_date = utc(4),
             .amount = dec("50"),
             .document_no = QStringLiteral(" V-1 ") });
     });
+    const CashAccountDetails source = details(a.id);
+    const CashAccountDetails target = details(b.id);
     EXPECT_EQ(source.account.balance.to_std_string(), "50.00");
     EXPECT_EQ(target.account.balance.to_std_string(), "50.00");
     ASSERT_EQ(source.transactions.size(), 1u);
@@ -457,9 +458,9 @@ TEST_F(CashTest, TransferWritesTwoLegsSharingOneNewId)
             .amount = dec("50"),
             .description = QStringLiteral(" Gün sonu ") });
     });
-    EXPECT_EQ(second.first.account.balance.to_std_string(), "0.00");
-    EXPECT_EQ(second.second.transactions[1].description, QStringLiteral("Gün sonu"));
-    EXPECT_NE(stored_row(second.first.transactions[1].id).get<QUuid>("source_id"),
+    EXPECT_EQ(second.first.balance.to_std_string(), "0.00");
+    EXPECT_EQ(details(b.id).transactions[1].description, QStringLiteral("Gün sonu"));
+    EXPECT_NE(stored_row(details(a.id).transactions[1].id).get<QUuid>("source_id"),
         out_row.get<QUuid>("source_id"));
 }
 
@@ -554,6 +555,40 @@ TEST_F(CashTest, TransferThatFailsHalfWayLeavesNothing)
         core::BusinessRuleError);
     EXPECT_EQ(row_count(a) + row_count(b), 0);
     EXPECT_EQ(details(a).account.balance.to_std_string(), "100.00");
+}
+
+// --- answers of the postings -----------------------------------------------------------------
+
+// A movement answers the box's totals after its write, a transfer those of both boxes, source
+// first: what a later read of each box says.
+TEST_F(CashTest, PostingsAnswerTheTotalsAfterTheWrite)
+{
+    const CashAccountSummary a = new_box("100");
+    const CashAccountSummary b = new_box("5");
+    const auto figures = [](const CashAccountSummary& s) {
+        return s.total_inflow.to_std_string() + " " + s.total_outflow.to_std_string() + " "
+            + s.balance.to_std_string();
+    };
+
+    const CashAccountSummary in = add_movement(a.id, "inflow", "30");
+    EXPECT_EQ(figures(in), "30.00 0.00 130.00");
+    EXPECT_EQ(in, details(a.id).account);
+    const CashAccountSummary out = add_movement(a.id, "outflow", "20");
+    EXPECT_EQ(figures(out), "30.00 20.00 110.00");
+    EXPECT_EQ(out, details(a.id).account);
+
+    const auto [source, target] = act([&](CashService& service) {
+        return service.transfer({ .source_cash_account_id = a.id,
+            .target_cash_account_id = b.id,
+            .transaction_date = utc(11),
+            .amount = dec("40") });
+    });
+    EXPECT_EQ(source.id, a.id);
+    EXPECT_EQ(figures(source), "30.00 60.00 70.00");
+    EXPECT_EQ(source, details(a.id).account);
+    EXPECT_EQ(target.id, b.id);
+    EXPECT_EQ(figures(target), "40.00 0.00 45.00");
+    EXPECT_EQ(target, details(b.id).account);
 }
 
 // --- several desktops on one database --------------------------------------------------------

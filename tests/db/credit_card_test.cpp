@@ -141,9 +141,15 @@ TEST_F(CreditCardTest, ChargesAndPaymentsMoveTheDebtWithinTheLimit)
             return s.add_transaction(movement(card.id, type, amount));
         });
     };
-    const auto charged = add(" Charge ", "650");
-    EXPECT_EQ(charged.card.available_limit, dec("0.00"));
-    EXPECT_EQ(charged.transactions.at(0).running_debt, dec("900.00"));
+    const auto details
+        = [&] { return act([&](CreditCardService& s) { return s.get_details(card.id); }); };
+    // Each movement answers the card's totals after its write, as a later read has them.
+    const CreditCardSummary charged = add(" Charge ", "650");
+    EXPECT_EQ(charged.total_charges, dec("650.00"));
+    EXPECT_EQ(charged.outstanding_debt, dec("900.00"));
+    EXPECT_EQ(charged.available_limit, dec("0.00"));
+    EXPECT_EQ(charged, details().card);
+    EXPECT_EQ(details().transactions.at(0).running_debt, dec("900.00"));
     EXPECT_EQ(refusal_of([&] { add("charge", "0.01"); }),
         rule("Seçilen kredi kartının kullanılabilir limiti yetersiz."));
     EXPECT_EQ(refusal_of([&] { add("payment", "900.01"); }),
@@ -152,13 +158,16 @@ TEST_F(CreditCardTest, ChargesAndPaymentsMoveTheDebtWithinTheLimit)
         validation("Geçersiz kredi kartı hareket türü seçildi."));
     EXPECT_EQ(refusal_of([&] { add("payment", "0.004"); }),
         validation("Tutar sıfırdan büyük olmalıdır."));
-    const auto paid = add("payment", "900");
-    EXPECT_EQ(paid.card.outstanding_debt, dec("0.00"));
-    EXPECT_EQ(paid.card.total_charges, dec("650.00"));
-    EXPECT_EQ(paid.card.total_payments, dec("900.00"));
-    ASSERT_EQ(paid.transactions.size(), 2u);
-    EXPECT_EQ(paid.transactions.at(1).payment, dec("900.00"));
-    EXPECT_EQ(paid.transactions.at(1).running_debt, dec("0.00"));
+    const CreditCardSummary paid = add("payment", "900");
+    EXPECT_EQ(paid.outstanding_debt, dec("0.00"));
+    EXPECT_EQ(paid.available_limit, dec("900.00"));
+    EXPECT_EQ(paid.total_charges, dec("650.00"));
+    EXPECT_EQ(paid.total_payments, dec("900.00"));
+    const auto read = details();
+    EXPECT_EQ(paid, read.card);
+    ASSERT_EQ(read.transactions.size(), 2u);
+    EXPECT_EQ(read.transactions.at(1).payment, dec("900.00"));
+    EXPECT_EQ(read.transactions.at(1).running_debt, dec("0.00"));
 
     const auto source = fixture_->database->run([&](Session& session) {
         return session.exec_scalar<QString>(

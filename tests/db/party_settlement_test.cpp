@@ -28,6 +28,7 @@ using erp::application::parties::PartyBankSettlementService;
 using erp::application::parties::PartyCashSettlementService;
 using erp::application::parties::PartyDetails;
 using erp::application::parties::PartyService;
+using erp::application::parties::PartySummary;
 using erp::infrastructure::database::Session;
 using erp::infrastructure::database::SqlRow;
 using erp::infrastructure::repositories::SqlBankRepository;
@@ -45,7 +46,7 @@ enum class Channel { Cash, Bank };
 class PartySettlementTest : public erp::testing::AreaTest<SqlPartyRepository, PartyService> {
 protected:
     // One settlement as one user action: both services over repositories on one session.
-    static PartyDetails settle(
+    static PartySummary settle(
         Channel channel, const CreatePartyTransactionCommand& command, const QUuid& account)
     {
         return with_session([&](Session& session) {
@@ -59,6 +60,11 @@ protected:
             return PartyBankSettlementService(parties, bank, fixture_->company, user_)
                 .post(command, account);
         });
+    }
+
+    static PartyDetails party_details(const QUuid& party)
+    {
+        return act([&](PartyService& service) { return service.get_party_details(party); });
     }
 
     static QUuid new_party(bool active = true)
@@ -223,18 +229,23 @@ TEST_F(PartySettlementTest, CollectionsAndPaymentsPostBothRowsLinkedToTheParty)
 {
     const QUuid party = new_party();
     const QUuid box = new_box("100");
-    const PartyDetails first = settle(Channel::Cash, command(party, " Collection ", "40"), box);
+    // Each settlement answers the party with its balance after the write.
+    const PartySummary first = settle(Channel::Cash, command(party, " Collection ", "40"), box);
     EXPECT_EQ(first.balance.to_std_string(), "-40.00");
-    ASSERT_EQ(first.transactions.size(), 1u);
-    EXPECT_EQ(first.transactions[0].document_type, QStringLiteral("collection"));
-    EXPECT_EQ(first.transactions[0].credit.to_std_string(), "40.00");
+    const PartyDetails after_first = party_details(party);
+    EXPECT_EQ(first, after_first.summary());
+    ASSERT_EQ(after_first.transactions.size(), 1u);
+    EXPECT_EQ(after_first.transactions[0].document_type, QStringLiteral("collection"));
+    EXPECT_EQ(after_first.transactions[0].credit.to_std_string(), "40.00");
     settle(Channel::Cash, command(party, "collection", "10"), box);
 
     // A payment of exactly the box's balance is accepted.
-    const PartyDetails paid = settle(Channel::Cash, command(party, "payment", "150"), box);
+    const PartySummary paid = settle(Channel::Cash, command(party, "payment", "150"), box);
     EXPECT_EQ(paid.balance.to_std_string(), "100.00");
-    EXPECT_EQ(paid.transactions.back().document_type, QStringLiteral("payment"));
-    EXPECT_EQ(paid.transactions.back().debit.to_std_string(), "150.00");
+    const PartyDetails after_paid = party_details(party);
+    EXPECT_EQ(paid, after_paid.summary());
+    EXPECT_EQ(after_paid.transactions.back().document_type, QStringLiteral("payment"));
+    EXPECT_EQ(after_paid.transactions.back().debit.to_std_string(), "150.00");
 
     const auto cash_rows = with_session([&](Session& session) {
         std::vector<SqlRow> rows;
@@ -274,7 +285,9 @@ TEST_F(PartySettlementTest, CollectionsAndPaymentsPostBothRowsLinkedToTheParty)
 
     // Through a bank: the document number becomes the reference, no fee.
     const QUuid account = new_bank("20");
-    settle(Channel::Bank, command(party, "payment", "20"), account);
+    const PartySummary by_bank = settle(Channel::Bank, command(party, "payment", "20"), account);
+    EXPECT_EQ(by_bank.balance.to_std_string(), "117.50");
+    EXPECT_EQ(by_bank, party_details(party).summary());
     const SqlRow bank_row = with_session([&](Session& session) {
         return session.exec_one(
             "SELECT * FROM bank_transactions WHERE bank_account_id = $1", { account });

@@ -92,7 +92,7 @@ protected:
         return act([&](PartyService& service) { return service.create_party(command); }, company);
     }
 
-    static PartyDetails move(const QUuid& party, const char* type, const char* amount,
+    static PartySummary move(const QUuid& party, const char* type, const char* amount,
         const QDateTime& date = utc(10), const char* currency = "TRY")
     {
         return act([&](PartyService& service) {
@@ -406,8 +406,11 @@ TEST_F(PartyTest, ManualMovementsPostTheirSideAndDocumentType)
         { "DEBIT", "10.125", "10.12", "manual_debit" }, // half to even
         { "credit", "0.015", "10.10", "manual_credit" },
     };
+    // Each movement answers the card with its balance after the write, as a later read has it.
     for (const Case& c : cases) {
-        EXPECT_EQ(move(party, c.type, c.amount).balance.to_std_string(), c.balance) << c.type;
+        const PartySummary answered = move(party, c.type, c.amount);
+        EXPECT_EQ(answered.balance.to_std_string(), c.balance) << c.type;
+        EXPECT_EQ(answered, details(party).summary()) << c.type;
     }
     const PartyDetails read = details(party);
     ASSERT_EQ(read.transactions.size(), 4u);
@@ -418,7 +421,7 @@ TEST_F(PartyTest, ManualMovementsPostTheirSideAndDocumentType)
     EXPECT_EQ(read.transactions[3].credit.to_std_string(), "0.02");
 
     // Another currency than the card's is accepted and added as it is; a zone-less time is UTC.
-    const PartyDetails usd = act([&](PartyService& service) {
+    const PartySummary usd = act([&](PartyService& service) {
         return service.add_party_transaction({ .party_id = party,
             .transaction_type = QStringLiteral("debit"),
             .transaction_date = QDateTime(QDate(2026, 4, 20), QTime(9, 30), Qt::LocalTime),

@@ -60,12 +60,12 @@ struct FakeAccountCallables {
         callables.add_transaction = [this](const QUuid& id, const TransactionForm& form) {
             change();
             transactions.emplace_back(id, form);
-            return details;
+            return accounts.front();
         };
         callables.transfer = [this](const QUuid& id, const TransferForm& form) {
             change();
             transfers.emplace_back(id, form);
-            return std::pair { details, details };
+            return std::pair { accounts.front(), accounts.back() };
         };
         return callables;
     }

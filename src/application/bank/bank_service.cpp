@@ -108,7 +108,7 @@ void BankService::delete_account(const QUuid& bank_account_id)
     }
 }
 
-BankAccountDetails BankService::add_transaction(const CreateBankTransactionCommand& command)
+BankAccountSummary BankService::add_transaction(const CreateBankTransactionCommand& command)
 {
     // Held to the end of the unit of work, so the balance checked is the balance written to.
     repository_.lock_accounts(company_id_, { command.bank_account_id });
@@ -145,10 +145,10 @@ BankAccountDetails BankService::add_transaction(const CreateBankTransactionComma
         throw core::BusinessRuleError("Banka bakiyesi bu çıkış ve masraf işlemi için yetersiz.");
     }
     repository_.add_transaction(company_id_, user_id_, normalized);
-    return get_details(command.bank_account_id);
+    return summary_of(command.bank_account_id);
 }
 
-std::pair<BankAccountDetails, BankAccountDetails> BankService::transfer(
+std::pair<BankAccountSummary, BankAccountSummary> BankService::transfer(
     const CreateBankTransferCommand& command)
 {
     if (command.source_bank_account_id == command.target_bank_account_id) {
@@ -187,8 +187,8 @@ std::pair<BankAccountDetails, BankAccountDetails> BankService::transfer(
             "Kaynak banka hesabı bakiyesi transfer ve masraf için yetersiz.");
     }
     repository_.add_transfer(company_id_, user_id_, normalized);
-    return { get_details(command.source_bank_account_id),
-        get_details(command.target_bank_account_id) };
+    return { summary_of(command.source_bank_account_id),
+        summary_of(command.target_bank_account_id) };
 }
 
 } // namespace erp::application::bank

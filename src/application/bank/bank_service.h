@@ -13,11 +13,12 @@ namespace erp::application::bank {
 // The rules of bank accounts, built for one operation over a repository on that operation's
 // session, the company and the acting user. Each operation normalises its command, runs its
 // checks in a fixed order (the first failure ends it before anything is written) and makes its
-// repository calls. Every account it names is read through get_details first, so an account
+// repository calls. Every account it names is read first (its totals only), so an account
 // that is missing, deleted or of another company is always NotFoundError
-// "Banka hesabı bulunamadı.". A movement, a transfer and a removal first hold the accounts
-// they name (lock_accounts), so the balance they check is still the balance when their unit
-// of work commits.
+// "Banka hesabı bulunamadı.". A write never reads an account's statement, neither before nor
+// after it writes. A movement, a transfer and a removal first hold the accounts they name
+// (lock_accounts), so the balance they check is still the balance when their unit of work
+// commits.
 class BankService {
 public:
     BankService(BankRepository& repository, const QUuid& company_id, const QUuid& user_id);
@@ -29,10 +30,10 @@ public:
     BankAccountSummary set_active(const QUuid& bank_account_id, bool is_active);
     // Only at a balance of exactly zero.
     void delete_account(const QUuid& bank_account_id);
-    // Returns the account read again after the write.
-    BankAccountDetails add_transaction(const CreateBankTransactionCommand& command);
-    // Returns source and target, both read again after the write.
-    std::pair<BankAccountDetails, BankAccountDetails> transfer(
+    // Returns the account's totals after the write, without its statement.
+    BankAccountSummary add_transaction(const CreateBankTransactionCommand& command);
+    // Returns the totals of source and target after the write, without their statements.
+    std::pair<BankAccountSummary, BankAccountSummary> transfer(
         const CreateBankTransferCommand& command);
 
     // Blanks removed anywhere, upper-cased.

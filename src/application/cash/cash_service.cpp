@@ -88,7 +88,7 @@ void CashService::delete_account(const QUuid& cash_account_id)
     }
 }
 
-CashAccountDetails CashService::add_transaction(const CreateCashTransactionCommand& command)
+CashAccountSummary CashService::add_transaction(const CreateCashTransactionCommand& command)
 {
     // Held to the end of the unit of work, so the balance checked is the balance written to.
     repository_.lock_accounts(company_id_, { command.cash_account_id });
@@ -118,10 +118,10 @@ CashAccountDetails CashService::add_transaction(const CreateCashTransactionComma
         throw core::BusinessRuleError("Kasa bakiyesi bu çıkış işlemi için yetersiz.");
     }
     repository_.add_transaction(company_id_, user_id_, normalized);
-    return get_details(command.cash_account_id);
+    return summary_of(command.cash_account_id);
 }
 
-std::pair<CashAccountDetails, CashAccountDetails> CashService::transfer(
+std::pair<CashAccountSummary, CashAccountSummary> CashService::transfer(
     const CreateCashTransferCommand& command)
 {
     if (command.source_cash_account_id == command.target_cash_account_id) {
@@ -154,8 +154,8 @@ std::pair<CashAccountDetails, CashAccountDetails> CashService::transfer(
         throw core::BusinessRuleError("Kaynak kasa bakiyesi virman için yetersiz.");
     }
     repository_.add_transfer(company_id_, user_id_, normalized);
-    return { get_details(command.source_cash_account_id),
-        get_details(command.target_cash_account_id) };
+    return { summary_of(command.source_cash_account_id),
+        summary_of(command.target_cash_account_id) };
 }
 
 } // namespace erp::application::cash

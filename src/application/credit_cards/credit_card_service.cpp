@@ -111,7 +111,7 @@ void CreditCardService::delete_card(const QUuid& credit_card_id)
     }
 }
 
-CreditCardDetails CreditCardService::add_transaction(
+CreditCardSummary CreditCardService::add_transaction(
     const CreateCreditCardTransactionCommand& command)
 {
     // The debt and limit read below stay true until the movement is written.
@@ -147,7 +147,7 @@ CreditCardDetails CreditCardService::add_transaction(
     }
     normalized.transaction_date = common::with_assumed_offset(command.transaction_date);
     repository_.add_transaction(company_id_, user_id_, normalized);
-    return get_details(command.credit_card_id);
+    return summary_of(command.credit_card_id);
 }
 
 } // namespace erp::application::credit_cards

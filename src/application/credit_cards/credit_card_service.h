@@ -23,8 +23,8 @@ public:
     CreditCardSummary set_active(const QUuid& credit_card_id, bool is_active);
     // Only at an outstanding debt of exactly zero.
     void delete_card(const QUuid& credit_card_id);
-    // Returns the card read again after the write.
-    CreditCardDetails add_transaction(const CreateCreditCardTransactionCommand& command);
+    // Returns the card's totals after the write, without its statement.
+    CreditCardSummary add_transaction(const CreateCreditCardTransactionCommand& command);
 
     // The totals alone, without the statement: what a check before a write reads.
     CreditCardSummary summary_of(const QUuid& credit_card_id);

@@ -17,7 +17,7 @@ PartyBankSettlementService::PartyBankSettlementService(PartyRepository& party_re
 {
 }
 
-PartyDetails PartyBankSettlementService::post(
+PartySummary PartyBankSettlementService::post(
     const CreatePartyTransactionCommand& command, const QUuid& bank_account_id)
 {
     PartyService parties(party_repository_, company_id_, user_id_);
@@ -25,7 +25,7 @@ PartyDetails PartyBankSettlementService::post(
 
     const bool collection = settlement::is_collection(command.transaction_type,
         QStringLiteral("Banka bağlantısı yalnızca tahsilat ve ödeme işlemlerinde kullanılabilir."));
-    const PartyDetails party = settlement::postable_party(parties, command.party_id);
+    const PartySummary party = settlement::postable_party(parties, command.party_id);
     // Held to the end of the unit of work, so the balance checked below is the one paid from.
     bank_repository_.lock_accounts(company_id_, { bank_account_id });
     const bank::BankAccountSummary account = bank.summary_of(bank_account_id);
@@ -38,7 +38,7 @@ PartyDetails PartyBankSettlementService::post(
         },
         account.is_active, account.currency, account.balance, command, collection);
 
-    PartyDetails posted = parties.add_party_transaction(command);
+    PartySummary posted = parties.add_party_transaction(command);
     bank.add_transaction(bank::CreateBankTransactionCommand {
         .bank_account_id = bank_account_id,
         .transaction_type = QString::fromLatin1(collection ? bank::kInflow : bank::kOutflow),

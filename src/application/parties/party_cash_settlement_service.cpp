@@ -17,7 +17,7 @@ PartyCashSettlementService::PartyCashSettlementService(PartyRepository& party_re
 {
 }
 
-PartyDetails PartyCashSettlementService::post(
+PartySummary PartyCashSettlementService::post(
     const CreatePartyTransactionCommand& command, const QUuid& cash_account_id)
 {
     PartyService parties(party_repository_, company_id_, user_id_);
@@ -25,7 +25,7 @@ PartyDetails PartyCashSettlementService::post(
 
     const bool collection = settlement::is_collection(command.transaction_type,
         QStringLiteral("Kasa bağlantısı yalnızca tahsilat ve ödeme işlemlerinde kullanılabilir."));
-    const PartyDetails party = settlement::postable_party(parties, command.party_id);
+    const PartySummary party = settlement::postable_party(parties, command.party_id);
     // Held to the end of the unit of work, so the balance checked below is the one paid from.
     cash_repository_.lock_accounts(company_id_, { cash_account_id });
     const cash::CashAccountSummary box = cash.summary_of(cash_account_id);
@@ -38,7 +38,7 @@ PartyDetails PartyCashSettlementService::post(
         },
         box.is_active, box.currency, box.balance, command, collection);
 
-    PartyDetails posted = parties.add_party_transaction(command);
+    PartySummary posted = parties.add_party_transaction(command);
     cash.add_transaction(cash::CreateCashTransactionCommand {
         .cash_account_id = cash_account_id,
         .transaction_type = QString::fromLatin1(collection ? cash::kInflow : cash::kOutflow),

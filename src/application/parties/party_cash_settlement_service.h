@@ -16,8 +16,8 @@ public:
     PartyCashSettlementService(PartyRepository& party_repository,
         cash::CashRepository& cash_repository, const QUuid& company_id, const QUuid& user_id);
 
-    // The party's details as the party posting answered them.
-    PartyDetails post(const CreatePartyTransactionCommand& command, const QUuid& cash_account_id);
+    // The party with its balance as the party posting answered it, without its statement.
+    PartySummary post(const CreatePartyTransactionCommand& command, const QUuid& cash_account_id);
 
 private:
     PartyRepository& party_repository_;

@@ -109,6 +109,11 @@ PartyDetails PartyService::read_party(const QUuid& party_id)
     return get_party_details(party_id, true);
 }
 
+PartySummary PartyService::summary_of(const QUuid& party_id)
+{
+    return common::found_or(repository_.get_summary(company_id_, party_id, true), kPartyNotFound);
+}
+
 PartySummary PartyService::create_party(const CreatePartyCommand& command)
 {
     CreatePartyCommand normalized = command;
@@ -153,14 +158,13 @@ PartySummary PartyService::set_party_active(const QUuid& party_id, bool is_activ
         repository_.set_active(company_id_, user_id_, party_id, is_active), kPartyNotFound);
 }
 
-PartyDetails PartyService::add_party_transaction(const CreatePartyTransactionCommand& command)
+PartySummary PartyService::add_party_transaction(const CreatePartyTransactionCommand& command)
 {
     // Held to the end of the unit of work, so a removal on another desktop cannot slip in
     // between this read and the posting.
     repository_.lock_party(company_id_, command.party_id);
-    // The card's flags are all the checks need: its statement is read once, after the write.
-    const PartySummary current = common::found_or(
-        repository_.get_summary(company_id_, command.party_id, true), kPartyNotFound);
+    // The card's flags are all the checks need; its statement is never read.
+    const PartySummary current = summary_of(command.party_id);
     if (current.is_deleted) {
         throw core::BusinessRuleError("Silinmiş cari karta hareket girilemez.");
     }
@@ -198,7 +202,7 @@ PartyDetails PartyService::add_party_transaction(const CreatePartyTransactionCom
     repository_.add_transaction(company_id_, user_id_, normalized,
         debit_side ? normalized.amount : zero, debit_side ? zero : normalized.amount,
         QString::fromLatin1(document_type));
-    return get_party_details(command.party_id);
+    return summary_of(command.party_id);
 }
 
 PartyDetails PartyService::add_contact(const CreatePartyContactCommand& command)

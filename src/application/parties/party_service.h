@@ -11,8 +11,9 @@ namespace erp::application::parties {
 // The rules of party cards, built for one operation over a repository on that operation's
 // session, the company and the acting user. Each operation normalises a copy of its command,
 // runs its checks in a fixed order (the first failure ends it before anything is written) and
-// makes its repository calls. Every party it names is read through get_party_details first
-// (deleted parties included), so an unknown party is NotFoundError "Cari hesap bulunamadı.".
+// makes its repository calls. Every party it names is read first (deleted parties included),
+// so an unknown party is NotFoundError "Cari hesap bulunamadı.". A movement reads the card's
+// balance alone (summary_of), never its statement.
 class PartyService {
 public:
     PartyService(PartyRepository& repository, const QUuid& company_id, const QUuid& user_id);
@@ -23,14 +24,19 @@ public:
     PartySummary update_party(const UpdatePartyCommand& command);
     // Writes nothing when the card already has the asked state.
     PartySummary set_party_active(const QUuid& party_id, bool is_active);
-    // A manual movement; returns the card read again after the write.
-    PartyDetails add_party_transaction(const CreatePartyTransactionCommand& command);
+    // A manual movement; returns the card with its balance after the write, without its
+    // statement.
+    PartySummary add_party_transaction(const CreatePartyTransactionCommand& command);
     PartyDetails add_contact(const CreatePartyContactCommand& command);
     PartyDetails delete_contact(const QUuid& party_id, const QUuid& contact_id);
     // Only a card without live ledger rows (so with a zero balance).
     void delete_party(const QUuid& party_id);
     // The card comes back inactive.
     PartySummary restore_party(const QUuid& party_id);
+
+    // The card with its balance alone, without the statement, deleted cards included: what a
+    // posting reads.
+    PartySummary summary_of(const QUuid& party_id);
 
 private:
     PartyDetails read_party(const QUuid& party_id);

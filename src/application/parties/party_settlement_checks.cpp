@@ -17,9 +17,9 @@ bool is_collection(const QString& transaction_type, const QString& wrong_type_te
     throw core::ValidationError(wrong_type_text);
 }
 
-PartyDetails postable_party(PartyService& parties, const QUuid& party_id)
+PartySummary postable_party(PartyService& parties, const QUuid& party_id)
 {
-    PartyDetails party = parties.get_party_details(party_id, true);
+    PartySummary party = parties.summary_of(party_id);
     if (party.is_deleted) {
         throw core::BusinessRuleError("Silinmiş cari karta hareket girilemez.");
     }

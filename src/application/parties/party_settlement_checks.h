@@ -13,8 +13,9 @@ namespace erp::application::parties::settlement {
 // ValidationError with `wrong_type_text` for any other type.
 bool is_collection(const QString& transaction_type, const QString& wrong_type_text);
 
-// The party read with deleted ones included, refused when deleted or inactive.
-PartyDetails postable_party(PartyService& parties, const QUuid& party_id);
+// The party with its balance (deleted ones included, no statement), refused when deleted or
+// inactive.
+PartySummary postable_party(PartyService& parties, const QUuid& party_id);
 
 // What the settling account (a cash box, a bank account) is refused with.
 struct AccountTexts {

@@ -34,9 +34,11 @@ public:
         std::function<BankAccountDetails(const QUuid&)> get_details;
         std::function<BankAccountSummary(const QUuid&, bool)> set_active;
         std::function<void(const QUuid&)> delete_account;
-        std::function<BankAccountDetails(const QUuid&, const BankTransactionFormData&)>
+        // The account's totals after the write (source first for a transfer); the page reads its
+        // list again instead.
+        std::function<BankAccountSummary(const QUuid&, const BankTransactionFormData&)>
             add_transaction;
-        std::function<std::pair<BankAccountDetails, BankAccountDetails>(
+        std::function<std::pair<BankAccountSummary, BankAccountSummary>(
             const QUuid&, const BankTransferFormData&)>
             transfer;
         // Handed on to the credit card management.

@@ -29,9 +29,11 @@ public:
         std::function<CashAccountDetails(const QUuid&)> get_details;
         std::function<CashAccountSummary(const QUuid&, bool)> set_active;
         std::function<void(const QUuid&)> delete_account;
-        std::function<CashAccountDetails(const QUuid&, const CashTransactionFormData&)>
+        // The box's totals after the write (source first for a transfer); the page reads its
+        // list again instead.
+        std::function<CashAccountSummary(const QUuid&, const CashTransactionFormData&)>
             add_transaction;
-        std::function<std::pair<CashAccountDetails, CashAccountDetails>(
+        std::function<std::pair<CashAccountSummary, CashAccountSummary>(
             const QUuid&, const CashTransferFormData&)>
             transfer;
     };
