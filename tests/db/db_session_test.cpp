@@ -306,11 +306,12 @@ TEST_F(DbSessionTest, AWrongPasswordIsAConnectionFailureWithoutThePassword)
     }
 }
 
-TEST_F(DbSessionTest, ConnectionsRunInUtcWithUtf8)
+TEST_F(DbSessionTest, ConnectionsRunInUtcWithUtf8AndNoJit)
 {
     database_->run([&](Session& session) {
         EXPECT_EQ(session.exec_one("SHOW TimeZone").get<QString>(0), "UTC");
         EXPECT_EQ(session.exec_one("SHOW client_encoding").get<QString>(0), "UTF8");
+        EXPECT_EQ(session.exec_one("SHOW jit").get<QString>(0), "off");
         EXPECT_EQ(session.exec_one("SELECT $1::text AS t", { QStringLiteral("Şğüİıöç") })
                       .get<QString>("t"),
             QStringLiteral("Şğüİıöç"));

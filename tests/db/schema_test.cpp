@@ -77,8 +77,8 @@ TEST_F(SchemaTest, MigratedTablesAndColumnsMatchTheModels)
 {
     const auto migrated = migrated_columns();
     const auto models = models::all_tables();
-    EXPECT_EQ(models.size(), 69u);
-    EXPECT_EQ(migrated.size(), 69u);
+    EXPECT_EQ(models.size(), 68u);
+    EXPECT_EQ(migrated.size(), 68u);
 
     std::set<std::string> model_names;
     for (const TableDef& table : models) {

@@ -12,8 +12,11 @@ std::unique_ptr<pqxx::connection> open_connection(const QString& database_url)
     try {
         auto connection = std::make_unique<pqxx::connection>(connection_string(database_url));
         pqxx::nontransaction setup(*connection);
-        setup.exec(
-            "SET TIME ZONE 'UTC'; SET client_encoding TO 'UTF8'; SET DateStyle TO 'ISO, YMD'");
+        // No just-in-time compilation: the program's statements are short, and compiling
+        // one that the planner thinks large costs more than it saves (a second and more for
+        // the figures over every ledger).
+        setup.exec("SET TIME ZONE 'UTC'; SET client_encoding TO 'UTF8';"
+                   " SET DateStyle TO 'ISO, YMD'; SET jit TO off");
         return connection;
     } catch (const std::exception& error) {
         throw ConnectionFailure(

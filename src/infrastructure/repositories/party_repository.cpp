@@ -35,11 +35,15 @@ SELECT p.id, p.code, p.party_type, p.name, p.legal_name, p.authorized_person, p.
        p.tax_number, COALESCE(b.balance, 0) AS balance, p.is_active, p.is_deleted
 )sql";
 
-// Every party of the company with its balance as the database keeps it (party_balances: the
-// sum over the party's live ledger rows, maintained as they are written).
+// Every party of the company joined to one grouped sum over the company's live ledger rows.
 constexpr std::string_view kListFrom = R"sql(
 FROM parties p
-LEFT JOIN party_balances b ON b.company_id = p.company_id AND b.party_id = p.id
+LEFT JOIN (
+    SELECT party_id, SUM(debit - credit) AS balance
+    FROM party_transactions
+    WHERE company_id = $1 AND is_deleted = false
+    GROUP BY party_id
+) b ON b.party_id = p.id
 WHERE p.company_id = $1 AND (p.is_deleted = false OR $2::boolean)
 ORDER BY p.is_deleted, p.name, p.code
 )sql";

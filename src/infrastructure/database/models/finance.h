@@ -87,18 +87,6 @@ struct PartyTransactionModel {
     static constexpr TableDef table { "party_transactions", columns };
 };
 
-// Each party's balance over its live ledger rows, kept by the database's triggers on
-// party_transactions; the program only reads it. Key (company_id, party_id), no `id`, no audit
-// columns.
-struct PartyBalanceModel {
-    static constexpr std::array<ColumnDef, 3> columns { {
-        { "company_id", "uuid", false },
-        { "party_id", "uuid", false },
-        { "balance", "numeric", false },
-    } };
-    static constexpr TableDef table { "party_balances", columns, false, false };
-};
-
 struct CashAccountModel {
     static constexpr std::array columns = standard_columns<7>({ {
         { "company_id", "uuid", false },
@@ -301,7 +289,6 @@ inline std::vector<TableDef> finance_tables()
         PartyContactModel::table,
         PartyBankAccountModel::table,
         PartyTransactionModel::table,
-        PartyBalanceModel::table,
         CashAccountModel::table,
         CashTransactionModel::table,
         BankAccountModel::table,
