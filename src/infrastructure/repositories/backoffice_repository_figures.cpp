@@ -20,18 +20,15 @@ namespace {
 // The figures both screens share, each table read once, as one-row sums in the FROM list.
 // $1 is the company, $2 today. Live rows only; every currency is added as it is.
 //   party_sums: each party's debit less credit, summed by party before the live parties are
-//     joined (a party without rows adds nothing either way); the overdue receivable rows
-//     count whether their party is still live or not;
+//     joined (a party without rows adds nothing either way);
 //   entry_sums: expenses still owed to a person or a supplier, and the all-time totals;
 //   stock_sums: each product's quantity over all warehouses (0 without movements).
 constexpr std::string_view kCommonSums = R"sql(
 (SELECT COALESCE(SUM(b.balance) FILTER (WHERE b.balance > 0 AND p.id IS NOT NULL), 0)
             AS receivables,
         COALESCE(-SUM(b.balance) FILTER (WHERE b.balance < 0 AND p.id IS NOT NULL), 0)
-            AS party_payables,
-        COALESCE(SUM(b.overdue_rows), 0) AS overdue_rows
- FROM (SELECT t.party_id, SUM(t.debit - t.credit) AS balance,
-              count(*) FILTER (WHERE t.due_date < $2::date AND t.debit > t.credit) AS overdue_rows
+            AS party_payables
+ FROM (SELECT t.party_id, SUM(t.debit - t.credit) AS balance
        FROM party_transactions t
        WHERE t.company_id = $1 AND t.is_deleted = false
        GROUP BY t.party_id) b
@@ -118,7 +115,8 @@ std::string report_figures_sql()
            " entry_sums.income_total, entry_sums.expense_total";
     // Every overdue receivable row counts, paid since or not; so does every open instrument
     // past its due date.
-    sql += ",\n       party_sums.overdue_rows"
+    sql += ",\n       (SELECT count(*) FROM party_transactions t WHERE t.company_id = $1"
+           " AND t.is_deleted = false AND t.due_date < $2::date AND t.debit > t.credit)"
            " + (SELECT count(*) FROM negotiable_instruments n WHERE n.company_id = $1"
            " AND n.is_deleted = false AND n.due_date < $2::date"
            " AND n.status IN ('portfolio', 'issued')) AS overdue_count";
