@@ -356,6 +356,70 @@ TEST_F(DbSessionTest, ParametersAndGettersRoundTripEveryType)
     EXPECT_THROW(row.get<int>("text"), std::logic_error);
 }
 
+// The sessions run in UTC; other zones make the server write offsets with minutes and seconds.
+TEST_F(DbSessionTest, TheServersDateTimeTextIsReadInEveryZoneAndPrecision)
+{
+    struct Case {
+        const char* zone;
+        const char* instant; // in UTC
+        int offset;
+    };
+    const Case cases[] = {
+        { "UTC", "2026-03-02T09:41:27Z", 0 }, { "UTC", "2026-03-02T09:41:27.5Z", 0 },
+        { "UTC", "2026-03-02T09:41:27.05Z", 0 }, { "UTC", "2026-03-02T09:41:27.318604Z", 0 },
+        { "UTC", "2026-03-02T09:41:27.000001Z", 0 },
+        { "Europe/Istanbul", "2024-02-29T21:59:59.999999Z", 10800 },
+        { "Asia/Kolkata", "2026-03-02T09:41:27.123Z", 19800 },
+        { "America/St_Johns", "2026-01-15T12:00:00Z", -12600 },
+        { "Europe/Amsterdam", "1900-01-01T00:00:00Z", 1172 }, // local mean time, +00:19:32
+    };
+    database_->run([&](Session& session) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.zone) + " " + c.instant);
+            session.exec(
+                "SELECT set_config('TimeZone', $1, true)", { QString::fromLatin1(c.zone) });
+            const DateTime instant = DateTime::parse_iso(QString::fromLatin1(c.instant));
+            const SqlRow row = session.exec_one(
+                "SELECT $1::timestamptz AS at, ($1::timestamptz)::date AS day", { instant });
+            const DateTime read = row.get<DateTime>("at");
+            EXPECT_EQ(read.offset_seconds(), c.offset);
+            EXPECT_EQ(read.to_utc(), instant.to_utc());
+            EXPECT_EQ(row.get<QDateTime>("at").toUTC(), instant.to_qdatetime().toUTC());
+            EXPECT_EQ(row.get<QDate>("day"), read.date());
+        }
+    });
+}
+
+// Fields are found by name in any order, a repeated name reads its first column, and equal
+// texts of a column stay apart from their neighbours, NULL and the empty text.
+TEST_F(DbSessionTest, FieldsAreFoundByNameInAnyOrder)
+{
+    const SqlResult result = database_->run([](Session& session) {
+        return session.exec("SELECT n, v, n * 10 AS ten, 'first' AS same, 'second' AS same"
+                            " FROM (VALUES (1, 'a'), (2, 'b'), (3, 'a'), (4, ''), (5, NULL),"
+                            " (6, 'a'), (7, 'ab')) t(n, v) ORDER BY n");
+    });
+    const std::optional<QString> texts[]
+        = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral(""),
+              std::nullopt, QStringLiteral("a"), QStringLiteral("ab") };
+    ASSERT_EQ(result.size(), 7);
+    for (int i = 0; i < result.size(); ++i) {
+        SCOPED_TRACE(i);
+        const SqlRow row = result[i];
+        EXPECT_EQ(row.get<int>("ten"), (i + 1) * 10);
+        EXPECT_EQ(row.get<int>("n"), i + 1);
+        EXPECT_EQ(row.get<QString>("same"), QStringLiteral("first"));
+        EXPECT_EQ(row.get<QString>(4), QStringLiteral("second"));
+        const auto text = row.get<std::optional<QString>>("v");
+        EXPECT_EQ(text, texts[i]);
+        EXPECT_EQ(text && text->isNull(), false);
+        EXPECT_EQ(row.is_null("v"), !texts[i].has_value());
+        EXPECT_EQ(row.get<int>("n"), i + 1);
+    }
+    EXPECT_THROW(result[0].get<int>("missing"), std::logic_error);
+    EXPECT_THROW(result[0].get<int>(5), std::logic_error);
+}
+
 TEST_F(DbSessionTest, UpdatedAtMovesAndCreatedAtStays)
 {
     const QUuid user = new_id();

@@ -96,7 +96,7 @@ SqlResult Session::exec(std::string_view sql, const SqlParams& params)
         auto data = std::make_shared<detail::ResultData>();
         data->result
             = impl.work->exec_params(std::string(sql), pqxx::prepare::make_dynamic_params(values));
-        data->read_column_names();
+        data->read();
         return SqlResult(std::move(data));
     } catch (const pqxx::broken_connection&) {
         impl.aborted = true;
