@@ -692,13 +692,109 @@ TEST_F(DbSessionTest, PoolReusesGrowsWithinItsLimitAndReplacesBrokenConnections)
     EXPECT_EQ(database.open_connections(), 1); // the overflow connection was closed
     EXPECT_EQ(database.idle_connections(), 1);
 
-    // A connection the server dropped is replaced before it is handed out.
+    // A connection the server dropped is replaced. The kept one is the one the second session
+    // opened; the first session's was closed on return.
+    const int kept = database.run(backend);
     erp::testing::execute_sql(
-        test_database_->url(), QStringLiteral("SELECT pg_terminate_backend(%1)").arg(first));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        test_database_->url(), QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(kept));
     const int replaced = database.run(backend);
-    EXPECT_NE(replaced, first);
+    EXPECT_NE(replaced, kept);
     EXPECT_EQ(database.open_connections(), 1);
+}
+
+// Ends a backend from another connection and waits until it is gone.
+void end_backend(const QString& url, int pid)
+{
+    erp::testing::execute_sql(
+        url, QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid));
+}
+
+int backend_of(Session& session)
+{
+    return session.exec_one("SELECT pg_backend_pid() AS pid").get<int>("pid");
+}
+
+// A kept connection is not checked before it is lent: a lost one fails its BEGIN, before
+// anything of the unit of work was sent, and the unit of work begins again on a new one.
+TEST_F(DbSessionTest, UnitsOfWorkSucceedAfterTheirKeptConnectionsWereEnded)
+{
+    Database database(test_database_->settings(),
+        PoolOptions { .size = 2, .max_overflow = 0, .timeout = std::chrono::milliseconds(2000) });
+    int kept[2] = { 0, 0 };
+    {
+        Session one(database);
+        Session two(database);
+        kept[0] = backend_of(one);
+        kept[1] = backend_of(two);
+    }
+    ASSERT_EQ(database.idle_connections(), 2);
+    // As a server restart ends them all.
+    for (const int pid : kept) {
+        end_backend(test_database_->url(), pid);
+    }
+
+    const QString code = unique_code("RETRY");
+    const long long before = database.statement_count();
+    const auto [pid, statements] = database.run([&](Session& session) {
+        add_company_in(session, code);
+        const int backend = backend_of(session);
+        return std::pair(backend, session.statement_count());
+    });
+    EXPECT_NE(pid, kept[0]);
+    EXPECT_NE(pid, kept[1]);
+    EXPECT_EQ(statements, 2);
+    EXPECT_EQ(database.statement_count(), before + 2);
+    EXPECT_EQ(count_companies(code), 1);
+
+    // The other ended one, met while the new one is in use, is replaced the same way.
+    {
+        Session busy(database);
+        EXPECT_EQ(backend_of(busy), pid);
+        const int other = database.run(backend_of);
+        EXPECT_NE(other, kept[0]);
+        EXPECT_NE(other, kept[1]);
+        EXPECT_NE(other, pid);
+    }
+    EXPECT_EQ(database.open_connections(), 2);
+}
+
+// Once anything of the unit of work was sent, nothing is sent again: a lost connection and a
+// failing statement each fail the unit of work, whose statement ran once.
+TEST_F(DbSessionTest, NothingIsSentTwiceWhenAUnitOfWorkFails)
+{
+    erp::testing::execute_sql(test_database_->url(),
+        "CREATE SEQUENCE IF NOT EXISTS sent_once_probe; SELECT setval('sent_once_probe', 1, "
+        "false)");
+    const auto probe = [&] {
+        return database_->run([](Session& session) {
+            return session.exec_scalar<long long>("SELECT last_value FROM sent_once_probe");
+        });
+    };
+
+    // The first statement fails at the server.
+    EXPECT_THROW(database_->run([](Session& session) {
+        session.exec("SELECT nextval('sent_once_probe') / 0");
+    }),
+        DatabaseError);
+    EXPECT_EQ(probe(), 1);
+
+    // The connection is lost after the first statement.
+    const QString code = unique_code("LOST");
+    int lost = 0;
+    try {
+        database_->run([&](Session& session) {
+            session.exec("SELECT nextval('sent_once_probe')");
+            lost = backend_of(session);
+            end_backend(test_database_->url(), lost);
+            add_company_in(session, code);
+        });
+        FAIL() << "a statement ran on an ended connection";
+    } catch (const ConnectionFailure& error) {
+        EXPECT_TRUE(is_connection_failure(error));
+    }
+    EXPECT_EQ(probe(), 2);
+    EXPECT_EQ(count_companies(code), 0);
+    EXPECT_NE(database_->run(backend_of), lost);
 }
 
 } // namespace
