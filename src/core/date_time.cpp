@@ -33,16 +33,29 @@ qint64 floor_div(qint64 value, qint64 divisor)
     return (value % divisor != 0 && (value < 0) != (divisor < 0)) ? q - 1 : q;
 }
 
-// Steps through ISO-8601 text; any failed read ends the parse.
-class Cursor {
+char16_t unit(QChar c)
+{
+    return c.unicode();
+}
+
+// A UTF-8 byte: every one beyond ASCII lies above what the grammar knows, as a character
+// beyond ASCII does.
+char16_t unit(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+// Steps through ISO-8601 text, UTF-16 (QStringView) or UTF-8 (std::string_view); any failed
+// read ends the parse.
+template <typename View> class Cursor {
 public:
-    explicit Cursor(QStringView text)
+    explicit Cursor(View text)
         : text_(text)
     {
     }
 
-    bool at_end() const { return pos_ == text_.size(); }
-    bool peek(char16_t c) const { return pos_ < text_.size() && text_[pos_].unicode() == c; }
+    bool at_end() const { return pos_ == size(); }
+    bool peek(char16_t c) const { return pos_ < size() && unit(text_[pos_]) == c; }
     bool take(char16_t c)
     {
         if (!peek(c))
@@ -52,8 +65,7 @@ public:
     }
     bool digit_ahead() const
     {
-        return pos_ < text_.size() && text_[pos_].unicode() >= u'0'
-            && text_[pos_].unicode() <= u'9';
+        return pos_ < size() && unit(text_[pos_]) >= u'0' && unit(text_[pos_]) <= u'9';
     }
     std::optional<int> number(int width)
     {
@@ -61,7 +73,7 @@ public:
         for (int k = 0; k < width; ++k) {
             if (!digit_ahead())
                 return std::nullopt;
-            value = value * 10 + (text_[pos_++].unicode() - u'0');
+            value = value * 10 + (unit(text_[pos_++]) - u'0');
         }
         return value;
     }
@@ -73,7 +85,7 @@ public:
         while (digit_ahead()) {
             if (++digits > 6)
                 return std::nullopt;
-            value = value * 10 + (text_[pos_++].unicode() - u'0');
+            value = value * 10 + (unit(text_[pos_++]) - u'0');
         }
         if (digits == 0)
             return std::nullopt;
@@ -83,12 +95,14 @@ public:
     }
 
 private:
-    QStringView text_;
-    qsizetype pos_ = 0;
+    std::size_t size() const { return static_cast<std::size_t>(text_.size()); }
+
+    View text_;
+    std::size_t pos_ = 0;
 };
 
 // "Z", "+03", "+0300", "+03:00", "+03:00:30"
-std::optional<int> parse_offset(Cursor& in)
+template <typename View> std::optional<int> parse_offset(Cursor<View>& in)
 {
     if (in.take(u'Z'))
         return 0;
@@ -124,9 +138,11 @@ std::optional<int> parse_offset(Cursor& in)
     return sign * (*hours * 3600 + minutes * 60 + seconds);
 }
 
-std::optional<DateTime> parse(QStringView text)
+} // namespace
+
+template <typename View> std::optional<DateTime> DateTime::parse_text(View text)
 {
-    Cursor in(text);
+    Cursor<View> in(text);
     const auto year = in.number(4);
     if (!year || !in.take(u'-'))
         return std::nullopt;
@@ -163,15 +179,16 @@ std::optional<DateTime> parse(QStringView text)
             return std::nullopt;
     }
 
-    const QDate date(*year, *month, *day);
-    if (!date.isValid() || *hour > 23 || *minute > 59 || second > 59)
+    DateTime value;
+    value.date_ = QDate(*year, *month, *day);
+    if (!value.date_.isValid() || *hour > 23 || *minute > 59 || second > 59)
         return std::nullopt;
-    const QTime time(*hour, *minute, second);
-    return offset ? DateTime::with_offset(date, time, *offset, microsecond)
-                  : DateTime::naive(date, time, microsecond);
+    // All in range: what naive() and with_offset() would check holds.
+    value.time_ = QTime(*hour, *minute, second);
+    value.microsecond_ = microsecond;
+    value.offset_seconds_ = offset;
+    return value;
 }
-
-} // namespace
 
 DateTime DateTime::naive(QDate date, QTime time, int microsecond)
 {
@@ -215,14 +232,19 @@ DateTime DateTime::now_utc()
 
 DateTime DateTime::parse_iso(const QString& text)
 {
-    if (auto value = parse(text))
+    if (auto value = parse_text(QStringView(text)))
         return *value;
     throw std::invalid_argument("not an ISO-8601 date-time: \"" + text.toStdString() + "\"");
 }
 
 std::optional<DateTime> DateTime::try_parse_iso(const QString& text)
 {
-    return parse(text);
+    return parse_text(QStringView(text));
+}
+
+std::optional<DateTime> DateTime::try_parse_iso_utf8(std::string_view text)
+{
+    return parse_text(text);
 }
 
 QString DateTime::to_iso() const

@@ -7,6 +7,7 @@
 #include <compare>
 #include <iosfwd>
 #include <optional>
+#include <string_view>
 
 namespace erp::core {
 
@@ -33,6 +34,8 @@ public:
     // Throws std::invalid_argument.
     static DateTime parse_iso(const QString& text);
     static std::optional<DateTime> try_parse_iso(const QString& text);
+    // The same from UTF-8 text, without making a QString.
+    static std::optional<DateTime> try_parse_iso_utf8(std::string_view text);
 
     bool is_valid() const { return date_.isValid(); }
     bool has_offset() const { return offset_seconds_.has_value(); }
@@ -58,6 +61,9 @@ public:
     friend bool operator==(const DateTime& a, const DateTime& b) = default;
 
 private:
+    // ISO-8601 text (QStringView or UTF-8 std::string_view) to a value; date_time.cpp only.
+    template <typename View> static std::optional<DateTime> parse_text(View text);
+
     QDate date_;
     QTime time_;
     int microsecond_ = 0;

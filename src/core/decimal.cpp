@@ -132,8 +132,45 @@ struct ParseResult {
     int scale = 0;
 };
 
+// The usual form "[-]digits[.digits]" with at most 18 digits in one pass, as parse_text would
+// read it; false for anything else, which parse_text then reads.
+bool parse_plain(std::string_view text, ParseResult& result)
+{
+    constexpr std::size_t kMaxPlainDigits = 18; // 10^18 - 1 fits in 64 bits
+    if (text.empty() || text.size() > kMaxPlainDigits + 2)
+        return false;
+    std::size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (negative)
+        ++i;
+    std::uint64_t value = 0;
+    const std::size_t first = i;
+    for (; i < text.size() && is_digit(text[i]); ++i)
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+    std::size_t digits = i - first;
+    int fraction_digits = 0;
+    if (i < text.size() && text[i] == '.') {
+        const std::size_t fraction = ++i;
+        for (; i < text.size() && is_digit(text[i]); ++i)
+            value = value * 10 + static_cast<unsigned>(text[i] - '0');
+        fraction_digits = static_cast<int>(i - fraction);
+        if (fraction_digits == 0)
+            return false;
+        digits += static_cast<std::size_t>(fraction_digits);
+    }
+    if (i != text.size() || digits == 0 || digits > kMaxPlainDigits)
+        return false;
+    result.status = ParseStatus::Ok;
+    result.mantissa = with_sign(U128(value), negative);
+    result.scale = fraction_digits;
+    return true;
+}
+
 ParseResult parse_text(std::string_view text)
 {
+    if (ParseResult plain; parse_plain(text, plain))
+        return plain;
+
     std::size_t begin = 0;
     std::size_t end = text.size();
     while (begin < end && is_blank(text[begin]))

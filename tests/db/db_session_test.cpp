@@ -357,6 +357,70 @@ TEST_F(DbSessionTest, ParametersAndGettersRoundTripEveryType)
     EXPECT_THROW(row.get<int>("text"), std::logic_error);
 }
 
+// The sessions run in UTC; other zones make the server write offsets with minutes and seconds.
+TEST_F(DbSessionTest, TheServersDateTimeTextIsReadInEveryZoneAndPrecision)
+{
+    struct Case {
+        const char* zone;
+        const char* instant; // in UTC
+        int offset;
+    };
+    const Case cases[] = {
+        { "UTC", "2026-03-02T09:41:27Z", 0 }, { "UTC", "2026-03-02T09:41:27.5Z", 0 },
+        { "UTC", "2026-03-02T09:41:27.05Z", 0 }, { "UTC", "2026-03-02T09:41:27.318604Z", 0 },
+        { "UTC", "2026-03-02T09:41:27.000001Z", 0 },
+        { "Europe/Istanbul", "2024-02-29T21:59:59.999999Z", 10800 },
+        { "Asia/Kolkata", "2026-03-02T09:41:27.123Z", 19800 },
+        { "America/St_Johns", "2026-01-15T12:00:00Z", -12600 },
+        { "Europe/Amsterdam", "1900-01-01T00:00:00Z", 1172 }, // local mean time, +00:19:32
+    };
+    database_->run([&](Session& session) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.zone) + " " + c.instant);
+            session.exec(
+                "SELECT set_config('TimeZone', $1, true)", { QString::fromLatin1(c.zone) });
+            const DateTime instant = DateTime::parse_iso(QString::fromLatin1(c.instant));
+            const SqlRow row = session.exec_one(
+                "SELECT $1::timestamptz AS at, ($1::timestamptz)::date AS day", { instant });
+            const DateTime read = row.get<DateTime>("at");
+            EXPECT_EQ(read.offset_seconds(), c.offset);
+            EXPECT_EQ(read.to_utc(), instant.to_utc());
+            EXPECT_EQ(row.get<QDateTime>("at").toUTC(), instant.to_qdatetime().toUTC());
+            EXPECT_EQ(row.get<QDate>("day"), read.date());
+        }
+    });
+}
+
+// Fields are found by name in any order, a repeated name reads its first column, and equal
+// texts of a column stay apart from their neighbours, NULL and the empty text.
+TEST_F(DbSessionTest, FieldsAreFoundByNameInAnyOrder)
+{
+    const SqlResult result = database_->run([](Session& session) {
+        return session.exec("SELECT n, v, n * 10 AS ten, 'first' AS same, 'second' AS same"
+                            " FROM (VALUES (1, 'a'), (2, 'b'), (3, 'a'), (4, ''), (5, NULL),"
+                            " (6, 'a'), (7, 'ab')) t(n, v) ORDER BY n");
+    });
+    const std::optional<QString> texts[]
+        = { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral(""),
+              std::nullopt, QStringLiteral("a"), QStringLiteral("ab") };
+    ASSERT_EQ(result.size(), 7);
+    for (int i = 0; i < result.size(); ++i) {
+        SCOPED_TRACE(i);
+        const SqlRow row = result[i];
+        EXPECT_EQ(row.get<int>("ten"), (i + 1) * 10);
+        EXPECT_EQ(row.get<int>("n"), i + 1);
+        EXPECT_EQ(row.get<QString>("same"), QStringLiteral("first"));
+        EXPECT_EQ(row.get<QString>(4), QStringLiteral("second"));
+        const auto text = row.get<std::optional<QString>>("v");
+        EXPECT_EQ(text, texts[i]);
+        EXPECT_EQ(text && text->isNull(), false);
+        EXPECT_EQ(row.is_null("v"), !texts[i].has_value());
+        EXPECT_EQ(row.get<int>("n"), i + 1);
+    }
+    EXPECT_THROW(result[0].get<int>("missing"), std::logic_error);
+    EXPECT_THROW(result[0].get<int>(5), std::logic_error);
+}
+
 TEST_F(DbSessionTest, UpdatedAtMovesAndCreatedAtStays)
 {
     const QUuid user = new_id();
@@ -629,13 +693,109 @@ TEST_F(DbSessionTest, PoolReusesGrowsWithinItsLimitAndReplacesBrokenConnections)
     EXPECT_EQ(database.open_connections(), 1); // the overflow connection was closed
     EXPECT_EQ(database.idle_connections(), 1);
 
-    // A connection the server dropped is replaced before it is handed out.
+    // A connection the server dropped is replaced. The kept one is the one the second session
+    // opened; the first session's was closed on return.
+    const int kept = database.run(backend);
     erp::testing::execute_sql(
-        test_database_->url(), QStringLiteral("SELECT pg_terminate_backend(%1)").arg(first));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        test_database_->url(), QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(kept));
     const int replaced = database.run(backend);
-    EXPECT_NE(replaced, first);
+    EXPECT_NE(replaced, kept);
     EXPECT_EQ(database.open_connections(), 1);
+}
+
+// Ends a backend from another connection and waits until it is gone.
+void end_backend(const QString& url, int pid)
+{
+    erp::testing::execute_sql(
+        url, QStringLiteral("SELECT pg_terminate_backend(%1, 5000)").arg(pid));
+}
+
+int backend_of(Session& session)
+{
+    return session.exec_one("SELECT pg_backend_pid() AS pid").get<int>("pid");
+}
+
+// A kept connection is not checked before it is lent: a lost one fails its BEGIN, before
+// anything of the unit of work was sent, and the unit of work begins again on a new one.
+TEST_F(DbSessionTest, UnitsOfWorkSucceedAfterTheirKeptConnectionsWereEnded)
+{
+    Database database(test_database_->settings(),
+        PoolOptions { .size = 2, .max_overflow = 0, .timeout = std::chrono::milliseconds(2000) });
+    int kept[2] = { 0, 0 };
+    {
+        Session one(database);
+        Session two(database);
+        kept[0] = backend_of(one);
+        kept[1] = backend_of(two);
+    }
+    ASSERT_EQ(database.idle_connections(), 2);
+    // As a server restart ends them all.
+    for (const int pid : kept) {
+        end_backend(test_database_->url(), pid);
+    }
+
+    const QString code = unique_code("RETRY");
+    const long long before = database.statement_count();
+    const auto [pid, statements] = database.run([&](Session& session) {
+        add_company_in(session, code);
+        const int backend = backend_of(session);
+        return std::pair(backend, session.statement_count());
+    });
+    EXPECT_NE(pid, kept[0]);
+    EXPECT_NE(pid, kept[1]);
+    EXPECT_EQ(statements, 2);
+    EXPECT_EQ(database.statement_count(), before + 2);
+    EXPECT_EQ(count_companies(code), 1);
+
+    // The other ended one, met while the new one is in use, is replaced the same way.
+    {
+        Session busy(database);
+        EXPECT_EQ(backend_of(busy), pid);
+        const int other = database.run(backend_of);
+        EXPECT_NE(other, kept[0]);
+        EXPECT_NE(other, kept[1]);
+        EXPECT_NE(other, pid);
+    }
+    EXPECT_EQ(database.open_connections(), 2);
+}
+
+// Once anything of the unit of work was sent, nothing is sent again: a lost connection and a
+// failing statement each fail the unit of work, whose statement ran once.
+TEST_F(DbSessionTest, NothingIsSentTwiceWhenAUnitOfWorkFails)
+{
+    erp::testing::execute_sql(test_database_->url(),
+        "CREATE SEQUENCE IF NOT EXISTS sent_once_probe; SELECT setval('sent_once_probe', 1, "
+        "false)");
+    const auto probe = [&] {
+        return database_->run([](Session& session) {
+            return session.exec_scalar<long long>("SELECT last_value FROM sent_once_probe");
+        });
+    };
+
+    // The first statement fails at the server.
+    EXPECT_THROW(database_->run([](Session& session) {
+        session.exec("SELECT nextval('sent_once_probe') / 0");
+    }),
+        DatabaseError);
+    EXPECT_EQ(probe(), 1);
+
+    // The connection is lost after the first statement.
+    const QString code = unique_code("LOST");
+    int lost = 0;
+    try {
+        database_->run([&](Session& session) {
+            session.exec("SELECT nextval('sent_once_probe')");
+            lost = backend_of(session);
+            end_backend(test_database_->url(), lost);
+            add_company_in(session, code);
+        });
+        FAIL() << "a statement ran on an ended connection";
+    } catch (const ConnectionFailure& error) {
+        EXPECT_TRUE(is_connection_failure(error));
+    }
+    EXPECT_EQ(probe(), 2);
+    EXPECT_EQ(count_companies(code), 0);
+    EXPECT_NE(database_->run(backend_of), lost);
 }
 
 } // namespace

@@ -49,6 +49,7 @@ TEST(DateTimeParse, AcceptedForms)
         EXPECT_EQ(value.offset_seconds(), c.offset);
         EXPECT_EQ(value.has_offset(), c.offset.has_value());
         EXPECT_EQ(DateTime::try_parse_iso(QString::fromLatin1(c.text)), value);
+        EXPECT_EQ(DateTime::try_parse_iso_utf8(c.text), value);
     }
 }
 
@@ -82,11 +83,15 @@ TEST(DateTimeParse, RefusedForms)
         " 2026-12-21T13:45:00",
         "2026-12-21T13:45:00 ",
         "2026/12/21 13:45:00",
+        "\xef\xbc\x92"
+        "026-12-21T13:45:00", // a full-width digit
+        "2026-12-21T13:45:00+03:00\xc2\xa0",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(DateTime::parse_iso(QString::fromLatin1(text)), std::invalid_argument);
-        EXPECT_FALSE(DateTime::try_parse_iso(QString::fromLatin1(text)).has_value());
+        EXPECT_THROW(DateTime::parse_iso(QString::fromUtf8(text)), std::invalid_argument);
+        EXPECT_FALSE(DateTime::try_parse_iso(QString::fromUtf8(text)).has_value());
+        EXPECT_FALSE(DateTime::try_parse_iso_utf8(text).has_value());
     }
 }
 

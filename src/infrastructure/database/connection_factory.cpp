@@ -25,18 +25,4 @@ std::unique_ptr<pqxx::connection> open_connection(const QString& database_url)
     }
 }
 
-bool is_alive(pqxx::connection& connection) noexcept
-{
-    try {
-        if (!connection.is_open()) {
-            return false;
-        }
-        pqxx::nontransaction ping(connection);
-        ping.exec("SELECT 1");
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace erp::infrastructure::database

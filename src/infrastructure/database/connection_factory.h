@@ -10,7 +10,4 @@ namespace erp::infrastructure::database {
 // ISO dates. Throws ConnectionFailure, whose texts never hold the URL or its password.
 std::unique_ptr<pqxx::connection> open_connection(const QString& database_url);
 
-// True when the connection answers a trivial query.
-bool is_alive(pqxx::connection& connection) noexcept;
-
 } // namespace erp::infrastructure::database

@@ -7,9 +7,11 @@
 
 namespace erp::infrastructure::database {
 
-ConnectionPool::Lease::Lease(ConnectionPool& pool, std::unique_ptr<pqxx::connection> connection)
+ConnectionPool::Lease::Lease(
+    ConnectionPool& pool, std::unique_ptr<pqxx::connection> connection, bool reused)
     : pool_(&pool)
     , connection_(std::move(connection))
+    , reused_(reused)
 {
 }
 
@@ -17,6 +19,7 @@ ConnectionPool::Lease::Lease(Lease&& other) noexcept
     : pool_(other.pool_)
     , connection_(std::move(other.connection_))
     , broken_(other.broken_)
+    , reused_(other.reused_)
 {
 }
 
@@ -37,26 +40,37 @@ ConnectionPool::~ConnectionPool() = default;
 
 ConnectionPool::Lease ConnectionPool::acquire()
 {
+    return acquire(false);
+}
+
+ConnectionPool::Lease ConnectionPool::acquire_fresh()
+{
+    return acquire(true);
+}
+
+ConnectionPool::Lease ConnectionPool::acquire(bool fresh)
+{
     const int limit = options_.size + options_.max_overflow;
     std::unique_lock lock(mutex_);
     for (;;) {
-        if (!idle_.empty()) {
+        if (!idle_.empty() && (!fresh || open_ >= limit)) {
             auto connection = std::move(idle_.back());
             idle_.pop_back();
-            lock.unlock();
-            if (is_alive(*connection)) {
-                return Lease(*this, std::move(connection));
+            if (!fresh) {
+                return Lease(*this, std::move(connection), true);
             }
+            // No room for a new one: the kept one gives way.
+            --open_;
+            lock.unlock();
             connection.reset();
             lock.lock();
-            --open_;
-            continue; // a broken one makes room for a new one
+            continue;
         }
         if (open_ < limit) {
             ++open_;
             lock.unlock();
             try {
-                return Lease(*this, open_connection(database_url_));
+                return Lease(*this, open_connection(database_url_), false);
             } catch (...) {
                 lock.lock();
                 --open_;

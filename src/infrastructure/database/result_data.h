@@ -1,7 +1,13 @@
 #pragma once
 
+#include "infrastructure/database/sql_row.h"
+
+#include <QString>
+#include <array>
+#include <cstddef>
 #include <pqxx/result>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace erp::infrastructure::database::detail {
@@ -9,18 +15,34 @@ namespace erp::infrastructure::database::detail {
 // What SqlResult and SqlRow share: the client library's result, kept inside infrastructure.
 struct ResultData {
     pqxx::result result;
-    // The result's column names in order, read once: a field named by its column is found
-    // among these, not by asking the client library for every name of every row again.
-    std::vector<std::string> column_names;
+    // The result's columns in order, read once: a field named by its column is found among
+    // these, not by asking the client library for every name of every row again.
+    std::vector<Column> columns;
+    // Every field's text inside `result`, row after row, null for NULL. Read once, so that a
+    // field costs an index into this, not the client library's row and field objects (each a
+    // counted copy of the result). Results come in text form, whose fields are C strings of
+    // their full length (libpq's PQgetlength is their strlen).
+    std::vector<const char*> fields;
 
-    void read_column_names()
-    {
-        column_names.clear();
-        column_names.reserve(static_cast<std::size_t>(result.columns()));
-        for (pqxx::row::size_type i = 0; i < result.columns(); ++i) {
-            column_names.emplace_back(result.column_name(i));
-        }
-    }
+    // Fills the names and fields from `result`.
+    void read();
+
+    // `text`, a field of `column`, as a QString. A list repeats a few texts in a column (a
+    // status, a currency, a category): a text met among the column's last few shares the
+    // QString made for it rather than converting and allocating its own. A result is read by
+    // one thread at a time, as its session is.
+    QString text(int column, std::string_view text) const;
+
+    // The texts of one column last made into QStrings.
+    struct RecentTexts {
+        static constexpr std::size_t kSlots = 8;
+        std::array<std::string_view, kSlots> texts {};
+        std::array<QString, kSlots> values {};
+        std::size_t next = 0;
+        int hits = 0;
+        int misses = 0;
+    };
+    mutable std::vector<RecentTexts> recent_texts;
 };
 
 } // namespace erp::infrastructure::database::detail

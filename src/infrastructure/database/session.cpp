@@ -26,6 +26,27 @@ void refuse_nul_parameters(const SqlParams& params)
     }
 }
 
+SqlRow one_row(const SqlResult& result)
+{
+    if (result.size() != 1) {
+        throw std::logic_error(
+            "expected one row, the statement returned " + std::to_string(result.size()));
+    }
+    return result.row(0);
+}
+
+std::optional<SqlRow> optional_row(const SqlResult& result)
+{
+    if (result.size() > 1) {
+        throw std::logic_error(
+            "expected at most one row, the statement returned " + std::to_string(result.size()));
+    }
+    if (result.empty()) {
+        return std::nullopt;
+    }
+    return result.row(0);
+}
+
 } // namespace
 
 struct Session::Impl {
@@ -35,6 +56,40 @@ struct Session::Impl {
         : database(database)
     {
     }
+
+    // Takes a connection and opens the transaction. A kept connection may have been lost
+    // since its last use (server restart, ended backend), which only its BEGIN tells: nothing
+    // of the unit of work has been sent then, so a lost one is discarded and the BEGIN goes
+    // once more on a newly opened connection. Any other failure is not retried.
+    void begin()
+    {
+        lease.emplace(database.pool().acquire());
+        for (;;) {
+            try {
+                pqxx::connection& connection = lease->connection();
+                const int backend = connection.backendpid();
+                work = std::make_unique<pqxx::work>(connection);
+                if (connection.backendpid() == backend) {
+                    return;
+                }
+                // The client library reconnected by itself, without the session settings.
+                work.reset();
+                throw pqxx::broken_connection("the connection was replaced");
+            } catch (const std::exception& error) {
+                const bool lost = dynamic_cast<const pqxx::broken_connection*>(&error) != nullptr
+                    || !lease->connection().is_open();
+                const bool retry = lost && lease->reused();
+                lease->discard();
+                lease.reset();
+                if (!retry) {
+                    throw_translated(std::current_exception());
+                }
+            }
+            lease.emplace(database.pool().acquire_fresh());
+        }
+    }
+
+    SqlResult exec(const std::string& sql, const SqlParams& params);
 
     // The transaction first, so that it ends before its connection goes back.
     void release() noexcept
@@ -63,29 +118,21 @@ Session::~Session()
     rollback();
 }
 
-SqlResult Session::exec(std::string_view sql, const SqlParams& params)
+SqlResult Session::Impl::exec(const std::string& sql, const SqlParams& params)
 {
-    Impl& impl = *impl_;
-    if (impl.state != Impl::State::Open) {
+    if (state != State::Open) {
         throw std::logic_error("the session has already ended");
     }
     refuse_nul_parameters(params);
-    if (!impl.work) {
-        impl.lease.emplace(impl.database.pool().acquire());
-        try {
-            impl.work = std::make_unique<pqxx::work>(impl.lease->connection());
-        } catch (const std::exception&) {
-            impl.lease->discard();
-            impl.lease.reset();
-            throw_translated(std::current_exception());
-        }
+    if (!work) {
+        begin();
     }
-    if (impl.database.sql_echo()) {
+    if (database.sql_echo()) {
         // The statement's text only: parameter values carry password hashes and personal data.
         core::log_sql_statement(sql);
     }
-    ++impl.statements;
-    impl.database.count_statement();
+    ++statements;
+    database.count_statement();
 
     std::vector<const char*> values;
     values.reserve(params.size());
@@ -94,61 +141,49 @@ SqlResult Session::exec(std::string_view sql, const SqlParams& params)
     }
     try {
         auto data = std::make_shared<detail::ResultData>();
-        data->result
-            = impl.work->exec_params(std::string(sql), pqxx::prepare::make_dynamic_params(values));
-        data->read_column_names();
+        data->result = work->exec_params(sql, pqxx::prepare::make_dynamic_params(values));
+        data->read();
         return SqlResult(std::move(data));
     } catch (const pqxx::broken_connection&) {
-        impl.aborted = true;
-        impl.lease->discard();
+        aborted = true;
+        lease->discard();
         throw_translated(std::current_exception());
     } catch (const pqxx::failure&) {
-        impl.aborted = true;
+        aborted = true;
         throw_translated(std::current_exception());
     } catch (const std::exception&) {
         throw_translated(std::current_exception());
     }
 }
 
+SqlResult Session::exec(std::string_view sql, const SqlParams& params)
+{
+    return impl_->exec(std::string(sql), params);
+}
+
 SqlResult Session::exec(const QString& sql, const SqlParams& params)
 {
-    const std::string text = sql.toStdString();
-    return exec(std::string_view(text), params);
+    return impl_->exec(sql.toStdString(), params);
 }
 
 SqlRow Session::exec_one(std::string_view sql, const SqlParams& params)
 {
-    const SqlResult result = exec(sql, params);
-    if (result.size() != 1) {
-        throw std::logic_error(
-            "expected one row, the statement returned " + std::to_string(result.size()));
-    }
-    return result.row(0);
+    return one_row(exec(sql, params));
 }
 
 SqlRow Session::exec_one(const QString& sql, const SqlParams& params)
 {
-    const std::string text = sql.toStdString();
-    return exec_one(std::string_view(text), params);
+    return one_row(exec(sql, params));
 }
 
 std::optional<SqlRow> Session::exec_optional(std::string_view sql, const SqlParams& params)
 {
-    const SqlResult result = exec(sql, params);
-    if (result.size() > 1) {
-        throw std::logic_error(
-            "expected at most one row, the statement returned " + std::to_string(result.size()));
-    }
-    if (result.empty()) {
-        return std::nullopt;
-    }
-    return result.row(0);
+    return optional_row(exec(sql, params));
 }
 
 std::optional<SqlRow> Session::exec_optional(const QString& sql, const SqlParams& params)
 {
-    const std::string text = sql.toStdString();
-    return exec_optional(std::string_view(text), params);
+    return optional_row(exec(sql, params));
 }
 
 long long Session::statement_count() const

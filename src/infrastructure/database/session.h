@@ -15,8 +15,10 @@ namespace erp::infrastructure::database {
 class Database;
 
 // One unit of work: one transaction on one pooled connection. The connection is taken at the
-// first statement, so a session that runs none never connects. Use it through Database::run,
-// or directly: commit() ends it, and a session destroyed without commit() rolls back.
+// first statement, so a session that runs none never connects; a kept connection that turns
+// out lost at the transaction's BEGIN (server restart, ended backend) is replaced once, as
+// nothing of the unit of work was sent yet. Use it through Database::run, or directly:
+// commit() ends it, and a session destroyed without commit() rolls back.
 //
 // Statement failures arrive as DatabaseError (UniqueViolation, ForeignKeyViolation) or
 // ConnectionFailure. After a failure the transaction is aborted; the unit of work rolls back,

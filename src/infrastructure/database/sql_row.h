@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +19,12 @@ namespace erp::infrastructure::database {
 namespace detail {
 
 struct ResultData;
+
+// A column of a result as its rows find it by name.
+struct Column {
+    std::string name;
+    int first = 0; // the first column of the same name, which that name reads
+};
 
 template <typename T> struct is_optional : std::false_type {
 };
@@ -54,45 +61,77 @@ class SqlRow {
 public:
     template <typename T> T get(std::string_view column) const
     {
-        return convert<T>(raw(column_index(column)), column);
+        return convert<T>(column_index(column), column);
     }
     template <typename T> T get(int index) const
     {
-        return convert<T>(raw(checked_index(index)), column_name(index));
+        const int checked = checked_index(index);
+        return convert<T>(checked, name_at(checked));
     }
 
     bool is_null(std::string_view column) const;
-    int size() const;
+    int size() const { return static_cast<int>(column_count_); }
     std::string column_name(int index) const;
 
 private:
     friend class SqlResult;
     SqlRow(std::shared_ptr<const detail::ResultData> data, int row);
 
-    int column_index(std::string_view column) const;
+    int column_index(std::string_view column) const
+    {
+        // Rows are mostly read in the order of their columns: the one after the last found
+        // is tried first.
+        if (next_column_ < column_count_ && columns_[next_column_].name == column) {
+            return columns_[next_column_++].first;
+        }
+        return find_column(column);
+    }
+    int find_column(std::string_view column) const;
     int checked_index(int index) const;
+    std::string_view name_at(int index) const
+    {
+        return columns_[static_cast<std::size_t>(index)].name;
+    }
     // The field's text, or no value for NULL.
-    std::optional<std::string_view> raw(int index) const;
+    std::optional<std::string_view> raw(int index) const
+    {
+        const char* text = fields_[index];
+        if (text == nullptr) {
+            return std::nullopt;
+        }
+        return std::string_view(text);
+    }
     [[noreturn]] static void null_field(std::string_view column);
 
-    template <typename T>
-    static T convert(const std::optional<std::string_view>& text, std::string_view column)
+    // A text field's QString; equal texts of one column may share one.
+    QString text_at(int index, std::string_view text) const;
+
+    template <typename T> T convert(int index, std::string_view column) const
     {
-        if constexpr (detail::is_optional<T>::value) {
-            if (!text) {
+        using Value = typename std::conditional_t<detail::is_optional<T>::value, T,
+            std::optional<T>>::value_type;
+        const std::optional<std::string_view> text = raw(index);
+        if (!text) {
+            if constexpr (detail::is_optional<T>::value) {
                 return std::nullopt;
-            }
-            return detail::field_as(*text, column, std::type_identity<typename T::value_type> {});
-        } else {
-            if (!text) {
+            } else {
                 null_field(column);
             }
-            return detail::field_as(*text, column, std::type_identity<T> {});
+        }
+        if constexpr (std::is_same_v<Value, QString>) {
+            return text_at(index, *text);
+        } else {
+            return detail::field_as(*text, column, std::type_identity<Value> {});
         }
     }
 
+    // The shared result, and what this row reads of it.
     std::shared_ptr<const detail::ResultData> data_;
-    int row_ = 0;
+    const detail::Column* columns_ = nullptr;
+    std::size_t column_count_ = 0;
+    const char* const* fields_ = nullptr; // this row's, null for NULL
+    // Where the search for the next named column starts.
+    mutable std::size_t next_column_ = 0;
 };
 
 } // namespace erp::infrastructure::database
