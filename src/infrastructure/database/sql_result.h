@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 namespace erp::infrastructure::database {
 
@@ -60,6 +62,17 @@ public:
     SqlRow operator[](int index) const { return row(index); }
     iterator begin() const { return iterator(this, 0); }
     iterator end() const { return iterator(this, size()); }
+
+    // Every row turned into a record by `convert`, in order, in a list sized once.
+    template <typename Convert> auto records(Convert&& convert) const
+    {
+        std::vector<std::invoke_result_t<Convert&, const SqlRow&>> list;
+        list.reserve(static_cast<std::size_t>(size()));
+        for (const SqlRow& row : *this) {
+            list.push_back(convert(row));
+        }
+        return list;
+    }
 
 private:
     std::shared_ptr<const detail::ResultData> data_;

@@ -73,14 +73,12 @@ private:
 
 std::vector<DocumentSummary> SqlBackofficeRepository::list_documents(const QUuid& company_id)
 {
-    std::vector<DocumentSummary> documents;
-    for (const SqlRow& row : session_.exec("SELECT " + std::string(kDocumentColumns)
-                 + " FROM documents WHERE company_id = $1 AND is_deleted = false"
-                   " ORDER BY created_at DESC, id",
-             { company_id })) {
-        documents.push_back(document_from(row));
-    }
-    return documents;
+    return session_
+        .exec("SELECT " + std::string(kDocumentColumns)
+                + " FROM documents WHERE company_id = $1 AND is_deleted = false"
+                  " ORDER BY created_at DESC, id",
+            { company_id })
+        .records(document_from);
 }
 
 bool SqlBackofficeRepository::has_live_document(const QUuid& company_id, const QString& sha256)

@@ -77,12 +77,9 @@ std::optional<QString> text_or_none(const std::optional<QString>& text)
 
 std::vector<EmployeeSummary> SqlBackofficeRepository::list_employees(const QUuid& company_id)
 {
-    std::vector<EmployeeSummary> employees;
-    for (const SqlRow& row : session_.exec(
-             std::string(kSelectEmployees) + " ORDER BY employee_no, id", { company_id })) {
-        employees.push_back(employee_from(row));
-    }
-    return employees;
+    return session_
+        .exec(std::string(kSelectEmployees) + " ORDER BY employee_no, id", { company_id })
+        .records(employee_from);
 }
 
 EmployeeSummary SqlBackofficeRepository::create_employee(

@@ -169,13 +169,11 @@ OfferSummary offer_from(const SqlRow& row)
 std::vector<OrderSummary> SqlBackofficeRepository::list_orders(
     const QUuid& company_id, const QString& order_type)
 {
-    std::vector<OrderSummary> orders;
-    for (const SqlRow& row : session_.exec(std::string(kSelectOrders)
-                 + " AND o.order_type = $2 ORDER BY o.order_date DESC, o.created_at DESC, o.id",
-             { company_id, order_type })) {
-        orders.push_back(order_from(row));
-    }
-    return orders;
+    return session_
+        .exec(std::string(kSelectOrders)
+                + " AND o.order_type = $2 ORDER BY o.order_date DESC, o.created_at DESC, o.id",
+            { company_id, order_type })
+        .records(order_from);
 }
 
 OrderDetails SqlBackofficeRepository::create_order(
@@ -364,13 +362,10 @@ std::optional<OrderDetails> SqlBackofficeRepository::receive_or_dispatch_order(
 
 std::vector<OfferSummary> SqlBackofficeRepository::list_offers(const QUuid& company_id)
 {
-    std::vector<OfferSummary> offers;
-    for (const SqlRow& row : session_.exec(
-             std::string(kSelectOffers) + " ORDER BY f.offer_date DESC, f.created_at DESC, f.id",
-             { company_id })) {
-        offers.push_back(offer_from(row));
-    }
-    return offers;
+    return session_
+        .exec(std::string(kSelectOffers) + " ORDER BY f.offer_date DESC, f.created_at DESC, f.id",
+            { company_id })
+        .records(offer_from);
 }
 
 OfferSummary SqlBackofficeRepository::create_offer(

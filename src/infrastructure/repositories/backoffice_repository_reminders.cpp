@@ -46,13 +46,11 @@ ReminderSummary reminder_from(const SqlRow& row)
 
 std::vector<ReminderSummary> SqlBackofficeRepository::list_reminders(const QUuid& company_id)
 {
-    std::vector<ReminderSummary> reminders;
-    for (const SqlRow& row : session_.exec(std::string(kSelectReminders)
-                 + " ORDER BY r.completed_at ASC NULLS FIRST, r.due_at ASC, r.id",
-             { company_id, false })) {
-        reminders.push_back(reminder_from(row));
-    }
-    return reminders;
+    return session_
+        .exec(std::string(kSelectReminders)
+                + " ORDER BY r.completed_at ASC NULLS FIRST, r.due_at ASC, r.id",
+            { company_id, false })
+        .records(reminder_from);
 }
 
 std::optional<ReminderSummary> SqlBackofficeRepository::reminder_summary(

@@ -136,12 +136,9 @@ bool SqlBankRepository::iban_exists(const QUuid& company_id, const QString& iban
 
 std::vector<BankAccountSummary> SqlBankRepository::list_all(const QUuid& company_id)
 {
-    std::vector<BankAccountSummary> accounts;
-    for (const SqlRow& row : session_.exec(
-             std::string(kSummarySelect) + " ORDER BY a.bank_name, a.iban", { company_id })) {
-        accounts.push_back(summary_from(row));
-    }
-    return accounts;
+    return session_
+        .exec(std::string(kSummarySelect) + " ORDER BY a.bank_name, a.iban", { company_id })
+        .records(summary_from);
 }
 
 std::optional<BankAccountSummary> SqlBankRepository::get_summary(

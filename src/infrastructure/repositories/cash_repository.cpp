@@ -120,12 +120,8 @@ bool SqlCashRepository::code_exists(const QUuid& company_id, const QString& code
 
 std::vector<CashAccountSummary> SqlCashRepository::list_all(const QUuid& company_id)
 {
-    std::vector<CashAccountSummary> accounts;
-    for (const SqlRow& row :
-        session_.exec(std::string(kSummarySelect) + " ORDER BY a.code", { company_id })) {
-        accounts.push_back(summary_from(row));
-    }
-    return accounts;
+    return session_.exec(std::string(kSummarySelect) + " ORDER BY a.code", { company_id })
+        .records(summary_from);
 }
 
 std::optional<CashAccountSummary> SqlCashRepository::summary(

@@ -280,11 +280,7 @@ std::vector<ServiceCatalogItemSummary> SqlCatalogQuoteRepository::list_catalog_i
         sql += " AND is_active = true";
     }
     sql += " ORDER BY category, name, code";
-    std::vector<ServiceCatalogItemSummary> items;
-    for (const SqlRow& row : session_.exec(sql, { company_id })) {
-        items.push_back(item_from(row));
-    }
-    return items;
+    return session_.exec(sql, { company_id }).records(item_from);
 }
 
 std::optional<ServiceCatalogItemSummary> SqlCatalogQuoteRepository::catalog_item(
@@ -420,13 +416,11 @@ QString SqlCatalogQuoteRepository::next_quote_no(const QUuid& company_id, int ye
 
 std::vector<SalesQuoteSummary> SqlCatalogQuoteRepository::list_quotes(const QUuid& company_id)
 {
-    std::vector<SalesQuoteSummary> quotes;
-    for (const SqlRow& row : session_.exec(std::string(kQuoteSelect)
-                 + " ORDER BY q.quote_date DESC, q.created_at DESC, q.id DESC",
-             { company_id })) {
-        quotes.push_back(quote_from(row));
-    }
-    return quotes;
+    return session_
+        .exec(
+            std::string(kQuoteSelect) + " ORDER BY q.quote_date DESC, q.created_at DESC, q.id DESC",
+            { company_id })
+        .records(quote_from);
 }
 
 std::optional<SalesQuoteSummary> SqlCatalogQuoteRepository::quote_summary(

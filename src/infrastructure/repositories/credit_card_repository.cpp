@@ -119,13 +119,10 @@ SqlCreditCardRepository::SqlCreditCardRepository(database::Session& session)
 
 std::vector<CreditCardSummary> SqlCreditCardRepository::list_all(const QUuid& company_id)
 {
-    std::vector<CreditCardSummary> cards;
-    for (const SqlRow& row :
-        session_.exec(std::string(kSummarySelect) + " ORDER BY c.bank_name, c.card_name, c.id",
-            { company_id })) {
-        cards.push_back(summary_from(row));
-    }
-    return cards;
+    return session_
+        .exec(std::string(kSummarySelect) + " ORDER BY c.bank_name, c.card_name, c.id",
+            { company_id })
+        .records(summary_from);
 }
 
 std::optional<CreditCardSummary> SqlCreditCardRepository::get_summary(

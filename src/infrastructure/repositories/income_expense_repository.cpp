@@ -109,14 +109,11 @@ bool SqlIncomeExpenseRepository::category_code_exists(const QUuid& company_id, c
 std::vector<ie::IncomeExpenseCategorySummary> SqlIncomeExpenseRepository::list_categories(
     const QUuid& company_id)
 {
-    std::vector<ie::IncomeExpenseCategorySummary> categories;
-    for (const SqlRow& row : session_.exec(
-             "SELECT id, code, name, category_type FROM income_expense_categories"
-             " WHERE company_id = $1 AND is_deleted = false ORDER BY category_type, name, id",
-             { company_id })) {
-        categories.push_back(category_from(row));
-    }
-    return categories;
+    return session_
+        .exec("SELECT id, code, name, category_type FROM income_expense_categories"
+              " WHERE company_id = $1 AND is_deleted = false ORDER BY category_type, name, id",
+            { company_id })
+        .records(category_from);
 }
 
 std::optional<ie::IncomeExpenseCategorySummary> SqlIncomeExpenseRepository::get_category(
@@ -152,13 +149,11 @@ ie::IncomeExpenseCategorySummary SqlIncomeExpenseRepository::add_category(const 
 std::vector<ie::IncomeExpenseEntrySummary> SqlIncomeExpenseRepository::list_entries(
     const QUuid& company_id)
 {
-    std::vector<ie::IncomeExpenseEntrySummary> entries;
-    for (const SqlRow& row : session_.exec(std::string(kEntrySelect)
-                 + " ORDER BY e.entry_date DESC, e.created_at DESC, e.id DESC",
-             { company_id })) {
-        entries.push_back(entry_from(row));
-    }
-    return entries;
+    return session_
+        .exec(
+            std::string(kEntrySelect) + " ORDER BY e.entry_date DESC, e.created_at DESC, e.id DESC",
+            { company_id })
+        .records(entry_from);
 }
 
 std::optional<ie::IncomeExpenseEntrySummary> SqlIncomeExpenseRepository::get_entry(

@@ -91,23 +91,16 @@ SqlInstrumentRepository::SqlInstrumentRepository(database::Session& session)
 
 std::vector<InstrumentSummary> SqlInstrumentRepository::list_all(const QUuid& company_id)
 {
-    std::vector<InstrumentSummary> instruments;
-    for (const SqlRow& row :
-        session_.exec(std::string(kSummarySelect) + "ORDER BY i.due_date, i.created_at DESC, i.id",
-            { company_id })) {
-        instruments.push_back(summary_from(row));
-    }
-    return instruments;
+    return session_
+        .exec(std::string(kSummarySelect) + "ORDER BY i.due_date, i.created_at DESC, i.id",
+            { company_id })
+        .records(summary_from);
 }
 
 std::vector<InstrumentPartyOption> SqlInstrumentRepository::list_parties(const QUuid& company_id)
 {
-    std::vector<InstrumentPartyOption> parties;
-    for (const SqlRow& row :
-        session_.exec(std::string(kPartyOptionSelect) + " ORDER BY code, id", { company_id })) {
-        parties.push_back(party_option_from<InstrumentPartyOption>(row));
-    }
-    return parties;
+    return session_.exec(std::string(kPartyOptionSelect) + " ORDER BY code, id", { company_id })
+        .records(party_option_from<InstrumentPartyOption>);
 }
 
 std::optional<InstrumentPartyOption> SqlInstrumentRepository::get_party(

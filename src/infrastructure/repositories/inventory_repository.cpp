@@ -226,24 +226,17 @@ std::vector<ProductCategorySummary> SqlInventoryRepository::list_categories(cons
 
 std::vector<WarehouseSummary> SqlInventoryRepository::list_warehouses(const QUuid& company_id)
 {
-    std::vector<WarehouseSummary> warehouses;
-    for (const SqlRow& row :
-        session_.exec("SELECT id, code, name, address, is_active FROM warehouses"
-                      " WHERE company_id = $1 AND is_deleted = false ORDER BY code",
-            { company_id })) {
-        warehouses.push_back(warehouse_from(row));
-    }
-    return warehouses;
+    return session_
+        .exec("SELECT id, code, name, address, is_active FROM warehouses"
+              " WHERE company_id = $1 AND is_deleted = false ORDER BY code",
+            { company_id })
+        .records(warehouse_from);
 }
 
 std::vector<ProductSummary> SqlInventoryRepository::list_products(const QUuid& company_id)
 {
-    std::vector<ProductSummary> products;
-    for (const SqlRow& row :
-        session_.exec(std::string(kProductSelect) + " ORDER BY p.code", { company_id })) {
-        products.push_back(product_from(row));
-    }
-    return products;
+    return session_.exec(std::string(kProductSelect) + " ORDER BY p.code", { company_id })
+        .records(product_from);
 }
 
 std::optional<ProductSummary> SqlInventoryRepository::get_product(

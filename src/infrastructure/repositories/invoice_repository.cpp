@@ -198,13 +198,11 @@ SqlInvoiceRepository::SqlInvoiceRepository(
 
 std::vector<InvoiceSummary> SqlInvoiceRepository::list_invoices(const QUuid& company_id)
 {
-    std::vector<InvoiceSummary> invoices;
-    for (const SqlRow& row : session_.exec(std::string(kSummarySelect)
-                 + " ORDER BY i.invoice_date DESC, i.created_at DESC, i.id DESC",
-             { company_id })) {
-        invoices.push_back(summary_from(row));
-    }
-    return invoices;
+    return session_
+        .exec(std::string(kSummarySelect)
+                + " ORDER BY i.invoice_date DESC, i.created_at DESC, i.id DESC",
+            { company_id })
+        .records(summary_from);
 }
 
 std::optional<InvoiceDetails> SqlInvoiceRepository::get_invoice_details(
@@ -230,32 +228,22 @@ std::optional<InvoiceDetails> SqlInvoiceRepository::get_invoice_details(
 
 std::vector<InvoicePartyOption> SqlInvoiceRepository::list_parties(const QUuid& company_id)
 {
-    std::vector<InvoicePartyOption> parties;
-    for (const SqlRow& row : session_.exec(
-             std::string(kPartyOptionSelect) + " ORDER BY name, code, id", { company_id })) {
-        parties.push_back(party_option_from<InvoicePartyOption>(row));
-    }
-    return parties;
+    return session_
+        .exec(std::string(kPartyOptionSelect) + " ORDER BY name, code, id", { company_id })
+        .records(party_option_from<InvoicePartyOption>);
 }
 
 std::vector<InvoiceProductOption> SqlInvoiceRepository::list_products(const QUuid& company_id)
 {
-    std::vector<InvoiceProductOption> products;
-    for (const SqlRow& row : session_.exec(
-             std::string(kProductSelect) + " ORDER BY p.name, p.code, p.id", { company_id })) {
-        products.push_back(product_from(row));
-    }
-    return products;
+    return session_
+        .exec(std::string(kProductSelect) + " ORDER BY p.name, p.code, p.id", { company_id })
+        .records(product_from);
 }
 
 std::vector<InvoiceWarehouseOption> SqlInvoiceRepository::list_warehouses(const QUuid& company_id)
 {
-    std::vector<InvoiceWarehouseOption> warehouses;
-    for (const SqlRow& row :
-        session_.exec(std::string(kWarehouseSelect) + " ORDER BY name, code, id", { company_id })) {
-        warehouses.push_back(warehouse_from(row));
-    }
-    return warehouses;
+    return session_.exec(std::string(kWarehouseSelect) + " ORDER BY name, code, id", { company_id })
+        .records(warehouse_from);
 }
 
 std::optional<InvoicePartyOption> SqlInvoiceRepository::get_party(

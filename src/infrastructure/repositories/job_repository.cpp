@@ -155,11 +155,7 @@ std::vector<JobSummary> SqlJobRepository::list_jobs(const QUuid& company_id, boo
         sql += " AND j.is_deleted = false";
     }
     sql += " ORDER BY j.created_at DESC, j.id DESC";
-    std::vector<JobSummary> jobs;
-    for (const SqlRow& row : session_.exec(sql, { company_id })) {
-        jobs.push_back(summary_from(row));
-    }
-    return jobs;
+    return session_.exec(sql, { company_id }).records(summary_from);
 }
 
 JobOverview SqlJobRepository::overview(const QUuid& company_id)

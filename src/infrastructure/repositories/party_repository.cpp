@@ -189,12 +189,10 @@ bool SqlPartyRepository::code_exists(
 std::vector<PartySummary> SqlPartyRepository::list_all(
     const QUuid& company_id, bool include_deleted)
 {
-    std::vector<PartySummary> parties;
-    for (const SqlRow& row : session_.exec(std::string(kSummaryColumns) + std::string(kListFrom),
-             { company_id, include_deleted })) {
-        parties.push_back(summary_from(row));
-    }
-    return parties;
+    return session_
+        .exec(
+            std::string(kSummaryColumns) + std::string(kListFrom), { company_id, include_deleted })
+        .records(summary_from);
 }
 
 std::optional<PartySummary> SqlPartyRepository::get_summary(
