@@ -80,7 +80,12 @@ struct Agency {
     QUuid quote;
     QUuid product; // a typical product, some thirty movements at every size
     QUuid busy_product; // a quarter of all movements
+    QUuid busy_store; // the warehouse of all the busiest product's movements
     QUuid invoice;
+    QUuid order; // two lines
+    QUuid offer; // a draft of two lines
+    QUuid employee; // some fifteen actions
+    QUuid box_entry; // an income entry paid into the main cash box
 };
 
 std::string environment(const char* name)
@@ -180,7 +185,15 @@ Agency find_agency(const std::string& url)
     agency.quote = uuid("SELECT id FROM sales_quotes ORDER BY document_no LIMIT 1");
     agency.product = uuid("SELECT id FROM products WHERE code = 'URN000011'");
     agency.busy_product = uuid("SELECT id FROM products WHERE code = 'URN000001'");
+    agency.busy_store = uuid("SELECT id FROM warehouses WHERE code = 'DEPO2'");
     agency.invoice = uuid("SELECT id FROM invoices ORDER BY document_no LIMIT 1");
+    agency.order = uuid("SELECT id FROM orders ORDER BY document_no LIMIT 1");
+    agency.offer
+        = uuid("SELECT id FROM offers WHERE status = 'draft' ORDER BY document_no LIMIT 1");
+    agency.employee = uuid("SELECT id FROM employees ORDER BY employee_no LIMIT 1");
+    agency.box_entry = uuid("SELECT id FROM income_expense_entries WHERE cash_account_id = (SELECT "
+                            "id FROM cash_accounts WHERE code = 'KASA-TL') AND entry_type = "
+                            "'income' ORDER BY document_no LIMIT 1");
     return agency;
 }
 
@@ -238,6 +251,30 @@ void measure(benchmark::State& state, const std::function<void()>& call)
     state.counters["server_ms"] = g.server->milliseconds() / calls;
 }
 
+// A write that cannot be taken back by rows of its own: `undo` puts the data back after every
+// call, outside the measured time, and the server's time for it is taken off.
+void measure(
+    benchmark::State& state, const std::function<void()>& call, const std::function<void()>& undo)
+{
+    call();
+    undo();
+    g.server->reset();
+    const long long statements_before = g.database->statement_count();
+    double undo_ms = 0;
+    for (auto _ : state) {
+        call();
+        state.PauseTiming();
+        const double before = g.server->milliseconds();
+        undo();
+        undo_ms += g.server->milliseconds() - before;
+        state.ResumeTiming();
+    }
+    const double calls = double(state.iterations());
+    state.counters["statements"]
+        = double(g.database->statement_count() - statements_before) / calls;
+    state.counters["server_ms"] = (g.server->milliseconds() - undo_ms) / calls;
+}
+
 template <typename Result> void keep(Result&& result)
 {
     benchmark::DoNotOptimize(result);
@@ -246,6 +283,12 @@ template <typename Result> void keep(Result&& result)
 QDateTime now()
 {
     return QDateTime::currentDateTimeUtc();
+}
+
+// An id as an SQL literal, for the statements that put the data back.
+std::string literal(const QUuid& id)
+{
+    return "'" + id.toString(QUuid::WithoutBraces).toStdString() + "'";
 }
 
 // Screens
@@ -485,7 +528,28 @@ template <typename Call> void backoffice(benchmark::State& state, Call call)
     });
 }
 
-// Writes: one posting on a box, account, card or party holding many rows.
+// The only call over one offer: its conversion to an order, taken back after every call.
+void offer_to_order(benchmark::State& state)
+{
+    const std::string document = std::string("'") + kBenchDocument + "'";
+    measure(
+        state,
+        [] {
+            keep(g.database->run([](Session& s) {
+                repo::SqlBackofficeRepository r(s);
+                return app::backoffice::BackofficeService(r, g.agency.company, g.agency.user)
+                    .convert_offer_to_order(g.agency.offer, QString::fromLatin1(kBenchDocument));
+            }));
+        },
+        [&document] {
+            g.server->exec("DELETE FROM order_lines WHERE order_id IN (SELECT id FROM orders "
+                           "WHERE document_no = "
+                + document + "); DELETE FROM orders WHERE document_no = " + document
+                + "; UPDATE offers SET status = 'draft' WHERE id = " + literal(g.agency.offer));
+        });
+}
+
+// Writes: one posting on a box, account, card, party or product holding many rows.
 
 void cash_posting(benchmark::State& state)
 {
@@ -557,6 +621,109 @@ void party_posting(benchmark::State& state)
     });
     g.server->exec(
         std::string("DELETE FROM party_transactions WHERE document_no = '") + kBenchDocument + "'");
+}
+
+void stock_posting(benchmark::State& state)
+{
+    bool entry = true; // an entry, then an exit of as much: the level stays where it was
+    measure(state, [&entry] {
+        keep(g.database->run([&](Session& s) {
+            repo::SqlInventoryRepository r(s);
+            return app::inventory::InventoryService(r, g.agency.company, g.agency.user)
+                .add_movement({ .product_id = g.agency.busy_product,
+                    .warehouse_id = g.agency.busy_store,
+                    .movement_type = QString::fromLatin1(entry ? "inflow" : "outflow"),
+                    .movement_date = now(),
+                    .quantity = Decimal::parse("1"),
+                    .unit_cost = Decimal::parse("10.00"),
+                    .document_no = QString::fromLatin1(kBenchDocument) });
+        }));
+        entry = !entry;
+    });
+    g.server->exec(
+        std::string("DELETE FROM stock_movements WHERE document_no = '") + kBenchDocument + "'");
+}
+
+// An entry paid into the main box, its amount one lira up and then back: each edit finds the
+// entry's cash movement by its owner and rewrites it.
+void entry_edit(benchmark::State& state)
+{
+    const app::income_expense::IncomeExpenseEntrySummary entry = g.database->run([](Session& s) {
+        repo::SqlIncomeExpenseRepository r(s);
+        return r.get_entry(g.agency.company, g.agency.box_entry).value();
+    });
+    const auto edit = [&entry](const Decimal& amount) {
+        keep(g.database->run([&](Session& s) {
+            repo::SqlIncomeExpenseRepository r(s);
+            repo::SqlCashRepository cash(s);
+            repo::SqlBankRepository bank(s);
+            repo::SqlCreditCardRepository cards(s);
+            return app::income_expense::IncomeExpenseService(
+                r, cash, g.agency.company, g.agency.user, &bank, &cards)
+                .update_entry({ .entry_id = entry.id,
+                    .entry_type = entry.entry_type,
+                    .category_id = entry.category_id,
+                    .cash_account_id = entry.cash_account_id,
+                    .entry_date = entry.entry_date,
+                    .amount = amount,
+                    .document_no = entry.document_no,
+                    .description = entry.description,
+                    .payment_channel = entry.payment_channel,
+                    .currency = entry.currency,
+                    .paid_by_name = entry.paid_by_name });
+        }));
+    };
+    // The edit writes the entry's number and text over the movement's: a copy puts them back.
+    const std::string movement
+        = "cash_transactions WHERE source_id = " + literal(entry.id) + " AND NOT is_deleted";
+    g.server->exec("DROP TABLE IF EXISTS bench_movement; CREATE TEMP TABLE bench_movement AS "
+                   "SELECT * FROM "
+        + movement);
+    const Decimal raised = entry.amount + Decimal::parse("1.00");
+    bool up = true;
+    measure(state, [&] {
+        edit(up ? raised : entry.amount);
+        up = !up;
+    });
+    if (!up) {
+        edit(entry.amount);
+    }
+    g.server->exec("UPDATE cash_transactions t SET transaction_date = b.transaction_date,"
+                   " document_no = b.document_no, description = b.description"
+                   " FROM bench_movement b WHERE t.id = b.id; DROP TABLE bench_movement");
+}
+
+// The largest party's card saved as it is, as its dialog saves it.
+void party_edit(benchmark::State& state)
+{
+    const app::parties::PartyDetails card = g.database->run([](Session& s) {
+        repo::SqlPartyRepository r(s);
+        return app::parties::PartyService(r, g.agency.company, g.agency.user)
+            .get_party_details(g.agency.busy_party);
+    });
+    measure(state, [&card] {
+        keep(g.database->run([&](Session& s) {
+            repo::SqlPartyRepository r(s);
+            return app::parties::PartyService(r, g.agency.company, g.agency.user)
+                .update_party({ .party_id = card.id,
+                    .code = card.code,
+                    .party_type = card.party_type,
+                    .name = card.name,
+                    .legal_name = card.legal_name,
+                    .authorized_person = card.authorized_person,
+                    .phone = card.phone,
+                    .email = card.email,
+                    .tax_office = card.tax_office,
+                    .tax_number = card.tax_number,
+                    .national_id = card.national_id,
+                    .iban = card.iban,
+                    .address = card.address,
+                    .notes = card.notes,
+                    .risk_limit = card.risk_limit,
+                    .default_currency = card.default_currency,
+                    .is_active = card.is_active });
+        }));
+    });
 }
 
 // The login to the main window: the password check with the company, then the start of the
@@ -712,6 +879,13 @@ int main(int argc, char** argv)
     add("busiest product", [](benchmark::State& s) { product_card(s, g.agency.busy_product); });
     add("invoice overview", invoice_overview);
     add("one invoice", one_invoice);
+    add("one order", [](benchmark::State& s) {
+        backoffice(s, [](auto& b) { return b.get_order(g.agency.order); });
+    });
+    add("offer to order", offer_to_order);
+    add("one employee", [](benchmark::State& s) {
+        backoffice(s, [](auto& b) { return b.get_employee(g.agency.employee); });
+    });
     add("cheque and note list", instrument_list);
     add("sales order list", [](benchmark::State& s) {
         backoffice(s, [](auto& b) { return b.list_orders(QStringLiteral("sales")); });
@@ -736,6 +910,9 @@ int main(int argc, char** argv)
     add("posting: bank account", bank_posting);
     add("posting: credit card", card_posting);
     add("posting: largest party", party_posting);
+    add("posting: busiest product", stock_posting);
+    add("edit: largest party's card", party_edit);
+    add("edit: an entry paid into the main cash box", entry_edit);
     add("login: password check", login_password_check);
     add("login: main window start", login_main_window);
 

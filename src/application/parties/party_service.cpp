@@ -131,7 +131,7 @@ PartySummary PartyService::update_party(const UpdatePartyCommand& command)
 {
     UpdatePartyCommand normalized = command;
     normalize_card(normalized);
-    const PartyDetails current = read_party(command.party_id);
+    const PartySummary current = summary_of(command.party_id);
     if (current.is_deleted) {
         throw core::BusinessRuleError(
             "Silinmiş cari kartı düzenlenemez. Önce kaydı geri yükleyin.");
@@ -146,13 +146,13 @@ PartySummary PartyService::update_party(const UpdatePartyCommand& command)
 
 PartySummary PartyService::set_party_active(const QUuid& party_id, bool is_active)
 {
-    const PartyDetails current = read_party(party_id);
+    const PartySummary current = summary_of(party_id);
     if (current.is_deleted) {
         throw core::BusinessRuleError(
             "Silinmiş cari kartının durumu değiştirilemez. Önce geri yükleyin.");
     }
     if (current.is_active == is_active) {
-        return current.summary();
+        return current;
     }
     return common::found_or(
         repository_.set_active(company_id_, user_id_, party_id, is_active), kPartyNotFound);
@@ -246,7 +246,7 @@ void PartyService::delete_party(const QUuid& party_id)
 {
     // The balance read below stays true until the card is deleted: postings wait for the lock.
     repository_.lock_party(company_id_, party_id);
-    const PartyDetails current = read_party(party_id);
+    const PartySummary current = summary_of(party_id);
     if (current.is_deleted) {
         throw core::BusinessRuleError("Cari kartı zaten silinmiş.");
     }
@@ -265,7 +265,7 @@ void PartyService::delete_party(const QUuid& party_id)
 
 PartySummary PartyService::restore_party(const QUuid& party_id)
 {
-    const PartyDetails current = read_party(party_id);
+    const PartySummary current = summary_of(party_id);
     if (!current.is_deleted) {
         throw core::BusinessRuleError("Cari kartı silinmiş durumda değil.");
     }

@@ -12,8 +12,9 @@ namespace erp::application::parties {
 // session, the company and the acting user. Each operation normalises a copy of its command,
 // runs its checks in a fixed order (the first failure ends it before anything is written) and
 // makes its repository calls. Every party it names is read first (deleted parties included),
-// so an unknown party is NotFoundError "Cari hesap bulunamadı.". A movement reads the card's
-// balance alone (summary_of), never its statement.
+// so an unknown party is NotFoundError "Cari hesap bulunamadı.". A movement and a write on the
+// card read its flags and balance alone (summary_of), never its statement; only the contact
+// operations, which answer the whole card, read it.
 class PartyService {
 public:
     PartyService(PartyRepository& repository, const QUuid& company_id, const QUuid& user_id);
