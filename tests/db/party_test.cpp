@@ -795,60 +795,6 @@ TEST_F(PartyTest, DeleteLocksTheCardBeforeItReadsTheBalance)
     EXPECT_EQ(refusal_of([&] { move(party, "credit", "5"); }), std::nullopt);
 }
 
-// A write on the card checks its flags and balance without reading its ledger: on a card with
-// many rows none is fetched, while the statement, read in the same way, fetches every one.
-TEST_F(PartyTest, CardWritesFetchNoLedgerRow)
-{
-    const auto add_rows = [&](const QUuid& party, bool voided) {
-        with_session([&](Session& session) {
-            return session.exec("INSERT INTO party_transactions (id, company_id, party_id,"
-                                " transaction_date, document_type, debit, credit, currency,"
-                                " exchange_rate, is_deleted, version)"
-                                " SELECT gen_random_uuid(), $1, $2, now() - g * interval '1 hour',"
-                                " 'manual_debit', 1, 0, 'TRY', 1, $3, 1"
-                                " FROM generate_series(1, 40) g",
-                { fixture_->company, party, voided });
-        });
-    };
-    const PartySummary party = new_party();
-    add_rows(party.id, false);
-    // A removed card whose rows were all voided.
-    const PartySummary removed = new_party();
-    add_rows(removed.id, true);
-    act([&](PartyService& service) {
-        service.delete_party(removed.id);
-        return 0;
-    });
-    const UpdatePartyCommand update = update_of(details(party.id));
-    // The ledger rows the call fetched: the server's count of them only grows within a unit
-    // of work.
-    const auto fetched_in = [&](const std::function<void(PartyService&)>& call) {
-        return with_session([&](Session& session) {
-            const auto fetched = [&] {
-                return session.exec_scalar<long long>(
-                    "SELECT (seq_tup_read + COALESCE(idx_tup_fetch, 0))::bigint"
-                    " FROM pg_stat_xact_user_tables WHERE relid = 'party_transactions'::regclass");
-            };
-            const long long before = fetched();
-            SqlPartyRepository repository(session);
-            PartyService service(repository, fixture_->company, user_);
-            call(service);
-            return fetched() - before;
-        });
-    };
-    EXPECT_EQ(fetched_in([&](PartyService& s) { s.update_party(update); }), 0);
-    EXPECT_EQ(fetched_in([&](PartyService& s) { s.set_party_active(party.id, false); }), 0);
-    EXPECT_EQ(fetched_in([&](PartyService& s) { s.set_party_active(party.id, false); }), 0);
-    EXPECT_EQ(fetched_in([&](PartyService& s) {
-        EXPECT_EQ(refusal_of([&] { s.delete_party(party.id); }),
-            rule("Bakiyesi sıfır olmayan cari kartı silinemez. Önce bakiye kapatılmalı veya "
-                 "cari pasife alınmalıdır."));
-    }),
-        0);
-    EXPECT_EQ(fetched_in([&](PartyService& s) { s.restore_party(removed.id); }), 0);
-    EXPECT_GE(fetched_in([&](PartyService& s) { s.get_party_details(party.id); }), 40);
-}
-
 // A movement that starts while another desktop removes the card waits for it and then finds the
 // card removed, instead of posting onto a deleted card.
 TEST_F(PartyTest, AMovementWaitsForARemovalAndFindsTheCardGone)

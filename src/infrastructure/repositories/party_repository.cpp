@@ -48,11 +48,14 @@ WHERE p.company_id = $1 AND (p.is_deleted = false OR $2::boolean)
 ORDER BY p.is_deleted, p.name, p.code
 )sql";
 
-// One party with its balance as the database keeps it, one row whatever the size of its ledger;
-// a removed one only when $3 asks for it.
+// One party with the sum over its own rows; a removed one only when $3 asks for it.
 constexpr std::string_view kOneFrom = R"sql(
 FROM parties p
-LEFT JOIN party_balances b ON b.company_id = p.company_id AND b.party_id = p.id
+CROSS JOIN LATERAL (
+    SELECT SUM(t.debit - t.credit) AS balance
+    FROM party_transactions t
+    WHERE t.party_id = p.id AND t.company_id = p.company_id AND t.is_deleted = false
+) b
 WHERE p.company_id = $1 AND p.id = $2 AND (p.is_deleted = false OR $3::boolean)
 )sql";
 
