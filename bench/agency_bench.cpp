@@ -293,8 +293,8 @@ std::string literal(const QUuid& id)
 
 // Screens
 
-// The floor under every call: a unit of work of one trivial statement (the pool's liveness
-// check, BEGIN, the statement, COMMIT).
+// The floor under every call: a unit of work of one trivial statement (BEGIN, the statement,
+// COMMIT).
 void floor_call(benchmark::State& state)
 {
     measure(state, [] { g.database->run([](Session& s) { keep(s.exec("SELECT 1")); }); });

@@ -216,7 +216,7 @@ void Session::commit()
         try {
             impl.work->commit();
         } catch (const std::exception&) {
-            // The server has rolled back; a lost connection fails its next liveness check.
+            // The server has rolled back; a lost connection is replaced at its next BEGIN.
             impl.state = Impl::State::RolledBack;
             impl.after_commit.clear();
             auto failure = std::current_exception();

@@ -61,7 +61,7 @@ public:
         return exec_one(sql, params).template get<T>(0);
     }
 
-    // Statements this session ran (its own transaction control and liveness checks excluded).
+    // Statements this session ran (its own transaction control excluded).
     long long statement_count() const;
 
     // Runs `action` once the commit has succeeded, in the order added; dropped on rollback.
