@@ -374,18 +374,26 @@ void card_list(benchmark::State& state)
     });
 }
 
+// One unit of work of the income and expense service, over the boxes, accounts and cards it
+// posts to.
+template <typename Call> auto with_entries(Call call)
+{
+    return g.database->run([&](Session& s) {
+        repo::SqlIncomeExpenseRepository r(s);
+        repo::SqlCashRepository cash(s);
+        repo::SqlBankRepository bank(s);
+        repo::SqlCreditCardRepository cards(s);
+        app::income_expense::IncomeExpenseService service(
+            r, cash, g.agency.company, g.agency.user, &bank, &cards);
+        return call(service);
+    });
+}
+
 void income_expense_overview(benchmark::State& state)
 {
     measure(state, [] {
-        keep(g.database->run([](Session& s) {
-            repo::SqlIncomeExpenseRepository r(s);
-            repo::SqlCashRepository cash(s);
-            repo::SqlBankRepository bank(s);
-            repo::SqlCreditCardRepository cards(s);
-            return app::income_expense::IncomeExpenseService(
-                r, cash, g.agency.company, g.agency.user, &bank, &cards)
-                .overview();
-        }));
+        keep(with_entries(
+            [](app::income_expense::IncomeExpenseService& service) { return service.overview(); }));
     });
 }
 
@@ -653,24 +661,18 @@ void entry_edit(benchmark::State& state)
         return r.get_entry(g.agency.company, g.agency.box_entry).value();
     });
     const auto edit = [&entry](const Decimal& amount) {
-        keep(g.database->run([&](Session& s) {
-            repo::SqlIncomeExpenseRepository r(s);
-            repo::SqlCashRepository cash(s);
-            repo::SqlBankRepository bank(s);
-            repo::SqlCreditCardRepository cards(s);
-            return app::income_expense::IncomeExpenseService(
-                r, cash, g.agency.company, g.agency.user, &bank, &cards)
-                .update_entry({ .entry_id = entry.id,
-                    .entry_type = entry.entry_type,
-                    .category_id = entry.category_id,
-                    .cash_account_id = entry.cash_account_id,
-                    .entry_date = entry.entry_date,
-                    .amount = amount,
-                    .document_no = entry.document_no,
-                    .description = entry.description,
-                    .payment_channel = entry.payment_channel,
-                    .currency = entry.currency,
-                    .paid_by_name = entry.paid_by_name });
+        keep(with_entries([&](app::income_expense::IncomeExpenseService& service) {
+            return service.update_entry({ .entry_id = entry.id,
+                .entry_type = entry.entry_type,
+                .category_id = entry.category_id,
+                .cash_account_id = entry.cash_account_id,
+                .entry_date = entry.entry_date,
+                .amount = amount,
+                .document_no = entry.document_no,
+                .description = entry.description,
+                .payment_channel = entry.payment_channel,
+                .currency = entry.currency,
+                .paid_by_name = entry.paid_by_name });
         }));
     };
     // The edit writes the entry's number and text over the movement's: a copy puts them back.
