@@ -24,15 +24,13 @@ namespace {
 //   entry_sums: expenses still owed to a person or a supplier, and the all-time totals;
 //   stock_sums: each product's quantity over all warehouses (0 without movements).
 constexpr std::string_view kCommonSums = R"sql(
-(SELECT COALESCE(SUM(b.balance) FILTER (WHERE b.balance > 0 AND p.id IS NOT NULL), 0)
-            AS receivables,
-        COALESCE(-SUM(b.balance) FILTER (WHERE b.balance < 0 AND p.id IS NOT NULL), 0)
-            AS party_payables
+(SELECT COALESCE(SUM(b.balance) FILTER (WHERE b.balance > 0), 0) AS receivables,
+        COALESCE(-SUM(b.balance) FILTER (WHERE b.balance < 0), 0) AS party_payables
  FROM (SELECT t.party_id, SUM(t.debit - t.credit) AS balance
        FROM party_transactions t
        WHERE t.company_id = $1 AND t.is_deleted = false
        GROUP BY t.party_id) b
- LEFT JOIN parties p ON p.id = b.party_id AND p.company_id = $1 AND p.is_deleted = false
+ JOIN parties p ON p.id = b.party_id AND p.company_id = $1 AND p.is_deleted = false
 ) party_sums,
 (SELECT COALESCE(SUM(e.amount - COALESCE(e.reimbursed_amount, 0)) FILTER (
             WHERE e.entry_type = 'expense' AND e.payment_channel IN ('personal', 'payable')
