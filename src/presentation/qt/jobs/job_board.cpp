@@ -70,7 +70,9 @@ void JobBoard::show_jobs(const std::vector<const JobSummary*>& jobs)
     content_->setUpdatesEnabled(false);
     while (QLayoutItem* item = lanes_->takeAt(0)) {
         if (QWidget* lane = item->widget()) {
+            // Later, not now: a card's own "Detay" may be what rebuilds the board.
             lane->hide();
+            lane->setParent(nullptr);
             lane->deleteLater();
         }
         delete item;
