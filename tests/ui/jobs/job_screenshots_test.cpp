@@ -127,6 +127,7 @@ jobs::JobDetails sample_details()
 TEST(JobScreenshotsTest, EachDesignAtTwoSizes)
 {
     erp::testing::ui_app();
+    const erp::testing::FixedClock clock(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
     ThemeManager themes;
     for (const auto& [design, record] : THEMES) {
         themes.set_theme(design);

@@ -108,7 +108,7 @@ void JobBoard::show_jobs(const std::vector<const JobSummary*>& jobs)
         layout->addStretch(1);
         lanes_->addWidget(column, 1);
     }
-    lanes_->addStretch(1);
+    lanes_->addStretch();
     content_->setUpdatesEnabled(true);
 }
 

@@ -32,6 +32,10 @@ FormDialog form_dialog(QDialog& dialog, const QString& title, const QString& hea
     const QString& caption, const QString& save_text, int minimum_width,
     std::function<bool()> check = {});
 
+// Puts the form of a long dialog into a scroll area in its place, so that on a low screen the
+// rows scroll between the heading and the buttons instead of leaving the screen.
+void scroll_form(FormDialog& frame);
+
 // A page's save through an input dialog: runs `dialog` until the user cancels or
 // `save(dialog.data())` goes through. A refused save shows its failure and opens the same
 // dialog again with everything typed still in it. True when a save went through. A dialog

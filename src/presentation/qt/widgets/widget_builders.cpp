@@ -105,6 +105,8 @@ PageHeader page_header(const QString& title, const QString& subtitle)
     subtitle_label->setObjectName(QStringLiteral("pageSubtitle"));
     subtitle_label->setTextFormat(Qt::PlainText);
     subtitle_label->setWordWrap(true);
+    // A row of many buttons wraps them before it squeezes the subtitle into a narrow column.
+    subtitle_label->setMinimumWidth(300);
     titles->addWidget(title_label);
     titles->addWidget(subtitle_label);
 
