@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <algorithm>
@@ -144,7 +145,12 @@ void BackgroundNotifications::make_tray_icon()
     connect(menu_->addAction(QStringLiteral("Tamamen Çık")), &QAction::triggered, this,
         [this] { exit_application(); });
 
-    tray_ = std::make_unique<QSystemTrayIcon>(window_.windowIcon());
+    // The window's icon (the program's); a plain one where the program has none, so the tray
+    // never holds an invisible entry.
+    const QIcon icon = window_.windowIcon().isNull()
+        ? QApplication::style()->standardIcon(QStyle::SP_ComputerIcon)
+        : window_.windowIcon();
+    tray_ = std::make_unique<QSystemTrayIcon>(icon);
     tray_->setToolTip(window_.windowTitle());
     tray_->setContextMenu(menu_.get());
     connect(tray_.get(), &QSystemTrayIcon::activated, this,
