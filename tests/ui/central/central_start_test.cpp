@@ -297,3 +297,27 @@ TEST(CentralStartTest, AViewerGetsAReadOnlyWindowWithoutSettings)
 }
 
 } // namespace
+
+namespace {
+
+// For looking: the central main window with the "Finans" group open, in the four designs.
+TEST(CentralStartTest, ScreenshotsOfTheCentralWindow)
+{
+    for (const char* design : { "corporate", "modern", "fintech", "minimal" }) {
+        ui_app();
+        CentralRoot central;
+        central.sign_in();
+        central.http->answer(200, company_settings_answer(design));
+        central.root.start_central_application();
+        erp::presentation::MainWindow& window = *central.root.main_window();
+        window.showNormal();
+        window.resize(1280, 800);
+        window.open_category(QStringLiteral("Finans"));
+        window.statusBar()->showMessage(QStringLiteral("Merkezi ERP bağlantısı aktif"));
+        settle();
+        EXPECT_EQ(window.sidebar_headings().size(), 4);
+        save_screenshot(window, QStringLiteral("central-main-") + QString::fromLatin1(design));
+    }
+}
+
+} // namespace
