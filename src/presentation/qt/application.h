@@ -2,6 +2,7 @@
 
 #include "application/identity/authenticated_user.h"
 #include "presentation/qt/adapters/local_adapter.h"
+#include "presentation/qt/adapters/page_callables.h"
 #include "presentation/qt/adapters/remote_adapter.h"
 #include "presentation/qt/login_attempt.h"
 #include "presentation/qt/main_window.h"
@@ -129,5 +130,9 @@ QWidget* empty_page(const QString& title);
 QWidget* central_migration_page();
 // The modules of central mode: every module title but "Çek / Senet" and "Satış".
 QSet<QString> central_modules();
+
+// The page factories of the main window over the callables of either mode, written once:
+// each module's page over its area's callables, its empty page where there are none.
+PageFactories page_factories(const adapters::PageCallables& callables);
 
 } // namespace erp::presentation
