@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -454,6 +455,28 @@ TEST_F(JobPageTest, FiltersSearchAndTheBoard)
     EXPECT_TRUE(find_button(*page, "Tablo görünümü"));
     press(*page, "Tablo görünümü");
     EXPECT_EQ(page->findChild<QStackedWidget*>()->currentWidget(), &table(*page));
+}
+
+TEST_F(JobPageTest, AFullLaneShowsItsFirstCardsAndTheSearchFollowsOnThePause)
+{
+    for (int n = 0; n < 60; ++n) {
+        auto summary = job(
+            qPrintable(QStringLiteral("IS-2026-%1").arg(n + 1, 4, 10, QChar('0'))), "approved");
+        summary.title = QStringLiteral("Afiş %1").arg(n + 1);
+        fake.list.push_back(summary);
+    }
+    auto page = open();
+    press(*page, "Pano görünümü");
+    const auto planned = lanes(*page)[1];
+    EXPECT_EQ(planned[1], "60");
+    EXPECT_EQ(planned.size(), 2 + 50 + 1);
+    EXPECT_EQ(planned[2], "Afiş 1");
+    EXPECT_EQ(planned.last(), "10 iş daha var; aramayla veya durum filtresiyle daraltın.");
+
+    search(*page).setText("afiş 7");
+    EXPECT_EQ(footer(*page), "1 iş");
+    QTest::qWait(300);
+    EXPECT_EQ(lanes(*page)[1], (QStringList { "Planlandı", "1", "Afiş 7" }));
 }
 
 TEST_F(JobPageTest, ButtonsFollowTheSelectedJob)

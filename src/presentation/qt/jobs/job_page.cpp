@@ -235,7 +235,12 @@ JobPage::JobPage(Callables callables, bool show_financials, QWidget* parent)
     });
     list_->on_selection([this](const JobSummary* job) { actions_->update(job); });
     list_->on_open([this](const JobSummary&) { show_details(); });
-    connect(search_, &QLineEdit::textChanged, this, [this] { filters_changed(); });
+    // The table follows every keystroke; the board, slower to build, once typing pauses.
+    board_delay_ = new QTimer(this);
+    board_delay_->setSingleShot(true);
+    board_delay_->setInterval(200);
+    connect(board_delay_, &QTimer::timeout, this, [this] { filters_changed(); });
+    connect(search_, &QLineEdit::textChanged, board_delay_, qOverload<>(&QTimer::start));
     connect(status_filter_, &QComboBox::currentIndexChanged, this, [this] { filters_changed(); });
 
     views_ = new QStackedWidget(this);
@@ -323,6 +328,7 @@ void JobPage::paint_rows()
 
 void JobPage::filters_changed()
 {
+    board_delay_->stop();
     if (views_->currentWidget() == board_) {
         board_->show_jobs(list_->shown());
         board_stale_ = false;

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QShowEvent;
 class QStackedWidget;
+class QTimer;
 
 namespace erp::presentation {
 
@@ -71,6 +72,7 @@ private:
     QComboBox* status_filter_ = nullptr;
     QStackedWidget* views_ = nullptr;
     JobBoard* board_ = nullptr;
+    QTimer* board_delay_ = nullptr;
     QPushButton* view_button_ = nullptr;
     QLabel* active_count_ = nullptr;
     QLabel* due_soon_count_ = nullptr;
