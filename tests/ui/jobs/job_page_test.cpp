@@ -5,6 +5,7 @@
 #include "presentation/qt/jobs/job_dialog.h"
 #include "presentation/qt/jobs/job_page.h"
 #include "presentation/qt/jobs/job_settlement_dialog.h"
+#include "presentation/qt/read_only_mode.h"
 #include "support/form_field.h"
 #include "support/screen_harness.h"
 #include "ui/jobs/job_samples.h"
@@ -523,6 +524,22 @@ TEST_F(JobPageTest, ButtonsFollowTheSelectedJob)
         }
         EXPECT_EQ(on, c.enabled) << c.job_no;
     }
+}
+
+TEST_F(JobPageTest, AReadOnlyUserKeepsOnlyTheReadingButtons)
+{
+    fake.list = { job("IS-2026-0001", "ready", "100", "0") };
+    auto page = open();
+    apply_read_only_mode(page.get());
+    select(*page, "IS-2026-0001");
+    settle();
+    QStringList usable;
+    for (QPushButton* button : page->findChildren<QPushButton*>()) {
+        if (button->isEnabled() && button->objectName() != "kanbanDetail") {
+            usable.append(button->text());
+        }
+    }
+    EXPECT_EQ(usable, (QStringList { "↻ Yenile", "Detay / Geçmiş" }));
 }
 
 TEST_F(JobPageTest, WithoutTheFinanceRightNoMoney)

@@ -197,6 +197,8 @@ JobPage::JobPage(Callables callables, bool show_financials, QWidget* parent)
     add_card(QStringLiteral("Geciken İşler"), &overdue_count_, true);
     add_card(QStringLiteral("Tahsilat Bekleyen"), &collection_waiting_count_, finance);
     add_card(QStringLiteral("Toplam Kalan Tahsilat"), &total_receivable_, finance);
+    total_receivable_->setToolTip(
+        QStringLiteral("Tüm para birimlerindeki kalan tutarların çevrilmeden toplamı."));
     layout->addLayout(cards);
 
     auto* filters = new QHBoxLayout;
