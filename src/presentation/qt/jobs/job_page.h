@@ -9,6 +9,7 @@
 #include <optional>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,6 +19,7 @@ class QTimer;
 
 namespace erp::presentation {
 
+class FlowLayout;
 class JobBoard;
 template <typename Record> class PageActions;
 template <typename Record> class RecordList;
@@ -44,8 +46,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void add_actions(FlowLayout* row);
+    QHBoxLayout* figure_cards();
     void schedule_refresh();
-    bool shown(const JobSummary& job) const;
     void filters_changed();
     void paint_rows();
     void toggle_view();
