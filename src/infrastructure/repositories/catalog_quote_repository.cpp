@@ -1,5 +1,6 @@
 #include "infrastructure/repositories/catalog_quote_repository.h"
 
+#include "core/date_time.h"
 #include "core/exceptions.h"
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/models/catalog_quotes.h"
@@ -236,7 +237,8 @@ void write_audit(database::Session& session, const QUuid& company_id, const QUui
             { "after_data", json(after) },
             { "ip_address", nullptr },
             { "correlation_id", nullptr },
-            { "created_at", QDateTime::currentDateTimeUtc() },
+            // To the microsecond, so that the changes of one record keep their order.
+            { "created_at", core::DateTime::now_utc() },
         });
 }
 
