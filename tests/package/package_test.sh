@@ -58,18 +58,20 @@ while IFS= read -r plugin; do
     check_ldd "$plugin" "$app/lib"
 done < <(find "$app/plugins" -name '*.so')
 
-# A fresh database, named in the package's own .env only; started from another folder with no
-# Qt paths of the environment's, so the package's own paths must do.
+# A fresh database, named in the package's own .env only; started through a link from another
+# folder with no Qt paths of the environment's, so the package must find its own folder (the
+# link resolved) and its own paths.
 psql -X -q "$server/postgres" -c "CREATE DATABASE $database" >/dev/null
 printf 'database_url=%s/%s\napp_env=test\n' "$server" "$database" >"$app/.env"
-mkdir "$work/elsewhere"
+mkdir "$work/elsewhere" "$work/bin"
 mkdir -m 700 "$work/home"
+ln -s "$app/velkordin-erp" "$work/bin/velkordin-erp"
 status=0
 (cd "$work/elsewhere" && env -u DATABASE_URL -u QT_PLUGIN_PATH -u LD_LIBRARY_PATH \
     -u ERP_ADMIN_PASSWORD HOME="$work/home" XDG_RUNTIME_DIR="$work/home" \
     QT_QPA_PLATFORM=offscreen ERP_SMOKE_TEST=1 \
     LD_DEBUG=files LD_DEBUG_OUTPUT="$work/loader" \
-    timeout 120 "$app/velkordin-erp" >"$work/stdout" 2>"$work/stderr") || status=$?
+    timeout 120 "$work/bin/velkordin-erp" >"$work/stdout" 2>"$work/stderr") || status=$?
 cat "$work/stderr"
 ((status == 0)) || fail "the program ended with $status"
 
@@ -77,7 +79,8 @@ expected='smoke: login window "Velkordin ERP — Kullanıcı Girişi"; platform 
 grep -qxF "$expected" "$work/stderr" || fail "the login window did not show as expected"
 applied=$(psql -X -tA "$server/$database" -c "SELECT count(*) FROM schema_migrations")
 ((applied == migrations)) || fail "$applied of $migrations migrations applied"
-[[ -z $(ls -A "$work/elsewhere") ]] || fail "files written outside the program's folder"
+[[ -z $(ls -A "$work/elsewhere") && $(ls -A "$work/bin") == velkordin-erp ]] \
+    || fail "files written outside the program's folder"
 
 # What the loader loaded: the Qt libraries and plug-ins from the package alone.
 loaded=$(cat "$work"/loader.* | sed -n 's/.*calling init: //p' | sort -u)
