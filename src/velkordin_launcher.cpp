@@ -15,9 +15,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QTimer>
