@@ -450,7 +450,8 @@ std::optional<SalesQuoteDetails> SqlCatalogQuoteRepository::get_quote(
 
 void SqlCatalogQuoteRepository::check_links(const QUuid& company_id, const PricedSalesQuote& quote)
 {
-    if (!is_live_row(session_, PartyModel::table, company_id, quote.party_id)) {
+    // Held, so that the card's removal either waits for this quote or is seen here.
+    if (!lock_live_row(session_, PartyModel::table, company_id, quote.party_id)) {
         throw core::BusinessRuleError("Cari hesap bulunamadı.");
     }
     std::vector<QUuid> items;
@@ -640,6 +641,11 @@ CompanyQuoteProfile SqlCatalogQuoteRepository::get_company_quote_profile(const Q
 
 void SqlCatalogQuoteRepository::lock_quote(const QUuid& company_id, const QUuid& quote_id)
 {
+    // The party first: a conversion goes on to post onto it.
+    session_.exec("SELECT id FROM parties WHERE company_id = $1"
+                  " AND id = (SELECT party_id FROM sales_quotes WHERE company_id = $1 AND id = $2)"
+                  " FOR UPDATE",
+        { company_id, quote_id });
     lock_rows(session_, SalesQuoteModel::table, company_id, { quote_id });
 }
 
