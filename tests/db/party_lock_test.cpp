@@ -30,6 +30,7 @@
 #include <QDateTime>
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -364,7 +365,7 @@ TEST_F(PartyLockTest, ARemovalWaitsForAPostingWriteAndIsRefused)
 }
 
 // Orders, invoices, collections, manual debits and cheques on one customer and one product
-// from eight desktops at once, each unit of work run once on a session of its own (no second
+// from fourteen desktops at once, each unit of work run once on a session of its own (no second
 // run): none ends in a deadlock.
 TEST_F(PartyLockTest, MixedWorkOnOneCustomerAndOneProductNeverDeadlocks)
 {
@@ -388,17 +389,17 @@ TEST_F(PartyLockTest, MixedWorkOnOneCustomerAndOneProductNeverDeadlocks)
         &collection,
         &debit,
         &cheque,
-        &order,
         [](Session& s, const QUuid& p) { invoice(s, p, "purchase"); },
         &job,
     };
-    constexpr int kDesktops = 8;
-    constexpr int kRounds = 4;
+    constexpr int kKinds = static_cast<int>(std::size(mix));
+    constexpr int kDesktops = 14;
+    constexpr int kRounds = 10;
     std::mutex mutex;
     std::vector<std::string> failures;
     erp::testing::all_at_once(kDesktops, [&](int desktop) {
         for (int round = 0; round < kRounds; ++round) {
-            const Write write = mix[(desktop + round) % kDesktops];
+            const Write write = mix[(desktop + round) % kKinds];
             try {
                 Session session(*fixture_->database);
                 write(session, party);
