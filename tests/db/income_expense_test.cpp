@@ -11,8 +11,10 @@
 #include "infrastructure/repositories/income_expense_repository.h"
 #include "support/area_fixtures.h"
 #include "support/company_fixture.h"
+#include "support/concurrency.h"
 #include "support/refusals.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -214,6 +216,31 @@ TEST_F(IncomeExpenseTest, DefaultCategoriesOnceAndCategoryRules)
     EXPECT_EQ(create("X", QString(161, 'a').toUtf8().constData(), "income"),
         validation("Kategori adı en fazla 160 karakter olabilir."));
     EXPECT_EQ(create("PROJE", "Proje Gelirleri", " INCOME "), std::nullopt);
+}
+
+// The first listing of a company's categories on twenty desktops at once: each finds the ten
+// defaults, made once.
+TEST_F(IncomeExpenseTest, TwentyDesktopsListingFirstSeedTheDefaultsOnce)
+{
+    const QUuid company = erp::testing::add_company(
+        *fixture_->database, QStringLiteral("IE-SEED"), QStringLiteral("Tohum"));
+    std::atomic<int> complete { 0 };
+    const int failed = erp::testing::failures_at_once(*fixture_->database, 20,
+        [&](Session& session, int) {
+            repos::SqlIncomeExpenseRepository repository(session);
+            repos::SqlCashRepository cash(session);
+            if (ie::IncomeExpenseService(repository, cash, company, user_).list_categories().size()
+                == 10u) {
+                complete.fetch_add(1);
+            }
+        });
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(complete.load(), 20);
+    const long long stored = fixture_->database->run([&](Session& session) {
+        return session.exec_scalar<long long>(
+            "SELECT count(*) FROM income_expense_categories WHERE company_id = $1", { company });
+    });
+    EXPECT_EQ(stored, 10);
 }
 
 TEST_F(IncomeExpenseTest, ChannelAndCurrencyRules)
