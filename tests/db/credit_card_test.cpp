@@ -221,8 +221,8 @@ TEST_F(CreditCardTest, AChargeNamesALivePartyOfTheCompany)
             { card.id, own });
     });
     EXPECT_EQ(stored, 1);
-    EXPECT_EQ(act([&](CreditCardService& s) { return s.get_details(card.id); }).transactions.size(),
-        1u);
+    EXPECT_EQ(
+        act([&](CreditCardService& s) { return s.get_details(card.id); }).transactions.size(), 1u);
 }
 
 TEST_F(CreditCardTest, ActivityDeletionAndOtherCompanies)

@@ -10,11 +10,11 @@
 
 #include <QTimeZone>
 #include <QUrl>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <functional>
-#include <latch>
 #include <gtest/gtest.h>
+#include <latch>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sstream>
@@ -879,8 +879,8 @@ TEST_F(DbSessionTest, OnlyConflictsRunAgainAndOnlyOnce)
         const char* sqlstate;
         int runs;
     };
-    for (const Case& c : { Case { "40P01", 2 }, Case { "40001", 2 }, Case { "23505", 1 },
-             Case { "57014", 1 } }) {
+    for (const Case& c :
+        { Case { "40P01", 2 }, Case { "40001", 2 }, Case { "23505", 1 }, Case { "57014", 1 } }) {
         int runs = 0;
         try {
             database_->run([&](Session& session) {

@@ -252,8 +252,8 @@ TEST_F(IncomeExpenseTest, TwentyDesktopsListingFirstSeedTheDefaultsOnce)
     const QUuid company = erp::testing::add_company(
         *fixture_->database, QStringLiteral("IE-SEED"), QStringLiteral("Tohum"));
     std::atomic<int> complete { 0 };
-    const int failed = erp::testing::failures_at_once(*fixture_->database, 20,
-        [&](Session& session, int) {
+    const int failed = erp::testing::failures_at_once(
+        *fixture_->database, 20, [&](Session& session, int) {
             repos::SqlIncomeExpenseRepository repository(session);
             repos::SqlCashRepository cash(session);
             if (ie::IncomeExpenseService(repository, cash, company, user_).list_categories().size()
@@ -604,9 +604,8 @@ TEST_F(IncomeExpenseTest, ReimbursementsThroughBankAndCard)
             << c.name;
     }
     EXPECT_EQ(movements(entry),
-        (std::vector<Movement> {
-            { "bank", "outflow", "30.00", "income_expense_reimbursement",
-                QStringLiteral("Deniz cebinden ödenen giderin geri ödemesi") },
+        (std::vector<Movement> { { "bank", "outflow", "30.00", "income_expense_reimbursement",
+                                     QStringLiteral("Deniz cebinden ödenen giderin geri ödemesi") },
             { "card", "charge", "50.00", "income_expense_reimbursement",
                 QStringLiteral("Deniz gider borcu kredi kartıyla ödendi") } }));
     EXPECT_EQ(bank_balance(bank), dec("0.00"));
@@ -639,7 +638,7 @@ TEST_F(IncomeExpenseTest, DeletingABankOrCardExpenseTakesItsMovementBack)
         ie::CreateIncomeExpenseEntryCommand command = expense("40");
         command.payment_channel = QString::fromLatin1(c.channel);
         (QLatin1String(c.channel) == QLatin1String("bank") ? command.bank_account_id
-                                                            : command.credit_card_id)
+                                                           : command.credit_card_id)
             = c.account;
         const QUuid entry = create(command);
         EXPECT_EQ(movements(entry).size(), 1u) << c.channel;

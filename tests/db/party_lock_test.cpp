@@ -30,8 +30,8 @@
 #include <QDateTime>
 #include <atomic>
 #include <functional>
-#include <iterator>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>

@@ -77,7 +77,8 @@ protected:
         return created;
     }
 
-    static JobDetails convert(const QUuid& quote_id, const std::function<void()>& hold = [] { })
+    static JobDetails convert(
+        const QUuid& quote_id, const std::function<void()>& hold = [] {})
     {
         return with_session([&](Session& session) {
             SqlCatalogQuoteRepository quote_repository(session);

@@ -21,8 +21,9 @@ using common::required_text;
 const char* const kJobNotFound = "İş kaydı bulunamadı.";
 const char* const kSettlementNotFound = "Tahsilat kaydı bulunamadı.";
 const char* const kInvalidStatus = "Geçersiz iş durumu.";
-const char* const kCollectedNotCancelled = "Tahsilatı bulunan iş doğrudan iptal edilemez. Önce iade "
-                                           "veya ters finans kaydı oluşturulmalıdır.";
+const char* const kCollectedNotCancelled
+    = "Tahsilatı bulunan iş doğrudan iptal edilemez. Önce iade "
+      "veya ters finans kaydı oluşturulmalıdır.";
 
 // The fields create and update share, normalised and checked in the documented order. The
 // collected amount is checked against the sale amount by the caller, which knows which value

@@ -58,7 +58,8 @@ public:
 private:
     friend class Session;
 
-    template <typename Block> std::invoke_result_t<Block&, Session&> run_once(Block& block, bool& outside_effect)
+    template <typename Block>
+    std::invoke_result_t<Block&, Session&> run_once(Block& block, bool& outside_effect)
     {
         using Result = std::invoke_result_t<Block&, Session&>;
         Session session(*this);

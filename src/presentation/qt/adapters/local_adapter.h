@@ -127,11 +127,13 @@ public:
 private:
     template <typename Member, typename... Args> static auto call(Member member, Args&&... args)
     {
+        // The arguments are passed as lvalues, never moved from: a unit of work that lost to
+        // another desktop runs a second time with the same arguments.
         return [member, &args...](infrastructure::database::Session& session,
                    const Actor& actor) -> decltype(auto) {
             Repository repository(session);
             Service service(repository, actor.company_id, actor.user_id);
-            return std::invoke(member, service, std::forward<Args>(args)...);
+            return std::invoke(member, service, std::as_const(args)...);
         };
     }
 
