@@ -129,7 +129,8 @@ JobDetails JobService::update_job(const UpdateJobCommand& command)
     UpdateJobCommand normalized = normalized_job(command);
     // The running total as stored, not as the dialog loaded it: a collection recorded since
     // would otherwise be lost.
-    const JobDetails current = held_job(command.job_id);
+    repository_.lock_job_moving_to(company_id_, command.job_id, command.party_id);
+    const JobDetails current = get_job(command.job_id);
     normalized.collected_amount = current.job.collected_amount;
     check_collected(normalized.collected_amount, normalized.sale_amount);
     // An edit follows the status rule too: a collected job's cash or bank rows would stay

@@ -687,6 +687,16 @@ void SqlJobRepository::lock_job(const QUuid& company_id, const QUuid& job_id)
     lock_rows(session_, JobCardModel::table, company_id, { job_id });
 }
 
+void SqlJobRepository::lock_job_moving_to(
+    const QUuid& company_id, const QUuid& job_id, const QUuid& party_id)
+{
+    session_.exec("SELECT id FROM parties WHERE company_id = $1 AND (id = $3"
+                  " OR id = (SELECT party_id FROM job_cards WHERE company_id = $1 AND id = $2))"
+                  " ORDER BY id FOR UPDATE",
+        { company_id, job_id, party_id });
+    lock_rows(session_, JobCardModel::table, company_id, { job_id });
+}
+
 void SqlJobRepository::sync_party_transactions(
     const QUuid& company_id, const QUuid& user_id, const QUuid& job_id)
 {

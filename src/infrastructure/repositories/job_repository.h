@@ -53,6 +53,8 @@ public:
     // SELECT ... FOR UPDATE on the job's customer, then on the live job (the lock order of
     // docs/architecture.md: the party before the record).
     void lock_job(const QUuid& company_id, const QUuid& job_id) override;
+    void lock_job_moving_to(
+        const QUuid& company_id, const QUuid& job_id, const QUuid& party_id) override;
 
     // Keeps the job's two party-ledger rows ("job_sale": the sale as a debit, "job_collection":
     // the collected total as a credit) in step with the job: at most one live row of each kind,
