@@ -531,9 +531,10 @@ QUuid SqlCatalogQuoteRepository::insert_quote(const QUuid& company_id, const QUu
 SalesQuoteSummary SqlCatalogQuoteRepository::create_quote(
     const QUuid& company_id, const QUuid& user_id, const PricedSalesQuote& quote)
 {
+    // The party before the number (the lock order), then checked with the links.
+    check_links(company_id, quote);
     // Held to the end of the unit of work: a number taken in it stays this quote's.
     lock_number_series(session_, company_id, text(kQuoteSeries));
-    check_links(company_id, quote);
     const QUuid quote_id = insert_quote(company_id, user_id, quote, quote.document_no, 1, {});
     SalesQuoteSummary created = *quote_summary(company_id, quote_id);
     write_audit(session_, company_id, user_id, "create", kQuoteEntity, quote_id, std::nullopt,
@@ -548,6 +549,8 @@ SalesQuoteSummary SqlCatalogQuoteRepository::create_quote(
 SalesQuoteSummary SqlCatalogQuoteRepository::create_quote_revision(const QUuid& company_id,
     const QUuid& user_id, const QUuid& source_quote_id, const PricedSalesQuote& quote)
 {
+    // The party before the number (the lock order); it is checked with the links below.
+    lock_rows(session_, PartyModel::table, company_id, { quote.party_id });
     // Revisions share their number, so they are numbered under the same lock.
     lock_number_series(session_, company_id, text(kQuoteSeries));
     const std::optional<SqlRow> source
