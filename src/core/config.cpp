@@ -66,9 +66,9 @@ int parse_answer_limit(const QString& raw)
     bool ok = false;
     const int value = raw.trimmed().toInt(&ok);
     if (!ok || value < 1 || value > 1024) {
-        throw ValidationError(
-            QStringLiteral("Ayar api_max_answer_mb 1 ile 1024 arasında bir tam sayı olmalıdır: \"%1\".")
-                .arg(raw));
+        throw ValidationError(QStringLiteral("Ayar api_max_answer_mb 1 ile 1024 arasında "
+                                             "bir tam sayı olmalıdır: \"%1\".")
+                                  .arg(raw));
     }
     return value;
 }

@@ -5,8 +5,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 namespace erp::testing {
 namespace {
@@ -466,8 +466,8 @@ TEST(ApiClientHostileAnswers, EveryExchangeCarriesTheAnswerLimit)
     for (const HttpRequest& sent : http->requests)
         EXPECT_EQ(sent.max_answer_bytes, 64);
     EXPECT_TRUE(client.has_session());
-    EXPECT_EQ(ErpApiClient(QStringLiteral("https://erp.example")).max_answer_bytes(),
-        32 * 1024 * 1024);
+    EXPECT_EQ(
+        ErpApiClient(QStringLiteral("https://erp.example")).max_answer_bytes(), 32 * 1024 * 1024);
 }
 
 // ---- The default JSON transport ----

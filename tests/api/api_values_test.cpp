@@ -97,8 +97,7 @@ TEST(ApiAnswers, DecodingAlwaysGivesAnObject)
 TEST(ApiAnswers, NestingBeyondTheLimitIsUnreadable)
 {
     const auto deep = [](int depth, const char* inner = "") {
-        return "{\"a\": " + QByteArray(depth - 1, '[') + inner + QByteArray(depth - 1, ']')
-            + "}";
+        return "{\"a\": " + QByteArray(depth - 1, '[') + inner + QByteArray(depth - 1, ']') + "}";
     };
     EXPECT_EQ(decode_json(deep(kMaxAnswerNesting)).value("a", Json()).is_array(), true);
     EXPECT_EQ(decode_json(deep(kMaxAnswerNesting + 1)).dump(),

@@ -470,9 +470,12 @@ TEST(DocumentCopyName, ANameBeyondTheFileSystemsLimitIsShortenedBeforeItsExtensi
     const QString emoji = QString::fromUtf8("\xf0\x9f\x93\x84"); // 4 bytes, two UTF-16 units
     const std::pair<QString, QString> rows[] = {
         { QString(255, u'a'), QString(255, u'a') },
-        { QString(300, u'a') + QStringLiteral(".pdf"), QString(251, u'a') + QStringLiteral(".pdf") },
-        { QString(300, u'ö') + QStringLiteral(".pdf"), QString(125, u'ö') + QStringLiteral(".pdf") },
-        { emoji.repeated(70) + QStringLiteral(".txt"), emoji.repeated(62) + QStringLiteral(".txt") },
+        { QString(300, u'a') + QStringLiteral(".pdf"),
+            QString(251, u'a') + QStringLiteral(".pdf") },
+        { QString(300, u'ö') + QStringLiteral(".pdf"),
+            QString(125, u'ö') + QStringLiteral(".pdf") },
+        { emoji.repeated(70) + QStringLiteral(".txt"),
+            emoji.repeated(62) + QStringLiteral(".txt") },
         { QString(300, u'a') + QLatin1Char('.') + QString(40, u'x'), QString(255, u'a') },
         { QString(250, u'a') + QStringLiteral("  ") + QString(10, u'b') + QStringLiteral(".pdf"),
             QString(250, u'a') + QStringLiteral(".pdf") },

@@ -188,9 +188,8 @@ TEST_F(DocumentHttpsTest, ADownloadCutOffOrTooLargeLeavesTheFileThereAsItWas)
             ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
             existing.write("eski");
         }
-        TlsTestServer server(certificates, [&](const std::string& request) {
-            return login_or(request, row.reply);
-        });
+        TlsTestServer server(
+            certificates, [&](const std::string& request) { return login_or(request, row.reply); });
         server.close_after_reply();
         auto client = std::make_unique<ErpApiClient>(QString::fromStdString(server.url("/merkez")),
             5.0, JsonTransport {},

@@ -37,7 +37,8 @@ public:
             throw infrastructure::api::AnswerTooLarge("too large");
         if (request.body_sink && next->status >= 200 && next->status <= 299) {
             if (!next->body.isEmpty()
-                && !request.body_sink(next->body.constData(), static_cast<std::size_t>(next->body.size())))
+                && !request.body_sink(
+                    next->body.constData(), static_cast<std::size_t>(next->body.size())))
                 throw infrastructure::api::TransportFailure("the sink refused the body");
             return { next->status, {} };
         }

@@ -207,13 +207,14 @@ TEST_F(HttpsTransportTest, AnAnswerBeyondTheLimitIsRefused)
     const std::string big(3 * 1024 * 1024, ' ');
     const Row rows[] = {
         { "declared length", TlsTestServer::response(200, "OK", big + "{}") },
-        { "chunked", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
-                + [&] {
-                      std::string chunks;
-                      for (int i = 0; i < 48; ++i)
-                          chunks += "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
-                      return chunks + "2\r\n{}\r\n0\r\n\r\n";
-                  }() },
+        { "chunked",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                [&] {
+                    std::string chunks;
+                    for (int i = 0; i < 48; ++i)
+                        chunks += "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+                    return chunks + "2\r\n{}\r\n0\r\n\r\n";
+                }() },
         { "until the close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big + "{}" },
     };
     for (const Row& row : rows) {

@@ -99,7 +99,8 @@ TEST_F(SettingsTest, TimeoutBoundsIncluded)
     EXPECT_DOUBLE_EQ(
         load_settings({ { "api_timeout_seconds", "2.5" } }, missing_dotenv()).api_timeout_seconds,
         2.5);
-    EXPECT_EQ(load_settings({ { "api_max_answer_mb", "1" } }, missing_dotenv()).api_max_answer_mb, 1);
+    EXPECT_EQ(
+        load_settings({ { "api_max_answer_mb", "1" } }, missing_dotenv()).api_max_answer_mb, 1);
     EXPECT_EQ(
         load_settings({ { "api_max_answer_mb", "1024" } }, missing_dotenv()).api_max_answer_mb,
         1024);

@@ -289,8 +289,7 @@ private:
 
     [[noreturn]] void fail() const
     {
-        throw std::runtime_error(
-            (error_.isEmpty() ? file_->errorString() : error_).toStdString());
+        throw std::runtime_error((error_.isEmpty() ? file_->errorString() : error_).toStdString());
     }
 
     QString destination_;

@@ -55,14 +55,17 @@ size_t take_body(char* data, size_t size, size_t count, void* target)
     }
     receipt->received += static_cast<std::int64_t>(bytes);
     long status = 0;
-    if (*receipt->sink && curl_easy_getinfo(receipt->curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK
-        && is_success(status))
-        return (*receipt->sink)(data, bytes) ? bytes : 0;
     try {
+        if (*receipt->sink
+            && curl_easy_getinfo(receipt->curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK
+            && is_success(status))
+            return (*receipt->sink)(data, bytes) ? bytes : 0;
         receipt->body.append(data, static_cast<qsizetype>(bytes));
     } catch (const std::bad_alloc&) {
         receipt->out_of_memory = true;
         return 0;
+    } catch (...) {
+        return 0; // the sink's own failure: the transfer ends as a write error
     }
     return bytes;
 }
@@ -174,7 +177,8 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
         : 15.0;
     const long connect_ms = std::max(1L, std::lround(timeout * 1000.0));
     // A server that keeps dripping bytes never trips the idle time-out; this bounds the whole.
-    const long whole_ms = std::max(1L, std::lround(timeout * HttpRequest::kWholeExchangeTimeouts * 1000.0));
+    const long whole_ms
+        = std::max(1L, std::lround(timeout * HttpRequest::kWholeExchangeTimeouts * 1000.0));
     const std::int64_t limit = std::max<std::int64_t>(0, request.max_answer_bytes);
 
     const std::string url = request.url.toStdString();
