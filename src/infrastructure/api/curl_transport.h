@@ -9,7 +9,8 @@ namespace erp::infrastructure::api {
 
 // HTTPS over libcurl's blocking interface: the server's certificate and name are verified,
 // redirects are not followed, every request opens its own connection, and the time-out
-// bounds connecting (TLS included) and each wait for data.
+// bounds connecting (TLS included) and each wait for data, a few times it the whole exchange.
+// An answer counts only with its whole head; a body beyond the request's limit is refused.
 class CurlTransport final : public HttpTransport {
 public:
     // Without `ca_file` the system's trust store verifies the server; with it, only the
