@@ -4,7 +4,7 @@
 #include "presentation/qt/adapters/credit_card_local.h"
 #include "presentation/qt/credit_cards/credit_card_dialog.h"
 #include "presentation/qt/credit_cards/credit_card_management_dialog.h"
-#include "support/company_fixture.h"
+#include "support/local_round_trip.h"
 #include "support/screen_harness.h"
 
 #include <QCheckBox>
@@ -24,52 +24,12 @@ using erp::testing::press;
 using erp::testing::ScriptedDialogService;
 using erp::testing::select_row;
 
-class CreditCardLocalTest : public ::testing::Test {
+class CreditCardLocalTest : public erp::testing::LocalRoundTrip {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!qEnvironmentVariableIsEmpty("ERP_TEST_DATABASE_URL")) {
-            fixture_ = std::make_unique<erp::testing::CompanyFixture>();
-        }
-    }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    void SetUp() override
-    {
-        if (!fixture_) {
-            GTEST_SKIP() << "ERP_TEST_DATABASE_URL is not set";
-        }
-        erp::testing::ui_app();
-    }
-
-    adapters::LocalAdapter local()
-    {
-        return adapters::LocalAdapter(
-            *fixture_->database,
-            [this] {
-                if (read_only_) {
-                    throw erp::core::AuthorizationError(
-                        "Görüntüleyici rolünde bu işlem kullanılamaz.");
-                }
-            },
-            [] {
-                return std::pair { fixture_->company, user_ };
-            });
-    }
-
-    QStringList shown()
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        boxes.clear();
-        return texts;
-    }
-
-    // Fills the new card dialog and presses "Kartı Ekle".
+    // Fills the new card dialog and presses "Kartı Ekle"; a refused card's form comes back, and
+    // the user then gives up.
     void new_card(const char* bank, const char* name, const char* last_four, double limit,
-        double opening_debt, int currency = 0)
+        double opening_debt, int currency = 0, bool refused = false)
     {
         answers.answer_as<CreditCardDialog>([=](CreditCardDialog& form) {
             const auto edits = form.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
@@ -82,6 +42,9 @@ protected:
             money[1]->setValue(opening_debt);
             press(form, "Kartı Ekle");
         });
+        if (refused) {
+            answers.cancel();
+        }
         press(*dialog_, "+ Yeni Kredi Kartı");
     }
 
@@ -97,11 +60,6 @@ protected:
     QTableWidget& table() const { return *dialog_->findChild<QTableWidget*>(); }
     QString summary() const { return dialog_->findChildren<QLabel*>()[2]->text(); }
 
-    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline const QUuid user_ = QUuid::createUuid();
-    bool read_only_ = false;
-    ScriptedDialogService boxes;
-    DialogAnswers answers;
     std::unique_ptr<CreditCardManagementDialog> dialog_;
 };
 
@@ -128,16 +86,16 @@ TEST_F(CreditCardLocalTest, RoundTrip)
     EXPECT_EQ(summary(), "2 kart · Toplam TRY kart borcu: ₺1.234,50");
 
     // The area's refusals, as the warning box shows them.
-    new_card("Yıldız Bank", "Gezgin", "1234", 100, 0);
+    new_card("Yıldız Bank", "Gezgin", "1234", 100, 0, 0, true);
     EXPECT_EQ(shown(), QStringList { "warning|Kredi Kartları|Bu kredi kartı daha önce eklenmiş." });
-    new_card("Yıldız Bank", "Kanat", "12 3", 100, 0);
+    new_card("Yıldız Bank", "Kanat", "12 3", 100, 0, 0, true);
     EXPECT_EQ(
         shown(), QStringList { "warning|Kredi Kartları|Kartın son dört hanesi girilmelidir." });
-    new_card("Yıldız Bank", "Kanat", "5555", 100, 100.01);
+    new_card("Yıldız Bank", "Kanat", "5555", 100, 100.01, 0, true);
     EXPECT_EQ(shown(),
         QStringList {
             "warning|Kredi Kartları|Devir kart borcu sıfır ile kart limiti arasında olmalıdır." });
-    new_card("Yıldız Bank", QString(161, QLatin1Char('x')).toUtf8().constData(), "5555", 100, 0);
+    new_card("Yıldız Bank", QString(161, QLatin1Char('x')).toUtf8().constData(), "5555", 100, 0, 0, true);
     EXPECT_EQ(shown().size(), 1); // the area's length sentence, no database refusal
     EXPECT_EQ(table().rowCount(), 2);
 
@@ -160,7 +118,7 @@ TEST_F(CreditCardLocalTest, RoundTrip)
     press(*dialog_, "Kaldır");
     EXPECT_EQ(shown().size(), 1); // the question only
     EXPECT_EQ(row_of("Sil"), -1);
-    new_card("Yıldız Bank", "Sil", "0000", 100, 0);
+    new_card("Yıldız Bank", "Sil", "0000", 100, 0, 0, true);
     EXPECT_EQ(shown(), QStringList { "warning|Kredi Kartları|Bu kredi kartı daha önce eklenmiş." });
 
     // A user without write access is refused before anything is written.

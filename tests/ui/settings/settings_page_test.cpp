@@ -1,6 +1,7 @@
 // The settings page over fake callables: what it calls, what it shows, the refusals it shows.
 #include "core/exceptions.h"
 #include "infrastructure/backup_manager.h"
+#include "presentation/qt/adapters/backoffice_local.h"
 #include "presentation/qt/read_only_mode.h"
 #include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/settings/user_dialog.h"
@@ -29,9 +30,7 @@
 
 using namespace erp::presentation;
 using erp::application::backoffice::CompanySettings;
-using erp::application::backoffice::CreateUserCommand;
 using erp::application::backoffice::RoleSummary;
-using erp::application::backoffice::UpdateCompanySettingsCommand;
 using erp::application::backoffice::UserSummary;
 using erp::infrastructure::BackupManagerHooks;
 using erp::infrastructure::DatabaseBackupManager;
@@ -75,9 +74,9 @@ struct FakeBackoffice {
         { kAyseId, QStringLiteral("ayse"), QStringLiteral("Ayşe Kaya"),
             QStringLiteral("ayse@x.test"), false, { QStringLiteral("SALES") }, std::nullopt },
     };
-    std::optional<UpdateCompanySettingsCommand> updated;
+    std::optional<CompanySettingsFormData> updated;
     std::vector<QString> applied_themes;
-    std::vector<CreateUserCommand> created;
+    std::vector<UserFormData> created;
     std::vector<std::pair<QUuid, bool>> activations;
     std::vector<std::pair<QUuid, QString>> resets;
     int settings_reads = 0;
@@ -104,7 +103,7 @@ struct FakeBackoffice {
                     return settings;
                 },
             .update_settings =
-                [this](const UpdateCompanySettingsCommand& command) {
+                [this](const CompanySettingsFormData& command) {
                     maybe_fail();
                     updated = command;
                     CompanySettings answer = settings;
@@ -124,7 +123,7 @@ struct FakeBackoffice {
                     return users;
                 },
             .create_user =
-                [this](const CreateUserCommand& command) {
+                [this](const UserFormData& command) {
                     maybe_fail();
                     created.push_back(command);
                     users.push_back(
@@ -150,7 +149,8 @@ struct FakeBackoffice {
                     return users.front();
                 },
         };
-        auto result = std::make_unique<SettingsPage>(std::move(callables), std::move(manager));
+        auto result = std::make_unique<SettingsPage>(
+            adapters::with_backups(std::move(callables), std::move(manager)));
         result->resize(1024, 700);
         return result;
     }
@@ -323,7 +323,7 @@ TEST_F(SettingsPageTest, SaveSendsTheFormAsTypedThenAppliesTheStoredTheme)
     press(*page, QStringLiteral("Ayarları Kaydet"));
 
     ASSERT_TRUE(fake.updated);
-    const UpdateCompanySettingsCommand& command = *fake.updated;
+    const CompanySettingsFormData& command = *fake.updated;
     EXPECT_EQ(command.legal_name, QStringLiteral("  Yeni Unvan  "));
     EXPECT_EQ(command.trade_name, QString());
     EXPECT_EQ(command.tax_office, QString());
@@ -503,6 +503,11 @@ TEST_F(SettingsPageTest, NewUserGoesFromTheDialogToCreateThenTheTableIsRefilled)
         dialog.display_name_field()->setText(QStringLiteral("Ali"));
         dialog.password_field()->setText(QStringLiteral(" "));
         dialog.submit();
+    });
+    // The refused dialog comes back with what was typed; the user gives up.
+    answers.answer_as<UserDialog>([](UserDialog& dialog) {
+        EXPECT_EQ(dialog.username_field()->text(), QStringLiteral("ali"));
+        dialog.reject();
     });
     fake.fail = [] { throw erp::core::ValidationError("Parola en az 10 karakter olmalıdır."); };
     press(*page, QStringLiteral("+ Yeni Kullanıcı"));

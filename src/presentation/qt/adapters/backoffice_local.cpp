@@ -2,7 +2,9 @@
 
 #include "application/backoffice/backoffice_service.h"
 #include "infrastructure/repositories/backoffice_repository.h"
+#include "presentation/qt/adapters/backoffice_commands.h"
 
+#include <QDir>
 #include <functional>
 #include <utility>
 
@@ -14,6 +16,8 @@ using infrastructure::repositories::SqlBackofficeRepository;
 
 namespace {
 
+// A rule that lives in storage: the unique keys uq_users_username and uq_users_email (over all
+// companies); the back office checks neither before it writes.
 const QString kUserTaken = QStringLiteral("Kullanıcı adı veya e-posta daha önce kullanılmış.");
 
 // The default roles (and the ADMIN link of "admin") first, then the list, in one unit of work.
@@ -31,22 +35,22 @@ template <typename Member> auto seeded_list(const LocalAdapter& local, Member me
 
 } // namespace
 
-SettingsPage::Callables settings_local_callables(
+SettingsPageCallables settings_local_callables(
     const LocalAdapter& local, std::function<void(const QString&)> apply_theme)
 {
     const auto office = local.over<SqlBackofficeRepository, BackofficeService>();
     return {
         .get_settings = [office] { return office.read(&BackofficeService::get_company_settings); },
         .update_settings =
-            [office](const UpdateCompanySettingsCommand& command) {
-                return office.write(&BackofficeService::update_company_settings, command);
+            [office](const CompanySettingsFormData& form) {
+                return office.write(&BackofficeService::update_company_settings, to_command(form));
             },
         .apply_theme = std::move(apply_theme),
         .list_roles = seeded_list(local, &BackofficeService::list_roles),
         .list_users = seeded_list(local, &BackofficeService::list_users),
         .create_user =
-            [office](const CreateUserCommand& command) {
-                return office.create(kUserTaken, &BackofficeService::create_user, command);
+            [office](const UserFormData& form) {
+                return office.create(kUserTaken, &BackofficeService::create_user, to_command(form));
             },
         .set_user_active =
             [office](const QUuid& id, bool active) {
@@ -57,6 +61,24 @@ SettingsPage::Callables settings_local_callables(
                 return office.write(&BackofficeService::reset_user_password, id, password);
             },
     };
+}
+
+SettingsPageCallables with_backups(
+    SettingsPageCallables callables, infrastructure::DatabaseBackupManager manager)
+{
+    using infrastructure::DatabaseBackupManager;
+    const auto folder = [] {
+        return QDir::current().absoluteFilePath(DatabaseBackupManager::kDefaultFolder);
+    };
+    callables.propose_backup = [folder](const QDateTime& at) {
+        QDir().mkpath(folder());
+        return QDir(folder()).filePath(DatabaseBackupManager::automatic_file_name(at));
+    };
+    callables.backup_folder = folder;
+    callables.create_backup
+        = [manager](const QString& target) { return manager.create_backup(target); };
+    callables.restore_backup = [manager](const QString& source) { manager.restore_backup(source); };
+    return callables;
 }
 
 } // namespace erp::presentation::adapters

@@ -1,0 +1,69 @@
+#include "presentation/qt/widgets/failure_guard.h"
+
+#include "core/exceptions.h"
+#include "presentation/qt/dialogs.h"
+
+namespace erp::presentation {
+
+Failure Failure::operation(const QString& title)
+{
+    return { title, QStringLiteral("İşlem tamamlanamadı: ") };
+}
+
+Failure Failure::read(const QString& title, const QString& lead)
+{
+    return { title, lead + QLatin1Char('\n') };
+}
+
+Failure Failure::quiet(const QString& title)
+{
+    return { title, std::nullopt };
+}
+
+bool guarded(QWidget* parent, const Failure& failure, const std::function<void()>& call)
+{
+    return guarded_call(parent, failure, call) == CallOutcome::Done;
+}
+
+CallOutcome guarded_call(QWidget* parent, const Failure& failure, const std::function<void()>& call)
+{
+    try {
+        call();
+        return CallOutcome::Done;
+    } catch (const core::ErpError&) {
+        report_failure(parent, failure, std::current_exception());
+        return CallOutcome::Refused;
+    } catch (...) {
+        report_failure(parent, failure, std::current_exception());
+    }
+    return CallOutcome::Failed;
+}
+
+void report_failure(QWidget* parent, const Failure& failure, const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const core::ErpError*>(&error)) {
+        dialogs().warning(parent, failure.title, own->message());
+    } else if (failure.critical_lead) {
+        dialogs().critical(
+            parent, failure.title, *failure.critical_lead + QString::fromUtf8(error.what()));
+    }
+}
+
+void report_failure(QWidget* parent, const Failure& failure, const std::exception_ptr& error)
+{
+    if (!error) {
+        return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        report_failure(parent, failure, caught);
+    } catch (...) {
+        if (failure.critical_lead) {
+            dialogs().critical(
+                parent, failure.title, *failure.critical_lead + QStringLiteral("bilinmeyen hata"));
+        }
+    }
+}
+
+} // namespace erp::presentation
