@@ -15,9 +15,13 @@
 #include "infrastructure/repositories/user_repository.h"
 #include "presentation/qt/adapters/backoffice_local.h"
 #include "presentation/qt/adapters/bank_local.h"
+#include "presentation/qt/adapters/calendar_local.h"
 #include "presentation/qt/adapters/cash_local.h"
+#include "presentation/qt/adapters/dashboard_local.h"
 #include "presentation/qt/bank/bank_page.h"
+#include "presentation/qt/calendar/calendar_page.h"
 #include "presentation/qt/cash/cash_page.h"
+#include "presentation/qt/dashboard/dashboard_page.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/login_window.h"
 #include "presentation/qt/module_titles.h"
@@ -182,7 +186,11 @@ PageFactories QtApplication::local_page_factories()
     const auto empty = [](const QString& title) { return [title] { return empty_page(title); }; };
     const adapters::LocalAdapter local = local_adapter();
     PageFactories f;
-    f.dashboard_page_factory = empty(kDashboard);
+    f.dashboard_page_factory = [this, local] {
+        return new DashboardPage(
+            adapters::dashboard_local_callables(local, [this] { return has_financial_access(); }),
+            has_financial_access(), has_write_access());
+    };
     f.party_page_factory = empty(kParties);
     f.cash_page_factory = [local] { return new CashPage(adapters::cash_local_callables(local)); };
     f.bank_page_factory = [local] { return new BankPage(adapters::bank_local_callables(local)); };
@@ -196,7 +204,8 @@ PageFactories QtApplication::local_page_factories()
     f.employee_page_factory = empty(kEmployees);
     f.reports_page_factory = empty(kReports);
     f.documents_page_factory = empty(kDocuments);
-    f.calendar_page_factory = empty(kCalendar);
+    f.calendar_page_factory
+        = [local] { return new CalendarPage(adapters::calendar_local_callables(local)); };
     f.settings_page_factory = [this, local] {
         return new SettingsPage(adapters::settings_local_callables(
                                     local, [this](const QString& theme) { apply_theme(theme); }),
