@@ -4,6 +4,8 @@
 #include "presentation/qt/widgets/donut_chart_widget.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace erp::presentation {
@@ -167,6 +170,11 @@ DonutChartWidget* DashboardBlocks::donut(int minimum_height, int maximum_height)
     widgets_.status_chart = new DonutChartWidget;
     widgets_.status_chart->setMinimumHeight(minimum_height);
     widgets_.status_chart->setMaximumHeight(maximum_height);
+    // Room beside the ring for the longest legend line, as the chart draws it.
+    const QFontMetrics legend(QFont(QStringLiteral("Segoe UI"), 9));
+    const int ring = static_cast<int>(DonutChartWidget::ring_rect(maximum_height).width());
+    widgets_.status_chart->setMinimumWidth(
+        ring + 60 + legend.horizontalAdvance(QStringLiteral("Tahsilat bekleyen: 00000")) + 12);
     return widgets_.status_chart;
 }
 
@@ -176,6 +184,9 @@ QFrame* DashboardBlocks::recent_panel()
     QFrame* frame = panel(QStringLiteral("dashboardTablePanel"), &layout);
     layout->addWidget(section_title(QStringLiteral("Son İşlemler")));
     widgets_.recent_table = table_widget({ QStringLiteral("İşlem") }, 0, frame);
+    // The one column scrolls for long lines; its heading stays in sight at the left.
+    widgets_.recent_table->horizontalHeaderItem(0)->setTextAlignment(
+        Qt::AlignLeft | Qt::AlignVCenter);
     widgets_.recent_table->setMinimumHeight(kTableMinimumHeight);
     layout->addWidget(widgets_.recent_table, 1);
     return frame;
@@ -232,8 +243,11 @@ QSplitter* DashboardBlocks::tables_pair(bool reminders_first, int minimum_height
         splitter->setStretchFactor(1, 3);
     }
     splitter->setSizes({ 700, 500 });
-    splitter->setMinimumHeight(minimum_height);
-    splitter->setMaximumHeight(maximum_height);
+    // The panels' headings, tables and footer are never squeezed under their own minimum.
+    splitter->ensurePolished();
+    const int needed = splitter->minimumSizeHint().height();
+    splitter->setMinimumHeight(std::max(minimum_height, needed));
+    splitter->setMaximumHeight(std::max(maximum_height, needed));
     return splitter;
 }
 

@@ -62,6 +62,7 @@ QFrame* donut_panel(DashboardBlocks& blocks, const QString& object_name, const Q
     QFrame* frame = blocks.panel(object_name, &layout);
     layout->addWidget(DashboardBlocks::section_title(title));
     layout->addWidget(blocks.donut(minimum_height, maximum_height));
+    layout->addStretch(1);
     return frame;
 }
 

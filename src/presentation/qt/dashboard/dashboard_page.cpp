@@ -136,6 +136,13 @@ DashboardPage::DashboardPage(
     } else {
         build_corporate_layout(blocks, layout);
     }
+    // A style sheet's min-height on a frame would stand in for its layout's minimum and let
+    // the page squeeze the frame's contents; every frame keeps at least what it holds.
+    for (QFrame* frame : content->findChildren<QFrame*>()) {
+        if (QLayout* inner = frame->layout()) {
+            inner->setSizeConstraint(QLayout::SetMinimumSize);
+        }
+    }
     scroll->setWidget(content);
 
     if (!show_financials_) {
