@@ -51,6 +51,10 @@ void DialogAnswers::poll()
         return;
     }
     current_ = dialog;
+    // A dialog a page opens again (a refused save) is a new opening to answer.
+    QObject::connect(
+        dialog, &QDialog::finished, &timer_, [this] { current_ = nullptr; },
+        Qt::SingleShotConnection);
     seen_.append(dialog->windowTitle());
     if (answers_.empty()) {
         ADD_FAILURE() << "unanswered dialog \"" << dialog->windowTitle().toStdString() << '"';
