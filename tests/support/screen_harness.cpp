@@ -51,10 +51,6 @@ void DialogAnswers::poll()
         return;
     }
     current_ = dialog;
-    // A dialog a page opens again (a refused save) is a new opening to answer.
-    QObject::connect(
-        dialog, &QDialog::finished, &timer_, [this] { current_ = nullptr; },
-        Qt::SingleShotConnection);
     seen_.append(dialog->windowTitle());
     if (answers_.empty()) {
         ADD_FAILURE() << "unanswered dialog \"" << dialog->windowTitle().toStdString() << '"';
@@ -64,6 +60,11 @@ void DialogAnswers::poll()
     std::function<void(QDialog&)> next = std::move(answers_.front());
     answers_.pop_front();
     next(*dialog);
+    // A dialog the answer closed may be opened again (a refused save shows it once more): that
+    // is a new dialog to answer.
+    if (current_ && !current_->isVisible()) {
+        current_ = nullptr;
+    }
 }
 
 void settle()

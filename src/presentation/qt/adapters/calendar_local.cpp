@@ -9,7 +9,7 @@ using application::backoffice::BackofficeService;
 using application::backoffice::CreateReminderCommand;
 using infrastructure::repositories::SqlBackofficeRepository;
 
-CalendarPage::Callables calendar_local_callables(const LocalAdapter& local)
+CalendarPageCallables calendar_local_callables(const LocalAdapter& local)
 {
     const auto office = local.over<SqlBackofficeRepository, BackofficeService>();
     return {

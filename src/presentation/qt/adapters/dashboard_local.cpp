@@ -22,11 +22,11 @@ DashboardSnapshot without_money(DashboardSnapshot snapshot)
     return snapshot;
 }
 
-DashboardPage::Callables dashboard_local_callables(
+DashboardPageCallables dashboard_local_callables(
     const LocalAdapter& local, std::function<bool()> finance_right)
 {
     const auto office = local.over<SqlBackofficeRepository, BackofficeService>();
-    CalendarPage::Callables reminders = calendar_local_callables(local);
+    CalendarPageCallables reminders = calendar_local_callables(local);
     return {
         .get_snapshot =
             [office, finance_right = std::move(finance_right)] {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/qt/adapters/local_adapter.h"
-#include "presentation/qt/dashboard/dashboard_page.h"
+#include "presentation/qt/dashboard/dashboard_callables.h"
 
 #include <functional>
 
@@ -10,7 +10,7 @@ namespace erp::presentation::adapters {
 // The dashboard's callables in local mode: the back office's snapshot, with the money figures
 // zeroed while `finance_right` says no (asked at every read), and the calendar's reminder
 // callables.
-DashboardPage::Callables dashboard_local_callables(
+DashboardPageCallables dashboard_local_callables(
     const LocalAdapter& local, std::function<bool()> finance_right);
 
 // The snapshot as a user without the finance right sees it: receivables, payables, cash,

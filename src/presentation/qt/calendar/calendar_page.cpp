@@ -2,13 +2,15 @@
 
 #include "presentation/qt/calendar/reminder_dialog.h"
 #include "presentation/qt/dialogs.h"
-#include "presentation/qt/widgets/error_display.h"
+#include "presentation/qt/widgets/failure_guard.h"
+#include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
+#include "presentation/qt/widgets/page_actions.h"
+#include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,7 +37,10 @@ constexpr std::array<std::array<const char*, 2>, 10> kTypeLabels { {
     { "collection_due", "Tahsilat vadesi" },
 } };
 
-QString state_text(const CalendarPage::ReminderSummary& reminder, const QDateTime& now)
+using Reminder = CalendarPage::ReminderSummary;
+
+// The state against the time of the refresh that filled the list.
+QString state_text(const Reminder& reminder, const QDateTime& now)
 {
     if (reminder.completed_at) {
         return QStringLiteral("Tamamlandı");
@@ -66,85 +71,59 @@ CalendarPage::CalendarPage(Callables callables, QWidget* parent)
     const PageHeader header = page_header(QStringLiteral("Takvim ve Görevler"),
         QStringLiteral(
             "Tahsilat, ödeme, toplantı ve günlük görevlerinizi vade sırasıyla takip edin."));
-    complete_button_
-        = normal_button(QStringLiteral("Tamamlandı"), [this] { complete_reminder(); }, this);
-    delete_button_ = normal_button(QStringLiteral("Sil"), [this] { delete_reminder(); }, this);
-    header.actions->addWidget(complete_button_);
-    header.actions->addWidget(delete_button_);
-    header.actions->addWidget(
-        primary_button(QStringLiteral("+ Yeni Görev"), [this] { add_reminder(); }, this));
+    actions_ = new PageActions<Reminder>(this);
+    actions_->add(header.actions,
+        { .text = QStringLiteral("Tamamlandı"),
+            .run = [this] { complete_reminder(); },
+            .enabled = [](const Reminder* reminder) { return reminder && !reminder->completed_at; } });
+    actions_->add(header.actions,
+        { .text = QStringLiteral("Sil"),
+            .run = [this] { delete_reminder(); },
+            .enabled = any_selected<Reminder> });
+    actions_->add(header.actions,
+        { .text = QStringLiteral("+ Yeni Görev"), .run = [this] { add_reminder(); }, .primary = true });
     layout->addLayout(header.header);
 
-    table_ = table_widget({ QStringLiteral("Tarih / Saat"), QStringLiteral("Tür"),
-                              QStringLiteral("Başlık"), QStringLiteral("Cari"),
-                              QStringLiteral("Tutar"), QStringLiteral("Durum"),
-                              QStringLiteral("Not") },
+    list_ = new RecordList<Reminder>(
+        {
+            { QStringLiteral("Tarih / Saat"),
+                [](const Reminder& r) {
+                    return r.due_at.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+                } },
+            { QStringLiteral("Tür"), [](const Reminder& r) { return type_label(r.reminder_type); } },
+            { QStringLiteral("Başlık"), [](const Reminder& r) { return r.title; } },
+            { QStringLiteral("Cari"),
+                [](const Reminder& r) { return r.party_name.value_or(QString()); } },
+            { QStringLiteral("Tutar"),
+                [](const Reminder& r) { return r.amount ? money(*r.amount, r.currency) : QString(); },
+                true },
+            { QStringLiteral("Durum"),
+                [this](const Reminder& r) { return state_text(r, refreshed_at_); } },
+            { QStringLiteral("Not"), [](const Reminder& r) { return r.notes.value_or(QString()); } },
+        },
         2, this);
-    connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { update_buttons(); });
-    layout->addWidget(table_, 1);
+    layout->addWidget(list_->table(), 1);
 
     footer_ = new QLabel(QStringLiteral("0 görev"), this);
     footer_->setTextFormat(Qt::PlainText);
     layout->addWidget(footer_);
-    update_buttons();
+    list_->set_footer(footer_, [](const std::vector<const Reminder*>& shown, std::size_t) {
+        const auto open = std::count_if(
+            shown.begin(), shown.end(), [](const Reminder* r) { return !r->completed_at; });
+        return QStringLiteral("%1 görev · %2 açık").arg(shown.size()).arg(open);
+    });
+    list_->on_selection([this](const Reminder* reminder) { actions_->update(reminder); });
 
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
 void CalendarPage::refresh()
 {
-    std::vector<ReminderSummary> reminders;
-    try {
-        reminders = callables_.list_reminders();
-    } catch (...) {
-        show_error(this, kTitle, std::current_exception());
-        return;
-    }
-    reminders_ = std::move(reminders);
-
-    const QDateTime now = screen_now().toLocalTime();
-    table_->setUpdatesEnabled(false);
-    table_->setRowCount(0);
-    table_->setRowCount(static_cast<int>(reminders_.size()));
-    for (int row = 0; row < table_->rowCount(); ++row) {
-        const ReminderSummary& reminder = reminders_[static_cast<std::size_t>(row)];
-        table_->setItem(row, 0,
-            text_item(reminder.due_at.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
-        table_->setItem(row, 1, text_item(type_label(reminder.reminder_type)));
-        table_->setItem(row, 2, text_item(reminder.title));
-        table_->setItem(row, 3, text_item(reminder.party_name.value_or(QString())));
-        table_->setItem(row, 4,
-            amount_item(reminder.amount ? money(*reminder.amount, reminder.currency) : QString()));
-        table_->setItem(row, 5, text_item(state_text(reminder, now)));
-        table_->setItem(row, 6, text_item(reminder.notes.value_or(QString())));
-        set_row_id(table_, row, reminder.id);
-    }
-    table_->clearSelection();
-    table_->setCurrentCell(-1, -1);
-    table_->setUpdatesEnabled(true);
-
-    const auto open = std::count_if(reminders_.begin(), reminders_.end(),
-        [](const ReminderSummary& reminder) { return !reminder.completed_at; });
-    footer_->setText(QStringLiteral("%1 görev · %2 açık").arg(reminders_.size()).arg(open));
-    update_buttons();
-}
-
-const CalendarPage::ReminderSummary* CalendarPage::selected() const
-{
-    const std::optional<QUuid> id = selected_id(table_);
-    if (!id) {
-        return nullptr;
-    }
-    const auto found = std::find_if(reminders_.begin(), reminders_.end(),
-        [&id](const ReminderSummary& reminder) { return reminder.id == *id; });
-    return found != reminders_.end() ? &*found : nullptr;
-}
-
-void CalendarPage::update_buttons()
-{
-    const ReminderSummary* reminder = selected();
-    complete_button_->setEnabled(reminder && !reminder->completed_at);
-    delete_button_->setEnabled(reminder != nullptr);
+    guarded(this, Failure::operation(kTitle), [this] {
+        std::vector<ReminderSummary> reminders = callables_.list_reminders();
+        refreshed_at_ = screen_now().toLocalTime();
+        list_->fill(std::move(reminders));
+    });
 }
 
 void CalendarPage::add_reminder()
@@ -153,40 +132,30 @@ void CalendarPage::add_reminder()
     try {
         parties = callables_.list_parties();
     } catch (...) {
-        return; // no dialog and no message
+        return; // no dialog, and no message for it
     }
     ReminderDialog dialog(parties, this);
-    while (dialog.exec() == QDialog::Accepted) {
-        try {
-            callables_.create_reminder(dialog.command());
-        } catch (...) {
-            show_error(this, kTitle, std::current_exception());
-            continue; // the dialog comes back with what was typed
-        }
+    if (submit_form(dialog, this, Failure::operation(kTitle),
+            [this](const CreateReminderCommand& command) { callables_.create_reminder(command); })) {
         refresh();
-        return;
     }
 }
 
 void CalendarPage::complete_reminder()
 {
-    const ReminderSummary* reminder = selected();
+    const ReminderSummary* reminder = list_->selected();
     if (!reminder || reminder->completed_at) {
         return;
     }
     const QUuid id = reminder->id;
-    try {
-        callables_.complete_reminder(id);
-    } catch (...) {
-        show_error(this, kTitle, std::current_exception());
-        return;
+    if (guarded(this, Failure::operation(kTitle), [&] { callables_.complete_reminder(id); })) {
+        refresh();
     }
-    refresh();
 }
 
 void CalendarPage::delete_reminder()
 {
-    const ReminderSummary* reminder = selected();
+    const ReminderSummary* reminder = list_->selected();
     if (!reminder) {
         return;
     }
@@ -194,13 +163,9 @@ void CalendarPage::delete_reminder()
     if (!dialogs().question(this, kTitle, QStringLiteral("Görev silinsin mi?"))) {
         return;
     }
-    try {
-        callables_.delete_reminder(id);
-    } catch (...) {
-        show_error(this, kTitle, std::current_exception());
-        return;
+    if (guarded(this, Failure::operation(kTitle), [&] { callables_.delete_reminder(id); })) {
+        refresh();
     }
-    refresh();
 }
 
 } // namespace erp::presentation

@@ -1,18 +1,19 @@
 #pragma once
 
-#include "application/backoffice/reminder_records.h"
-#include "application/common/lookup_option.h"
+#include "presentation/qt/calendar/calendar_callables.h"
 
+#include <QDateTime>
 #include <QUuid>
 #include <QWidget>
 #include <functional>
 #include <vector>
 
 class QLabel;
-class QPushButton;
-class QTableWidget;
 
 namespace erp::presentation {
+
+template <typename Record> class PageActions;
+template <typename Record> class RecordList;
 
 // The page "Takvim ve Görevler" of "Takvim": the company's tasks and reminders in due order,
 // with their state at the last refresh; new ones through ReminderDialog, completion and
@@ -25,14 +26,7 @@ public:
     using CreateReminderCommand = application::backoffice::CreateReminderCommand;
     using LookupOption = application::common::LookupOption;
 
-    struct Callables {
-        std::function<std::vector<ReminderSummary>()> list_reminders;
-        std::function<std::vector<LookupOption>()> list_parties;
-        // The page reads its list again instead of using the answers.
-        std::function<ReminderSummary(const CreateReminderCommand&)> create_reminder;
-        std::function<ReminderSummary(const QUuid&)> complete_reminder;
-        std::function<void(const QUuid&)> delete_reminder;
-    };
+    using Callables = CalendarPageCallables;
 
     explicit CalendarPage(Callables callables, QWidget* parent = nullptr);
 
@@ -43,18 +37,15 @@ public:
     static QString type_label(const QString& code);
 
 private:
-    const ReminderSummary* selected() const;
-    void update_buttons();
     void add_reminder();
     void complete_reminder();
     void delete_reminder();
 
     Callables callables_;
-    std::vector<ReminderSummary> reminders_;
-    QTableWidget* table_ = nullptr;
+    QDateTime refreshed_at_; // the rows' states are judged against it
+    RecordList<ReminderSummary>* list_ = nullptr;
+    PageActions<ReminderSummary>* actions_ = nullptr;
     QLabel* footer_ = nullptr;
-    QPushButton* complete_button_ = nullptr;
-    QPushButton* delete_button_ = nullptr;
 };
 
 } // namespace erp::presentation

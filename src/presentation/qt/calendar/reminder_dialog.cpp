@@ -29,7 +29,7 @@ ReminderDialog::ReminderDialog(const std::vector<LookupOption>& parties, QWidget
     : QDialog(parent)
 {
     const FormDialog frame = form_dialog(*this, QStringLiteral("Yeni Görev / Hatırlatma"), {}, {},
-        QStringLiteral("Kaydet"), 560);
+        QStringLiteral("Kaydet"), 560, [this] { return title_given(); });
     resize(560, 460);
 
     type_ = new QComboBox(this);
@@ -59,13 +59,6 @@ ReminderDialog::ReminderDialog(const std::vector<LookupOption>& parties, QWidget
     frame.form->addRow(QStringLiteral("Cari:"), party_);
     frame.form->addRow(QStringLiteral("Not:"), notes_);
     type_->setFocus();
-}
-
-void ReminderDialog::accept()
-{
-    if (title_given()) {
-        QDialog::accept();
-    }
 }
 
 bool ReminderDialog::title_given()

@@ -25,6 +25,8 @@ public:
 
     // The reminder as entered: no amount when the amount is 0, the due time zone-less.
     application::backoffice::CreateReminderCommand command() const;
+    // The same, under the name the kit's submit_form asks for.
+    application::backoffice::CreateReminderCommand data() const { return command(); }
 
     QComboBox* type_choice() const { return type_; }
     QLineEdit* title_field() const { return title_; }
@@ -33,9 +35,6 @@ public:
     QComboBox* currency_choice() const { return currency_; }
     QComboBox* party_choice() const { return party_; }
     QPlainTextEdit* notes_field() const { return notes_; }
-
-public Q_SLOTS:
-    void accept() override;
 
 private:
     bool title_given();

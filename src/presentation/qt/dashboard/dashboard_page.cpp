@@ -5,7 +5,8 @@
 #include "presentation/qt/module_titles.h"
 #include "presentation/qt/widgets/bar_chart_widget.h"
 #include "presentation/qt/widgets/donut_chart_widget.h"
-#include "presentation/qt/widgets/error_display.h"
+#include "presentation/qt/widgets/failure_guard.h"
+#include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
@@ -182,12 +183,10 @@ void DashboardPage::refresh_under(const QString& title)
     if (!callables_.get_snapshot) {
         return;
     }
-    try {
+    guarded(this, Failure::operation(title), [this] {
         fill_figures(callables_.get_snapshot());
         refresh_reminders();
-    } catch (...) {
-        show_error(this, title, std::current_exception());
-    }
+    });
 }
 
 void DashboardPage::fill_figures(const DashboardSnapshot& snapshot)
@@ -327,15 +326,9 @@ void DashboardPage::add_reminder()
         return; // the action ends without a dialog and without a message
     }
     ReminderDialog dialog(parties, this);
-    while (dialog.exec() == QDialog::Accepted) {
-        try {
-            callables_.create_reminder(dialog.command());
-        } catch (...) {
-            show_error(this, kReminderTitle, std::current_exception());
-            continue; // the dialog comes back with what was typed
-        }
+    if (submit_form(dialog, this, Failure::operation(kReminderTitle),
+            [this](const CreateReminderCommand& command) { callables_.create_reminder(command); })) {
         refresh_under(kReminderTitle);
-        return;
     }
 }
 
@@ -346,13 +339,10 @@ void DashboardPage::complete_reminder()
         return;
     }
     const QUuid id = reminder->id;
-    if (callables_.complete_reminder) {
-        try {
-            callables_.complete_reminder(id);
-        } catch (...) {
-            show_error(this, kReminderTitle, std::current_exception());
-            return;
-        }
+    if (callables_.complete_reminder
+        && !guarded(this, Failure::operation(kReminderTitle),
+            [&] { callables_.complete_reminder(id); })) {
+        return;
     }
     refresh_under(kReminderTitle);
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "application/backoffice/figure_records.h"
-#include "application/backoffice/reminder_records.h"
-#include "application/common/lookup_option.h"
 #include "presentation/qt/dashboard/dashboard_blocks.h"
+#include "presentation/qt/dashboard/dashboard_callables.h"
 
 #include <QString>
 #include <QUuid>
@@ -28,15 +26,7 @@ public:
     using CreateReminderCommand = application::backoffice::CreateReminderCommand;
     using LookupOption = application::common::LookupOption;
 
-    // Each may be left empty: without get_snapshot no figure is ever filled, without
-    // list_reminders there is no reminder panel to read and no reminder timer.
-    struct Callables {
-        std::function<DashboardSnapshot()> get_snapshot;
-        std::function<std::vector<ReminderSummary>()> list_reminders;
-        std::function<std::vector<LookupOption>()> list_parties;
-        std::function<ReminderSummary(const CreateReminderCommand&)> create_reminder;
-        std::function<ReminderSummary(const QUuid&)> complete_reminder;
-    };
+    using Callables = DashboardPageCallables;
 
     explicit DashboardPage(Callables callables, bool show_financials = true,
         bool can_write = true, QWidget* parent = nullptr);
