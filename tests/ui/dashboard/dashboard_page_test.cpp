@@ -6,6 +6,7 @@
 #include "presentation/qt/main_window.h"
 #include "presentation/qt/widgets/bar_chart_widget.h"
 #include "presentation/qt/widgets/donut_chart_widget.h"
+#include "support/form_field.h"
 #include "support/screen_harness.h"
 #include "ui/dashboard/dashboard_samples.h"
 
@@ -33,6 +34,7 @@ using erp::application::backoffice::ReminderSummary;
 using erp::application::common::LookupOption;
 using erp::testing::busy_reminders;
 using erp::testing::busy_snapshot;
+using erp::testing::form_field;
 using erp::testing::press;
 using erp::testing::reminder_at;
 using erp::testing::visible_rows;
@@ -363,9 +365,9 @@ TEST_F(DashboardPageTest, ANewReminderThroughTheDialog)
 {
     erp::testing::DialogAnswers answers;
     answers.answer_as<ReminderDialog>([](ReminderDialog& dialog) {
-        dialog.title_field()->setText(QStringLiteral("Teklif dönüşü"));
-        dialog.party_choice()->setCurrentIndex(1);
-        dialog.accept();
+        form_field<QLineEdit>(dialog, "Başlık:")->setText(QStringLiteral("Teklif dönüşü"));
+        form_field<QComboBox>(dialog, "Cari:")->setCurrentIndex(1);
+        press(dialog, "Kaydet");
     });
     auto dashboard = page();
     press(*dashboard, QStringLiteral("+ Yeni"));
@@ -392,11 +394,11 @@ TEST_F(DashboardPageTest, ARefusedReminderComesBackInItsDialog)
     erp::testing::DialogAnswers answers;
     QString typed_again;
     answers.answer_as<ReminderDialog>([](ReminderDialog& dialog) {
-        dialog.title_field()->setText(QStringLiteral("Çek tahsilatı"));
-        dialog.accept();
+        form_field<QLineEdit>(dialog, "Başlık:")->setText(QStringLiteral("Çek tahsilatı"));
+        press(dialog, "Kaydet");
     });
     answers.answer_as<ReminderDialog>([&typed_again](ReminderDialog& dialog) {
-        typed_again = dialog.title_field()->text();
+        typed_again = form_field<QLineEdit>(dialog, "Başlık:")->text();
         dialog.reject();
     });
     fake.write_failure = [] { throw erp::core::ValidationError("Geçersiz para birimi."); };

@@ -28,14 +28,6 @@ public:
     // The same, under the name the kit's submit_form asks for.
     application::backoffice::CreateReminderCommand data() const { return command(); }
 
-    QComboBox* type_choice() const { return type_; }
-    QLineEdit* title_field() const { return title_; }
-    QDateTimeEdit* due_field() const { return due_at_; }
-    QDoubleSpinBox* amount_field() const { return amount_; }
-    QComboBox* currency_choice() const { return currency_; }
-    QComboBox* party_choice() const { return party_; }
-    QPlainTextEdit* notes_field() const { return notes_; }
-
 private:
     bool title_given();
 
