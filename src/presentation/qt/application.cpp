@@ -321,7 +321,10 @@ adapters::RemoteAdapter QtApplication::remote_adapter()
 
 PageFactories QtApplication::remote_page_factories()
 {
-    PageFactories f = page_factories(adapters::remote_page_callables(remote_adapter()));
+    adapters::PageCallables callables = adapters::remote_page_callables(remote_adapter());
+    callables.rights = { .financial_access = has_financial_access(),
+        .write_access = has_write_access() };
+    PageFactories f = page_factories(callables);
     // Modules central mode does not offer.
     f.instrument_page_factory = central_migration_page;
     f.sales_page_factory = central_migration_page;
