@@ -4,6 +4,8 @@
 #include "presentation/qt/calendar/reminder_dialog.h"
 #include "presentation/qt/dashboard/dashboard_page.h"
 #include "presentation/qt/main_window.h"
+#include "presentation/qt/theme_manager.h"
+#include "presentation/qt/themes.h"
 #include "presentation/qt/widgets/bar_chart_widget.h"
 #include "presentation/qt/widgets/donut_chart_widget.h"
 #include "support/form_field.h"
@@ -473,6 +475,18 @@ TEST_F(DashboardPageTest, TheSearchAsksForThePartiesWithAText)
     QTest::keyClick(search, Qt::Key_Return);
     ASSERT_EQ(requests.count(), 1);
     EXPECT_EQ(requests.at(0).at(0).toString(), QStringLiteral("Cari Hesaplar"));
+}
+
+TEST_F(DashboardPageTest, RenderedInTheModernDesign)
+{
+    ThemeManager themes(nullptr, QStringLiteral("modern"));
+    auto dashboard = page();
+    EXPECT_EQ(dashboard->objectName(), QStringLiteral("dashboardModern"));
+    dashboard->show();
+    erp::testing::settle();
+    QPushButton* refresh = erp::testing::find_button(*dashboard, QStringLiteral("↻ Yenile"));
+    const QPoint left_edge = refresh->mapTo(dashboard.get(), QPoint(4, refresh->height() / 2));
+    EXPECT_EQ(erp::testing::pixel_at(*dashboard, left_edge), QColor(THEMES.at("modern").accent));
 }
 
 // The dashboard inside the main window: the search opens the party module for a user who
