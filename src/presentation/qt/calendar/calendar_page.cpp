@@ -4,7 +4,7 @@
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
-#include "presentation/qt/widgets/formatters.h"
+#include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/page_actions.h"
 #include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/screen_kit.h"
@@ -95,7 +95,10 @@ CalendarPage::CalendarPage(Callables callables, QWidget* parent)
             { QStringLiteral("Cari"),
                 [](const Reminder& r) { return r.party_name.value_or(QString()); } },
             { QStringLiteral("Tutar"),
-                [](const Reminder& r) { return r.amount ? money(*r.amount, r.currency) : QString(); },
+                [](const Reminder& r) {
+                    return r.amount ? money_text(*r.amount, r.currency, MoneyStyle::Shared)
+                                    : QString();
+                },
                 true },
             { QStringLiteral("Durum"),
                 [this](const Reminder& r) { return state_text(r, refreshed_at_); } },

@@ -7,7 +7,7 @@
 #include "presentation/qt/widgets/donut_chart_widget.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
-#include "presentation/qt/widgets/formatters.h"
+#include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
@@ -69,6 +69,12 @@ QString read_theme_key()
         }
     }
     return QStringLiteral("corporate");
+}
+
+// The dashboard's figures carry no currency: the shared form in Turkish lira.
+QString lira(const core::Decimal& value)
+{
+    return money_text(value, QStringLiteral("TRY"), MoneyStyle::Shared);
 }
 
 QString page_object_name(const QString& theme_key)
@@ -194,16 +200,16 @@ void DashboardPage::fill_figures(const DashboardSnapshot& snapshot)
     const auto set = [this](const QString& key, const QString& text) {
         widgets_.values.at(key)->setText(text);
     };
-    set(kCash, money(snapshot.cash_total));
-    set(kBank, money(snapshot.bank_total));
-    set(kReceivable, money(snapshot.receivables));
-    set(kPayable, money(snapshot.payables));
+    set(kCash, lira(snapshot.cash_total));
+    set(kBank, lira(snapshot.bank_total));
+    set(kReceivable, lira(snapshot.receivables));
+    set(kPayable, lira(snapshot.payables));
     set(kActiveJobs, QString::number(snapshot.active_jobs));
     set(kDeliveredJobs, QString::number(snapshot.delivered_jobs));
     set(kTotalJobs, QString::number(snapshot.total_jobs));
     set(kCollectionJobs, QString::number(snapshot.collection_waiting_jobs));
     if (widgets_.wallet_value) {
-        widgets_.wallet_value->setText(money(snapshot.cash_total + snapshot.bank_total));
+        widgets_.wallet_value->setText(lira(snapshot.cash_total + snapshot.bank_total));
     }
 
     widgets_.status_chart->set_data({
