@@ -24,7 +24,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Takvim");
 
-constexpr std::array<std::array<const char*, 2>, 10> kTypeLabels { {
+constexpr std::array<std::array<const char*, 2>, 10> TYPE_LABELS { {
     { "task", "Görev" },
     { "collection", "Tahsilat" },
     { "payment", "Ödeme" },
@@ -52,7 +52,7 @@ QString state_text(const Reminder& reminder, const QDateTime& now)
 
 QString CalendarPage::type_label(const QString& code)
 {
-    for (const auto& [known, label] : kTypeLabels) {
+    for (const auto& [known, label] : TYPE_LABELS) {
         if (code == QLatin1String(known)) {
             return QString::fromUtf8(label);
         }

@@ -36,7 +36,7 @@ constexpr int kReminderRows = 10;
 constexpr int kAlertTitles = 5;
 constexpr int kReminderInterval = 60'000;
 
-constexpr std::array<std::array<const char*, 2>, 10> kTypeLabels { {
+constexpr std::array<std::array<const char*, 2>, 10> TYPE_LABELS { {
     { "task", "Görev" },
     { "collection", "Tahsilat" },
     { "payment", "Ödeme" },
@@ -50,7 +50,7 @@ constexpr std::array<std::array<const char*, 2>, 10> kTypeLabels { {
 } };
 
 // Replaced in this order, wherever the code stands in the text.
-constexpr std::array<std::array<const char*, 2>, 7> kStatusLabels { {
+constexpr std::array<std::array<const char*, 2>, 7> STATUS_LABELS { {
     { "in_progress", "Devam ediyor" },
     { "completed", "Tamamlandı" },
     { "delivered", "Teslim edildi" },
@@ -60,15 +60,34 @@ constexpr std::array<std::array<const char*, 2>, 7> kStatusLabels { {
     { "awaiting_approval", "Onay bekliyor" },
 } };
 
+// The four layouts by design name, with the page's object name in each.
+constexpr std::array<std::array<const char*, 2>, 4> LAYOUTS { {
+    { "corporate", "dashboardCorporate" },
+    { "modern", "dashboardModern" },
+    { "fintech", "dashboardFintech" },
+    { "minimal", "dashboardMinimal" },
+} };
+
+// The design the application is in; an empty or unknown one is the corporate design.
 QString read_theme_key()
 {
     const QString key = qApp->property("erpTheme").toString();
-    for (const char* known : { "modern", "fintech", "minimal" }) {
-        if (key == QLatin1String(known)) {
+    for (const auto& [design, object_name] : LAYOUTS) {
+        if (key == QLatin1String(design)) {
             return key;
         }
     }
     return QStringLiteral("corporate");
+}
+
+QString page_object_name(const QString& theme_key)
+{
+    for (const auto& [design, object_name] : LAYOUTS) {
+        if (theme_key == QLatin1String(design)) {
+            return QString::fromLatin1(object_name);
+        }
+    }
+    return QString::fromLatin1(LAYOUTS[0][1]);
 }
 
 // The dashboard's figures carry no currency: the shared form in Turkish lira.
@@ -77,18 +96,11 @@ QString lira(const core::Decimal& value)
     return money_text(value, QStringLiteral("TRY"), MoneyStyle::Shared);
 }
 
-QString page_object_name(const QString& theme_key)
-{
-    QString name = theme_key;
-    name[0] = name[0].toUpper();
-    return QStringLiteral("dashboard") + name;
-}
-
 } // namespace
 
 QString DashboardPage::type_label(const QString& code)
 {
-    for (const auto& [known, label] : kTypeLabels) {
+    for (const auto& [known, label] : TYPE_LABELS) {
         if (code == QLatin1String(known)) {
             return QString::fromUtf8(label);
         }
@@ -98,7 +110,7 @@ QString DashboardPage::type_label(const QString& code)
 
 QString DashboardPage::activity_text(QString text)
 {
-    for (const auto& [code, label] : kStatusLabels) {
+    for (const auto& [code, label] : STATUS_LABELS) {
         text.replace(QLatin1String(code), QString::fromUtf8(label));
     }
     return text;
@@ -133,7 +145,7 @@ DashboardPage::DashboardPage(
             .add = [this] { add_reminder(); },
             .selection_changed = [this] { update_complete_button(); } },
         can_write);
-    layout->addWidget(blocks.header(QDate::currentDate().year()));
+    layout->addWidget(blocks.header(screen_now().date().year()));
     if (theme_key_ == QLatin1String("modern")) {
         build_modern_layout(blocks, layout);
     } else if (theme_key_ == QLatin1String("fintech")) {
