@@ -72,6 +72,11 @@ TEST_F(FinanceLocalTest, CashRoundTrip)
         dialog.findChild<QDoubleSpinBox*>()->setValue(150.25);
         press(dialog, "Kaydet");
     });
+    // The refused dialog comes back with the amount typed; the user gives up.
+    answers.answer_as<CashTransactionDialog>([](CashTransactionDialog& dialog) {
+        EXPECT_EQ(dialog.findChild<QDoubleSpinBox*>()->text(), "150,25");
+        dialog.reject();
+    });
     select_row(table, row);
     press(page, "Çıkış");
     EXPECT_EQ(shown(), QStringList { "warning|Kasa|Kasa bakiyesi bu çıkış işlemi için yetersiz." });
@@ -92,6 +97,7 @@ TEST_F(FinanceLocalTest, CashRoundTrip)
     EXPECT_EQ(shown().last(), "warning|Kasa|Bakiyesi sıfır olmayan kasa kaldırılamaz.");
 
     new_cash_box(answers, "kasa-rt", 0);
+    answers.cancel();
     press(page, "+ Yeni Kasa");
     EXPECT_EQ(shown(), QStringList { "warning|Kasa|'KASA-RT' kasa kodu daha önce kullanılmış." });
 
@@ -105,6 +111,7 @@ TEST_F(FinanceLocalTest, CashRoundTrip)
     EXPECT_EQ(shown().size(), 1);
     EXPECT_EQ(row_of("KASA-SIL"), -1);
     new_cash_box(answers, "KASA-SIL", 0);
+    answers.cancel();
     press(page, "+ Yeni Kasa");
     EXPECT_EQ(shown(), QStringList { "warning|Kasa|Bu kasa kodu daha önce kullanılmış." });
 
@@ -121,7 +128,8 @@ TEST_F(FinanceLocalTest, BankRoundTrip)
     BankPage page(adapters::bank_local_callables(local()));
     settle();
     auto& table = *page.findChild<QTableWidget*>();
-    const auto new_account = [&](const char* iban, double opening) {
+    // A refused account's dialog comes back; the user then gives up.
+    const auto new_account = [&](const char* iban, double opening, bool refused = false) {
         answers.answer_as<BankAccountDialog>([=](BankAccountDialog& dialog) {
             auto edits = dialog.findChildren<QLineEdit*>();
             edits[0]->setText(" Ova Bankası ");
@@ -129,6 +137,9 @@ TEST_F(FinanceLocalTest, BankRoundTrip)
             dialog.findChild<QDoubleSpinBox*>()->setValue(opening);
             press(dialog, "Kaydet");
         });
+        if (refused) {
+            answers.cancel();
+        }
         press(page, "+ Yeni Banka Hesabı");
     };
     new_account("tr33 0006 1005 1978 6457 8413 26", 101);
@@ -143,9 +154,9 @@ TEST_F(FinanceLocalTest, BankRoundTrip)
     EXPECT_EQ(table.item(row, 0)->text(), "Ova Bankası");
     EXPECT_EQ(table.item(row, 9)->text(), "₺101,00");
 
-    new_account("TR330006100519786457841326", 0);
+    new_account("TR330006100519786457841326", 0, true);
     EXPECT_EQ(shown(), QStringList { "warning|Banka|Bu IBAN daha önce kullanılmış." });
-    new_account("TR12", 0);
+    new_account("TR12", 0, true);
     EXPECT_EQ(shown(), QStringList { "warning|Banka|IBAN formatı geçersizdir." });
 
     answers.answer_as<BankTransactionDialog>([](BankTransactionDialog& dialog) {
@@ -154,6 +165,7 @@ TEST_F(FinanceLocalTest, BankRoundTrip)
         fields[1]->setValue(2.5);
         press(dialog, "Kaydet");
     });
+    answers.cancel();
     select_row(table, row);
     press(page, "Para Çıkışı");
     EXPECT_EQ(shown(),

@@ -210,6 +210,7 @@ TEST_F(SettingsLocalTest, UsersAreCreatedSwitchedAndResetThroughTheAdapters)
     // The same name again: the unique key, in the area's words.
     dialogs_.clear();
     answer_new_user(answers, QStringLiteral("MEHMET"), QStringLiteral("SALES"));
+    answers.cancel(); // the refused dialog comes back; the user gives up
     press(page, QStringLiteral("+ Yeni Kullanıcı"));
     ASSERT_EQ(dialogs_.calls().size(), 1U);
     EXPECT_EQ(dialogs_.calls()[0].kind, QStringLiteral("warning"));
@@ -268,6 +269,7 @@ TEST_F(SettingsLocalTest, AViewerIsRefusedEveryChangeAndNothingIsStored)
     press(page, QStringLiteral("Aktif / Pasif"));
     erp::testing::DialogAnswers answers;
     answer_new_user(answers, QStringLiteral("yeni"), QStringLiteral("SALES"));
+    answers.cancel(); // the refused dialog comes back; the user gives up
     press(page, QStringLiteral("+ Yeni Kullanıcı"));
 
     const auto warnings = dialogs_.calls_of(QStringLiteral("warning"));
@@ -286,9 +288,9 @@ TEST_F(SettingsLocalTest, ABackupIsTakenAndPlayedBackThroughTheRealTools)
     QTemporaryDir folder;
     BackupManagerHooks hooks;
     hooks.database_url = [url = db_->url()] { return url; };
-    SettingsPage page(callables_of(*root_),
+    SettingsPage page(adapters::with_backups(callables_of(*root_),
         DatabaseBackupManager(folder.path(), QStringLiteral("db"), QStringLiteral("velkordin_erp"),
-            QStringLiteral("erp_user"), hooks));
+            QStringLiteral("erp_user"), hooks)));
     QTest::qWait(0);
     const QString original = page.legal_name_field()->text();
 

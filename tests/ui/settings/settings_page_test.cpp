@@ -1,6 +1,7 @@
 // The settings page over fake callables: what it calls, what it shows, the refusals it shows.
 #include "core/exceptions.h"
 #include "infrastructure/backup_manager.h"
+#include "presentation/qt/adapters/backoffice_local.h"
 #include "presentation/qt/read_only_mode.h"
 #include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/settings/user_dialog.h"
@@ -148,7 +149,8 @@ struct FakeBackoffice {
                     return users.front();
                 },
         };
-        auto result = std::make_unique<SettingsPage>(std::move(callables), std::move(manager));
+        auto result = std::make_unique<SettingsPage>(
+            adapters::with_backups(std::move(callables), std::move(manager)));
         result->resize(1024, 700);
         return result;
     }
@@ -501,6 +503,11 @@ TEST_F(SettingsPageTest, NewUserGoesFromTheDialogToCreateThenTheTableIsRefilled)
         dialog.display_name_field()->setText(QStringLiteral("Ali"));
         dialog.password_field()->setText(QStringLiteral(" "));
         dialog.submit();
+    });
+    // The refused dialog comes back with what was typed; the user gives up.
+    answers.answer_as<UserDialog>([](UserDialog& dialog) {
+        EXPECT_EQ(dialog.username_field()->text(), QStringLiteral("ali"));
+        dialog.reject();
     });
     fake.fail = [] { throw erp::core::ValidationError("Parola en az 10 karakter olmalıdır."); };
     press(*page, QStringLiteral("+ Yeni Kullanıcı"));

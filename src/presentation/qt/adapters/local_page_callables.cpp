@@ -6,6 +6,7 @@
 #include "presentation/qt/adapters/cash_local.h"
 #include "presentation/qt/adapters/dashboard_local.h"
 
+#include <QDir>
 #include <utility>
 
 namespace erp::presentation::adapters {
@@ -17,7 +18,8 @@ PageCallables local_page_callables(const LocalAdapter& local,
         .calendar = calendar_local_callables(local),
         .cash = cash_local_callables(local),
         .bank = bank_local_callables(local),
-        .settings = settings_local_callables(local, std::move(apply_theme)) };
+        .settings = with_backups(settings_local_callables(local, std::move(apply_theme)),
+            infrastructure::DatabaseBackupManager(QDir::currentPath())) };
 }
 
 } // namespace erp::presentation::adapters

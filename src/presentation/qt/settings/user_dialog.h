@@ -37,6 +37,8 @@ public:
     void submit();
 
 private:
+    bool check();
+
     std::vector<application::backoffice::RoleSummary> roles_;
     QLineEdit* username_ = nullptr;
     QLineEdit* display_name_ = nullptr;
