@@ -19,7 +19,9 @@
 #include "presentation/qt/adapters/shared_remote.h"
 #include "presentation/qt/background_notifications.h"
 #include "presentation/qt/bank/bank_page.h"
+#include "presentation/qt/calendar/calendar_page.h"
 #include "presentation/qt/cash/cash_page.h"
+#include "presentation/qt/dashboard/dashboard_page.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/login_window.h"
 #include "presentation/qt/module_titles.h"
@@ -272,7 +274,11 @@ PageFactories page_factories(const adapters::PageCallables& callables)
 {
     using namespace module_titles;
     PageFactories f;
-    f.dashboard_page_factory = empty(kDashboard);
+    f.dashboard_page_factory = callables.dashboard
+        ? PageFactory([dashboard = *callables.dashboard, rights = callables.rights] {
+              return new DashboardPage(dashboard, rights.financial_access, rights.write_access);
+          })
+        : empty(kDashboard);
     f.party_page_factory = empty(kParties);
     f.cash_page_factory = page_over<CashPage>(callables.cash, kFinance);
     f.bank_page_factory = page_over<BankPage>(callables.bank, kFinance);
@@ -286,7 +292,7 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     f.employee_page_factory = empty(kEmployees);
     f.reports_page_factory = empty(kReports);
     f.documents_page_factory = empty(kDocuments);
-    f.calendar_page_factory = empty(kCalendar);
+    f.calendar_page_factory = page_over<CalendarPage>(callables.calendar, kCalendar);
     f.settings_page_factory = page_over<SettingsPage>(callables.settings, kSettings);
     f.service_catalog_page_factory = empty(kServiceCatalog);
     f.quote_page_factory = empty(kQuotes);
@@ -297,8 +303,12 @@ PageFactories page_factories(const adapters::PageCallables& callables)
 
 PageFactories QtApplication::local_page_factories()
 {
-    return page_factories(adapters::local_page_callables(
-        local_adapter(), [this](const QString& theme) { apply_theme(theme); }));
+    adapters::PageCallables callables = adapters::local_page_callables(
+        local_adapter(), [this](const QString& theme) { apply_theme(theme); },
+        [this] { return has_financial_access(); });
+    callables.rights = { .financial_access = has_financial_access(),
+        .write_access = has_write_access() };
+    return page_factories(callables);
 }
 
 adapters::RemoteAdapter QtApplication::remote_adapter()
@@ -308,7 +318,10 @@ adapters::RemoteAdapter QtApplication::remote_adapter()
 
 PageFactories QtApplication::remote_page_factories()
 {
-    PageFactories f = page_factories(adapters::remote_page_callables(remote_adapter()));
+    adapters::PageCallables callables = adapters::remote_page_callables(remote_adapter());
+    callables.rights = { .financial_access = has_financial_access(),
+        .write_access = has_write_access() };
+    PageFactories f = page_factories(callables);
     // Modules central mode does not offer.
     f.instrument_page_factory = central_migration_page;
     f.sales_page_factory = central_migration_page;
