@@ -62,8 +62,11 @@ void QtDialogService::critical(QWidget* parent, const QString& title, const QStr
 
 bool QtDialogService::question(QWidget* parent, const QString& title, const QString& text)
 {
-    return show_box(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes;
+    // The questions ask before a removal: Enter answers No.
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 bool QtDialogService::confirm(QWidget* parent, const Confirmation& confirmation)

@@ -18,11 +18,10 @@ class QVBoxLayout;
 namespace erp::presentation {
 
 // The shared frame of the input dialogs: the heading (18pt bold; none when empty), an optional
-// caption line,
-// the form of labelled rows, and the buttons `save_text` and "Vazgeç" (rejects). The dialog's
-// window title is `title`. The save button accepts at once, or, with a `check`, only when the
-// check says yes (the check shows its own message and leaves the dialog open otherwise). The
-// labels of the form are the names tests find its fields by (form_field).
+// caption line, the form of labelled rows, and the buttons `save_text` and "Vazgeç" (rejects).
+// The dialog's window title is `title`. The save button accepts at once, or, with a `check`, only
+// when the check says yes (the check shows its own message and leaves the dialog open otherwise).
+// The labels of the form are the names tests find its fields by (form_field).
 struct FormDialog {
     QVBoxLayout* layout = nullptr;
     QFormLayout* form = nullptr;
