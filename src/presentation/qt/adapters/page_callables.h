@@ -2,6 +2,7 @@
 
 #include "presentation/qt/bank/bank_callables.h"
 #include "presentation/qt/cash/cash_callables.h"
+#include "presentation/qt/invoices/invoice_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 
 #include <optional>
@@ -17,6 +18,7 @@ struct PageCallables {
     std::optional<CashPageCallables> cash {};
     std::optional<BankPageCallables> bank {};
     std::optional<SettingsPageCallables> settings {};
+    std::optional<InvoicePageCallables> invoices {};
 };
 
 } // namespace erp::presentation::adapters
