@@ -122,6 +122,7 @@ InvoiceDetailDialog::InvoiceDetailDialog(const InvoiceDetails& details, QWidget*
                                         QStringLiteral("Satır Toplamı") },
         2, static_cast<int>(details.lines.size()));
     table->setAlternatingRowColors(true);
+    keep_stretch_columns(table, { 2 });
     table->setUpdatesEnabled(false);
     for (int row = 0; row < static_cast<int>(details.lines.size()); ++row) {
         const InvoiceLineRow& line = details.lines[static_cast<std::size_t>(row)];

@@ -54,6 +54,16 @@ QDoubleSpinBox* number_box(int decimals, double step, double maximum, double sta
     return box;
 }
 
+// A choice of long names that asks for `characters` of width, not for its longest item's (the
+// grid gives it the spare width; the list shows the whole names).
+QComboBox* name_choice(int characters, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(characters);
+    return combo;
+}
+
 QDateEdit* date_box(QWidget* parent)
 {
     auto* box = new QDateEdit(screen_now().date(), parent);
@@ -129,7 +139,7 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     for (int column = 0; column < captions.size(); ++column) {
         grid->addWidget(plain_label(captions[column], header.frame), 0, column);
     }
-    party_ = new QComboBox(header.frame);
+    party_ = name_choice(24, header.frame);
     for (const InvoicePartyOption& party : parties_) {
         party_->addItem(party.display_name());
     }
@@ -170,11 +180,11 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     for (int column = 0; column < entry_captions.size(); ++column) {
         entry_grid->addWidget(plain_label(entry_captions[column], entry.frame), 0, column);
     }
-    product_ = new QComboBox(entry.frame);
+    product_ = name_choice(18, entry.frame);
     for (const InvoiceProductOption& product : products_) {
         product_->addItem(product.display_name());
     }
-    warehouse_ = new QComboBox(entry.frame);
+    warehouse_ = name_choice(14, entry.frame);
     for (const InvoiceWarehouseOption& warehouse : warehouses_) {
         warehouse_->addItem(warehouse.display_name());
     }

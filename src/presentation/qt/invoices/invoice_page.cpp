@@ -5,6 +5,7 @@
 #include "presentation/qt/invoices/invoice_detail_dialog.h"
 #include "presentation/qt/invoices/invoice_dialog.h"
 #include "presentation/qt/widgets/account_page.h"
+#include "presentation/qt/widgets/card_row.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/money_text.h"
@@ -112,7 +113,7 @@ InvoicePage::InvoicePage(Callables callables, QWidget* parent)
             .primary = true });
     layout->addLayout(header.header);
 
-    auto* cards = new QHBoxLayout;
+    auto* cards = new CardRow(this);
     const std::pair<QString, QLabel**> figures[] = {
         { QStringLiteral("Fatura Sayısı"), &count_ },
         { QStringLiteral("Toplam Satış (TRY)"), &sales_ },
@@ -120,9 +121,9 @@ InvoicePage::InvoicePage(Callables callables, QWidget* parent)
         { QStringLiteral("Satış - Alış (TRY)"), &balance_ },
     };
     for (const auto& [caption, value] : figures) {
-        cards->addWidget(metric_card(caption, QStringLiteral("0"), value, this), 1);
+        cards->add(metric_card(caption, QStringLiteral("0"), value, this));
     }
-    layout->addLayout(cards);
+    layout->addWidget(cards);
 
     type_ = new QComboBox(this);
     type_->addItem(QStringLiteral("Tüm Faturalar"), QStringLiteral("all"));

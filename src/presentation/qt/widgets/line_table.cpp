@@ -27,11 +27,15 @@ LineTableFrame::LineTableFrame(const QStringList& headers, const std::vector<int
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setAlternatingRowColors(true);
     table_->verticalHeader()->setVisible(false);
+    // The stretch columns keep the spare width and a long name wraps onto a second line, so
+    // the row buttons stay in sight without scrolling and no text is cut.
     QHeaderView* header = table_->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (int column : stretch_columns) {
         header->setSectionResizeMode(column, QHeaderView::Stretch);
     }
+    table_->setWordWrap(true);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void LineTableFrame::fill_rows(

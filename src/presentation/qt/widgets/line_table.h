@@ -34,8 +34,9 @@ template <typename Line> struct LineColumn {
 class LineTableFrame : public QObject {
 public:
     // The table (object name "dataTable": whole rows, no editing, alternating rows, no row
-    // header; `stretch_columns` share the spare width, the others fit their contents) with a
-    // last column without caption for the row buttons, parented to `parent`.
+    // header; `stretch_columns` share the spare width, their long texts wrapping, the others
+    // fit their contents) with a last column without caption for the row buttons, parented to
+    // `parent`.
     LineTableFrame(const QStringList& headers, const std::vector<int>& stretch_columns,
         QStringList row_buttons, QWidget* parent);
 
