@@ -54,6 +54,15 @@ QDoubleSpinBox* number_box(int decimals, double step, double maximum, double sta
     return box;
 }
 
+// The caption above a field, naming it for assistive tools (and for tests, which find a field
+// by its caption).
+QLabel* captioned(const QString& caption, QWidget* field, QWidget* parent)
+{
+    QLabel* label = plain_label(caption, parent);
+    label->setBuddy(field);
+    return label;
+}
+
 // A choice of long names that asks for `characters` of width, not for its longest item's (the
 // grid gives it the spare width; the list shows the whole names).
 QComboBox* name_choice(int characters, QWidget* parent)
@@ -136,9 +145,6 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     header.layout->addLayout(grid);
     const QStringList captions = { QStringLiteral("Cari Hesap *"), QStringLiteral("Fatura No *"),
         QStringLiteral("Fatura Tarihi *"), QStringLiteral("Para Birimi *") };
-    for (int column = 0; column < captions.size(); ++column) {
-        grid->addWidget(plain_label(captions[column], header.frame), 0, column);
-    }
     party_ = name_choice(24, header.frame);
     for (const InvoicePartyOption& party : parties_) {
         party_->addItem(party.display_name());
@@ -149,17 +155,18 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     invoice_date_ = date_box(header.frame);
     currency_ = new QComboBox(header.frame);
     currency_->addItems(kCurrencies);
-    grid->addWidget(party_, 1, 0);
-    grid->addWidget(document_no_, 1, 1);
-    grid->addWidget(invoice_date_, 1, 2);
-    grid->addWidget(currency_, 1, 3);
+    const QList<QWidget*> header_fields = { party_, document_no_, invoice_date_, currency_ };
+    for (int column = 0; column < captions.size(); ++column) {
+        grid->addWidget(captioned(captions[column], header_fields[column], header.frame), 0, column);
+        grid->addWidget(header_fields[column], 1, column);
+    }
     has_due_date_ = new QCheckBox(QStringLiteral("Vade tarihi"), header.frame);
     due_date_ = date_box(header.frame);
     due_date_->setEnabled(false);
     grid->addWidget(has_due_date_, 2, 0);
     grid->addWidget(due_date_, 2, 1);
-    grid->addWidget(plain_label(QStringLiteral("Not"), header.frame), 3, 0);
     notes_ = new QPlainTextEdit(header.frame);
+    grid->addWidget(captioned(QStringLiteral("Not"), notes_, header.frame), 3, 0);
     notes_->setPlaceholderText(QStringLiteral("Fatura notu (isteğe bağlı)"));
     notes_->setMaximumHeight(80);
     notes_->setTabChangesFocus(true);
@@ -177,9 +184,6 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     const QStringList entry_captions = { QStringLiteral("Ürün *"), QStringLiteral("Depo *"),
         QStringLiteral("Miktar *"), QStringLiteral("Birim"), QStringLiteral("Birim Fiyat *"),
         QStringLiteral("İndirim %"), QStringLiteral("KDV %") };
-    for (int column = 0; column < entry_captions.size(); ++column) {
-        entry_grid->addWidget(plain_label(entry_captions[column], entry.frame), 0, column);
-    }
     product_ = name_choice(18, entry.frame);
     for (const InvoiceProductOption& product : products_) {
         product_->addItem(product.display_name());
@@ -201,6 +205,10 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     const QList<QWidget*> fields
         = { product_, warehouse_, quantity_, unit_, unit_price_, discount_, vat_, add };
     for (int column = 0; column < fields.size(); ++column) {
+        if (column < entry_captions.size()) {
+            entry_grid->addWidget(
+                captioned(entry_captions[column], fields[column], entry.frame), 0, column);
+        }
         entry_grid->addWidget(fields[column], 1, column);
     }
     entry_grid->setColumnStretch(0, 2);
