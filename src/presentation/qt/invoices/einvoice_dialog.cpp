@@ -95,6 +95,7 @@ EInvoiceDialog::EInvoiceDialog(
     buttons->addButton(save, QDialogButtonBox::AcceptRole);
     auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
     cancel->setObjectName(QStringLiteral("secondary"));
+    cancel->setAutoDefault(false); // Enter saves, never cancels
     buttons->addButton(cancel, QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &EInvoiceDialog::save);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -263,7 +263,7 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     buttons->addButton(save, QDialogButtonBox::AcceptRole);
     auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
     cancel->setObjectName(QStringLiteral("secondary"));
-    cancel->setAutoDefault(false);
+    cancel->setAutoDefault(false); // Enter saves, never cancels
     buttons->addButton(cancel, QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &InvoiceDialog::save);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
