@@ -97,7 +97,8 @@ TEST(FormattersTest, GroupedQuantityAndFourPlaceAmounts)
         QStringLiteral("₺12.500,7500"));
     EXPECT_EQ(amount_text(Decimal::parse("-0.12345"), QStringLiteral("$"), {}, 4),
         QStringLiteral("$-0,1234"));
-    EXPECT_EQ(amount_text(Decimal::parse("3"), QStringLiteral("€"), {}, 4), QStringLiteral("€3,0000"));
+    EXPECT_EQ(
+        amount_text(Decimal::parse("3"), QStringLiteral("€"), {}, 4), QStringLiteral("€3,0000"));
 }
 
 TEST(FormattersTest, Percent)

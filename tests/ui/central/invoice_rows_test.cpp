@@ -70,9 +70,7 @@ std::vector<RemoteRow> invoice_rows()
                     { { uuid(kA), uuid(kC), dec("2.5"), dec("10.05"), dec("0"), dec("20") },
                         { uuid(kC), uuid(kC), dec("1"), dec("0"), dec("12.5"), dec("10") } } });
             },
-            "POST", "/v1/invoices",
-            kCreateBody.c_str(),
-            kDetails, true },
+            "POST", "/v1/invoices", kCreateBody.c_str(), kDetails, true },
         { "Details", [](const PageCallables& p) { p.invoices->get_details(uuid(kA)); }, "GET",
             "/v1/invoices/"s + kA, nullptr, kDetails, false },
     };
@@ -112,13 +110,14 @@ TEST(InvoiceCentralPageTest, ListsTheServersInvoicesAndSendsANewOne)
     EXPECT_TRUE(find_button(page, QStringLiteral("e-Fatura XML"))->isHidden());
 
     for (const std::string& list : { R"({"items": [)" + kParty + "]}",
-             R"({"items": [)" + kProduct + "]}", R"({"items": [)" + kWarehouse + "]}",
-             kDetails, R"({"invoices": [)" + kInvoice + "]}" }) {
+             R"({"items": [)" + kProduct + "]}", R"({"items": [)" + kWarehouse + "]}", kDetails,
+             R"({"invoices": [)" + kInvoice + "]}" }) {
         remote.fake.http->answer(200, QByteArray::fromStdString(list));
     }
-    answers.answer_as<erp::presentation::InvoiceDialog>([](erp::presentation::InvoiceDialog& dialog) {
-        fill_and_save(dialog, QStringLiteral("SF-2"), 4);
-    });
+    answers.answer_as<erp::presentation::InvoiceDialog>(
+        [](erp::presentation::InvoiceDialog& dialog) {
+            fill_and_save(dialog, QStringLiteral("SF-2"), 4);
+        });
     remote.fake.http->requests.clear();
     press(page, QStringLiteral("+ Satış Faturası"));
     ASSERT_EQ(remote.fake.http->requests.size(), 5U);
@@ -126,7 +125,8 @@ TEST(InvoiceCentralPageTest, ListsTheServersInvoicesAndSendsANewOne)
     EXPECT_EQ(sent.method, QStringLiteral("POST"));
     ASSERT_TRUE(sent.body.has_value());
     EXPECT_TRUE(sent.body->contains(R"("document_no":"SF-2")"));
-    EXPECT_TRUE(sent.body->contains(R"("quantity":"4.0000","unit_price":"10.0500")")) << sent.body->toStdString();
+    EXPECT_TRUE(sent.body->contains(R"("quantity":"4.0000","unit_price":"10.0500")"))
+        << sent.body->toStdString();
     EXPECT_EQ(boxes.calls().back().text,
         QStringLiteral("Satış faturası cari ve stok hareketleriyle birlikte kaydedildi."));
 }

@@ -68,7 +68,8 @@ TEST_F(EInvoiceDialogTest, RefusedIdentifiersWriteNothing)
         const char* text;
     };
     const Case cases[] = {
-        { "9876543210", "123456789012", "Müşteri VKN/TCKN 10 haneli VKN veya 11 haneli TCKN olmalıdır." },
+        { "9876543210", "123456789012",
+            "Müşteri VKN/TCKN 10 haneli VKN veya 11 haneli TCKN olmalıdır." },
         { "9876543210", "", "Müşteri VKN/TCKN 10 haneli VKN veya 11 haneli TCKN olmalıdır." },
         { "12345", "12", "Firma VKN/TCKN 10 haneli VKN veya 11 haneli TCKN olmalıdır." },
     };
@@ -102,8 +103,9 @@ TEST_F(EInvoiceDialogTest, WritesTheEngineDocumentUnderItsProposedName)
     const auto asked = boxes.calls_of(QStringLiteral("save_file"));
     ASSERT_EQ(asked.size(), 1U);
     EXPECT_EQ(asked[0].title, QStringLiteral("e-Fatura XML dosyasını kaydet"));
-    const QRegularExpression name(QStringLiteral(
-        "^(.*)/EFATURA_SF-2026-001_([0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12})\\.xml$"));
+    const QRegularExpression name(QStringLiteral("^(.*)/"
+                                                 "EFATURA_SF-2026-001_([0-9a-f]{8}-[0-9a-f]{4}-4[0-"
+                                                 "9a-f]{3}-[0-9a-f]{4}-[0-9a-f]{12})\\.xml$"));
     const QRegularExpressionMatch proposal = name.match(asked[0].detail);
     ASSERT_TRUE(proposal.hasMatch()) << asked[0].detail.toStdString();
     EXPECT_EQ(proposal.captured(1), settings.document_storage_path);
@@ -147,7 +149,8 @@ TEST_F(EInvoiceDialogTest, CancellingTheFileChoiceKeepsTheDialogAndTheNextTryHas
     press(dialog, QStringLiteral("XML Kaydet"));
     const auto asked = boxes.calls_of(QStringLiteral("save_file"));
     ASSERT_EQ(asked.size(), 2U);
-    EXPECT_TRUE(asked[0].detail.startsWith(QStringLiteral("storage/documents/EFATURA_SF-2026-001_")));
+    EXPECT_TRUE(
+        asked[0].detail.startsWith(QStringLiteral("storage/documents/EFATURA_SF-2026-001_")));
     EXPECT_NE(asked[0].detail, asked[1].detail);
     EXPECT_EQ(boxes.calls().size(), 2U) << "no message";
     EXPECT_EQ(dialog.result(), QDialog::Rejected);

@@ -37,11 +37,12 @@ class InvoiceDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { erp::testing::ui_app(); }
 
-    std::unique_ptr<InvoiceDialog> dialog(const char* type = "sales",
-        std::vector<invoices::InvoicePartyOption> parties = {})
+    std::unique_ptr<InvoiceDialog> dialog(
+        const char* type = "sales", std::vector<invoices::InvoicePartyOption> parties = {})
     {
         if (parties.empty()) {
-            parties = { samples::party("M-1", "Ayşe Tasarım"), samples::party("M-2", "Dolar Müşterisi", "USD"),
+            parties = { samples::party("M-1", "Ayşe Tasarım"),
+                samples::party("M-2", "Dolar Müşterisi", "USD"),
                 samples::party("M-3", "Altın Müşterisi", "XAU") };
         }
         return std::make_unique<InvoiceDialog>(QString::fromLatin1(type), parties,
@@ -60,9 +61,11 @@ TEST_F(InvoiceDialogTest, OpensFromTheFirstPartyAndProduct)
 {
     auto sales = dialog();
     EXPECT_EQ(sales->windowTitle(), QStringLiteral("Yeni Satış Faturası"));
-    EXPECT_EQ(captioned<QComboBox>(*sales, "Cari Hesap *")->currentText(), QStringLiteral("M-1 · Ayşe Tasarım"));
+    EXPECT_EQ(captioned<QComboBox>(*sales, "Cari Hesap *")->currentText(),
+        QStringLiteral("M-1 · Ayşe Tasarım"));
     EXPECT_EQ(captioned<QDoubleSpinBox>(*sales, "KDV %")->value(), 10.0);
-    EXPECT_EQ(captioned<QDoubleSpinBox>(*sales, "Birim Fiyat *")->value(), 12.25) << "the sales price";
+    EXPECT_EQ(captioned<QDoubleSpinBox>(*sales, "Birim Fiyat *")->value(), 12.25)
+        << "the sales price";
     EXPECT_EQ(captioned<QDoubleSpinBox>(*sales, "Miktar *")->value(), 1.0);
     EXPECT_EQ(captioned<QLabel>(*sales, "Birim")->text(), QStringLiteral("ADET"));
     EXPECT_EQ(captioned<QDateEdit>(*sales, "Fatura Tarihi *")->date(), kToday);
@@ -71,7 +74,8 @@ TEST_F(InvoiceDialogTest, OpensFromTheFirstPartyAndProduct)
 
     auto purchase = dialog("purchase");
     EXPECT_EQ(purchase->windowTitle(), QStringLiteral("Yeni Alış Faturası"));
-    EXPECT_EQ(captioned<QDoubleSpinBox>(*purchase, "Birim Fiyat *")->value(), 7.5) << "the purchase price";
+    EXPECT_EQ(captioned<QDoubleSpinBox>(*purchase, "Birim Fiyat *")->value(), 7.5)
+        << "the purchase price";
     captioned<QComboBox>(*purchase, "Ürün *")->setCurrentIndex(1);
     EXPECT_EQ(captioned<QDoubleSpinBox>(*purchase, "Birim Fiyat *")->value(), 3.0);
     EXPECT_EQ(captioned<QDoubleSpinBox>(*purchase, "KDV %")->value(), 20.0);
@@ -89,7 +93,8 @@ TEST_F(InvoiceDialogTest, ThePartyChoosesTheCurrencyOnlyAmongTheFourOffered)
     EXPECT_EQ(currency->currentText(), QStringLiteral("USD")) << "XAU is not offered";
 
     auto gold_first = dialog("sales", { samples::party("M-3", "Altın Müşterisi", "XAU") });
-    EXPECT_EQ(captioned<QComboBox>(*gold_first, "Para Birimi *")->currentText(), QStringLiteral("TRY"));
+    EXPECT_EQ(
+        captioned<QComboBox>(*gold_first, "Para Birimi *")->currentText(), QStringLiteral("TRY"));
 }
 
 TEST_F(InvoiceDialogTest, TheDueDateFollowsTheInvoiceDateOnlyForward)
@@ -250,14 +255,15 @@ TEST(InvoiceDetailDialogTest, ShowsTheStoredInvoice)
     for (QLabel* label : dialog.findChildren<QLabel*>()) {
         texts.append(label->text());
     }
-    for (const char* expected : { "C-SF-2026-001 · Anadolu Yaratıcı Ajans Hizmetleri", "05.03.2026", "—", "TRY",
-             "draft", "2", "Not: —", "₺3.750,00", "₺250,00", "₺575,00", "₺4.075,00" }) {
+    for (const char* expected : { "C-SF-2026-001 · Anadolu Yaratıcı Ajans Hizmetleri", "05.03.2026",
+             "—", "TRY", "draft", "2", "Not: —", "₺3.750,00", "₺250,00", "₺575,00", "₺4.075,00" }) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     }
     const auto rows = visible_rows(*dialog.findChild<QTableWidget*>());
     ASSERT_EQ(rows.size(), 2U);
-    EXPECT_EQ(rows[0], (QStringList { "1", "STK-1", "Kurumsal Kimlik Tasarım Paketi", "D1 · Merkez Depo", "2,5",
-                           "ADET", "₺1.000,0000", "%10,00", "%20,00", "₺2.250,00", "₺2.700,00" }));
+    EXPECT_EQ(rows[0],
+        (QStringList { "1", "STK-1", "Kurumsal Kimlik Tasarım Paketi", "D1 · Merkez Depo", "2,5",
+            "ADET", "₺1.000,0000", "%10,00", "%20,00", "₺2.250,00", "₺2.700,00" }));
     EXPECT_EQ(rows[1][4], QStringLiteral("1.000"));
 
     InvoiceDetailDialog purchase(samples::details("purchase", "AF-9"));

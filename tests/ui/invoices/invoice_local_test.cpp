@@ -2,14 +2,14 @@
 // dialog is stored with exactly the totals the dialog showed, refusals come back as the user
 // reads them, a read-only user stores nothing. Skipped when no test server is given.
 #include "application/inventory/inventory_service.h"
+#include "infrastructure/repositories/inventory_repository.h"
 #include "presentation/qt/adapters/invoice_local.h"
 #include "presentation/qt/invoices/invoice_detail_dialog.h"
 #include "presentation/qt/invoices/invoice_dialog.h"
 #include "presentation/qt/invoices/invoice_page.h"
-#include "infrastructure/repositories/inventory_repository.h"
 #include "support/area_fixtures.h"
-#include "support/refusals.h"
 #include "support/local_round_trip.h"
+#include "support/refusals.h"
 #include "ui/invoices/invoice_dialog_driver.h"
 
 #include <QLineEdit>
@@ -35,7 +35,8 @@ protected:
             return;
         }
         auto& db = *fixture_->database;
-        erp::testing::add_user(db, user_, QStringLiteral("satis"), QStringLiteral("Satış Sorumlusu"));
+        erp::testing::add_user(
+            db, user_, QStringLiteral("satis"), QStringLiteral("Satış Sorumlusu"));
         const auto defaults = erp::testing::seeded_stock(db, fixture_->company, user_);
         const auto stock = [&](auto&& action) {
             return db.run([&](erp::infrastructure::database::Session& session) {
@@ -45,20 +46,23 @@ protected:
             });
         };
         const QUuid warehouse = stock([](inventory::InventoryService& s) {
-            return s.create_warehouse({ .code = QStringLiteral("D1"), .name = QStringLiteral("Merkez"),
-                                          .is_active = true })
+            return s
+                .create_warehouse({ .code = QStringLiteral("D1"),
+                    .name = QStringLiteral("Merkez"),
+                    .is_active = true })
                 .id;
         });
         const QUuid product = stock([&](inventory::InventoryService& s) {
-            return s.create_product({ .code = QStringLiteral("AFS-1"),
-                                        .name = QStringLiteral("Afiş Baskısı"),
-                                        .category_id = defaults.category,
-                                        .unit_id = defaults.unit,
-                                        .purchase_price = dec("4"),
-                                        .sales_price = dec("10.05"),
-                                        .vat_rate = dec("20"),
-                                        .minimum_stock = dec("0"),
-                                        .is_active = true })
+            return s
+                .create_product({ .code = QStringLiteral("AFS-1"),
+                    .name = QStringLiteral("Afiş Baskısı"),
+                    .category_id = defaults.category,
+                    .unit_id = defaults.unit,
+                    .purchase_price = dec("4"),
+                    .sales_price = dec("10.05"),
+                    .vat_rate = dec("20"),
+                    .minimum_stock = dec("0"),
+                    .is_active = true })
                 .id;
         });
         stock([&](inventory::InventoryService& s) {
@@ -86,7 +90,8 @@ TEST_F(InvoiceLocalTest, ASaleIsStoredWithTheTotalsTheDialogShowed)
     auto invoices = page();
     QStringList previewed;
     answers.answer_as<InvoiceDialog>([&](InvoiceDialog& dialog) {
-        erp::testing::captioned<QLineEdit>(dialog, "Fatura No *")->setText(QStringLiteral("SF-L-1"));
+        erp::testing::captioned<QLineEdit>(dialog, "Fatura No *")
+            ->setText(QStringLiteral("SF-L-1"));
         erp::testing::enter_line(dialog, 0, 0, 3, 10.05, 50, 20);
         erp::testing::enter_line(dialog, 0, 0, 1, 0.125, 0, 20);
         previewed = erp::testing::totals(dialog);
@@ -94,13 +99,15 @@ TEST_F(InvoiceLocalTest, ASaleIsStoredWithTheTotalsTheDialogShowed)
     });
     press(*invoices, QStringLiteral("+ Satış Faturası"));
     EXPECT_EQ(shown(),
-        QStringList { "information|Fatura|Satış faturası cari ve stok hareketleriyle birlikte kaydedildi." });
+        QStringList {
+            "information|Fatura|Satış faturası cari ve stok hareketleriyle birlikte kaydedildi." });
     EXPECT_EQ(previewed, (QStringList { "₺30,28", "₺15,08", "₺3,04", "₺18,24" }));
 
     const auto rows = visible_rows(*invoices->findChild<QTableWidget*>());
     ASSERT_EQ(rows.size(), 1U);
     EXPECT_EQ(rows[0].mid(1, 2), (QStringList { "Satış", "SF-L-1" }));
-    EXPECT_EQ(rows[0].mid(5, 6), (QStringList { "2", "₺30,28", "₺15,08", "₺3,04", "₺18,24", "İşlendi" }))
+    EXPECT_EQ(
+        rows[0].mid(5, 6), (QStringList { "2", "₺30,28", "₺15,08", "₺3,04", "₺18,24", "İşlendi" }))
         << "stored as previewed";
 
     answers.answer_as<InvoiceDetailDialog>([](InvoiceDetailDialog& dialog) { dialog.reject(); });
@@ -118,7 +125,8 @@ TEST_F(InvoiceLocalTest, ASaleIsStoredWithTheTotalsTheDialogShowed)
         dialog.reject();
     });
     press(*invoices, QStringLiteral("+ Satış Faturası"));
-    EXPECT_EQ(shown(), QStringList { "warning|Fatura|'SF-L-1' numaralı satış faturası daha önce kaydedilmiş." });
+    EXPECT_EQ(shown(),
+        QStringList { "warning|Fatura|'SF-L-1' numaralı satış faturası daha önce kaydedilmiş." });
     EXPECT_EQ(again, QStringLiteral("SF-L-1"));
     EXPECT_EQ(visible_rows(*invoices->findChild<QTableWidget*>()).size(), 1U);
 }
@@ -133,7 +141,8 @@ TEST_F(InvoiceLocalTest, AReadOnlyUserStoresNothing)
     });
     answers.cancel();
     press(*invoices, QStringLiteral("+ Satış Faturası"));
-    EXPECT_EQ(shown(), QStringList { "warning|Fatura|Görüntüleyici rolünde bu işlem kullanılamaz." });
+    EXPECT_EQ(
+        shown(), QStringList { "warning|Fatura|Görüntüleyici rolünde bu işlem kullanılamaz." });
     press(*invoices, QStringLiteral("Yenile"));
     EXPECT_EQ(visible_rows(*invoices->findChild<QTableWidget*>()).size(), before);
 }

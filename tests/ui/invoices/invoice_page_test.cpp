@@ -35,7 +35,8 @@ namespace core = erp::core;
 struct FakeInvoices {
     invoices::InvoiceOverview overview;
     std::vector<invoices::InvoicePartyOption> parties { samples::party("M-1", "Ayşe Tasarım") };
-    std::vector<invoices::InvoiceProductOption> products { samples::product("P-1", "Afiş", "5", "10", "20") };
+    std::vector<invoices::InvoiceProductOption> products { samples::product(
+        "P-1", "Afiş", "5", "10", "20") };
     std::vector<invoices::InvoiceWarehouseOption> warehouses { samples::warehouse("D1", "Merkez") };
     invoices::InvoiceDetails details = samples::details();
     bool einvoice = false;
@@ -75,7 +76,8 @@ struct FakeInvoices {
             }
             created.push_back(form);
             overview.invoices.insert(overview.invoices.begin(),
-                samples::summary(form.invoice_type.toLatin1().constData(), form.document_no.toUtf8().constData(), "Ayşe Tasarım", "12"));
+                samples::summary(form.invoice_type.toLatin1().constData(),
+                    form.document_no.toUtf8().constData(), "Ayşe Tasarım", "12"));
             return details;
         };
         c.get_details = [this](const QUuid& id) {
@@ -137,17 +139,19 @@ TEST_F(InvoicePageTest, BeforeAndAfterTheFirstRefresh)
 
     EXPECT_EQ(page->findChild<QLabel*>("pageTitle")->text(), QStringLiteral("Fatura Yönetimi"));
     EXPECT_EQ(erp::testing::header_texts(table(*page)),
-        (QStringList { "Tarih", "Tür", "Fatura No", "Cari Kodu", "Cari Ünvanı", "Satır", "Ara Toplam",
-            "İndirim", "KDV", "Genel Toplam", "Durum" }));
+        (QStringList { "Tarih", "Tür", "Fatura No", "Cari Kodu", "Cari Ünvanı", "Satır",
+            "Ara Toplam", "İndirim", "KDV", "Genel Toplam", "Durum" }));
     QStringList buttons;
     for (QPushButton* button : page->findChildren<QPushButton*>()) {
         buttons.append(button->text() + "/" + button->objectName());
     }
-    EXPECT_EQ(buttons, (QStringList { "Detay / İncele/secondary", "e-Fatura XML/secondary",
-                           "+ Satış Faturası/primary", "+ Alış Faturası/primary", "Yenile/secondary" }));
+    EXPECT_EQ(buttons,
+        (QStringList { "Detay / İncele/secondary", "e-Fatura XML/secondary",
+            "+ Satış Faturası/primary", "+ Alış Faturası/primary", "Yenile/secondary" }));
     EXPECT_FALSE(enabled(*page, "Detay / İncele"));
     EXPECT_TRUE(erp::testing::find_button(*page, "e-Fatura XML")->isHidden());
-    EXPECT_EQ(search(*page).placeholderText(), QStringLiteral("Fatura no, cari kodu veya ünvan ara..."));
+    EXPECT_EQ(
+        search(*page).placeholderText(), QStringLiteral("Fatura no, cari kodu veya ünvan ara..."));
     EXPECT_EQ(type(*page).count(), 3);
 }
 
@@ -161,8 +165,9 @@ TEST_F(InvoicePageTest, CardsCountEveryInvoiceButSumOnlyLira)
     EXPECT_EQ(cards(*page), (QStringList { "3", "₺50,00", "₺1.234,50", "₺-1.184,50" }));
     const auto rows = visible_rows(table(*page));
     ASSERT_EQ(rows.size(), 3U);
-    EXPECT_EQ(rows[0], (QStringList { "05.03.2026", "Satış", "SF-2", "C-SF-2", "Dolar Müşterisi", "2",
-                           "$100,00", "$0,00", "$0,00", "$100,00", "İşlendi" }));
+    EXPECT_EQ(rows[0],
+        (QStringList { "05.03.2026", "Satış", "SF-2", "C-SF-2", "Dolar Müşterisi", "2", "$100,00",
+            "$0,00", "$0,00", "$100,00", "İşlendi" }));
     EXPECT_EQ(rows[1][10], QStringLiteral("draft"));
     EXPECT_EQ(rows[2][1], QStringLiteral("Alış"));
     EXPECT_EQ(table(*page).item(0, 5)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
@@ -200,7 +205,8 @@ TEST_F(InvoicePageTest, SearchAndTypeFilter)
             numbers.append(row[2]);
         }
         EXPECT_EQ(numbers, c.numbers);
-        EXPECT_EQ(footer(*page), QStringLiteral("%1 gösteriliyor · Toplam 3 fatura").arg(c.numbers.size()));
+        EXPECT_EQ(footer(*page),
+            QStringLiteral("%1 gösteriliyor · Toplam 3 fatura").arg(c.numbers.size()));
         EXPECT_EQ(cards(*page)[0], QStringLiteral("3")) << "the cards do not follow the filter";
     }
 }
@@ -235,10 +241,10 @@ TEST_F(InvoicePageTest, NothingToInvoiceOpensNoDialog)
             "Aktif müşteri cari hesabı bulunamadı.", "list_parties sales" },
         { "+ Alış Faturası", [](FakeInvoices& f) { f.parties.clear(); },
             "Aktif tedarikçi cari hesabı bulunamadı.", "list_parties purchase" },
-        { "+ Alış Faturası", [](FakeInvoices& f) { f.products.clear(); }, "Aktif stok kartı bulunamadı.",
-            "list_parties purchase" },
-        { "+ Satış Faturası", [](FakeInvoices& f) { f.warehouses.clear(); }, "Aktif depo bulunamadı.",
-            "list_parties sales" },
+        { "+ Alış Faturası", [](FakeInvoices& f) { f.products.clear(); },
+            "Aktif stok kartı bulunamadı.", "list_parties purchase" },
+        { "+ Satış Faturası", [](FakeInvoices& f) { f.warehouses.clear(); },
+            "Aktif depo bulunamadı.", "list_parties sales" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -249,7 +255,8 @@ TEST_F(InvoicePageTest, NothingToInvoiceOpensNoDialog)
         fake.calls.clear();
         press(*page, QString::fromUtf8(c.button));
         EXPECT_EQ(fake.calls, (QStringList { c.listed, "list_products", "list_warehouses" }));
-        EXPECT_EQ(shown(), QStringList { QStringLiteral("information|Fatura|") + QString::fromUtf8(c.text) });
+        EXPECT_EQ(shown(),
+            QStringList { QStringLiteral("information|Fatura|") + QString::fromUtf8(c.text) });
         EXPECT_TRUE(answers.seen().isEmpty());
     }
 }
@@ -264,24 +271,25 @@ TEST_F(InvoicePageTest, ANewInvoiceIsSavedAndTheListReadAgain)
     press(*page, QStringLiteral("+ Satış Faturası"));
     EXPECT_EQ(answers.seen(), QStringList { "Yeni Satış Faturası" });
     EXPECT_EQ(fake.calls,
-        (QStringList { "list_parties sales", "list_products", "list_warehouses", "create_invoice SF-100",
-            "get_overview" }));
+        (QStringList { "list_parties sales", "list_products", "list_warehouses",
+            "create_invoice SF-100", "get_overview" }));
     ASSERT_EQ(fake.created.size(), 1U);
     EXPECT_EQ(fake.created[0].party_id, fake.parties[0].id);
     EXPECT_EQ(fake.created[0].lines.size(), 1U);
     EXPECT_EQ(fake.created[0].lines[0].quantity, erp::testing::dec("3"));
     EXPECT_EQ(shown(),
-        QStringList { "information|Fatura|Satış faturası cari ve stok hareketleriyle birlikte kaydedildi." });
+        QStringList {
+            "information|Fatura|Satış faturası cari ve stok hareketleriyle birlikte kaydedildi." });
     EXPECT_EQ(visible_rows(table(*page)).size(), 1U);
 }
 
 TEST_F(InvoicePageTest, ARefusedSaveShowsWhyAndOpensTheDialogAgainFilledIn)
 {
     auto page = open();
-    fake.refuse_create = [] { throw core::BusinessRuleError("Merkez deposunda Afiş için stok yetersiz."); };
-    answers.answer_as<InvoiceDialog>([](InvoiceDialog& dialog) {
-        erp::testing::fill_and_save(dialog, QStringLiteral("SF-1"));
-    });
+    fake.refuse_create
+        = [] { throw core::BusinessRuleError("Merkez deposunda Afiş için stok yetersiz."); };
+    answers.answer_as<InvoiceDialog>(
+        [](InvoiceDialog& dialog) { erp::testing::fill_and_save(dialog, QStringLiteral("SF-1")); });
     QString number_again;
     int lines_again = 0;
     answers.answer_as<InvoiceDialog>([&](InvoiceDialog& dialog) {
@@ -296,9 +304,8 @@ TEST_F(InvoicePageTest, ARefusedSaveShowsWhyAndOpensTheDialogAgainFilledIn)
     EXPECT_TRUE(fake.created.empty());
 
     fake.refuse_create = [] { throw std::runtime_error("bağlantı koptu"); };
-    answers.answer_as<InvoiceDialog>([](InvoiceDialog& dialog) {
-        erp::testing::fill_and_save(dialog, QStringLiteral("SF-2"));
-    });
+    answers.answer_as<InvoiceDialog>(
+        [](InvoiceDialog& dialog) { erp::testing::fill_and_save(dialog, QStringLiteral("SF-2")); });
     answers.cancel();
     press(*page, QStringLiteral("+ Satış Faturası"));
     EXPECT_EQ(shown(), QStringList { "critical|Fatura|Fatura kaydedilemedi:\nbağlantı koptu" });
@@ -313,8 +320,10 @@ TEST_F(InvoicePageTest, AFailedRefreshKeepsWhatWasShown)
         const char* shown;
     };
     const Case cases[] = {
-        { [] { throw core::AuthorizationError("Oturum sona erdi."); }, "warning|Faturalar|Oturum sona erdi." },
-        { [] { throw std::runtime_error("zaman aşımı"); }, "critical|Faturalar|Faturalar yüklenemedi:\nzaman aşımı" },
+        { [] { throw core::AuthorizationError("Oturum sona erdi."); },
+            "warning|Faturalar|Oturum sona erdi." },
+        { [] { throw std::runtime_error("zaman aşımı"); },
+            "critical|Faturalar|Faturalar yüklenemedi:\nzaman aşımı" },
     };
     for (const Case& c : cases) {
         fake.overview.invoices.clear();
@@ -335,7 +344,9 @@ TEST_F(InvoicePageTest, TheDetailOfTheSelectedInvoice)
     select_row(table(*page), 1);
     fake.calls.clear();
     press(*page, QStringLiteral("Detay / İncele"));
-    EXPECT_EQ(fake.calls, QStringList { "get_details " + fake.overview.invoices[1].id.toString(QUuid::WithoutBraces) });
+    EXPECT_EQ(fake.calls,
+        QStringList {
+            "get_details " + fake.overview.invoices[1].id.toString(QUuid::WithoutBraces) });
     EXPECT_EQ(answers.seen(), QStringList { "Satış Faturası - SF-2026-001" });
 
     fake.refuse_details = [] { throw core::NotFoundError("Fatura bulunamadı."); };
@@ -364,8 +375,10 @@ TEST_F(InvoicePageTest, TheEInvoiceOfASalesInvoice)
         const char* shown;
     };
     const Case cases[] = {
-        { [] { throw core::NotFoundError("Fatura bulunamadı."); }, "warning|e-Fatura|Fatura bulunamadı." },
-        { [] { throw std::runtime_error("disk"); }, "critical|e-Fatura|e-Fatura hazırlanamadı:\ndisk" },
+        { [] { throw core::NotFoundError("Fatura bulunamadı."); },
+            "warning|e-Fatura|Fatura bulunamadı." },
+        { [] { throw std::runtime_error("disk"); },
+            "critical|e-Fatura|e-Fatura hazırlanamadı:\ndisk" },
     };
     for (const Case& c : cases) {
         fake.refuse_details = c.refuse;

@@ -58,7 +58,8 @@ inline invoices::InvoiceLineRow line_row(int line_no, const char* product, const
 }
 
 // A stored sales invoice of two lines, its totals summed from them.
-inline invoices::InvoiceDetails details(const char* type = "sales", const char* number = "SF-2026-001")
+inline invoices::InvoiceDetails details(
+    const char* type = "sales", const char* number = "SF-2026-001")
 {
     invoices::InvoiceDetails details;
     details.lines = { line_row(1, "Kurumsal Kimlik Tasarım Paketi", "2.5", "1000", "10", "20"),
@@ -118,7 +119,9 @@ inline invoices::InvoiceProductOption product(const char* code, const char* name
 
 inline invoices::InvoiceWarehouseOption warehouse(const char* code, const char* name)
 {
-    return { .id = QUuid::createUuid(), .code = QString::fromUtf8(code), .name = QString::fromUtf8(name) };
+    return {
+        .id = QUuid::createUuid(), .code = QString::fromUtf8(code), .name = QString::fromUtf8(name)
+    };
 }
 
 } // namespace erp::testing::invoice_samples

@@ -39,7 +39,11 @@ invoices::InvoiceOverview overview()
     for (int i = 0; i < 300; ++i) {
         const bool sales = i % 3 != 0;
         auto invoice = samples::summary(sales ? "sales" : "purchase",
-            QStringLiteral("%1-2026-%2").arg(sales ? "SF" : "AF").arg(300 - i, 4, 10, QChar('0')).toUtf8().constData(),
+            QStringLiteral("%1-2026-%2")
+                .arg(sales ? "SF" : "AF")
+                .arg(300 - i, 4, 10, QChar('0'))
+                .toUtf8()
+                .constData(),
             kParties[i % 5], "0", currencies[i % 6], QDate(2026, 12, 27).addDays(-i));
         invoice.line_count = 1 + i % 7;
         invoice.subtotal = dec("1250.50") * erp::core::Decimal(1 + (i * 37) % 400);
@@ -66,14 +70,13 @@ PageFactories factories()
 {
     PageFactories f;
     const auto empty = [] { return new QWidget; };
-    for (PageFactory* slot :
-        { &f.dashboard_page_factory, &f.party_page_factory, &f.cash_page_factory,
-            &f.bank_page_factory, &f.instrument_page_factory, &f.income_expense_page_factory,
-            &f.payments_page_factory, &f.stock_page_factory, &f.purchase_page_factory,
-            &f.sales_page_factory, &f.employee_page_factory, &f.reports_page_factory,
-            &f.documents_page_factory, &f.calendar_page_factory, &f.settings_page_factory,
-            &f.service_catalog_page_factory, &f.quote_page_factory, &f.job_page_factory,
-            &f.process_page_factory }) {
+    for (PageFactory* slot : { &f.dashboard_page_factory, &f.party_page_factory,
+             &f.cash_page_factory, &f.bank_page_factory, &f.instrument_page_factory,
+             &f.income_expense_page_factory, &f.payments_page_factory, &f.stock_page_factory,
+             &f.purchase_page_factory, &f.sales_page_factory, &f.employee_page_factory,
+             &f.reports_page_factory, &f.documents_page_factory, &f.calendar_page_factory,
+             &f.settings_page_factory, &f.service_catalog_page_factory, &f.quote_page_factory,
+             &f.job_page_factory, &f.process_page_factory }) {
         *slot = empty;
     }
     f.invoice_page_factory = [] { return new InvoicePage(callables()); };
@@ -82,14 +85,18 @@ PageFactories factories()
 
 std::unique_ptr<InvoiceDialog> filled_invoice_dialog()
 {
-    std::vector<invoices::InvoiceProductOption> products
-        = { samples::product("TSR-001", "Kurumsal Kimlik ve Logo Tasarım Paketi (Premium)", "4500",
-                "12500.75", "20"),
-              samples::product("BSK-010", "Broşür Baskısı A4 Kuşe 170 gr", "0.85", "1.25", "10", "ADET"),
-              samples::product("KGT-002", "Ambalaj Kâğıdı", "12.5", "18", "20", "KG") };
+    std::vector<invoices::InvoiceProductOption> products = {
+        samples::product("TSR-001", "Kurumsal Kimlik ve Logo Tasarım Paketi (Premium)", "4500",
+            "12500.75", "20"),
+        samples::product("BSK-010", "Broşür Baskısı A4 Kuşe 170 gr", "0.85", "1.25", "10", "ADET"),
+        samples::product("KGT-002", "Ambalaj Kâğıdı", "12.5", "18", "20", "KG")
+    };
     auto dialog = std::make_unique<InvoiceDialog>(QStringLiteral("sales"),
-        std::vector { samples::party("M-0001", kParties[0]), samples::party("M-0002", kParties[1], "USD") },
-        products, std::vector { samples::warehouse("D1", "Merkez Depo"), samples::warehouse("D2", "Kadıköy Şube Deposu") });
+        std::vector {
+            samples::party("M-0001", kParties[0]), samples::party("M-0002", kParties[1], "USD") },
+        products,
+        std::vector { samples::warehouse("D1", "Merkez Depo"),
+            samples::warehouse("D2", "Kadıköy Şube Deposu") });
     dialog->findChild<QLineEdit*>()->setText(QStringLiteral("SF-2026-0301"));
     auto* product = dialog->findChildren<QComboBox*>()[2];
     auto spins = dialog->findChildren<QDoubleSpinBox*>();
@@ -129,7 +136,8 @@ TEST(InvoiceScreenshotsTest, EachDesignAtTwoSizes)
                                      .arg(size.width())
                                      .arg(size.height());
             erp::testing::save_screenshot(window, name);
-            EXPECT_TRUE(QFileInfo::exists(QDir(erp::testing::screenshot_dir()).filePath(name + ".png")));
+            EXPECT_TRUE(
+                QFileInfo::exists(QDir(erp::testing::screenshot_dir()).filePath(name + ".png")));
         }
     }
 }
@@ -141,7 +149,8 @@ TEST(InvoiceScreenshotsTest, DialogsInEachDesign)
     for (const auto& [design, record] : THEMES) {
         themes.set_theme(design);
         for (const QSize size : { QSize(920, 620), QSize(1100, 720) }) {
-            const QString suffix = QStringLiteral("%1-%2x%3").arg(design).arg(size.width()).arg(size.height());
+            const QString suffix
+                = QStringLiteral("%1-%2x%3").arg(design).arg(size.width()).arg(size.height());
             erp::testing::ScriptedDialogService boxes;
             auto dialog = filled_invoice_dialog();
             dialog->resize(size);
@@ -151,7 +160,9 @@ TEST(InvoiceScreenshotsTest, DialogsInEachDesign)
 
             auto details = samples::details();
             for (int i = 3; i <= 14; ++i) {
-                details.lines.push_back(samples::line_row(i, "Sosyal Medya Yönetimi Aylık Hizmet Bedeli", "1", "18750.5", i % 2 ? "12.5" : "0", "20"));
+                details.lines.push_back(
+                    samples::line_row(i, "Sosyal Medya Yönetimi Aylık Hizmet Bedeli", "1",
+                        "18750.5", i % 2 ? "12.5" : "0", "20"));
             }
             details.invoice.line_count = static_cast<int>(details.lines.size());
             details.invoice.subtotal = details.invoice.discount_total = details.invoice.vat_total

@@ -25,8 +25,9 @@ TEST(LineTableTest, RowsFollowTheLinesAndEachButtonNamesItsOwnLine)
     erp::testing::ui_app();
     QWidget parent;
     std::vector<Line> lines { { "Afiş", 10 }, { "Broşür", 20 }, { "Katalog", 30 } };
-    LineTable<Line> table({ { "Ürün", [](const Line& l) { return l.name; } },
-                              { "Tutar", [](const Line& l) { return QString::number(l.amount); }, true } },
+    LineTable<Line> table(
+        { { "Ürün", [](const Line& l) { return l.name; } },
+            { "Tutar", [](const Line& l) { return QString::number(l.amount); }, true } },
         { 0 }, { "Düzenle", "Sil" }, &parent);
     std::vector<std::pair<int, std::size_t>> clicks;
     table.on_button([&](int button, std::size_t line) {

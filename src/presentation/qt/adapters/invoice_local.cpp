@@ -31,12 +31,10 @@ InvoicePageCallables invoice_local_callables(const LocalAdapter& local, bool fin
                     QString::fromUtf8(application::invoices::kDocumentNoTakenText),
                     &InvoiceService::create_invoice, to_command(form));
             },
-        .get_details =
-            [invoices](const QUuid& id) { return invoices.read(&InvoiceService::get_details, id); },
-        .get_company_settings =
-            [office] {
-                return std::optional(office.read(&BackofficeService::get_company_settings));
-            },
+        .get_details
+        = [invoices](const QUuid& id) { return invoices.read(&InvoiceService::get_details, id); },
+        .get_company_settings
+        = [office] { return std::optional(office.read(&BackofficeService::get_company_settings)); },
         .can_issue_einvoice = finance_right,
     };
 }

@@ -10,7 +10,7 @@ namespace erp::presentation::adapters {
 
 // Every page's callables in local mode, over one local adapter; `apply_theme` is the
 // composition root's own, `finance_right` the signed-in user's (the e-invoice export).
-PageCallables local_page_callables(const LocalAdapter& local,
-    std::function<void(const QString&)> apply_theme, bool finance_right);
+PageCallables local_page_callables(
+    const LocalAdapter& local, std::function<void(const QString&)> apply_theme, bool finance_right);
 
 } // namespace erp::presentation::adapters

@@ -123,12 +123,13 @@ void EInvoiceDialog::save()
 {
     std::optional<EInvoiceDraft> draft;
     try {
-        const QString seller_name = settings_.trade_name && !settings_.trade_name->trimmed().isEmpty()
+        const QString seller_name
+            = settings_.trade_name && !settings_.trade_name->trimmed().isEmpty()
             ? *settings_.trade_name
             : settings_.legal_name;
-        draft = application::invoices::build_ubl_tr_invoice(details_, seller_name,
-            seller_id_->text(), settings_.tax_office, buyer_id_->text(),
-            scenario_->currentData().toString());
+        draft
+            = application::invoices::build_ubl_tr_invoice(details_, seller_name, seller_id_->text(),
+                settings_.tax_office, buyer_id_->text(), scenario_->currentData().toString());
     } catch (const std::invalid_argument& refused) {
         dialogs().warning(this, kTitle, QString::fromUtf8(refused.what()));
         return;
@@ -145,8 +146,7 @@ void EInvoiceDialog::save()
         return;
     }
     if (const std::optional<QString> failure = write_whole_file(path, draft->xml)) {
-        dialogs().critical(
-            this, kTitle, QStringLiteral("XML dosyası kaydedilemedi:\n") + *failure);
+        dialogs().critical(this, kTitle, QStringLiteral("XML dosyası kaydedilemedi:\n") + *failure);
         return;
     }
     written_path_ = path;

@@ -41,7 +41,8 @@ QFrame* facts_card(const InvoiceSummary& invoice)
     auto* grid = new QGridLayout;
     card.layout->addLayout(grid);
     const std::pair<QString, QString> facts[] = {
-        { QStringLiteral("Cari Hesap"), invoice.party_code + QStringLiteral(" · ") + invoice.party_name },
+        { QStringLiteral("Cari Hesap"),
+            invoice.party_code + QStringLiteral(" · ") + invoice.party_name },
         { QStringLiteral("Fatura Tarihi"), date_text(invoice.invoice_date) },
         { QStringLiteral("Vade Tarihi"),
             invoice.due_date ? date_text(*invoice.due_date) : QStringLiteral("—") },
@@ -94,16 +95,16 @@ QFrame* totals_card(const InvoiceSummary& invoice)
 QString InvoiceDetailDialog::status_text(const QString& status)
 {
     return status == QLatin1String(application::invoices::kPostedStatus) ? QStringLiteral("İşlendi")
-                                                                        : status;
+                                                                         : status;
 }
 
 InvoiceDetailDialog::InvoiceDetailDialog(const InvoiceDetails& details, QWidget* parent)
     : DetailDialog(InvoiceDialog::type_title(details.invoice.invoice_type) + QStringLiteral(" - ")
-              + details.invoice.document_no,
-          { 1050, 650 },
-          InvoiceDialog::type_title(details.invoice.invoice_type) + QStringLiteral(" · ")
-              + details.invoice.document_no,
-          parent)
+            + details.invoice.document_no,
+        { 1050, 650 },
+        InvoiceDialog::type_title(details.invoice.invoice_type) + QStringLiteral(" · ")
+            + details.invoice.document_no,
+        parent)
 {
     const InvoiceSummary& invoice = details.invoice;
     setMinimumSize(850, 520);
@@ -114,12 +115,11 @@ InvoiceDetailDialog::InvoiceDetailDialog(const InvoiceDetails& details, QWidget*
     const auto money = [&invoice](const core::Decimal& value, int decimals = 2) {
         return money_text(value, invoice.currency, MoneyStyle::Symbol, decimals);
     };
-    QTableWidget* table = add_table({ QStringLiteral("Sıra"), QStringLiteral("Stok Kodu"),
-                                        QStringLiteral("Ürün"), QStringLiteral("Depo"),
-                                        QStringLiteral("Miktar"), QStringLiteral("Birim"),
-                                        QStringLiteral("Birim Fiyat"), QStringLiteral("İndirim"),
-                                        QStringLiteral("KDV"), QStringLiteral("Net"),
-                                        QStringLiteral("Satır Toplamı") },
+    QTableWidget* table = add_table(
+        { QStringLiteral("Sıra"), QStringLiteral("Stok Kodu"), QStringLiteral("Ürün"),
+            QStringLiteral("Depo"), QStringLiteral("Miktar"), QStringLiteral("Birim"),
+            QStringLiteral("Birim Fiyat"), QStringLiteral("İndirim"), QStringLiteral("KDV"),
+            QStringLiteral("Net"), QStringLiteral("Satır Toplamı") },
         2, static_cast<int>(details.lines.size()));
     table->setAlternatingRowColors(true);
     keep_stretch_columns(table, { 2 });

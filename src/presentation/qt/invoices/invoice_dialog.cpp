@@ -33,8 +33,8 @@ using application::invoices::line_amounts;
 using core::Decimal;
 
 const QString kTitle = QStringLiteral("Fatura");
-const QStringList kCurrencies
-    = { QStringLiteral("TRY"), QStringLiteral("USD"), QStringLiteral("EUR"), QStringLiteral("GBP") };
+const QStringList kCurrencies = { QStringLiteral("TRY"), QStringLiteral("USD"),
+    QStringLiteral("EUR"), QStringLiteral("GBP") };
 
 QLabel* plain_label(const QString& text, QWidget* parent)
 {
@@ -87,7 +87,8 @@ QLabel* total_card(QHBoxLayout* row, const QString& caption, int point_size, int
     const Card card = card_widget();
     card.layout->setContentsMargins(14, 8, 14, 8);
     card.layout->addWidget(plain_label(caption, card.frame));
-    QLabel* value = plain_label(money_text(Decimal(0), QStringLiteral("TRY"), MoneyStyle::Symbol), card.frame);
+    QLabel* value = plain_label(
+        money_text(Decimal(0), QStringLiteral("TRY"), MoneyStyle::Symbol), card.frame);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     value->setStyleSheet(
         QStringLiteral("font-size: %1pt; font-weight: %2;").arg(point_size).arg(weight));
@@ -157,7 +158,8 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     currency_->addItems(kCurrencies);
     const QList<QWidget*> header_fields = { party_, document_no_, invoice_date_, currency_ };
     for (int column = 0; column < captions.size(); ++column) {
-        grid->addWidget(captioned(captions[column], header_fields[column], header.frame), 0, column);
+        grid->addWidget(
+            captioned(captions[column], header_fields[column], header.frame), 0, column);
         grid->addWidget(header_fields[column], 1, column);
     }
     has_due_date_ = new QCheckBox(QStringLiteral("Vade tarihi"), header.frame);
@@ -199,7 +201,8 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     unit_price_ = number_box(4, 0.0001, 999999999, 0, entry.frame);
     discount_ = number_box(2, 0.01, 100, 0, entry.frame);
     vat_ = number_box(2, 0.01, 100, 20, entry.frame);
-    auto* add = primary_button(QStringLiteral("+ Satır Ekle"), [this] { add_line(); }, entry.frame);
+    auto* add = primary_button(
+        QStringLiteral("+ Satır Ekle"), [this] { add_line(); }, entry.frame);
     add->setMinimumHeight(36);
     add->setAutoDefault(false);
     const QList<QWidget*> fields
@@ -221,7 +224,8 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     // The lines.
     table_ = new LineTable<EnteredLine>(
         {
-            { QStringLiteral("Ürün"), [](const EnteredLine& l) { return l.product.display_name(); } },
+            { QStringLiteral("Ürün"),
+                [](const EnteredLine& l) { return l.product.display_name(); } },
             { QStringLiteral("Depo"),
                 [](const EnteredLine& l) { return l.warehouse.display_name(); } },
             { QStringLiteral("Miktar"),
@@ -236,9 +240,9 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
                 true },
             { QStringLiteral("Satır Toplamı"),
                 [this](const EnteredLine& l) {
-                    return money(line_amounts(l.form.quantity, l.form.unit_price,
-                        l.form.discount_rate, l.form.vat_rate)
-                            .line_total);
+                    return money(line_amounts(
+                        l.form.quantity, l.form.unit_price, l.form.discount_rate, l.form.vat_rate)
+                                     .line_total);
                 },
                 true },
         },

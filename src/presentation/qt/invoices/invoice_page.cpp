@@ -52,12 +52,14 @@ QString lira(const core::Decimal& value)
 
 std::vector<Column<InvoiceSummary>> columns()
 {
-    const auto amount = [](core::Decimal InvoiceSummary::* field) {
+    const auto amount = [](core::Decimal InvoiceSummary::*field) {
         return [field](const InvoiceSummary& i) { return money(i.*field, i.currency); };
     };
     return {
         { QStringLiteral("Tarih"),
-            [](const InvoiceSummary& i) { return i.invoice_date.toString(QStringLiteral("dd.MM.yyyy")); },
+            [](const InvoiceSummary& i) {
+                return i.invoice_date.toString(QStringLiteral("dd.MM.yyyy"));
+            },
             false, true },
         { QStringLiteral("Tür"),
             [](const InvoiceSummary& i) {
@@ -68,10 +70,10 @@ std::vector<Column<InvoiceSummary>> columns()
             true },
         { QStringLiteral("Cari Kodu"), [](const InvoiceSummary& i) { return i.party_code; }, false,
             true },
-        { QStringLiteral("Cari Ünvanı"), [](const InvoiceSummary& i) { return i.party_name; }, false,
-            true },
-        { QStringLiteral("Satır"), [](const InvoiceSummary& i) { return QString::number(i.line_count); },
-            true },
+        { QStringLiteral("Cari Ünvanı"), [](const InvoiceSummary& i) { return i.party_name; },
+            false, true },
+        { QStringLiteral("Satır"),
+            [](const InvoiceSummary& i) { return QString::number(i.line_count); }, true },
         { QStringLiteral("Ara Toplam"), amount(&InvoiceSummary::subtotal), true },
         { QStringLiteral("İndirim"), amount(&InvoiceSummary::discount_total), true },
         { QStringLiteral("KDV"), amount(&InvoiceSummary::vat_total), true },
@@ -101,7 +103,8 @@ InvoicePage::InvoicePage(Callables callables, QWidget* parent)
     actions_->add(header.actions,
         { .text = QStringLiteral("e-Fatura XML"),
             .run = [this] { export_einvoice(); },
-            .enabled = [einvoice](const InvoiceSummary* i) { return einvoice && i && is_sales(*i); },
+            .enabled
+            = [einvoice](const InvoiceSummary* i) { return einvoice && i && is_sales(*i); },
             .visible = [einvoice](const InvoiceSummary*) { return einvoice; } });
     actions_->add(header.actions,
         { .text = QStringLiteral("+ Satış Faturası"),
@@ -130,18 +133,20 @@ InvoicePage::InvoicePage(Callables callables, QWidget* parent)
     type_->addItem(QStringLiteral("Satış Faturaları"), QString::fromLatin1(kSalesInvoice));
     type_->addItem(QStringLiteral("Alış Faturaları"), QString::fromLatin1(kPurchaseInvoice));
     list_ = new RecordList<InvoiceSummary>(columns(), 4, this);
-    const ListFrame frame = add_list_frame(this, layout,
-        QStringLiteral("Fatura no, cari kodu veya ünvan ara..."), list_->table(),
-        [this] { refresh(); }, QStringLiteral("0 fatura"), { type_ });
+    const ListFrame frame
+        = add_list_frame(this, layout, QStringLiteral("Fatura no, cari kodu veya ünvan ara..."),
+            list_->table(), [this] { refresh(); }, QStringLiteral("0 fatura"), { type_ });
     list_->set_search(frame.search);
     list_->add_filter(type_, [](const InvoiceSummary& invoice, const QVariant& choice) {
         const QString type = choice.toString();
         return type == QLatin1String("all")
-            || type == (is_sales(invoice) ? QLatin1String(kSalesInvoice) : QLatin1String(kPurchaseInvoice));
+            || type
+            == (is_sales(invoice) ? QLatin1String(kSalesInvoice) : QLatin1String(kPurchaseInvoice));
     });
-    list_->set_footer(frame.footer, [](const std::vector<const InvoiceSummary*>& shown, std::size_t all) {
-        return QStringLiteral("%1 gösteriliyor · Toplam %2 fatura").arg(shown.size()).arg(all);
-    });
+    list_->set_footer(
+        frame.footer, [](const std::vector<const InvoiceSummary*>& shown, std::size_t all) {
+            return QStringLiteral("%1 gösteriliyor · Toplam %2 fatura").arg(shown.size()).arg(all);
+        });
     list_->on_selection([this](const InvoiceSummary* invoice) { actions_->update(invoice); });
     list_->on_open([this](const InvoiceSummary&) { show_details(); });
 

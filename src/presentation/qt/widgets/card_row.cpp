@@ -39,7 +39,8 @@ int CardRow::columns_for(int width) const
         widest = std::max(widest, card->sizeHint().width());
     }
     for (int columns : { count, 2 }) {
-        if (columns <= count && columns * widest + (columns - 1) * grid_->horizontalSpacing() <= width) {
+        if (columns <= count
+            && columns * widest + (columns - 1) * grid_->horizontalSpacing() <= width) {
             return columns;
         }
     }

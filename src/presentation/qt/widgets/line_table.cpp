@@ -48,7 +48,8 @@ void LineTableFrame::fill_rows(
         const int row = static_cast<int>(line);
         for (int column = 0; column < columns; ++column) {
             const Cell cell = cells(line, column);
-            table_->setItem(row, column, cell.amount ? amount_item(cell.text) : text_item(cell.text));
+            table_->setItem(
+                row, column, cell.amount ? amount_item(cell.text) : text_item(cell.text));
         }
         auto* holder = new QWidget;
         auto* layout = new QHBoxLayout(holder);

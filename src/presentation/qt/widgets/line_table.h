@@ -50,7 +50,8 @@ protected:
         bool amount = false;
     };
     // Replaces every row in one pass, updates off while it fills.
-    void fill_rows(std::size_t rows, int columns, const std::function<Cell(std::size_t, int)>& cells);
+    void fill_rows(
+        std::size_t rows, int columns, const std::function<Cell(std::size_t, int)>& cells);
 
 private:
     QTableWidget* table_ = nullptr;
@@ -69,10 +70,11 @@ public:
 
     void show_lines(const std::vector<Line>& lines)
     {
-        fill_rows(lines.size(), static_cast<int>(columns_.size()), [&](std::size_t line, int column) {
-            const LineColumn<Line>& def = columns_[static_cast<std::size_t>(column)];
-            return Cell { def.text(lines[line]), def.amount };
-        });
+        fill_rows(
+            lines.size(), static_cast<int>(columns_.size()), [&](std::size_t line, int column) {
+                const LineColumn<Line>& def = columns_[static_cast<std::size_t>(column)];
+                return Cell { def.text(lines[line]), def.amount };
+            });
     }
 
 private:
