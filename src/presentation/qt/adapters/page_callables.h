@@ -4,6 +4,7 @@
 #include "presentation/qt/calendar/calendar_callables.h"
 #include "presentation/qt/cash/cash_callables.h"
 #include "presentation/qt/dashboard/dashboard_callables.h"
+#include "presentation/qt/invoices/invoice_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 
 #include <optional>
@@ -27,6 +28,7 @@ struct PageCallables {
     std::optional<CashPageCallables> cash {};
     std::optional<BankPageCallables> bank {};
     std::optional<SettingsPageCallables> settings {};
+    std::optional<InvoicePageCallables> invoices {};
     UserRights rights {};
 };
 
