@@ -23,6 +23,7 @@
 #include "presentation/qt/cash/cash_page.h"
 #include "presentation/qt/dashboard/dashboard_page.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/invoices/invoice_page.h"
 #include "presentation/qt/jobs/job_page.h"
 #include "presentation/qt/jobs/process_page.h"
 #include "presentation/qt/login_window.h"
@@ -288,7 +289,7 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     f.income_expense_page_factory = empty(kIncomeExpense);
     f.payments_page_factory = empty(kPayments);
     f.stock_page_factory = empty(kStock);
-    f.invoice_page_factory = empty(kInvoices);
+    f.invoice_page_factory = page_over<InvoicePage>(callables.invoices, kInvoices);
     f.purchase_page_factory = empty(kPurchase);
     f.sales_page_factory = empty(kSales);
     f.employee_page_factory = empty(kEmployees);

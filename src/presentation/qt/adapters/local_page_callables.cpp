@@ -5,6 +5,7 @@
 #include "presentation/qt/adapters/calendar_local.h"
 #include "presentation/qt/adapters/cash_local.h"
 #include "presentation/qt/adapters/dashboard_local.h"
+#include "presentation/qt/adapters/invoice_local.h"
 #include "presentation/qt/adapters/job_local.h"
 
 #include <QDir>
@@ -15,12 +16,14 @@ namespace erp::presentation::adapters {
 PageCallables local_page_callables(const LocalAdapter& local,
     std::function<void(const QString&)> apply_theme, std::function<bool()> financial_access)
 {
+    const bool finance_right = financial_access();
     return { .dashboard = dashboard_local_callables(local, std::move(financial_access)),
         .calendar = calendar_local_callables(local),
         .cash = cash_local_callables(local),
         .bank = bank_local_callables(local),
         .settings = with_backups(settings_local_callables(local, std::move(apply_theme)),
             infrastructure::DatabaseBackupManager(QDir::currentPath())),
+        .invoices = invoice_local_callables(local, finance_right),
         .jobs = job_local_callables(local) };
 }
 

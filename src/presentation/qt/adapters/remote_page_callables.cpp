@@ -4,6 +4,7 @@
 #include "presentation/qt/adapters/calendar_remote.h"
 #include "presentation/qt/adapters/cash_remote.h"
 #include "presentation/qt/adapters/dashboard_remote.h"
+#include "presentation/qt/adapters/invoice_remote.h"
 #include "presentation/qt/adapters/job_remote.h"
 
 namespace erp::presentation::adapters {
@@ -14,6 +15,7 @@ PageCallables remote_page_callables(const RemoteAdapter& api)
         .calendar = calendar_remote_callables(api),
         .cash = cash_remote_callables(api),
         .bank = bank_remote_callables(api),
+        .invoices = invoice_remote_callables(api),
         .jobs = job_remote_callables(api) };
 }
 

@@ -31,14 +31,14 @@ QPushButton* button(
     return result;
 }
 
-// Switches the stretch column between taking the spare width and its contents' width, so
-// that on a narrow table it is never cut below its texts.
+// Switches the stretch columns between sharing the spare width and their contents' width, so
+// that on a narrow table they are never cut below their texts.
 class StretchColumnKeeper : public QObject {
 public:
-    StretchColumnKeeper(QTableWidget* table, int column)
+    StretchColumnKeeper(QTableWidget* table, std::vector<int> columns)
         : QObject(table)
         , table_(table)
-        , column_(column)
+        , columns_(std::move(columns))
     {
         table->viewport()->installEventFilter(this);
         const auto later = [this] { schedule(); };
@@ -73,20 +73,23 @@ private:
         if (!table_->isVisible()) {
             return;
         }
-        QHeaderView* columns = table_->horizontalHeader();
+        QHeaderView* header = table_->horizontalHeader();
         int needed = 0;
         for (int column = 0; column < table_->columnCount(); ++column) {
             needed += std::max(
                 static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(column),
-                columns->sectionSizeHint(column));
+                header->sectionSizeHint(column));
         }
-        columns->setSectionResizeMode(column_,
-            needed <= table_->viewport()->width() ? QHeaderView::Stretch
-                                                  : QHeaderView::ResizeToContents);
+        const QHeaderView::ResizeMode mode = needed <= table_->viewport()->width()
+            ? QHeaderView::Stretch
+            : QHeaderView::ResizeToContents;
+        for (int column : columns_) {
+            header->setSectionResizeMode(column, mode);
+        }
     }
 
     QTableWidget* table_;
-    int column_;
+    std::vector<int> columns_;
     bool pending_ = false;
 };
 
@@ -143,10 +146,17 @@ QTableWidget* table_widget(
     QHeaderView* columns = table->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::ResizeToContents);
     if (stretch_column && *stretch_column >= 0 && *stretch_column < table->columnCount()) {
-        columns->setSectionResizeMode(*stretch_column, QHeaderView::Stretch);
-        new StretchColumnKeeper(table, *stretch_column);
+        keep_stretch_columns(table, { *stretch_column });
     }
     return table;
+}
+
+void keep_stretch_columns(QTableWidget* table, std::vector<int> columns)
+{
+    for (int column : columns) {
+        table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    }
+    new StretchColumnKeeper(table, std::move(columns));
 }
 
 Card card_widget(QWidget* parent)
