@@ -2,6 +2,7 @@
 
 #include "core/config.h"
 #include "core/exceptions.h"
+#include "infrastructure/background_backup.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,7 +111,8 @@ QString DatabaseBackupManager::automatic_file_name(const QDateTime& at)
         + QStringLiteral(".sql");
 }
 
-QString DatabaseBackupManager::create_backup(const QString& target) const
+DatabaseBackupManager::PendingDump DatabaseBackupManager::prepare_dump(
+    const QString& target) const
 {
     const QString path = absolute(target);
     const QString folder = QFileInfo(path).absolutePath();
@@ -122,25 +124,39 @@ QString DatabaseBackupManager::create_backup(const QString& target) const
     if (!partial.open()) {
         throw BusinessRuleError(not_started_text(dump_tools));
     }
-    partial.close();
-
-    const platform::ToolRun run = dump_tools.dump_into(partial.fileName());
-    if (!run.started) {
-        throw BusinessRuleError(not_started_text(dump_tools));
-    }
-    if (!run.succeeded) {
-        throw BusinessRuleError(kDumpFailed.arg(tool_error(run.error_output)));
-    }
-    std::error_code error;
-    std::filesystem::rename(fs_path(partial.fileName()), fs_path(path), error);
-    if (error) {
-        throw BusinessRuleError(kDumpFailed.arg(QString::fromStdString(error.message())));
-    }
     partial.setAutoRemove(false);
-    return path;
+    return { dump_tools.dump_command(), partial.fileName(), path };
 }
 
-std::optional<QString> DatabaseBackupManager::create_daily_backup(
+QString DatabaseBackupManager::finish_dump(
+    const PendingDump& dump, const platform::ToolRun& run) const
+{
+    const auto fail = [&dump](const QString& text) {
+        QFile::remove(dump.partial);
+        throw BusinessRuleError(text);
+    };
+    if (!run.started) {
+        fail(not_started_text(tools()));
+    }
+    if (!run.succeeded) {
+        fail(kDumpFailed.arg(tool_error(run.error_output)));
+    }
+    std::error_code error;
+    std::filesystem::rename(fs_path(dump.partial), fs_path(dump.target), error);
+    if (error) {
+        fail(kDumpFailed.arg(QString::fromStdString(error.message())));
+    }
+    return dump.target;
+}
+
+QString DatabaseBackupManager::create_backup(const QString& target) const
+{
+    BackgroundBackup::wait_for_running();
+    const PendingDump dump = prepare_dump(target);
+    return finish_dump(dump, tools().dump_into(dump.partial));
+}
+
+std::optional<QString> DatabaseBackupManager::daily_backup_target(
     const std::optional<QString>& directory) const
 {
     const QString folder = absolute(directory.value_or(kDefaultFolder));
@@ -158,7 +174,17 @@ std::optional<QString> DatabaseBackupManager::create_daily_backup(
             return std::nullopt;
         }
     }
-    return create_backup(QDir(folder).filePath(automatic_file_name(current)));
+    return QDir(folder).filePath(automatic_file_name(current));
+}
+
+std::optional<QString> DatabaseBackupManager::create_daily_backup(
+    const std::optional<QString>& directory) const
+{
+    const std::optional<QString> target = daily_backup_target(directory);
+    if (!target) {
+        return std::nullopt;
+    }
+    return create_backup(*target);
 }
 
 void DatabaseBackupManager::restore_backup(const QString& source) const
@@ -171,6 +197,7 @@ void DatabaseBackupManager::restore_backup(const QString& source) const
     if (!DumpTools::is_complete_dump(path)) {
         throw BusinessRuleError(kSourceIncomplete);
     }
+    BackgroundBackup::wait_for_running();
     const DumpTools dump_tools = tools();
     const platform::ToolRun run = dump_tools.restore_from(path);
     if (!run.started) {

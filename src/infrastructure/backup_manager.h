@@ -41,7 +41,27 @@ public:
 
     // Writes a dump to `target` and returns its absolute path. The dump goes into a temporary
     // file beside the target first, so a failing dump leaves any earlier file there untouched.
+    // A dump still running beside the window is waited for first: never two at once.
     QString create_backup(const QString& target) const;
+
+    // One dump on its way: the tool's command, the hidden partial file it writes into and the
+    // target the partial becomes. A partial never counts as a dump, whatever happens to it.
+    struct PendingDump {
+        platform::ToolCommand command;
+        QString partial;
+        QString target;
+    };
+    // Creates the target's folder and the partial file (BusinessRuleError when it cannot).
+    PendingDump prepare_dump(const QString& target) const;
+    // After the tool ran into `dump.partial`: renames it over the target and returns the
+    // target's path, or removes it and throws the failure's BusinessRuleError.
+    QString finish_dump(const PendingDump& dump, const platform::ToolRun& run) const;
+
+    // The path of today's automatic dump in `directory` (default: backups/database), which
+    // is created when missing (std::filesystem::filesystem_error when it cannot be), or no
+    // value when a dump there is younger than 24 hours.
+    std::optional<QString> daily_backup_target(
+        const std::optional<QString>& directory = std::nullopt) const;
 
     // Writes "velkordin_erp_YYYYmmdd_HHMMSS.sql" into `directory` (default: backups/database)
     // unless a dump there is younger than 24 hours; returns the new path, or no value.
@@ -49,7 +69,7 @@ public:
         const std::optional<QString>& directory = std::nullopt) const;
 
     // Plays the dump file `source` into the database, all of it or nothing. A file that is not
-    // a complete plain-SQL dump is refused before anything runs.
+    // a complete plain-SQL dump is refused before anything runs; a running dump is waited for.
     void restore_backup(const QString& source) const;
 
     // The automatic dump name for the local time of `at`.

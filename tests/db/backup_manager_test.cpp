@@ -1,13 +1,17 @@
 #include "core/exceptions.h"
+#include "infrastructure/background_backup.h"
 #include "infrastructure/backup_manager.h"
 #include "infrastructure/platform/compose_runner.h"
 #include "infrastructure/platform/dump_tools.h"
 #include "support/test_database.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -20,6 +24,7 @@
 namespace {
 
 using erp::core::BusinessRuleError;
+using erp::infrastructure::BackgroundBackup;
 using erp::infrastructure::BackupManagerHooks;
 using erp::infrastructure::DatabaseBackupManager;
 using erp::infrastructure::platform::DumpTools;
@@ -511,6 +516,102 @@ TEST(ComposeFile, NamesTheProjectAndServiceTheLauncherStarts)
     EXPECT_TRUE(text.contains(name));
     EXPECT_TRUE(text.contains("\n  db:\n"));
     EXPECT_TRUE(text.contains("${ERP_DB_PASSWORD:?"));
+}
+
+// --- the daily dump beside the window -------------------------------------------------------
+
+// The event loop the child process reports through.
+void event_loop_application()
+{
+    if (QCoreApplication::instance() == nullptr) {
+        static int argc = 1;
+        static char name[] = "erp_db_tests";
+        static char* argv[] = { name, nullptr };
+        static QCoreApplication app(argc, argv);
+    }
+}
+
+struct Outcome {
+    bool reported = false;
+    bool succeeded = false;
+    QString text;
+};
+
+// Runs the event loop until `backup` reports (or a minute has passed).
+Outcome await(BackgroundBackup& backup)
+{
+    Outcome outcome;
+    QEventLoop loop;
+    QObject::connect(&backup, &BackgroundBackup::finished, &loop,
+        [&](bool succeeded, const QString& text) {
+            outcome = { true, succeeded, text };
+            loop.quit();
+        });
+    QTimer::singleShot(60'000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return outcome;
+}
+
+TEST_F(BackupManagerTest, TheDailyDumpRunsBesideTheWindowAndReportsItsFile)
+{
+    event_loop_application();
+    BackgroundBackup backup(host_manager());
+    ASSERT_TRUE(backup.start_daily());
+    EXPECT_TRUE(backup.running());
+    EXPECT_FALSE(backup.start_daily()); // never two at once
+
+    const Outcome outcome = await(backup);
+    ASSERT_TRUE(outcome.reported);
+    EXPECT_TRUE(outcome.succeeded) << outcome.text.toStdString();
+    EXPECT_EQ(outcome.text, path("backups/database/velkordin_erp_20250131_084502.sql"));
+    EXPECT_TRUE(DumpTools::is_complete_dump(outcome.text));
+    EXPECT_EQ(files_in(path("backups/database")),
+        QStringList { QStringLiteral("velkordin_erp_20250131_084502.sql") });
+    EXPECT_FALSE(backup.running());
+    EXPECT_FALSE(backup.start_daily()); // the day's dump is there now
+}
+
+TEST_F(BackupManagerTest, AFailingDailyDumpIsReportedAndLeavesNoFile)
+{
+    event_loop_application();
+    BackgroundBackup backup(
+        host_manager(erp::testing::url_with_database(database_->url(), "erp_no_such_db")));
+    ASSERT_TRUE(backup.start_daily());
+
+    const Outcome outcome = await(backup);
+    ASSERT_TRUE(outcome.reported);
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_TRUE(outcome.text.startsWith(QStringLiteral("Veritabanı yedeği alınamadı: ")))
+        << outcome.text.toStdString();
+    EXPECT_TRUE(files_in(path("backups/database")).isEmpty());
+}
+
+TEST_F(BackupManagerTest, ABackupAskedForMeanwhileWaitsForTheDailyDump)
+{
+    event_loop_application();
+    BackgroundBackup backup(host_manager());
+    bool reported = false;
+    QObject::connect(&backup, &BackgroundBackup::finished, [&] { reported = true; });
+    ASSERT_TRUE(backup.start_daily());
+
+    const QString manual = host_manager().create_backup(path("elle.sql"));
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(backup.running());
+    EXPECT_TRUE(DumpTools::is_complete_dump(manual));
+}
+
+TEST_F(BackupManagerTest, ClosingDuringTheDailyDumpLeavesNoHalfFile)
+{
+    event_loop_application();
+    {
+        BackgroundBackup backup(host_manager());
+        ASSERT_TRUE(backup.start_daily());
+    } // the program ends while the tool runs
+    const QStringList files = files_in(path("backups/database"));
+    for (const QString& file : files) {
+        EXPECT_FALSE(file.endsWith(QStringLiteral(".part"))) << file.toStdString();
+        EXPECT_TRUE(DumpTools::is_complete_dump(path("backups/database/") + file));
+    }
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 #include "support/test_database.h"
 #include "support/ui_app.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <pqxx/pqxx>
@@ -96,6 +99,26 @@ TEST_F(ShellLoginTest, StartUpRoadSeedsRolesAndOpensTheWindow)
         EXPECT_EQ(root.theme_manager().theme_name(), "corporate");
         EXPECT_NO_THROW(root.require_write_access());
         EXPECT_EQ(root.require_context().second, root.authenticated_user()->user_id);
+
+        // The day's dump runs beside the open window and ends as a line in its status bar;
+        // here the tools see the process settings, not this database, so it fails, which
+        // stops nothing and leaves no partial file.
+        QStatusBar* status = root.main_window()->statusBar();
+        const auto dump_reported = [status] {
+            return status->currentMessage().startsWith(QStringLiteral("Günlük veritabanı"))
+                || status->currentMessage().startsWith(QStringLiteral("Veritabanı yedeği"));
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!dump_reported() && waited.elapsed() < 60'000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        EXPECT_TRUE(dump_reported()) << status->currentMessage().toStdString();
+        EXPECT_FALSE(status->currentMessage().contains(QLatin1Char('\n')));
+        EXPECT_TRUE(QDir(QStringLiteral("backups/database"))
+                        .entryList(QDir::Files | QDir::Hidden)
+                        .filter(QStringLiteral(".part"))
+                        .isEmpty());
     }
     QDir::setCurrent(previous);
 }

@@ -8,6 +8,7 @@
 #include "core/exceptions.h"
 #include "core/security.h"
 #include "infrastructure/api/erp_api_client.h"
+#include "infrastructure/background_backup.h"
 #include "infrastructure/backup_manager.h"
 #include "infrastructure/bootstrap/company_bootstrap.h"
 #include "infrastructure/database/database_errors.h"
@@ -253,11 +254,21 @@ void QtApplication::start_local_application()
         company_settings = service.get_company_settings();
     });
 
-    try {
-        infrastructure::DatabaseBackupManager(QDir::currentPath()).create_daily_backup();
-    } catch (const core::BusinessRuleError&) {
-        // Docker not running or the dump tool failing must not stop the start.
-    }
+    // The day's dump runs beside the window. Only a backup folder that cannot be made stops
+    // the start here; the tool failing is a line in the status bar.
+    daily_backup_ = std::make_unique<infrastructure::BackgroundBackup>(
+        infrastructure::DatabaseBackupManager(QDir::currentPath()));
+    connect(
+        daily_backup_.get(), &infrastructure::BackgroundBackup::finished, this,
+        [this](bool succeeded, const QString& text) {
+            if (main_window_) {
+                main_window_->statusBar()->showMessage(succeeded
+                        ? QStringLiteral("Günlük veritabanı yedeği alındı.")
+                        : text.section(QLatin1Char('\n'), 0, 0));
+            }
+        },
+        Qt::QueuedConnection);
+    daily_backup_->start_daily();
 
     apply_theme(company_settings.theme);
 

@@ -18,6 +18,9 @@
 namespace erp::core {
 struct Settings;
 }
+namespace erp::infrastructure {
+class BackgroundBackup;
+}
 namespace erp::infrastructure::api {
 class ErpApiClient;
 class HttpTransport;
@@ -121,6 +124,8 @@ private:
     std::optional<QString> central_api_configuration_error_;
     ThemeManager* theme_manager_ = nullptr; // owned by the application
     QPointer<BackgroundNotifications> background_notifications_; // owned by the application
+    // Declared after the main window, so it ends (waiting for a running dump) before it.
+    std::unique_ptr<infrastructure::BackgroundBackup> daily_backup_;
 };
 
 // The empty page of a module whose screen is not built yet.
