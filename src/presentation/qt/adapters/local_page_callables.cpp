@@ -5,6 +5,7 @@
 #include "presentation/qt/adapters/calendar_local.h"
 #include "presentation/qt/adapters/cash_local.h"
 #include "presentation/qt/adapters/dashboard_local.h"
+#include "presentation/qt/adapters/stock_local.h"
 
 #include <QDir>
 #include <utility>
@@ -19,7 +20,9 @@ PageCallables local_page_callables(const LocalAdapter& local,
         .cash = cash_local_callables(local),
         .bank = bank_local_callables(local),
         .settings = with_backups(settings_local_callables(local, std::move(apply_theme)),
-            infrastructure::DatabaseBackupManager(QDir::currentPath())) };
+            infrastructure::DatabaseBackupManager(QDir::currentPath())),
+        .stock = stock_local_callables(local),
+        .stock_defaults = stock_local_defaults(local) };
 }
 
 } // namespace erp::presentation::adapters

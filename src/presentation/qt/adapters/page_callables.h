@@ -5,6 +5,9 @@
 #include "presentation/qt/cash/cash_callables.h"
 #include "presentation/qt/dashboard/dashboard_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
+#include "presentation/qt/stock/stock_callables.h"
+
+#include <functional>
 
 #include <optional>
 
@@ -27,6 +30,9 @@ struct PageCallables {
     std::optional<CashPageCallables> cash {};
     std::optional<BankPageCallables> bank {};
     std::optional<SettingsPageCallables> settings {};
+    std::optional<StockPageCallables> stock {};
+    // Run by the stock page factory before the page is built (local mode's defaults).
+    std::function<void()> stock_defaults {};
     UserRights rights {};
 };
 

@@ -69,6 +69,8 @@ protected:
         const std::function<QUuid(std::size_t)>& ids);
     // Hides the rows whose record `shown(index)` refuses.
     void show_rows(const std::function<bool(std::size_t)>& shown);
+    // Writes `text(index)` into the cells of `column`, every row, updates off.
+    void write_column(int column, const std::function<QString(std::size_t)>& text);
     QString search_text() const;
     void watch(QComboBox* filter);
 
@@ -116,6 +118,19 @@ public:
     void on_selection(std::function<void(const Record*)> changed) { changed_ = std::move(changed); }
     // Called with the record of a double-clicked row.
     void on_open(std::function<void(const Record&)> open) { open_ = std::move(open); }
+    // The texts the search looks into, for a list whose search key is not its cells (each
+    // fill reads them; without it, the cells of the searched columns).
+    void set_search_texts(std::function<QStringList(const Record&)> texts)
+    {
+        search_texts_ = std::move(texts);
+    }
+    // Writes the cells of one column again from the records, for a column whose text follows
+    // a choice of the page (its filters are applied after).
+    void rewrite_column(int column)
+    {
+        const Column<Record>& def = columns_[static_cast<std::size_t>(column)];
+        write_column(column, [&](std::size_t index) { return def.text(records_[index]); });
+    }
 
     void fill(std::vector<Record> records)
     {
@@ -132,6 +147,10 @@ public:
             },
             [this](std::size_t index) { return records_[index].id; });
         for (const Record& record : records_) {
+            if (search_texts_) {
+                keys_.push_back(search_texts_(record));
+                continue;
+            }
             QStringList texts;
             for (const Column<Record>& column : columns_) {
                 if (column.searched) {
@@ -187,6 +206,7 @@ private:
     Footer footer_text_;
     std::function<void(const Record*)> changed_;
     std::function<void(const Record&)> open_;
+    std::function<QStringList(const Record&)> search_texts_;
 };
 
 // Shared by every RecordList: whether the search key matches, the combo's choice, the footer.
