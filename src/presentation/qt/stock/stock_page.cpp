@@ -8,6 +8,7 @@
 #include "presentation/qt/stock/warehouse_dialog.h"
 #include "presentation/qt/stock/warehouse_list_dialog.h"
 #include "presentation/qt/widgets/failure_guard.h"
+#include "presentation/qt/widgets/flow_layout.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/page_actions.h"
@@ -20,6 +21,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSet>
@@ -59,6 +61,9 @@ QComboBox* choice(const std::vector<std::pair<QString, QVariant>>& entries, QWid
     for (const auto& [label, value] : entries) {
         combo->addItem(label, value);
     }
+    // Long warehouse entries open in the list; the closed box keeps the filter row narrow.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(9);
     return combo;
 }
 
@@ -146,6 +151,7 @@ StockPage::StockPage(Callables callables, QWidget* parent)
         QStringLiteral("Stok kodu, adı, barkod veya kategori ara..."), list_->table(),
         [this] { refresh(); }, QStringLiteral("0 stok kartı"),
         { category_, warehouse_, status_, level_ });
+    frame.search->setMinimumWidth(170);
     list_->set_search(frame.search);
     list_->add_filter(category_, [](const Product& p, const QVariant& code) {
         return !code.isValid() || p.category_code == code.toString();
@@ -181,12 +187,17 @@ StockPage::StockPage(Callables callables, QWidget* parent)
 
     // The selection's card goes between the filters and the table.
     const Card selection_card = card_widget(this);
-    auto* selection_row = new QHBoxLayout;
+    auto* selection_line = new QHBoxLayout;
     selection_ = new QLabel(QStringLiteral("İşlem yapmak için listeden bir stok kartı seçin."),
         selection_card.frame);
     selection_->setObjectName(QStringLiteral("pageSubtitle"));
     selection_->setTextFormat(Qt::PlainText);
-    selection_row->addWidget(selection_, 1);
+    selection_->setWordWrap(true);
+    selection_->setMinimumWidth(160);
+    selection_line->addWidget(selection_, 1);
+    // On a narrow page the buttons wrap onto a second line instead of cutting their texts.
+    auto* selection_row = new FlowLayout;
+    selection_line->addLayout(selection_row);
     const auto active_selected = [](const Product* p) { return p && p->is_active; };
     actions_->add(selection_row,
         { .text = QStringLiteral("Hareket Geçmişi"),
@@ -215,7 +226,7 @@ StockPage::StockPage(Callables callables, QWidget* parent)
     toggle_entry_->setEnabled(false);
     delete_entry_->setEnabled(false);
     more->setMenu(menu);
-    selection_card.layout->addLayout(selection_row);
+    selection_card.layout->addLayout(selection_line);
     QWidget* table_card = list_->table()->parentWidget();
     layout->insertWidget(layout->indexOf(table_card), selection_card.frame);
 
