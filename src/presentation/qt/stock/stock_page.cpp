@@ -156,6 +156,7 @@ StockPage::StockPage(Callables callables, QWidget* parent)
     list_->add_filter(category_, [](const Product& p, const QVariant& code) {
         return !code.isValid() || p.category_code == code.toString();
     });
+    // Keeps every row itself; its change re-applies the level filter to the new quantities.
     list_->add_filter(warehouse_, [](const Product&, const QVariant&) { return true; });
     list_->add_filter(status_, [](const Product& p, const QVariant& status) {
         const QString wanted = status.toString();
@@ -247,6 +248,12 @@ core::Decimal StockPage::shown_quantity(const ProductSummary& product) const
 
 void StockPage::warehouse_chosen()
 {
+    write_quantity_header();
+    list_->rewrite_column(kQuantityColumn);
+}
+
+void StockPage::write_quantity_header()
+{
     const QVariant chosen = warehouse_->currentData();
     QString header = QStringLiteral("Toplam Stok");
     if (chosen.isValid()) {
@@ -257,7 +264,6 @@ void StockPage::warehouse_chosen()
         }
     }
     list_->table()->horizontalHeaderItem(kQuantityColumn)->setText(header);
-    list_->rewrite_column(kQuantityColumn);
 }
 
 void StockPage::selection_changed(const ProductSummary* product)
@@ -294,11 +300,7 @@ void StockPage::refresh()
         fill_warehouse_filter();
         fill_category_filter(overview.products);
         write_cards(overview.products);
-        {
-            // The header follows the warehouse kept; the fill below writes the cells.
-            const QSignalBlocker quiet(warehouse_);
-            warehouse_chosen();
-        }
+        write_quantity_header(); // the fill writes the cells for the warehouse kept
         list_->fill(std::move(overview.products));
     });
 }

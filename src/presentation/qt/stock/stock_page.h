@@ -42,6 +42,7 @@ private:
     // warehouse.
     core::Decimal shown_quantity(const ProductSummary& product) const;
     void warehouse_chosen();
+    void write_quantity_header();
     void selection_changed(const ProductSummary* product);
     void fill_warehouse_filter();
     void fill_category_filter(const std::vector<ProductSummary>& products);

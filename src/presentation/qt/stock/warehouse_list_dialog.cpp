@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace erp::presentation {
 
@@ -36,9 +37,9 @@ std::vector<Column<Warehouse>> columns()
 } // namespace
 
 WarehouseListDialog::WarehouseListDialog(
-    std::vector<WarehouseSummary> warehouses, const StockPageCallables& callables, QWidget* parent)
+    std::vector<WarehouseSummary> warehouses, StockPageCallables callables, QWidget* parent)
     : QDialog(parent)
-    , callables_(callables)
+    , callables_(std::move(callables))
 {
     setWindowTitle(kTitle);
     setModal(true);

@@ -19,15 +19,15 @@ class WarehouseListDialog : public QDialog {
 public:
     using WarehouseSummary = application::inventory::WarehouseSummary;
 
-    WarehouseListDialog(std::vector<WarehouseSummary> warehouses,
-        const StockPageCallables& callables, QWidget* parent = nullptr);
+    WarehouseListDialog(std::vector<WarehouseSummary> warehouses, StockPageCallables callables,
+        QWidget* parent = nullptr);
 
 private:
     void close_warehouse();
     void activate_warehouse();
     void delete_warehouse();
 
-    const StockPageCallables& callables_;
+    StockPageCallables callables_;
     RecordList<WarehouseSummary>* list_ = nullptr;
 };
 
