@@ -31,6 +31,7 @@ WarehouseDialog::WarehouseDialog(QWidget* parent)
     name_->setMaxLength(kNameLimit);
     name_->setPlaceholderText(QStringLiteral("Örn. Şube Deposu"));
     address_ = description_edit(90, this);
+    address_->setTabChangesFocus(true);
     active_ = new QCheckBox(QStringLiteral("Depo aktif"), this);
     active_->setChecked(true);
 
