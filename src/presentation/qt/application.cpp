@@ -31,6 +31,7 @@
 #include "presentation/qt/module_titles.h"
 #include "presentation/qt/responsive_window_manager.h"
 #include "presentation/qt/settings/settings_page.h"
+#include "presentation/qt/stock/stock_page.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
 
@@ -57,14 +58,22 @@ PageFactory empty(const QString& title)
     return [title] { return empty_page(title); };
 }
 
-// A page over its area's callables, or the module's empty page where the mode has none.
+// A page over its area's callables, or the module's empty page where the mode has none;
+// `prepare`, when given, runs first each time the page is built (a failure is the main
+// window's open-failure box).
 template <typename Page, typename Callables>
-PageFactory page_over(const std::optional<Callables>& callables, const QString& title)
+PageFactory page_over(const std::optional<Callables>& callables, const QString& title,
+    std::function<void()> prepare = {})
 {
     if (!callables) {
         return empty(title);
     }
-    return [callables = *callables] { return new Page(callables); };
+    return [callables = *callables, prepare = std::move(prepare)] {
+        if (prepare) {
+            prepare();
+        }
+        return new Page(callables);
+    };
 }
 
 } // namespace
@@ -299,7 +308,7 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     f.instrument_page_factory = empty(kInstruments);
     f.income_expense_page_factory = empty(kIncomeExpense);
     f.payments_page_factory = empty(kPayments);
-    f.stock_page_factory = empty(kStock);
+    f.stock_page_factory = page_over<StockPage>(callables.stock, kStock, callables.stock_defaults);
     f.invoice_page_factory = page_over<InvoicePage>(callables.invoices, kInvoices);
     f.purchase_page_factory = empty(kPurchase);
     f.sales_page_factory = empty(kSales);

@@ -7,6 +7,7 @@
 #include "presentation/qt/adapters/dashboard_local.h"
 #include "presentation/qt/adapters/invoice_local.h"
 #include "presentation/qt/adapters/job_local.h"
+#include "presentation/qt/adapters/stock_local.h"
 
 #include <QDir>
 #include <utility>
@@ -24,7 +25,9 @@ PageCallables local_page_callables(const LocalAdapter& local,
         .settings = with_backups(settings_local_callables(local, std::move(apply_theme)),
             infrastructure::DatabaseBackupManager(QDir::currentPath())),
         .invoices = invoice_local_callables(local, finance_right),
-        .jobs = job_local_callables(local) };
+        .jobs = job_local_callables(local),
+        .stock = stock_local_callables(local),
+        .stock_defaults = stock_local_defaults(local) };
 }
 
 } // namespace erp::presentation::adapters

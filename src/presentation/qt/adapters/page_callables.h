@@ -7,6 +7,9 @@
 #include "presentation/qt/invoices/invoice_callables.h"
 #include "presentation/qt/jobs/job_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
+#include "presentation/qt/stock/stock_callables.h"
+
+#include <functional>
 
 #include <optional>
 
@@ -31,6 +34,9 @@ struct PageCallables {
     std::optional<SettingsPageCallables> settings {};
     std::optional<InvoicePageCallables> invoices {};
     std::optional<JobPageCallables> jobs {};
+    std::optional<StockPageCallables> stock {};
+    // Run by the stock page factory before the page is built (local mode's defaults).
+    std::function<void()> stock_defaults {};
     UserRights rights {};
 };
 

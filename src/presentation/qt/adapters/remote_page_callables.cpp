@@ -6,6 +6,7 @@
 #include "presentation/qt/adapters/dashboard_remote.h"
 #include "presentation/qt/adapters/invoice_remote.h"
 #include "presentation/qt/adapters/job_remote.h"
+#include "presentation/qt/adapters/stock_remote.h"
 
 namespace erp::presentation::adapters {
 
@@ -16,7 +17,8 @@ PageCallables remote_page_callables(const RemoteAdapter& api)
         .cash = cash_remote_callables(api),
         .bank = bank_remote_callables(api),
         .invoices = invoice_remote_callables(api),
-        .jobs = job_remote_callables(api) };
+        .jobs = job_remote_callables(api),
+        .stock = stock_remote_callables(api) };
 }
 
 } // namespace erp::presentation::adapters

@@ -146,6 +146,19 @@ void RecordTable::show_rows(const std::function<bool(std::size_t)>& shown)
     }
 }
 
+void RecordTable::write_column(int column, const std::function<QString(std::size_t)>& text)
+{
+    table_->setUpdatesEnabled(false);
+    for (int row = 0; row < table_->rowCount(); ++row) {
+        const QTableWidgetItem* first = table_->item(row, 0);
+        QTableWidgetItem* cell = table_->item(row, column);
+        if (first && cell) {
+            cell->setText(text(static_cast<std::size_t>(first->data(kIndexRole).toLongLong())));
+        }
+    }
+    table_->setUpdatesEnabled(true);
+}
+
 bool search_matches(const QString& key, const QStringList& texts)
 {
     return matches_search(key, texts);

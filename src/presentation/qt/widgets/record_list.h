@@ -69,6 +69,8 @@ protected:
         const std::function<QUuid(std::size_t)>& ids);
     // Hides the rows whose record `shown(index)` refuses.
     void show_rows(const std::function<bool(std::size_t)>& shown);
+    // Writes `text(index)` into the cells of `column`, every row, updates off.
+    void write_column(int column, const std::function<QString(std::size_t)>& text);
     QString search_text() const;
     void watch(QComboBox* filter);
 
@@ -104,7 +106,7 @@ public:
     }
 
     // What the search looks into besides the searched columns: fields that no column shows as
-    // they are.
+    // they are (with no searched column, the search looks into these alone).
     void set_search_fields(std::function<QStringList(const Record&)> fields)
     {
         search_fields_ = std::move(fields);
@@ -122,6 +124,13 @@ public:
     void on_selection(std::function<void(const Record*)> changed) { changed_ = std::move(changed); }
     // Called with the record of a double-clicked row.
     void on_open(std::function<void(const Record&)> open) { open_ = std::move(open); }
+    // Writes the cells of one column again from the records, for a column whose text follows
+    // a choice of the page (its filters are applied after).
+    void rewrite_column(int column)
+    {
+        const Column<Record>& def = columns_[static_cast<std::size_t>(column)];
+        write_column(column, [&](std::size_t index) { return def.text(records_[index]); });
+    }
 
     void fill(std::vector<Record> records)
     {
