@@ -4,6 +4,7 @@
 #include "presentation/qt/adapters/credit_card_local.h"
 #include "presentation/qt/credit_cards/credit_card_dialog.h"
 #include "presentation/qt/credit_cards/credit_card_management_dialog.h"
+#include "support/form_field.h"
 #include "support/local_round_trip.h"
 #include "support/screen_harness.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 using namespace erp::presentation;
 using erp::testing::DialogAnswers;
+using erp::testing::form_field;
 using erp::testing::press;
 using erp::testing::ScriptedDialogService;
 using erp::testing::select_row;
@@ -32,14 +34,13 @@ protected:
         double opening_debt, int currency = 0, bool refused = false)
     {
         answers.answer_as<CreditCardDialog>([=](CreditCardDialog& form) {
-            const auto edits = form.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
-            edits[0]->setText(QString::fromUtf8(bank));
-            edits[1]->setText(QString::fromUtf8(name));
-            edits[2]->setText(QString::fromUtf8(last_four));
-            form.findChild<QComboBox*>()->setCurrentIndex(currency);
-            const auto money = form.findChildren<QDoubleSpinBox*>();
-            money[0]->setValue(limit);
-            money[1]->setValue(opening_debt);
+            form_field<QLineEdit>(form, "Banka Adı *")->setText(QString::fromUtf8(bank));
+            form_field<QLineEdit>(form, "Kart Adı *")->setText(QString::fromUtf8(name));
+            form_field<QLineEdit>(form, "Kart Son 4 Hanesi *")
+                ->setText(QString::fromUtf8(last_four));
+            form_field<QComboBox>(form, "Para Birimi *")->setCurrentIndex(currency);
+            form_field<QDoubleSpinBox>(form, "Kart Limiti *")->setValue(limit);
+            form_field<QDoubleSpinBox>(form, "Devir Kart Borcu")->setValue(opening_debt);
             press(form, "Kartı Ekle");
         });
         if (refused) {
@@ -95,7 +96,8 @@ TEST_F(CreditCardLocalTest, RoundTrip)
     EXPECT_EQ(shown(),
         QStringList {
             "warning|Kredi Kartları|Devir kart borcu sıfır ile kart limiti arasında olmalıdır." });
-    new_card("Yıldız Bank", QString(161, QLatin1Char('x')).toUtf8().constData(), "5555", 100, 0, 0, true);
+    new_card("Yıldız Bank", QString(161, QLatin1Char('x')).toUtf8().constData(), "5555", 100, 0, 0,
+        true);
     EXPECT_EQ(shown().size(), 1); // the area's length sentence, no database refusal
     EXPECT_EQ(table().rowCount(), 2);
 

@@ -10,6 +10,7 @@
 #include "presentation/qt/cash/cash_page.h"
 #include "presentation/qt/cash/cash_transaction_dialog.h"
 #include "presentation/qt/finance_page.h"
+#include "support/form_field.h"
 #include "support/local_round_trip.h"
 #include "support/screen_harness.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 using namespace erp::presentation;
 using erp::testing::DialogAnswers;
+using erp::testing::form_field;
 using erp::testing::press;
 using erp::testing::ScriptedDialogService;
 using erp::testing::select_row;
@@ -37,10 +39,10 @@ class FinanceLocalTest : public erp::testing::LocalRoundTrip { };
 void new_cash_box(DialogAnswers& answers, const char* code, double opening)
 {
     answers.answer_as<CashAccountDialog>([=](CashAccountDialog& dialog) {
-        auto edits = dialog.findChildren<QLineEdit*>();
-        edits[0]->setText(QString::fromUtf8(code));
-        edits[1]->setText(QStringLiteral("Kasa ") + QString::fromUtf8(code).trimmed());
-        dialog.findChild<QDoubleSpinBox*>()->setValue(opening);
+        form_field<QLineEdit>(dialog, "Kasa Kodu *")->setText(QString::fromUtf8(code));
+        form_field<QLineEdit>(dialog, "Kasa Adı *")
+            ->setText(QStringLiteral("Kasa ") + QString::fromUtf8(code).trimmed());
+        form_field<QDoubleSpinBox>(dialog, "Devir Bakiyesi")->setValue(opening);
         press(dialog, "Kaydet");
     });
 }
@@ -69,12 +71,12 @@ TEST_F(FinanceLocalTest, CashRoundTrip)
     EXPECT_EQ(table.item(row, 6)->text(), "₺100,00");
 
     answers.answer_as<CashTransactionDialog>([](CashTransactionDialog& dialog) {
-        dialog.findChild<QDoubleSpinBox*>()->setValue(150.25);
+        form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(150.25);
         press(dialog, "Kaydet");
     });
     // The refused dialog comes back with the amount typed; the user gives up.
     answers.answer_as<CashTransactionDialog>([](CashTransactionDialog& dialog) {
-        EXPECT_EQ(dialog.findChild<QDoubleSpinBox*>()->text(), "150,25");
+        EXPECT_EQ(form_field<QDoubleSpinBox>(dialog, "Tutar *")->text(), "150,25");
         dialog.reject();
     });
     select_row(table, row);
@@ -82,7 +84,7 @@ TEST_F(FinanceLocalTest, CashRoundTrip)
     EXPECT_EQ(shown(), QStringList { "warning|Kasa|Kasa bakiyesi bu çıkış işlemi için yetersiz." });
 
     answers.answer_as<CashTransactionDialog>([](CashTransactionDialog& dialog) {
-        dialog.findChild<QDoubleSpinBox*>()->setValue(50.25);
+        form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(50.25);
         press(dialog, "Kaydet");
     });
     select_row(table, row);
@@ -131,10 +133,9 @@ TEST_F(FinanceLocalTest, BankRoundTrip)
     // A refused account's dialog comes back; the user then gives up.
     const auto new_account = [&](const char* iban, double opening, bool refused = false) {
         answers.answer_as<BankAccountDialog>([=](BankAccountDialog& dialog) {
-            auto edits = dialog.findChildren<QLineEdit*>();
-            edits[0]->setText(" Ova Bankası ");
-            edits[3]->setText(QString::fromLatin1(iban));
-            dialog.findChild<QDoubleSpinBox*>()->setValue(opening);
+            form_field<QLineEdit>(dialog, "Banka Adı *")->setText(" Ova Bankası ");
+            form_field<QLineEdit>(dialog, "IBAN *")->setText(QString::fromLatin1(iban));
+            form_field<QDoubleSpinBox>(dialog, "Devir Bakiyesi")->setValue(opening);
             press(dialog, "Kaydet");
         });
         if (refused) {
@@ -160,9 +161,8 @@ TEST_F(FinanceLocalTest, BankRoundTrip)
     EXPECT_EQ(shown(), QStringList { "warning|Banka|IBAN formatı geçersizdir." });
 
     answers.answer_as<BankTransactionDialog>([](BankTransactionDialog& dialog) {
-        const auto fields = dialog.findChildren<QDoubleSpinBox*>();
-        fields[0]->setValue(100);
-        fields[1]->setValue(2.5);
+        form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(100);
+        form_field<QDoubleSpinBox>(dialog, "Banka Masrafı")->setValue(2.5);
         press(dialog, "Kaydet");
     });
     answers.cancel();
@@ -172,9 +172,8 @@ TEST_F(FinanceLocalTest, BankRoundTrip)
         QStringList { "warning|Banka|Banka bakiyesi bu çıkış ve masraf işlemi için yetersiz." });
 
     answers.answer_as<BankTransactionDialog>([](BankTransactionDialog& dialog) {
-        const auto fields = dialog.findChildren<QDoubleSpinBox*>();
-        fields[0]->setValue(90);
-        fields[1]->setValue(1.5);
+        form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(90);
+        form_field<QDoubleSpinBox>(dialog, "Banka Masrafı")->setValue(1.5);
         press(dialog, "Kaydet");
     });
     select_row(table, row);

@@ -42,7 +42,6 @@ const QString kDumpFilter = QStringLiteral("SQL Yedek (*.sql)");
 const QString kDefaultStoragePath = QStringLiteral("storage/documents");
 constexpr int kFormMaxWidth = 900;
 
-
 QLineEdit* line_edit(QWidget* parent, const char* object_name)
 {
     auto* edit = new QLineEdit(parent);
@@ -98,11 +97,11 @@ SettingsPage::SettingsPage(Callables callables, QWidget* parent)
         QStringLiteral("Yenile"), [this] { refresh(); }, this));
     layout->addLayout(header.header);
 
-    tabs_ = new QTabWidget(this);
-    tabs_->addTab(build_company_tab(), QStringLiteral("Firma ve Görünüm"));
-    tabs_->addTab(build_users_tab(), QStringLiteral("Kullanıcılar"));
-    tabs_->addTab(build_backup_tab(), QStringLiteral("Yedekleme"));
-    layout->addWidget(tabs_, 1);
+    auto* tabs = new QTabWidget(this);
+    tabs->addTab(build_company_tab(), QStringLiteral("Firma ve Görünüm"));
+    tabs->addTab(build_users_tab(), QStringLiteral("Kullanıcılar"));
+    tabs->addTab(build_backup_tab(), QStringLiteral("Yedekleme"));
+    layout->addWidget(tabs, 1);
 
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
@@ -183,17 +182,19 @@ QWidget* SettingsPage::build_users_tab()
 
     auto* actions = new QHBoxLayout;
     user_actions_ = new PageActions<UserSummary>(tab);
-    toggle_active_ = user_actions_->add(actions,
+    user_actions_->add(actions,
         { .text = QStringLiteral("Aktif / Pasif"),
             .run = [this] { toggle_user_active(); },
             .enabled = any_selected<UserSummary> });
-    reset_password_button_ = user_actions_->add(actions,
+    user_actions_->add(actions,
         { .text = QStringLiteral("Parola Sıfırla"),
             .run = [this] { reset_user_password(); },
             .enabled = any_selected<UserSummary> });
     actions->addStretch();
     user_actions_->add(actions,
-        { .text = QStringLiteral("+ Yeni Kullanıcı"), .run = [this] { new_user(); }, .primary = true });
+        { .text = QStringLiteral("+ Yeni Kullanıcı"),
+            .run = [this] { new_user(); },
+            .primary = true });
     layout->addLayout(actions);
 
     users_ = new RecordList<UserSummary>(user_columns(), 1, tab);
@@ -359,8 +360,8 @@ void SettingsPage::create_backup()
 void SettingsPage::restore_backup()
 {
     guarded(this, Failure::operation(kRestoreTitle), [&] {
-        const QString source = dialogs().open_file(this, QStringLiteral("Veritabanı Yedeği Seç"),
-            callables_.backup_folder(), kDumpFilter);
+        const QString source = dialogs().open_file(
+            this, QStringLiteral("Veritabanı Yedeği Seç"), callables_.backup_folder(), kDumpFilter);
         if (source.isEmpty()) {
             return;
         }

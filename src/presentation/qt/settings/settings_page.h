@@ -1,8 +1,8 @@
 #pragma once
 
+#include "presentation/qt/settings/settings_callables.h"
 #include "presentation/qt/widgets/page_actions.h"
 #include "presentation/qt/widgets/record_list.h"
-#include "presentation/qt/settings/settings_callables.h"
 
 #include <QUuid>
 #include <QWidget>
@@ -49,23 +49,6 @@ public:
     const std::vector<RoleSummary>& roles() const { return roles_; }
     const std::vector<UserSummary>& users() const { return users_->records(); }
 
-    QTabWidget* tabs() const { return tabs_; }
-    QLineEdit* legal_name_field() const { return legal_name_; }
-    QLineEdit* trade_name_field() const { return trade_name_; }
-    QLineEdit* tax_office_field() const { return tax_office_; }
-    QLineEdit* tax_number_field() const { return tax_number_; }
-    QLineEdit* mersis_number_field() const { return mersis_number_; }
-    QLineEdit* phone_field() const { return phone_; }
-    QLineEdit* email_field() const { return email_; }
-    QPlainTextEdit* address_field() const { return address_; }
-    QLineEdit* logo_path_field() const { return logo_path_; }
-    QComboBox* currency_choice() const { return currency_; }
-    QComboBox* theme_choice() const { return theme_; }
-    QLineEdit* storage_path_field() const { return storage_path_; }
-    QTableWidget* user_table() const { return users_->table(); }
-    QPushButton* toggle_active_button() const { return toggle_active_; }
-    QPushButton* reset_password_button() const { return reset_password_button_; }
-
 private:
     QWidget* build_company_tab();
     QWidget* build_users_tab();
@@ -77,7 +60,6 @@ private:
     Callables callables_;
     std::vector<RoleSummary> roles_;
 
-    QTabWidget* tabs_ = nullptr;
     QLineEdit* legal_name_ = nullptr;
     QLineEdit* trade_name_ = nullptr;
     QLineEdit* tax_office_ = nullptr;
@@ -92,8 +74,6 @@ private:
     QLineEdit* storage_path_ = nullptr;
     RecordList<UserSummary>* users_ = nullptr;
     PageActions<UserSummary>* user_actions_ = nullptr;
-    QPushButton* toggle_active_ = nullptr;
-    QPushButton* reset_password_button_ = nullptr;
 };
 
 } // namespace erp::presentation

@@ -4,7 +4,6 @@
 #include "presentation/qt/widgets/form_dialog.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -40,17 +39,7 @@ UserDialog::UserDialog(std::vector<RoleSummary> roles, QWidget* parent)
     frame.form->addRow(QStringLiteral("Geçici Parola:"), password_);
     frame.form->addRow(QStringLiteral("Rol:"), role_);
     // The buttons stay at the bottom of a taller window.
-    frame.layout->insertStretch(frame.layout->indexOf(frame.buttons), 1);
-
-    const QList<QAbstractButton*> buttons = frame.buttons->buttons();
-    for (QAbstractButton* button : buttons) {
-        auto* push = qobject_cast<QPushButton*>(button);
-        if (frame.buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) {
-            save_ = push;
-        } else {
-            cancel_ = push;
-        }
-    }
+    frame.layout->insertStretch(frame.layout->count() - 1, 1);
 }
 
 void UserDialog::submit()
