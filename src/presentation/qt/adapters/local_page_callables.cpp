@@ -5,6 +5,8 @@
 #include "presentation/qt/adapters/calendar_local.h"
 #include "presentation/qt/adapters/cash_local.h"
 #include "presentation/qt/adapters/dashboard_local.h"
+#include "presentation/qt/adapters/employee_local.h"
+#include "presentation/qt/adapters/order_local.h"
 
 #include <QDir>
 #include <utility>
@@ -19,7 +21,10 @@ PageCallables local_page_callables(const LocalAdapter& local,
         .cash = cash_local_callables(local),
         .bank = bank_local_callables(local),
         .settings = with_backups(settings_local_callables(local, std::move(apply_theme)),
-            infrastructure::DatabaseBackupManager(QDir::currentPath())) };
+            infrastructure::DatabaseBackupManager(QDir::currentPath())),
+        .purchase = order_local_callables(local, QStringLiteral("purchase")),
+        .sales = sales_local_callables(local),
+        .employees = employee_local_callables(local) };
 }
 
 } // namespace erp::presentation::adapters

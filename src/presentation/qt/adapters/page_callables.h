@@ -4,6 +4,8 @@
 #include "presentation/qt/calendar/calendar_callables.h"
 #include "presentation/qt/cash/cash_callables.h"
 #include "presentation/qt/dashboard/dashboard_callables.h"
+#include "presentation/qt/employees/employee_callables.h"
+#include "presentation/qt/orders/order_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 
 #include <optional>
@@ -27,6 +29,9 @@ struct PageCallables {
     std::optional<CashPageCallables> cash {};
     std::optional<BankPageCallables> bank {};
     std::optional<SettingsPageCallables> settings {};
+    std::optional<OrderPageCallables> purchase {};
+    std::optional<SalesPageCallables> sales {}; // local mode only
+    std::optional<EmployeePageCallables> employees {};
     UserRights rights {};
 };
 

@@ -4,6 +4,8 @@
 #include "presentation/qt/adapters/calendar_remote.h"
 #include "presentation/qt/adapters/cash_remote.h"
 #include "presentation/qt/adapters/dashboard_remote.h"
+#include "presentation/qt/adapters/employee_remote.h"
+#include "presentation/qt/adapters/order_remote.h"
 
 namespace erp::presentation::adapters {
 
@@ -12,7 +14,9 @@ PageCallables remote_page_callables(const RemoteAdapter& api)
     return { .dashboard = dashboard_remote_callables(api),
         .calendar = calendar_remote_callables(api),
         .cash = cash_remote_callables(api),
-        .bank = bank_remote_callables(api) };
+        .bank = bank_remote_callables(api),
+        .purchase = order_remote_callables(api, QStringLiteral("purchase")),
+        .employees = employee_remote_callables(api) };
 }
 
 } // namespace erp::presentation::adapters
