@@ -20,6 +20,7 @@ namespace {
 
 using namespace erp::presentation;
 using erp::testing::dec;
+using erp::testing::entry_field;
 using erp::testing::form_field;
 using erp::testing::press;
 using erp::testing::visible_rows;
@@ -30,17 +31,6 @@ class OrderDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override { erp::testing::ui_app(); }
 
-    // A field of the line-entry row by the label beside it.
-    template <typename T> static T* entry_field(QWidget& dialog, const char* label)
-    {
-        for (QLabel* text : dialog.findChildren<QLabel*>()) {
-            if (text->text() == QString::fromUtf8(label)) {
-                return qobject_cast<T*>(text->buddy());
-            }
-        }
-        ADD_FAILURE() << "no entry field " << label;
-        return nullptr;
-    }
     static QTableWidget& lines(QWidget& dialog) { return *dialog.findChild<QTableWidget*>(); }
     static QString total(QWidget& dialog)
     {

@@ -7,6 +7,9 @@
 #include "support/refusals.h"
 
 #include <QDate>
+#include <QLabel>
+#include <QWidget>
+#include <gtest/gtest.h>
 #include <QString>
 #include <QUuid>
 #include <optional>
@@ -57,6 +60,18 @@ inline application::backoffice::OrderDetails order_details_of(
               dec("40"), dec("12.5"), dec("120.5000"), dec("4820.00") },
             OrderLineSummary { QUuid::createUuid(), 2, std::nullopt, std::nullopt, std::nullopt,
                 QStringLiteral("Nakliye"), dec("1"), dec("0"), dec("350"), dec("350.00") } } };
+}
+
+// A field of the order dialog's line-entry row by the label beside it ("Miktar:").
+template <typename T> T* entry_field(QWidget& dialog, const char* label)
+{
+    for (QLabel* text : dialog.findChildren<QLabel*>()) {
+        if (text->text() == QString::fromUtf8(label)) {
+            return qobject_cast<T*>(text->buddy());
+        }
+    }
+    ADD_FAILURE() << "no entry field " << label;
+    return nullptr;
 }
 
 } // namespace erp::testing
