@@ -15,6 +15,8 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -171,6 +173,8 @@ OrderDialog::OrderDialog(const QString& order_type, const std::vector<LookupOpti
                 + money_text(total, currency(), MoneyStyle::Shared);
         },
         {}, {}, this);
+    // Rows as high as their "Sil" button.
+    lines_->table()->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     lines_->totals_label()->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 700;"));
     frame.layout->insertWidget(frame.layout->indexOf(frame.buttons), lines_, 1);
 
