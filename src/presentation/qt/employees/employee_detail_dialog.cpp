@@ -53,6 +53,7 @@ EmployeeDetailDialog::EmployeeDetailDialog(const EmployeeDetails& details, QWidg
           header_text(details), parent)
 {
     heading()->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600;"));
+    heading()->setWordWrap(true); // a long name keeps the dialog at its size
     QTableWidget* table = add_table({ QStringLiteral("Tarih"), QStringLiteral("Tür"),
                                         QStringLiteral("Bitiş"), QStringLiteral("Tutar / Saat"),
                                         QStringLiteral("Durum"), QStringLiteral("Açıklama") },

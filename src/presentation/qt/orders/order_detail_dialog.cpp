@@ -30,6 +30,7 @@ OrderDetailDialog::OrderDetailDialog(const OrderDetails& details, QWidget* paren
           header_text(details), parent)
 {
     heading()->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600;"));
+    heading()->setWordWrap(true); // a long name keeps the dialog at its size
     const QString& currency = details.order.currency;
     QTableWidget* table = add_table({ QStringLiteral("#"), QStringLiteral("Ürün"),
                                         QStringLiteral("Açıklama"), QStringLiteral("Miktar"),
