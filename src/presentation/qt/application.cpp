@@ -24,11 +24,14 @@
 #include "presentation/qt/cash/cash_page.h"
 #include "presentation/qt/dashboard/dashboard_page.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/employees/employee_page.h"
 #include "presentation/qt/invoices/invoice_page.h"
 #include "presentation/qt/jobs/job_page.h"
 #include "presentation/qt/jobs/process_page.h"
 #include "presentation/qt/login_window.h"
 #include "presentation/qt/module_titles.h"
+#include "presentation/qt/orders/order_page.h"
+#include "presentation/qt/orders/sales_page.h"
 #include "presentation/qt/responsive_window_manager.h"
 #include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/stock/stock_page.h"
@@ -310,9 +313,13 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     f.payments_page_factory = empty(kPayments);
     f.stock_page_factory = page_over<StockPage>(callables.stock, kStock, callables.stock_defaults);
     f.invoice_page_factory = page_over<InvoicePage>(callables.invoices, kInvoices);
-    f.purchase_page_factory = empty(kPurchase);
-    f.sales_page_factory = empty(kSales);
-    f.employee_page_factory = empty(kEmployees);
+    f.purchase_page_factory = callables.purchase
+        ? PageFactory([purchase = *callables.purchase] {
+              return new OrderPage(QStringLiteral("purchase"), purchase);
+          })
+        : empty(kPurchase);
+    f.sales_page_factory = page_over<SalesPage>(callables.sales, kSales);
+    f.employee_page_factory = page_over<EmployeePage>(callables.employees, kEmployees);
     f.reports_page_factory = empty(kReports);
     f.documents_page_factory = empty(kDocuments);
     f.calendar_page_factory = page_over<CalendarPage>(callables.calendar, kCalendar);

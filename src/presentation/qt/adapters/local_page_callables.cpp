@@ -5,8 +5,10 @@
 #include "presentation/qt/adapters/calendar_local.h"
 #include "presentation/qt/adapters/cash_local.h"
 #include "presentation/qt/adapters/dashboard_local.h"
+#include "presentation/qt/adapters/employee_local.h"
 #include "presentation/qt/adapters/invoice_local.h"
 #include "presentation/qt/adapters/job_local.h"
+#include "presentation/qt/adapters/order_local.h"
 #include "presentation/qt/adapters/stock_local.h"
 
 #include <QDir>
@@ -27,7 +29,10 @@ PageCallables local_page_callables(const LocalAdapter& local,
         .invoices = invoice_local_callables(local, finance_right),
         .jobs = job_local_callables(local),
         .stock = stock_local_callables(local),
-        .stock_defaults = stock_local_defaults(local) };
+        .stock_defaults = stock_local_defaults(local),
+        .purchase = order_local_callables(local, QStringLiteral("purchase")),
+        .sales = sales_local_callables(local),
+        .employees = employee_local_callables(local) };
 }
 
 } // namespace erp::presentation::adapters

@@ -4,13 +4,14 @@
 #include "presentation/qt/calendar/calendar_callables.h"
 #include "presentation/qt/cash/cash_callables.h"
 #include "presentation/qt/dashboard/dashboard_callables.h"
+#include "presentation/qt/employees/employee_callables.h"
 #include "presentation/qt/invoices/invoice_callables.h"
 #include "presentation/qt/jobs/job_callables.h"
+#include "presentation/qt/orders/order_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 #include "presentation/qt/stock/stock_callables.h"
 
 #include <functional>
-
 #include <optional>
 
 namespace erp::presentation::adapters {
@@ -37,6 +38,9 @@ struct PageCallables {
     std::optional<StockPageCallables> stock {};
     // Run by the stock page factory before the page is built (local mode's defaults).
     std::function<void()> stock_defaults {};
+    std::optional<OrderPageCallables> purchase {};
+    std::optional<SalesPageCallables> sales {}; // local mode only
+    std::optional<EmployeePageCallables> employees {};
     UserRights rights {};
 };
 

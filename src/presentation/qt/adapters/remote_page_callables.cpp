@@ -4,8 +4,10 @@
 #include "presentation/qt/adapters/calendar_remote.h"
 #include "presentation/qt/adapters/cash_remote.h"
 #include "presentation/qt/adapters/dashboard_remote.h"
+#include "presentation/qt/adapters/employee_remote.h"
 #include "presentation/qt/adapters/invoice_remote.h"
 #include "presentation/qt/adapters/job_remote.h"
+#include "presentation/qt/adapters/order_remote.h"
 #include "presentation/qt/adapters/stock_remote.h"
 
 namespace erp::presentation::adapters {
@@ -18,7 +20,9 @@ PageCallables remote_page_callables(const RemoteAdapter& api)
         .bank = bank_remote_callables(api),
         .invoices = invoice_remote_callables(api),
         .jobs = job_remote_callables(api),
-        .stock = stock_remote_callables(api) };
+        .stock = stock_remote_callables(api),
+        .purchase = order_remote_callables(api, QStringLiteral("purchase")),
+        .employees = employee_remote_callables(api) };
 }
 
 } // namespace erp::presentation::adapters
