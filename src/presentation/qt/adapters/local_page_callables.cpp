@@ -5,6 +5,7 @@
 #include "presentation/qt/adapters/calendar_local.h"
 #include "presentation/qt/adapters/cash_local.h"
 #include "presentation/qt/adapters/dashboard_local.h"
+#include "presentation/qt/adapters/instrument_local.h"
 #include "presentation/qt/adapters/invoice_local.h"
 
 #include <QDir>
@@ -22,7 +23,8 @@ PageCallables local_page_callables(const LocalAdapter& local,
         .bank = bank_local_callables(local),
         .settings = with_backups(settings_local_callables(local, std::move(apply_theme)),
             infrastructure::DatabaseBackupManager(QDir::currentPath())),
-        .invoices = invoice_local_callables(local, finance_right) };
+        .invoices = invoice_local_callables(local, finance_right),
+        .instruments = instrument_local_callables(local) };
 }
 
 } // namespace erp::presentation::adapters

@@ -4,6 +4,7 @@
 #include "presentation/qt/calendar/calendar_callables.h"
 #include "presentation/qt/cash/cash_callables.h"
 #include "presentation/qt/dashboard/dashboard_callables.h"
+#include "presentation/qt/instruments/instrument_callables.h"
 #include "presentation/qt/invoices/invoice_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 
@@ -29,6 +30,7 @@ struct PageCallables {
     std::optional<BankPageCallables> bank {};
     std::optional<SettingsPageCallables> settings {};
     std::optional<InvoicePageCallables> invoices {};
+    std::optional<InstrumentPageCallables> instruments {}; // local mode only
     UserRights rights {};
 };
 

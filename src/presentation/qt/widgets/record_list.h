@@ -116,6 +116,9 @@ public:
     void on_selection(std::function<void(const Record*)> changed) { changed_ = std::move(changed); }
     // Called with the record of a double-clicked row.
     void on_open(std::function<void(const Record&)> open) { open_ = std::move(open); }
+    // A text the search also looks into, after the searched columns, that no column shows
+    // (a record's notes). Set before the first fill.
+    void search_also(std::function<QString(const Record&)> text) { hidden_text_ = std::move(text); }
 
     void fill(std::vector<Record> records)
     {
@@ -137,6 +140,9 @@ public:
                 if (column.searched) {
                     texts.append(column.text(record));
                 }
+            }
+            if (hidden_text_) {
+                texts.append(hidden_text_(record));
             }
             keys_.push_back(texts);
         }
@@ -187,6 +193,7 @@ private:
     Footer footer_text_;
     std::function<void(const Record*)> changed_;
     std::function<void(const Record&)> open_;
+    std::function<QString(const Record&)> hidden_text_;
 };
 
 // Shared by every RecordList: whether the search key matches, the combo's choice, the footer.
