@@ -150,8 +150,8 @@ TEST_F(InstrumentDialogsTest, TheFieldsStartAsANewRecordShould)
     EXPECT_EQ(amount->decimals(), 2);
     EXPECT_TRUE(amount->isGroupSeparatorShown());
     EXPECT_EQ(items(form_field<QComboBox>(dialog, "Para Birimi *")),
-        (QStringList { "Türk Lirası (TL)", "Amerikan Doları (USD)", "Euro (EUR)",
-            "İngiliz Sterlini (GBP)" }));
+        (QStringList {
+            "Türk Lirası (TL)", "Amerikan Doları (USD)", "Euro (EUR)", "İngiliz Sterlini (GBP)" }));
     EXPECT_EQ(form_field<QLineEdit>(dialog, "Belge / Seri No *")->placeholderText(),
         QStringLiteral("Çek / senet seri veya belge numarası"));
     EXPECT_EQ(form_field<QLineEdit>(dialog, "Belge / Seri No *")->maxLength(), 80);
@@ -161,15 +161,16 @@ TEST_F(InstrumentDialogsTest, TheFieldsStartAsANewRecordShould)
     EXPECT_EQ(form_field<QPlainTextEdit>(dialog, "Not")->placeholderText(),
         QStringLiteral("Açıklama / not"));
     EXPECT_EQ(form_field<QPlainTextEdit>(dialog, "Not")->maximumHeight(), 100);
-    EXPECT_TRUE(has_label(dialog,
-        "Kayıt tamamlandığında cari hesap hareketi aynı işlem içinde oluşturulur."));
+    EXPECT_TRUE(has_label(
+        dialog, "Kayıt tamamlandığında cari hesap hareketi aynı işlem içinde oluşturulur."));
     EXPECT_TRUE(has_label(dialog, "Alınan Çek"));
 }
 
 TEST_F(InstrumentDialogsTest, TheCurrencyFollowsTheChosenParty)
 {
     InstrumentDialog dialog(QStringLiteral("received_promissory_note"),
-        { samples::party("B-1", "Dolar", "both", "USD"), samples::party("G-1", "Altın", "customer", "XAU"),
+        { samples::party("B-1", "Dolar", "both", "USD"),
+            samples::party("G-1", "Altın", "customer", "XAU"),
             samples::party("M-1", "Sterlin", "customer", "GBP") });
     auto* party = form_field<QComboBox>(dialog, "Cari Hesap *");
     auto* currency = form_field<QComboBox>(dialog, "Para Birimi *");
@@ -195,7 +196,8 @@ TEST_F(InstrumentDialogsTest, DataGivesWhatWasEntered)
         form_field<QLineEdit>(dialog, "Banka *")->setText(QStringLiteral("  Ziraat  "));
         form_field<QLineEdit>(dialog, "Şube")->setText(QStringLiteral("   "));
         form_field<QLineEdit>(dialog, "Hesap No")->setText(QStringLiteral("123"));
-        form_field<QPlainTextEdit>(dialog, "Not")->setPlainText(QStringLiteral(" ilk satır\nikinci "));
+        form_field<QPlainTextEdit>(dialog, "Not")
+            ->setPlainText(QStringLiteral(" ilk satır\nikinci "));
         EXPECT_EQ(dialog.data(),
             (InstrumentFormData { .party_id = parties[2].id,
                 .instrument_type = QStringLiteral("issued_cheque"),
@@ -284,8 +286,8 @@ TEST_F(InstrumentDialogsTest, TheStatusDialog)
 
 TEST_F(InstrumentDialogsTest, TheDetailDialog)
 {
-    auto instrument = samples::summary("received_cheque", "CK-5", "returned", QDate(2026, 5, 6),
-        "1234.5", "EUR", "Ayşe Tasarım");
+    auto instrument = samples::summary(
+        "received_cheque", "CK-5", "returned", QDate(2026, 5, 6), "1234.5", "EUR", "Ayşe Tasarım");
     instrument.branch_name = QStringLiteral("Kadıköy");
     instrument.notes = QStringLiteral("ilk not\n[returned] müşteri istedi");
     InstrumentDetailDialog dialog(samples::details(instrument));
@@ -296,14 +298,14 @@ TEST_F(InstrumentDialogsTest, TheDetailDialog)
     auto* form = dialog.findChild<QFormLayout*>();
     for (int row = 0; row < form->rowCount(); ++row) {
         values.append(
-            qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget())->text()
-            + "=" + qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::FieldRole)->widget())->text());
+            qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget())->text() + "="
+            + qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::FieldRole)->widget())->text());
     }
     EXPECT_EQ(values,
         (QStringList { "Cari Hesap=C-CK-5 · Ayşe Tasarım", "Durum=İade Edildi",
             "Düzenleme Tarihi=06.04.2026", "Vade Tarihi=06.05.2026", "Tutar=€1.234,50",
-            "Banka=Örnek Bankası", "Şube=Kadıköy", "Hesap No=",
-            "Not=ilk not\n[returned] müşteri istedi" }));
+            "Banka=Örnek Bankası", "Şube=Kadıköy",
+            "Hesap No=", "Not=ilk not\n[returned] müşteri istedi" }));
     EXPECT_NE(find_button(dialog, QStringLiteral("Kapat")), nullptr);
 
     struct Case {

@@ -62,11 +62,12 @@ protected:
     // The party's statement as "description | debit | credit", oldest first, and its balance.
     QStringList statement(const QUuid& party)
     {
-        const parties::PartyDetails details = local().read([&](Session& session, const auto& actor) {
-            erp::infrastructure::repositories::SqlPartyRepository repository(session);
-            return parties::PartyService(repository, actor.company_id, actor.user_id)
-                .get_party_details(party);
-        });
+        const parties::PartyDetails details
+            = local().read([&](Session& session, const auto& actor) {
+                  erp::infrastructure::repositories::SqlPartyRepository repository(session);
+                  return parties::PartyService(repository, actor.company_id, actor.user_id)
+                      .get_party_details(party);
+              });
         QStringList rows;
         for (const parties::PartyTransactionRow& row : details.transactions) {
             rows.append(QStringLiteral("%1 | %2 | %3")
@@ -125,7 +126,8 @@ protected:
 QString detail_note(InstrumentDetailDialog& dialog)
 {
     auto* form = dialog.findChild<QFormLayout*>();
-    return qobject_cast<QLabel*>(form->itemAt(form->rowCount() - 1, QFormLayout::FieldRole)->widget())
+    return qobject_cast<QLabel*>(
+        form->itemAt(form->rowCount() - 1, QFormLayout::FieldRole)->widget())
         ->text();
 }
 
@@ -172,8 +174,8 @@ TEST_F(InstrumentLocalTest, EveryAllowedMovePostsToThePartyAsItShould)
 
         record(*instruments, c.button, party, QString::fromLatin1(c.serial));
         EXPECT_EQ(shown(),
-            QStringList {
-                "information|Çek / Senet|Çek / senet kaydı cari hareketiyle birlikte oluşturuldu." });
+            QStringList { "information|Çek / Senet|Çek / senet kaydı cari hareketiyle birlikte "
+                          "oluşturuldu." });
         EXPECT_EQ(status_of(*instruments, serial), received ? "Portföyde" : "Verildi");
         EXPECT_EQ(statement(party),
             (QStringList { QString::fromUtf8(c.registration),
@@ -187,7 +189,8 @@ TEST_F(InstrumentLocalTest, EveryAllowedMovePostsToThePartyAsItShould)
                 offered.append(next->itemText(i));
             }
             next->setCurrentIndex(next->findText(QString::fromUtf8(c.move)));
-            form_field<QPlainTextEdit>(dialog, "Not")->setPlainText(QStringLiteral(" banka bildirdi "));
+            form_field<QPlainTextEdit>(dialog, "Not")
+                ->setPlainText(QStringLiteral(" banka bildirdi "));
             press(dialog, QStringLiteral("Kaydet"));
         });
         ASSERT_TRUE(select(*instruments, serial));
@@ -233,7 +236,8 @@ TEST_F(InstrumentLocalTest, RefusalsReachTheUserAsTheyRead)
     });
     press(*instruments, QStringLiteral("+ Alınan Çek"));
     EXPECT_EQ(shown(),
-        QStringList { "warning|Çek / Senet|Bu tür ve numarada çek / senet daha önce kaydedilmiş." });
+        QStringList {
+            "warning|Çek / Senet|Bu tür ve numarada çek / senet daha önce kaydedilmiş." });
     EXPECT_EQ(again, QStringLiteral("ck-r-1"));
 
     // A party of another currency.

@@ -86,8 +86,8 @@ struct FakeInstruments {
             return details(id);
         };
         c.change_status = [this, run](const QUuid& id, const InstrumentStatusFormData& form) {
-            calls.append("change_status " + id.toString(QUuid::WithoutBraces) + " "
-                + form.new_status);
+            calls.append(
+                "change_status " + id.toString(QUuid::WithoutBraces) + " " + form.new_status);
             run(refuse_change);
             changes.emplace_back(id, form);
             for (in::InstrumentSummary& instrument : instruments) {
@@ -169,7 +169,8 @@ TEST_F(InstrumentPageTest, BeforeAndAfterTheFirstRefresh)
     EXPECT_EQ(fake.calls, QStringList { "list_instruments" });
     EXPECT_EQ(footer(*page), QStringLiteral("0 gösteriliyor · Toplam 0 kayıt"));
 
-    EXPECT_EQ(page->findChild<QLabel*>("pageTitle")->text(), QStringLiteral("Çek / Senet Yönetimi"));
+    EXPECT_EQ(
+        page->findChild<QLabel*>("pageTitle")->text(), QStringLiteral("Çek / Senet Yönetimi"));
     EXPECT_EQ(page->findChild<QLabel*>("pageSubtitle")->text(),
         QStringLiteral("Alınan ve verilen çek/senetleri, vadeleri, cari bağlantıları ve "
                        "durumlarını yönetin."));
@@ -201,7 +202,8 @@ TEST_F(InstrumentPageTest, BeforeAndAfterTheFirstRefresh)
         types.append(type(*page).itemText(i));
     }
     EXPECT_EQ(types,
-        (QStringList { "Tüm Türler", "Alınan Çek", "Verilen Çek", "Alınan Senet", "Verilen Senet" }));
+        (QStringList {
+            "Tüm Türler", "Alınan Çek", "Verilen Çek", "Alınan Senet", "Verilen Senet" }));
     QStringList statuses;
     for (int i = 0; i < status(*page).count(); ++i) {
         statuses.append(status(*page).itemText(i));
@@ -262,8 +264,8 @@ TEST_F(InstrumentPageTest, TheCellsOfEachRecord)
 {
     fake.instruments = {
         samples::summary("received_cheque", "CK-1", "portfolio", QDate(2026, 1, 5), "1234.5"),
-        samples::summary("issued_promissory_note", "SN-1", "cancelled", QDate(2027, 2, 1), "7",
-            "XAU"),
+        samples::summary(
+            "issued_promissory_note", "SN-1", "cancelled", QDate(2027, 2, 1), "7", "XAU"),
         samples::summary("exchange_bill", "X-1", "archived", QDate(2026, 3, 1), "-1"),
     };
     fake.instruments[1].party_code.reset();
@@ -275,8 +277,8 @@ TEST_F(InstrumentPageTest, TheCellsOfEachRecord)
         (QStringList { "05.01.2026", "Alınan Çek", "CK-1", "C-CK-1", "Ayşe Tasarım",
             "Örnek Bankası", "₺1.234,50", "TRY", "Portföyde" }));
     EXPECT_EQ(rows[1],
-        (QStringList { "01.02.2027", "Verilen Senet", "SN-1", "", "", "", "XAU7,00", "XAU",
-            "İptal Edildi" }));
+        (QStringList {
+            "01.02.2027", "Verilen Senet", "SN-1", "", "", "", "XAU7,00", "XAU", "İptal Edildi" }));
     EXPECT_EQ(rows[2][1], QStringLiteral("exchange_bill")) << "a code without a label";
     EXPECT_EQ(rows[2][8], QStringLiteral("archived"));
     EXPECT_EQ(rows[2][6], QStringLiteral("₺-1,00"));
@@ -289,9 +291,10 @@ TEST_F(InstrumentPageTest, SearchTypeAndStatusFilters)
 {
     fake.instruments = {
         samples::summary("received_cheque", "CK-10", "bounced", kToday, "999"),
-        samples::summary("issued_cheque", "CK-20", "bounced", kToday, "5", "TRY", "İSTANBUL Matbaa"),
-        samples::summary("received_promissory_note", "SN-30", "portfolio", kToday, "7", "TRY",
-            "Kâğıtçı Ayşe"),
+        samples::summary(
+            "issued_cheque", "CK-20", "bounced", kToday, "5", "TRY", "İSTANBUL Matbaa"),
+        samples::summary(
+            "received_promissory_note", "SN-30", "portfolio", kToday, "7", "TRY", "Kâğıtçı Ayşe"),
         samples::summary("issued_promissory_note", "SN-40", "paid", kToday),
     };
     fake.instruments[2].notes = QStringLiteral("Ocak kirası\n[returned] müşteri istedi");
@@ -344,7 +347,8 @@ TEST_F(InstrumentPageTest, TheSelectionDecidesTheButtons)
         int row;
         bool change;
     };
-    for (const Case c : { Case { 0, true }, Case { 1, true }, Case { 2, false }, Case { 3, false } }) {
+    for (const Case c :
+        { Case { 0, true }, Case { 1, true }, Case { 2, false }, Case { 3, false } }) {
         SCOPED_TRACE(c.row);
         select_row(table(*page), c.row);
         EXPECT_TRUE(enabled(*page, "Detay / İncele"));
@@ -390,8 +394,8 @@ TEST_F(InstrumentPageTest, EachNewButtonOpensItsTypeAndSavesWhatWasEntered)
         EXPECT_EQ(fake.created[0].party_id, fake.parties.back().id) << "the second eligible one";
         EXPECT_EQ(fake.created[0].currency, QStringLiteral("USD"));
         EXPECT_EQ(shown(),
-            QStringList {
-                "information|Çek / Senet|Çek / senet kaydı cari hareketiyle birlikte oluşturuldu." });
+            QStringList { "information|Çek / Senet|Çek / senet kaydı cari hareketiyle birlikte "
+                          "oluşturuldu." });
     }
     EXPECT_EQ(visible_rows(table(*page)).size(), 4U);
 }
@@ -457,14 +461,16 @@ TEST_F(InstrumentPageTest, TheDetailOfTheSelectedRecord)
     fake.instruments = { samples::summary("received_cheque", "CK-1", "portfolio", kToday),
         samples::summary("issued_promissory_note", "SN-1", "paid", kToday) };
     auto page = open();
-    answers.answer_as<InstrumentDetailDialog>([](InstrumentDetailDialog& dialog) { dialog.reject(); });
+    answers.answer_as<InstrumentDetailDialog>(
+        [](InstrumentDetailDialog& dialog) { dialog.reject(); });
     select_row(table(*page), 1);
     fake.calls.clear();
     press(*page, QStringLiteral("Detay / İncele"));
     EXPECT_EQ(fake.calls, QStringList { "get_details " + id_text(fake.instruments[1]) });
     EXPECT_EQ(answers.seen(), QStringList { "Çek / Senet Detayı - SN-1" });
 
-    answers.answer_as<InstrumentDetailDialog>([](InstrumentDetailDialog& dialog) { dialog.reject(); });
+    answers.answer_as<InstrumentDetailDialog>(
+        [](InstrumentDetailDialog& dialog) { dialog.reject(); });
     select_row(table(*page), 0);
     Q_EMIT table(*page).cellDoubleClicked(0, 3);
     EXPECT_EQ(answers.seen().back(), QStringLiteral("Çek / Senet Detayı - CK-1"));
@@ -508,7 +514,8 @@ TEST_F(InstrumentPageTest, TheStatusDialogOffersTheMovesTheDetailsAllow)
             EXPECT_EQ(next->currentIndex(), 0);
             heading = dialog.findChild<QLabel*>()->text();
             next->setCurrentIndex(next->count() - 1);
-            form_field<QPlainTextEdit>(dialog, "Not")->setPlainText(QStringLiteral("  banka bildirdi "));
+            form_field<QPlainTextEdit>(dialog, "Not")
+                ->setPlainText(QStringLiteral("  banka bildirdi "));
             press(dialog, QStringLiteral("Kaydet"));
         });
         select_row(table(*page), 0);
@@ -520,11 +527,12 @@ TEST_F(InstrumentPageTest, TheStatusDialogOffersTheMovesTheDetailsAllow)
         EXPECT_EQ(answers.seen().back(), QStringLiteral("Çek / Senet Durum Değişikliği"));
         const QString id = id_text(fake.instruments[0]);
         EXPECT_EQ(fake.calls,
-            (QStringList { "get_details " + id, "change_status " + id + " bounced",
-                "list_instruments" }));
+            (QStringList {
+                "get_details " + id, "change_status " + id + " bounced", "list_instruments" }));
         ASSERT_EQ(fake.changes.size(), 1U);
         EXPECT_EQ(fake.changes[0].second,
-            (InstrumentStatusFormData { QStringLiteral("bounced"), QStringLiteral("banka bildirdi") }));
+            (InstrumentStatusFormData {
+                QStringLiteral("bounced"), QStringLiteral("banka bildirdi") }));
         EXPECT_EQ(shown(), QStringList { "information|Çek / Senet|Durum başarıyla güncellendi." });
         EXPECT_EQ(visible_rows(table(*page))[0][8], QStringLiteral("Karşılıksız / Protestolu"));
         EXPECT_EQ(cards(*page)[1], QStringLiteral("0")) << "no longer open";
@@ -544,7 +552,8 @@ TEST_F(InstrumentPageTest, TheOfferComesFromTheDetailsNotFromTheRow)
         QStringList { "information|Çek / Senet|Bu kayıt için başka durum işlemi bulunmuyor." });
     EXPECT_TRUE(answers.seen().isEmpty());
 
-    fake.allowed = std::vector<QString> { QStringLiteral("endorsed"), QStringLiteral("written_off") };
+    fake.allowed
+        = std::vector<QString> { QStringLiteral("endorsed"), QStringLiteral("written_off") };
     QStringList offered;
     answers.answer_as<InstrumentStatusDialog>([&](InstrumentStatusDialog& dialog) {
         auto* next = form_field<QComboBox>(dialog, "Yeni Durum *");
@@ -570,7 +579,8 @@ TEST_F(InstrumentPageTest, ARefusedMoveShowsWhyAndKeepsTheNote)
     };
     answers.answer_as<InstrumentStatusDialog>([](InstrumentStatusDialog& dialog) {
         form_field<QComboBox>(dialog, "Yeni Durum *")->setCurrentIndex(1);
-        form_field<QPlainTextEdit>(dialog, "Not")->setPlainText(QStringLiteral("tedarikçi iade etti"));
+        form_field<QPlainTextEdit>(dialog, "Not")
+            ->setPlainText(QStringLiteral("tedarikçi iade etti"));
         press(dialog, QStringLiteral("Kaydet"));
     });
     QStringList again;

@@ -34,20 +34,24 @@ std::vector<in::InstrumentSummary> instruments()
 {
     const char* types[] = { "received_cheque", "issued_cheque", "received_promissory_note",
         "issued_promissory_note" };
-    const char* received[] = { "portfolio", "portfolio", "collected", "endorsed", "returned",
-        "bounced" };
+    const char* received[]
+        = { "portfolio", "portfolio", "collected", "endorsed", "returned", "bounced" };
     const char* issued[] = { "issued", "issued", "paid", "cancelled", "bounced" };
     const char* currencies[] = { "TRY", "TRY", "TRY", "USD", "EUR", "GBP" };
-    const char* banks[] = { "Türkiye Cumhuriyeti Ziraat Bankası", "Yapı ve Kredi Bankası",
-        "Akbank", "Türkiye Vakıflar Bankası T.A.O." };
+    const char* banks[] = { "Türkiye Cumhuriyeti Ziraat Bankası", "Yapı ve Kredi Bankası", "Akbank",
+        "Türkiye Vakıflar Bankası T.A.O." };
     std::vector<in::InstrumentSummary> list;
     for (int i = 0; i < 300; ++i) {
         const char* type = types[i % 4];
         const bool in_hand = i % 4 % 2 == 0;
         auto instrument = samples::summary(type,
-            QStringLiteral("%1-%2").arg(i % 2 ? "SN" : "CK").arg(100000 + i * 7).toUtf8().constData(),
-            in_hand ? received[i % 6] : issued[i % 5], QDate(2026, 12, 20).addDays(i - 40),
-            "0", currencies[i % 6], kParties[i % 5]);
+            QStringLiteral("%1-%2")
+                .arg(i % 2 ? "SN" : "CK")
+                .arg(100000 + i * 7)
+                .toUtf8()
+                .constData(),
+            in_hand ? received[i % 6] : issued[i % 5], QDate(2026, 12, 20).addDays(i - 40), "0",
+            currencies[i % 6], kParties[i % 5]);
         instrument.amount = erp::testing::dec("1250.75") * erp::core::Decimal(1 + (i * 37) % 900);
         if (instrument.bank_name) {
             instrument.bank_name = QString::fromUtf8(banks[i % 4]);
@@ -115,24 +119,27 @@ TEST(InstrumentScreenshotsTest, DialogsInEachDesign)
     for (const auto& [design, record] : THEMES) {
         themes.set_theme(design);
         InstrumentDialog cheque(QStringLiteral("received_cheque"),
-            { samples::party("M-0001", kParties[0]), samples::party("M-0002", kParties[1], "both", "USD") });
+            { samples::party("M-0001", kParties[0]),
+                samples::party("M-0002", kParties[1], "both", "USD") });
         cheque.findChildren<QLineEdit*>()[0]->setText(QStringLiteral("CK-2026-000123456"));
-        cheque.findChildren<QLineEdit*>()[1]->setText(QStringLiteral("Türkiye Cumhuriyeti Ziraat Bankası"));
-        cheque.findChildren<QLineEdit*>()[2]->setText(QStringLiteral("Kadıköy Bahariye Caddesi Şubesi"));
-        cheque.findChild<QPlainTextEdit*>()->setPlainText(
-            QStringLiteral("Ocak ayı ajans hizmet bedeli karşılığı alınan çek; vadesinde tahsile verilecek."));
+        cheque.findChildren<QLineEdit*>()[1]->setText(
+            QStringLiteral("Türkiye Cumhuriyeti Ziraat Bankası"));
+        cheque.findChildren<QLineEdit*>()[2]->setText(
+            QStringLiteral("Kadıköy Bahariye Caddesi Şubesi"));
+        cheque.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral(
+            "Ocak ayı ajans hizmet bedeli karşılığı alınan çek; vadesinde tahsile verilecek."));
         cheque.show();
         erp::testing::settle();
         erp::testing::save_screenshot(cheque, QStringLiteral("instrument-dialog-") + design);
 
-        InstrumentDialog none(QStringLiteral("issued_promissory_note"),
-            { samples::party("M-0001", kParties[0]) });
+        InstrumentDialog none(
+            QStringLiteral("issued_promissory_note"), { samples::party("M-0001", kParties[0]) });
         none.show();
         erp::testing::settle();
         erp::testing::save_screenshot(none, QStringLiteral("instrument-dialog-none-") + design);
 
-        InstrumentStatusDialog status(QStringLiteral("CK-2026-000123456"),
-            in::allowed_statuses(QStringLiteral("portfolio")));
+        InstrumentStatusDialog status(
+            QStringLiteral("CK-2026-000123456"), in::allowed_statuses(QStringLiteral("portfolio")));
         status.show();
         erp::testing::settle();
         erp::testing::save_screenshot(status, QStringLiteral("instrument-status-") + design);

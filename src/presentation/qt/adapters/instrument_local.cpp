@@ -24,15 +24,16 @@ InstrumentPageCallables instrument_local_callables(const LocalAdapter& local)
     return {
         .list_instruments
         = [instruments] { return instruments.read(&InstrumentService::list_instruments); },
-        .list_parties = [instruments] { return instruments.read(&InstrumentService::list_parties); },
+        .list_parties
+        = [instruments] { return instruments.read(&InstrumentService::list_parties); },
         .create_instrument =
             [instruments](const InstrumentFormData& form) {
-                return instruments.create(kSerialTaken, &InstrumentService::create, to_command(form));
+                return instruments.create(
+                    kSerialTaken, &InstrumentService::create, to_command(form));
             },
-        .get_details =
-            [instruments](const QUuid& id) {
-                return instruments.read(&InstrumentService::get_details, id);
-            },
+        .get_details
+        = [instruments](
+              const QUuid& id) { return instruments.read(&InstrumentService::get_details, id); },
         .change_status =
             [instruments](const QUuid& id, const InstrumentStatusFormData& form) {
                 return instruments.write(&InstrumentService::change_status, to_command(id, form));

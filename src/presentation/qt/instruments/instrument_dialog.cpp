@@ -56,8 +56,8 @@ QLineEdit* text_box(const QString& placeholder, int max_chars, QWidget* parent)
 
 } // namespace
 
-InstrumentDialog::InstrumentDialog(
-    const QString& instrument_type, const std::vector<InstrumentPartyOption>& parties, QWidget* parent)
+InstrumentDialog::InstrumentDialog(const QString& instrument_type,
+    const std::vector<InstrumentPartyOption>& parties, QWidget* parent)
     : QDialog(parent)
     , instrument_type_(instrument_type)
 {
@@ -82,7 +82,8 @@ InstrumentDialog::InstrumentDialog(
     for (const InstrumentPartyOption& party : parties_) {
         party_->addItem(party.display_name(), party.id);
     }
-    serial_no_ = text_box(QStringLiteral("Çek / senet seri veya belge numarası"), kSerialChars, this);
+    serial_no_
+        = text_box(QStringLiteral("Çek / senet seri veya belge numarası"), kSerialChars, this);
     const QDate today = screen_now().date();
     issue_date_ = date_box(today, this);
     due_date_ = date_box(today.addDays(30), this);

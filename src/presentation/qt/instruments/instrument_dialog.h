@@ -25,8 +25,8 @@ class InstrumentDialog : public QDialog {
 public:
     using InstrumentPartyOption = application::instruments::InstrumentPartyOption;
 
-    InstrumentDialog(const QString& instrument_type, const std::vector<InstrumentPartyOption>& parties,
-        QWidget* parent = nullptr);
+    InstrumentDialog(const QString& instrument_type,
+        const std::vector<InstrumentPartyOption>& parties, QWidget* parent = nullptr);
 
     // The entered record; a ValidationError "Cari hesap seçilmedi." without a chosen party.
     InstrumentFormData data() const;

@@ -40,13 +40,14 @@ std::vector<Column<InstrumentSummary>> columns()
     return {
         { QStringLiteral("Vade"),
             [](const I& i) { return i.due_date.toString(QStringLiteral("dd.MM.yyyy")); } },
-        { QStringLiteral("Tür"), [](const I& i) { return instrument_type_label(i.instrument_type); } },
+        { QStringLiteral("Tür"),
+            [](const I& i) { return instrument_type_label(i.instrument_type); } },
         { QStringLiteral("Belge No"), [](const I& i) { return i.serial_no; }, false, true },
         { QStringLiteral("Cari Kodu"), optional(&I::party_code), false, true },
         { QStringLiteral("Cari Ünvanı"), optional(&I::party_name), false, true },
         { QStringLiteral("Banka"), optional(&I::bank_name), false, true },
-        { QStringLiteral("Tutar"), [](const I& i) { return instrument_money(i.amount, i.currency); },
-            true },
+        { QStringLiteral("Tutar"),
+            [](const I& i) { return instrument_money(i.amount, i.currency); }, true },
         { QStringLiteral("Para Birimi"), [](const I& i) { return i.currency; } },
         { QStringLiteral("Durum"), [](const I& i) { return instrument_status_label(i.status); } },
     };
