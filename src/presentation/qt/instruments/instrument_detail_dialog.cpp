@@ -4,6 +4,7 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QWidget>
 
 namespace erp::presentation {
@@ -51,6 +52,7 @@ InstrumentDetailDialog::InstrumentDetailDialog(
     auto* values = new QWidget(this);
     auto* form = new QFormLayout(values);
     form->setContentsMargins(0, 0, 0, 0);
+    form->setFormAlignment(Qt::AlignLeft | Qt::AlignTop);
     const std::pair<QString, QString> rows[] = {
         { QStringLiteral("Cari Hesap"), party_text(instrument) },
         { QStringLiteral("Durum"), instrument_status_label(instrument.status) },
@@ -69,9 +71,10 @@ InstrumentDetailDialog::InstrumentDetailDialog(
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         form->addRow(caption, value);
     }
-    add_widget(values);
-    // As high as its values need: a short record leaves no empty band above "Kapat".
-    resize(680, sizeHint().height());
+    add_widget(values, 1);
+    // About as high as its values need; what is left stays under them, above "Kapat".
+    resize(680,
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(680) : sizeHint().height());
 }
 
 } // namespace erp::presentation
