@@ -25,6 +25,7 @@
 #include "presentation/qt/dashboard/dashboard_page.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/employees/employee_page.h"
+#include "presentation/qt/instruments/instrument_page.h"
 #include "presentation/qt/invoices/invoice_page.h"
 #include "presentation/qt/jobs/job_page.h"
 #include "presentation/qt/jobs/process_page.h"
@@ -308,7 +309,7 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     f.party_page_factory = empty(kParties);
     f.cash_page_factory = page_over<CashPage>(callables.cash, kFinance);
     f.bank_page_factory = page_over<BankPage>(callables.bank, kFinance);
-    f.instrument_page_factory = empty(kInstruments);
+    f.instrument_page_factory = page_over<InstrumentPage>(callables.instruments, kInstruments);
     f.income_expense_page_factory = empty(kIncomeExpense);
     f.payments_page_factory = empty(kPayments);
     f.stock_page_factory = page_over<StockPage>(callables.stock, kStock, callables.stock_defaults);

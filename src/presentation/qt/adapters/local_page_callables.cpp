@@ -6,6 +6,7 @@
 #include "presentation/qt/adapters/cash_local.h"
 #include "presentation/qt/adapters/dashboard_local.h"
 #include "presentation/qt/adapters/employee_local.h"
+#include "presentation/qt/adapters/instrument_local.h"
 #include "presentation/qt/adapters/invoice_local.h"
 #include "presentation/qt/adapters/job_local.h"
 #include "presentation/qt/adapters/order_local.h"
@@ -32,7 +33,8 @@ PageCallables local_page_callables(const LocalAdapter& local,
         .stock_defaults = stock_local_defaults(local),
         .purchase = order_local_callables(local, QStringLiteral("purchase")),
         .sales = sales_local_callables(local),
-        .employees = employee_local_callables(local) };
+        .employees = employee_local_callables(local),
+        .instruments = instrument_local_callables(local) };
 }
 
 } // namespace erp::presentation::adapters

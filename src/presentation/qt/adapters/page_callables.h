@@ -5,6 +5,7 @@
 #include "presentation/qt/cash/cash_callables.h"
 #include "presentation/qt/dashboard/dashboard_callables.h"
 #include "presentation/qt/employees/employee_callables.h"
+#include "presentation/qt/instruments/instrument_callables.h"
 #include "presentation/qt/invoices/invoice_callables.h"
 #include "presentation/qt/jobs/job_callables.h"
 #include "presentation/qt/orders/order_callables.h"
@@ -41,6 +42,7 @@ struct PageCallables {
     std::optional<OrderPageCallables> purchase {};
     std::optional<SalesPageCallables> sales {}; // local mode only
     std::optional<EmployeePageCallables> employees {};
+    std::optional<InstrumentPageCallables> instruments {}; // local mode only
     UserRights rights {};
 };
 
