@@ -33,6 +33,9 @@ struct HttpRequest {
 
     static constexpr std::int64_t kDefaultMaxAnswerBytes = 32 * 1024 * 1024;
     static constexpr double kWholeExchangeTimeouts = 4.0;
+    // Follows up to five redirects, each only to an https address; otherwise a redirect is
+    // the answer.
+    bool follow_redirects = false;
 };
 
 struct HttpResponse {
