@@ -75,7 +75,8 @@ PartyTransactionFormData movement(const char* type, const char* amount,
     std::optional<QUuid> cash = {}, std::optional<QUuid> bank = {})
 {
     return { .transaction_type = QString::fromLatin1(type),
-        .transaction_date = QDateTime(QDate(2026, 3, 2), QTime(14, 35), Qt::OffsetFromUTC, 3 * 3600),
+        .transaction_date
+        = QDateTime(QDate(2026, 3, 2), QTime(14, 35), Qt::OffsetFromUTC, 3 * 3600),
         .amount = dec(amount),
         .currency = QStringLiteral("TRY"),
         .cash_account_id = cash,
@@ -87,7 +88,8 @@ PartyTransactionFormData movement(const char* type, const char* amount,
 TEST_F(PartyLocalTest, AMovementTakesItsSettlementRoute)
 {
     const PartyPageCallables parties = adapters::party_local_callables(local());
-    const auto box = erp::testing::new_cash_box(*fixture_->database, fixture_->company, user_, "1000");
+    const auto box
+        = erp::testing::new_cash_box(*fixture_->database, fixture_->company, user_, "1000");
     const auto account
         = erp::testing::new_bank_account(*fixture_->database, fixture_->company, user_, "1000");
     const QUuid party
@@ -104,15 +106,17 @@ TEST_F(PartyLocalTest, AMovementTakesItsSettlementRoute)
     const Case cases[] = {
         { "debit ignores the box", movement("debit", "300", box.id), {}, "300.00", "1000.00",
             "1000.00" },
-        { "collection with both goes through the box", movement("collection", "100", box.id, account.id),
-            {}, "200.00", "1100.00", "1000.00" },
-        { "collection through the bank", movement("collection", "50", {}, account.id), {},
-            "150.00", "1100.00", "1050.00" },
+        { "collection with both goes through the box",
+            movement("collection", "100", box.id, account.id), {}, "200.00", "1100.00", "1000.00" },
+        { "collection through the bank", movement("collection", "50", {}, account.id), {}, "150.00",
+            "1100.00", "1050.00" },
         { "payment with neither is refused", movement("payment", "10"),
-            QStringLiteral("Tahsilat veya ödeme işlemi için kasa veya banka hesabı seçimi zorunludur."),
+            QStringLiteral(
+                "Tahsilat veya ödeme işlemi için kasa veya banka hesabı seçimi zorunludur."),
             "150.00", "1100.00", "1050.00" },
         { "a settlement in other case is routed too", movement(" Payment ", "10"),
-            QStringLiteral("Tahsilat veya ödeme işlemi için kasa veya banka hesabı seçimi zorunludur."),
+            QStringLiteral(
+                "Tahsilat veya ödeme işlemi için kasa veya banka hesabı seçimi zorunludur."),
             "150.00", "1100.00", "1050.00" },
         { "payment out of the box", movement("payment", "40", box.id), {}, "190.00", "1060.00",
             "1050.00" },
@@ -140,7 +144,8 @@ TEST_F(PartyLocalTest, AMovementTakesItsSettlementRoute)
 TEST_F(PartyLocalTest, AReadOnlyUserWritesNothing)
 {
     const PartyPageCallables parties = adapters::party_local_callables(local());
-    const auto box = erp::testing::new_cash_box(*fixture_->database, fixture_->company, user_, "500");
+    const auto box
+        = erp::testing::new_cash_box(*fixture_->database, fixture_->company, user_, "500");
     const QUuid party
         = erp::testing::new_party_card(*fixture_->database, fixture_->company, user_).id;
     read_only_ = true;
@@ -150,8 +155,13 @@ TEST_F(PartyLocalTest, AReadOnlyUserWritesNothing)
         [&] { parties.set_party_active(party, false); },
         [&] { parties.add_party_contact(party, { .name = "Ayşe", .phone = "0555" }); },
         [&] { parties.delete_party(party); },
-        [&] { parties.create_party({ .code = "RO-1", .party_type = "customer", .name = "Yeni",
-                  .risk_limit = dec("0"), .default_currency = "TRY" }); },
+        [&] {
+            parties.create_party({ .code = "RO-1",
+                .party_type = "customer",
+                .name = "Yeni",
+                .risk_limit = dec("0"),
+                .default_currency = "TRY" });
+        },
     };
     for (const auto& write : writes) {
         EXPECT_THROW(write(), erp::core::AuthorizationError);

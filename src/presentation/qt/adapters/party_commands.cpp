@@ -55,7 +55,8 @@ CreatePartyContactCommand to_command(const QUuid& party_id, const PartyContactFo
         .is_primary = form.is_primary };
 }
 
-CreatePartyTransactionCommand to_command(const QUuid& party_id, const PartyTransactionFormData& form)
+CreatePartyTransactionCommand to_command(
+    const QUuid& party_id, const PartyTransactionFormData& form)
 {
     return { .party_id = party_id,
         .transaction_type = form.transaction_type,

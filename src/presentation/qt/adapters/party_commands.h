@@ -12,7 +12,8 @@
 namespace erp::presentation::adapters {
 
 application::parties::CreatePartyCommand to_command(const PartyFormData& form);
-application::parties::UpdatePartyCommand to_command(const QUuid& party_id, const PartyFormData& form);
+application::parties::UpdatePartyCommand to_command(
+    const QUuid& party_id, const PartyFormData& form);
 application::parties::CreatePartyContactCommand to_command(
     const QUuid& party_id, const PartyContactFormData& form);
 application::parties::CreatePartyTransactionCommand to_command(

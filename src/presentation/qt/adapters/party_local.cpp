@@ -32,8 +32,8 @@ const QString kCardTaken
     = QStringLiteral("Bu cari kodu, vergi numarası veya IBAN daha önce kullanılmış.");
 const QString kCardTakenElsewhere
     = QStringLiteral("Bu cari kodu, vergi numarası veya IBAN başka bir kartta kullanılıyor.");
-const QString kAccountRequired = QStringLiteral(
-    "Tahsilat veya ödeme işlemi için kasa veya banka hesabı seçimi zorunludur.");
+const QString kAccountRequired
+    = QStringLiteral("Tahsilat veya ödeme işlemi için kasa veya banka hesabı seçimi zorunludur.");
 
 // A collection or payment goes through a cash box when one is named (also when a bank account
 // is named too), else through the bank account; the other movements are the party's alone and
@@ -45,7 +45,8 @@ PartySummary post_movement(Session& session, const Actor& actor,
     SqlPartyRepository parties(session);
     const QString type = application::common::lower_code(command.transaction_type);
     if (type != QLatin1String(kCollectionMovement) && type != QLatin1String(kPaymentMovement)) {
-        return PartyService(parties, actor.company_id, actor.user_id).add_party_transaction(command);
+        return PartyService(parties, actor.company_id, actor.user_id)
+            .add_party_transaction(command);
     }
     if (form.cash_account_id) {
         SqlCashRepository cash(session);
@@ -74,22 +75,20 @@ PartyPageCallables party_local_callables(const LocalAdapter& local)
             [party](const PartyFormData& form) {
                 return party.create(kCardTaken, &PartyService::create_party, to_command(form));
             },
-        .get_party_details =
-            [party](const QUuid& id) {
-                return party.read(&PartyService::get_party_details, id, true);
-            },
+        .get_party_details
+        = [party](
+              const QUuid& id) { return party.read(&PartyService::get_party_details, id, true); },
         .update_party =
             [party](const QUuid& id, const PartyFormData& form) {
                 return party.create(
                     kCardTakenElsewhere, &PartyService::update_party, to_command(id, form));
             },
-        .set_party_active =
-            [party](const QUuid& id, bool active) {
-                return party.write(&PartyService::set_party_active, id, active);
-            },
+        .set_party_active
+        = [party](const QUuid& id,
+              bool active) { return party.write(&PartyService::set_party_active, id, active); },
         .delete_party = [party](const QUuid& id) { party.write(&PartyService::delete_party, id); },
-        .restore_party =
-            [party](const QUuid& id) { return party.write(&PartyService::restore_party, id); },
+        .restore_party
+        = [party](const QUuid& id) { return party.write(&PartyService::restore_party, id); },
         .add_party_contact =
             [party](const QUuid& id, const PartyContactFormData& form) {
                 return party.write(&PartyService::add_contact, to_command(id, form));
