@@ -48,4 +48,20 @@ struct PartyPageCallables {
     std::function<JobDetails(const RecordJobSettlementCommand&)> record_job_settlement {};
 };
 
+// What the account card calls: its contact actions, the re-read after a job collection, and
+// the jobs tab's five; each may be missing (no jobs tab without all five of the last).
+struct PartyDetailCallables {
+    using PartyDetails = application::parties::PartyDetails;
+
+    std::function<PartyDetails(const QUuid&, const PartyContactFormData&)> add_contact {};
+    std::function<PartyDetails(const QUuid&, const QUuid&)> delete_contact {};
+    std::function<PartyDetails(const QUuid&)> get_party_details {};
+    std::function<std::vector<PartyPageCallables::JobSummary>()> list_jobs {};
+    std::function<PartyPageCallables::JobDetails(const QUuid&)> get_job {};
+    std::function<PartyPageCallables::JobDetails(const PartyPageCallables::RecordJobSettlementCommand&)>
+        record_settlement {};
+    std::function<std::vector<PartyPageCallables::CashAccountSummary>()> list_cash_accounts {};
+    std::function<std::vector<PartyPageCallables::BankAccountSummary>()> list_bank_accounts {};
+};
+
 } // namespace erp::presentation
