@@ -58,7 +58,8 @@ struct PartyDetailCallables {
     std::function<PartyDetails(const QUuid&)> get_party_details {};
     std::function<std::vector<PartyPageCallables::JobSummary>()> list_jobs {};
     std::function<PartyPageCallables::JobDetails(const QUuid&)> get_job {};
-    std::function<PartyPageCallables::JobDetails(const PartyPageCallables::RecordJobSettlementCommand&)>
+    std::function<PartyPageCallables::JobDetails(
+        const PartyPageCallables::RecordJobSettlementCommand&)>
         record_settlement {};
     std::function<std::vector<PartyPageCallables::CashAccountSummary>()> list_cash_accounts {};
     std::function<std::vector<PartyPageCallables::BankAccountSummary>()> list_bank_accounts {};

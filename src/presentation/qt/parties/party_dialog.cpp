@@ -191,7 +191,7 @@ PartyDialog::PartyDialog(QWidget* parent, const PartyDialogOptions& options)
     : QDialog(parent)
 {
     setWindowTitle(options.initial_data ? QStringLiteral("Cari Kartını Düzenle")
-                                         : QStringLiteral("Yeni Cari Kartı"));
+                                        : QStringLiteral("Yeni Cari Kartı"));
     resize(760, 720);
     setMinimumSize(680, 620);
 

@@ -104,8 +104,8 @@ QDateEdit* day_edit(const QDate& day)
 
 } // namespace
 
-PartyTransactionDialog::PartyTransactionDialog(const QString& party_code,
-    const QString& party_name, const QString& transaction_type, const QString& currency,
+PartyTransactionDialog::PartyTransactionDialog(const QString& party_code, const QString& party_name,
+    const QString& transaction_type, const QString& currency,
     const std::vector<CashAccountSummary>& cash_accounts,
     const std::vector<BankAccountSummary>& bank_accounts, QWidget* parent)
     : QDialog(parent)
@@ -123,8 +123,7 @@ PartyTransactionDialog::PartyTransactionDialog(const QString& party_code,
     layout->addWidget(text_label(texts.title, 18, 700));
     layout->addWidget(muted_label(party_code + QStringLiteral(" — ") + party_name, 10));
     QLabel* help = text_label(texts.help, 9, 400, true);
-    help->setStyleSheet(
-        help->styleSheet()
+    help->setStyleSheet(help->styleSheet()
         + QStringLiteral(" padding: 10px; background-color: rgba(80, 120, 180, 20);"));
     layout->addWidget(help);
 
@@ -266,8 +265,8 @@ void PartyTransactionDialog::save()
         .amount = spin_decimal(*amount_),
         .document_no = optional_text(document_no_->text()),
         .description = optional_text(description_->text()),
-        .due_date = use_due_date_->isChecked() ? std::optional<QDate>(due_date_->date())
-                                               : std::nullopt,
+        .due_date
+        = use_due_date_->isChecked() ? std::optional<QDate>(due_date_->date()) : std::nullopt,
         .currency = currency(),
         .cash_account_id = cash_account,
         .bank_account_id = bank_account };
