@@ -20,6 +20,8 @@
 #include "presentation/qt/background_notifications.h"
 #include "presentation/qt/bank/bank_page.h"
 #include "presentation/qt/cash/cash_page.h"
+#include "presentation/qt/catalog_quotes/quote_page.h"
+#include "presentation/qt/catalog_quotes/service_catalog_page.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/login_window.h"
 #include "presentation/qt/module_titles.h"
@@ -291,8 +293,9 @@ PageFactories page_factories(const adapters::PageCallables& callables)
             settings, infrastructure::DatabaseBackupManager(QDir::currentPath()));
     })
                                                  : empty(kSettings);
-    f.service_catalog_page_factory = empty(kServiceCatalog);
-    f.quote_page_factory = empty(kQuotes);
+    f.service_catalog_page_factory
+        = page_over<ServiceCatalogPage>(callables.service_catalog, kServiceCatalog);
+    f.quote_page_factory = page_over<QuotePage>(callables.quotes, kQuotes);
     f.job_page_factory = empty(kJobs);
     f.process_page_factory = empty(kProcesses);
     return f;

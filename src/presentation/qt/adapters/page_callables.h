@@ -2,6 +2,7 @@
 
 #include "presentation/qt/bank/bank_callables.h"
 #include "presentation/qt/cash/cash_callables.h"
+#include "presentation/qt/catalog_quotes/catalog_quote_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 
 #include <optional>
@@ -17,6 +18,8 @@ struct PageCallables {
     std::optional<CashPageCallables> cash {};
     std::optional<BankPageCallables> bank {};
     std::optional<SettingsPageCallables> settings {};
+    std::optional<ServiceCatalogPageCallables> service_catalog {};
+    std::optional<QuotePageCallables> quotes {};
 };
 
 } // namespace erp::presentation::adapters

@@ -17,6 +17,10 @@ namespace erp::presentation {
 
 namespace {
 
+// Where a read-only cell keeps its value.
+constexpr int kTextRole = Qt::UserRole + 10;
+constexpr int kNumberRole = Qt::UserRole + 11;
+
 double to_double(const core::Decimal& value)
 {
     return value.to_double();
@@ -32,15 +36,21 @@ LineEditor::LineEditor(std::vector<Column> columns, int stretch_column, Totals t
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(normal_button(
-        add_text, [this] { add_line(); }, this));
-    remove_ = normal_button(
-        remove_text, [this] { remove_selected(); }, this);
-    remove_->setEnabled(false);
-    buttons->addWidget(remove_);
-    buttons->addStretch(1);
-    layout->addLayout(buttons);
+    if (!add_text.isEmpty() || !remove_text.isEmpty()) {
+        auto* buttons = new QHBoxLayout;
+        if (!add_text.isEmpty()) {
+            buttons->addWidget(normal_button(
+                add_text, [this] { add_line(); }, this));
+        }
+        if (!remove_text.isEmpty()) {
+            remove_ = normal_button(
+                remove_text, [this] { remove_selected(); }, this);
+            remove_->setEnabled(false);
+            buttons->addWidget(remove_);
+        }
+        buttons->addStretch(1);
+        layout->addLayout(buttons);
+    }
 
     QStringList headers;
     for (const Column& column : columns_) {
@@ -55,6 +65,9 @@ LineEditor::LineEditor(std::vector<Column> columns, int stretch_column, Totals t
     table_->verticalHeader()->setVisible(false);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table_->horizontalHeader()->setSectionResizeMode(stretch_column, QHeaderView::Stretch);
+    for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
+        table_->setColumnHidden(c, columns_[static_cast<std::size_t>(c)].hidden);
+    }
     connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { update_buttons(); });
     layout->addWidget(table_, 1);
 
@@ -117,6 +130,32 @@ int LineEditor::add_line(const Line& values)
         case Kind::Computed:
             table_->setItem(row, c, amount_item(QString()));
             break;
+        case Kind::Shown: {
+            QTableWidgetItem* item = text_item(value.text);
+            item->setData(kTextRole, value.text);
+            item->setData(kNumberRole, value.number.to_string());
+            table_->setItem(row, c, item);
+            break;
+        }
+        case Kind::Actions: {
+            auto* cell = new QWidget;
+            auto* buttons = new QHBoxLayout(cell);
+            buttons->setContentsMargins(2, 2, 2, 2);
+            buttons->setSpacing(4);
+            for (const auto& [text, run] : column.actions) {
+                // The row is looked up at the click, since removals move the lines up.
+                auto* button = new QPushButton(text, cell);
+                connect(button, &QPushButton::clicked, this, [this, cell, run = run] {
+                    const int at = table_->indexAt(cell->pos()).row();
+                    if (at >= 0 && run) {
+                        run(at);
+                    }
+                });
+                buttons->addWidget(button);
+            }
+            table_->setCellWidget(row, c, cell);
+            break;
+        }
         }
     }
     table_->selectRow(row);
@@ -166,7 +205,14 @@ LineEditor::Line LineEditor::line_at(int row) const
         case Kind::Number:
             value.number = spin_decimal(*static_cast<QDoubleSpinBox*>(cell));
             break;
+        case Kind::Shown:
+            if (const QTableWidgetItem* item = table_->item(row, c)) {
+                value.text = item->data(kTextRole).toString();
+                value.number = core::Decimal::parse(item->data(kNumberRole).toString());
+            }
+            break;
         case Kind::Computed:
+        case Kind::Actions:
             break;
         }
         line.push_back(value);
@@ -184,6 +230,31 @@ std::vector<LineEditor::Line> LineEditor::lines() const
     return all;
 }
 
+void LineEditor::set_line(int row, const Line& values)
+{
+    if (row < 0 || row >= table_->rowCount()) {
+        return;
+    }
+    std::vector<Line> all = lines();
+    all[static_cast<std::size_t>(row)] = values;
+    set_lines(all);
+}
+
+void LineEditor::remove_line(int row)
+{
+    if (row < 0 || row >= table_->rowCount()) {
+        return;
+    }
+    table_->removeRow(row);
+    recompute();
+    update_buttons();
+}
+
+void LineEditor::redraw()
+{
+    recompute();
+}
+
 int LineEditor::line_count() const
 {
     return table_->rowCount();
@@ -195,7 +266,9 @@ void LineEditor::recompute()
     for (int row = 0; row < static_cast<int>(all.size()); ++row) {
         for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
             const Column& column = columns_[static_cast<std::size_t>(c)];
-            if (column.kind == Kind::Computed && column.computed) {
+            const bool shows_computed
+                = column.kind == Kind::Computed || column.kind == Kind::Shown;
+            if (shows_computed && column.computed) {
                 table_->item(row, c)->setText(column.computed(all[static_cast<std::size_t>(row)]));
             }
         }
@@ -206,6 +279,9 @@ void LineEditor::recompute()
 
 void LineEditor::update_buttons()
 {
+    if (!remove_) {
+        return;
+    }
     remove_->setEnabled(!table_->selectedRanges().isEmpty());
 }
 

@@ -27,6 +27,8 @@ public:
         Choice, // a drop-down of `choices`; the value is the chosen item's data
         Number, // a spin box with `decimals` places, Turkish digits
         Computed, // read-only: `computed(line)`, right-aligned
+        Shown, // read-only: keeps its value; shows `computed(line)`, else the value's text
+        Actions, // the `actions` buttons, each called with the line's current row
     };
     // One cell of a line: a text (Text, Choice) or a number (Number).
     struct Value {
@@ -45,6 +47,8 @@ public:
         std::vector<std::pair<QString, QString>> choices {};
         std::function<QString(const Line&)> computed {};
         int max_length = 0; // Text: at most this many characters (0: no limit)
+        bool hidden = false; // a value the line carries but the table does not show
+        std::vector<std::pair<QString, std::function<void(int row)>>> actions {};
     };
     // The totals under the table for all lines, as the engine computes them.
     using Totals = std::function<QString(const std::vector<Line>&)>;
@@ -52,12 +56,19 @@ public:
     LineEditor(std::vector<Column> columns, int stretch_column, Totals totals,
         const QString& add_text, const QString& remove_text, QWidget* parent = nullptr);
 
+    // An empty `add_text` or `remove_text` leaves that button out: a screen whose lines are
+    // made in a form of its own adds them with add_line / set_line.
     // Adds a line with the columns' start values (or `values`), selects it and returns its row.
     int add_line();
     int add_line(const Line& values);
     // Removes the selected line; nothing without one.
     void remove_selected();
     void set_lines(const std::vector<Line>& lines);
+    // Puts `values` in place of the line in `row`, or removes that line.
+    void set_line(int row, const Line& values);
+    void remove_line(int row);
+    // Computes every cell and the totals again (after a change the lines do not carry).
+    void redraw();
     std::vector<Line> lines() const;
     int line_count() const;
 
