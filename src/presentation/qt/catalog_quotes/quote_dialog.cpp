@@ -301,60 +301,46 @@ void QuoteDialog::build()
             return p ? money((*p).*field, currency()) : QStringLiteral("-");
         };
     };
-    const auto shown = [](QString header, std::function<QString(const LineEditor::Line&)> text) {
-        return LineEditor::Column {
-            .header = std::move(header), .kind = LineEditor::Kind::Shown, .computed = std::move(text)
-        };
+    using Cell = std::function<QString(const LineEditor::Line&)>;
+    std::vector<LineEditor::Column> columns;
+    const auto add = [&columns](const char* header, LineEditor::Kind kind, Cell text) {
+        LineEditor::Column column;
+        column.header = QString::fromUtf8(header);
+        column.kind = kind;
+        column.computed = std::move(text);
+        columns.push_back(std::move(column));
     };
-    const auto hidden = [] {
-        return LineEditor::Column { .kind = LineEditor::Kind::Shown, .hidden = true };
-    };
-    std::vector<LineEditor::Column> columns {
-        shown(QStringLiteral("Kod"),
-            [](const LineEditor::Line& l) {
-                return l[kCode].text.isEmpty() ? QStringLiteral("ÖZEL") : l[kCode].text;
-            }),
-        shown(QStringLiteral("Hizmet"),
-            [](const LineEditor::Line& l) { return l[kDescription].text; }),
-        shown(QStringLiteral("Not / Kapsam"),
-            [](const LineEditor::Line& l) {
-                return l[kDetail].text.isEmpty() ? QStringLiteral("—") : l[kDetail].text;
-            }),
-        shown(QStringLiteral("Miktar"),
-            [](const LineEditor::Line& l) { return quantity(l[kQuantity].number); }),
-        shown(QStringLiteral("Birim"), [](const LineEditor::Line& l) { return l[kUnit].text; }),
-        shown(QStringLiteral("Liste"),
-            [this](const LineEditor::Line& l) { return money(l[kListPrice].number, currency()); }),
-        { .header = QStringLiteral("İndirim"),
-            .kind = LineEditor::Kind::Computed,
-            .computed =
-                [this](const LineEditor::Line& l) {
-                    if (l[kDiscountAmount].number > 0) {
-                        return money(l[kDiscountAmount].number, currency());
-                    }
-                    if (l[kDiscountPercent].number > 0) {
-                        return percent(l[kDiscountPercent].number);
-                    }
-                    return QStringLiteral("-");
-                } },
-        { .header = QStringLiteral("KDV Hariç"),
-            .kind = LineEditor::Kind::Computed,
-            .computed = money_of(&CalculatedQuoteLine::net_total) },
-        { .header = QStringLiteral("KDV"),
-            .kind = LineEditor::Kind::Computed,
-            .computed = money_of(&CalculatedQuoteLine::vat_amount) },
-        { .header = QStringLiteral("Genel Toplam"),
-            .kind = LineEditor::Kind::Computed,
-            .computed = money_of(&CalculatedQuoteLine::gross_total) },
-        { .header = QStringLiteral("İşlemler"),
-            .kind = LineEditor::Kind::Actions,
-            .actions = { { QStringLiteral("Düzenle"), [this](int row) { edit_line(row); } },
-                { QStringLiteral("Sil"), [this](int row) { remove_line(row); } } } },
-        hidden(),
-        hidden(),
-        hidden(),
-        hidden(),
-    };
+    const auto shown = LineEditor::Kind::Shown;
+    const auto computed = LineEditor::Kind::Computed;
+    add("Kod", shown, [](const LineEditor::Line& l) {
+        return l[kCode].text.isEmpty() ? QStringLiteral("ÖZEL") : l[kCode].text;
+    });
+    add("Hizmet", shown, [](const LineEditor::Line& l) { return l[kDescription].text; });
+    add("Not / Kapsam", shown, [](const LineEditor::Line& l) {
+        return l[kDetail].text.isEmpty() ? QStringLiteral("—") : l[kDetail].text;
+    });
+    add("Miktar", shown, [](const LineEditor::Line& l) { return quantity(l[kQuantity].number); });
+    add("Birim", shown, [](const LineEditor::Line& l) { return l[kUnit].text; });
+    add("Liste", shown, money_of(&CalculatedQuoteLine::list_unit_price));
+    add("İndirim", computed, [this](const LineEditor::Line& l) {
+        if (l[kDiscountAmount].number > 0) {
+            return money(l[kDiscountAmount].number, currency());
+        }
+        if (l[kDiscountPercent].number > 0) {
+            return percent(l[kDiscountPercent].number);
+        }
+        return QStringLiteral("-");
+    });
+    add("KDV Hariç", computed, money_of(&CalculatedQuoteLine::net_total));
+    add("KDV", computed, money_of(&CalculatedQuoteLine::vat_amount));
+    add("Genel Toplam", computed, money_of(&CalculatedQuoteLine::gross_total));
+    add("İşlemler", LineEditor::Kind::Actions, {});
+    columns.back().actions = { { QStringLiteral("Düzenle"), [this](int row) { edit_line(row); } },
+        { QStringLiteral("Sil"), [this](int row) { remove_line(row); } } };
+    for (int hidden = kItemId; hidden <= kVatRate; ++hidden) {
+        add("", shown, {});
+        columns.back().hidden = true;
+    }
     lines_ = new LineEditor(
         std::move(columns), kDescription,
         [this](const std::vector<LineEditor::Line>& all) {

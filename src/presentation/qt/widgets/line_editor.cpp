@@ -145,10 +145,11 @@ int LineEditor::add_line(const Line& values)
             for (const auto& [text, run] : column.actions) {
                 // The row is looked up at the click, since removals move the lines up.
                 auto* button = new QPushButton(text, cell);
-                connect(button, &QPushButton::clicked, this, [this, cell, run = run] {
-                    const int at = table_->indexAt(cell->pos()).row();
-                    if (at >= 0 && run) {
-                        run(at);
+                connect(button, &QPushButton::clicked, this, [this, c, cell, run = run] {
+                    for (int at = 0; at < table_->rowCount(); ++at) {
+                        if (table_->cellWidget(at, c) == cell && run) {
+                            return run(at);
+                        }
                     }
                 });
                 buttons->addWidget(button);
