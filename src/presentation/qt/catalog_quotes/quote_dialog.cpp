@@ -254,6 +254,7 @@ void QuoteDialog::build()
     description_ = new QLineEdit(content);
     description_->setPlaceholderText(QStringLiteral("Hizmet adı"));
     description_->setMaxLength(500);
+    description_->setMinimumWidth(220);
     quantity_ = number_box(0.0001, 999999, 4, 1, QString(), false, content);
     unit_ = new QComboBox(content);
     unit_->setEditable(true);
@@ -278,17 +279,20 @@ void QuoteDialog::build()
             discount_guard_ = false;
         }
     });
+    // The line form in two rows, in its order, so that it fits the dialog's smallest width.
     add_labelled(line_row, QStringLiteral("Hizmet:"), description_, 2);
     add_labelled(line_row, QStringLiteral("Miktar:"), quantity_);
     add_labelled(line_row, QStringLiteral("Birim:"), unit_);
-    add_labelled(line_row, QStringLiteral("Liste Fiyatı:"), list_price_);
-    add_labelled(line_row, QStringLiteral("İndirim %:"), discount_percent_);
-    add_labelled(line_row, QStringLiteral("İndirim TL:"), discount_amount_);
-    add_labelled(line_row, QStringLiteral("KDV:"), vat_);
+    layout->addLayout(line_row);
+    auto* price_row = new QHBoxLayout;
+    add_labelled(price_row, QStringLiteral("Liste Fiyatı:"), list_price_, 1);
+    add_labelled(price_row, QStringLiteral("İndirim %:"), discount_percent_);
+    add_labelled(price_row, QStringLiteral("İndirim TL:"), discount_amount_, 1);
+    add_labelled(price_row, QStringLiteral("KDV:"), vat_);
     add_line_ = new QPushButton(kAddLine, content);
     connect(add_line_, &QPushButton::clicked, this, [this] { add_or_update_line(); });
-    line_row->addWidget(add_line_);
-    layout->addLayout(line_row);
+    price_row->addWidget(add_line_);
+    layout->addLayout(price_row);
     detail_ = description_edit(70, content);
     detail_->setPlaceholderText(
         QStringLiteral("Paket kapsamı, dahil olanlar veya satıra özel açıklama"));
@@ -370,14 +374,16 @@ void QuoteDialog::build()
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QHeaderView* header = table->horizontalHeader();
     header->setMinimumSectionSize(90);
-    const int widths[] = { 105, 220, 280, 90, 90, 125, 115, 125, 110, 135, 180 };
-    for (int c = 0; c <= kActions; ++c) {
+    const int widths[] = { 105, 220, 220, 90, 90, 115, 105, 120, 105, 125, 0 };
+    for (int c = 0; c < kActions; ++c) {
         header->setSectionResizeMode(c, QHeaderView::Interactive);
         table->setColumnWidth(c, widths[c]);
     }
     header->setSectionResizeMode(kDescription, QHeaderView::Stretch);
+    header->setSectionResizeMode(kActions, QHeaderView::ResizeToContents);
     connect(lines_, &LineEditor::linesChanged, table, &QTableWidget::resizeRowsToContents);
     lines_->totals_label()->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700;"));
+    lines_->totals_label()->setWordWrap(true);
     layout->addWidget(lines_, 1);
 
     // The terms.

@@ -77,6 +77,9 @@ private:
         QHeaderView* columns = table_->horizontalHeader();
         int needed = 0;
         for (int column = 0; column < table_->columnCount(); ++column) {
+            if (table_->isColumnHidden(column)) {
+                continue;
+            }
             needed += std::max(
                 static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(column),
                 columns->sectionSizeHint(column));
