@@ -56,6 +56,10 @@ protected:
         const QString path = dir_.filePath(QStringLiteral("alt klasör/teklif.pdf"));
         export_quote_pdf(details, profile, path);
         EXPECT_TRUE(QFileInfo(path).size() > 0);
+        // A copy for looking at, beside the screenshots.
+        const QString copy = QDir(erp::testing::screenshot_dir()).filePath("quote.pdf");
+        QFile::remove(copy);
+        QFile::copy(path, copy);
         return pdf_text(path);
     }
 

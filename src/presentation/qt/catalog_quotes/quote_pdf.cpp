@@ -79,6 +79,28 @@ std::optional<QString> logo_file(const std::optional<QString>& path)
     return QUrl::fromLocalFile(file.absoluteFilePath()).toString();
 }
 
+// A full-width rule `height` pixels high.
+QString rule(int height, const char* colour)
+{
+    return QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"0\" "
+                          "style=\"margin-top: 5px; margin-bottom: 4px;\"><tr><td height=\"%1\" "
+                          "style=\"background-color: %2; font-size: 1pt;\"></td></tr></table>")
+        .arg(QString::number(height), QString::fromLatin1(colour));
+}
+
+// A box of the document: a one-cell table with a thin border (with a blue bar on its left for
+// the approval), since the layout engine draws borders on tables only.
+QString section(const QString& body, bool approval = false)
+{
+    const QString bar = approval
+        ? QStringLiteral("<td width=\"4\" style=\"background-color: #0b57b7;\"></td>")
+        : QString();
+    return QStringLiteral("<table width=\"100%\" cellspacing=\"0\" cellpadding=\"5\" border=\"1\" "
+                          "style=\"margin-top: 5px; border-color: #dddddd; border-style: solid;\">"
+                          "<tr>%1<td>%2</td></tr></table>")
+        .arg(bar, body);
+}
+
 const char* const kStyle = R"(
 body { font-family: "Segoe UI", Arial, sans-serif; color: #151515; font-size: 8.5pt; }
 .letterhead { border-bottom: 3px solid #111; padding-bottom: 4px; margin-bottom: 5px; }
@@ -97,7 +119,7 @@ table.totals td { padding: 3px; border-bottom: 1px solid #ddd; }
 .section { margin-top: 5px; border: 1px solid #ddd; padding: 5px; }
 .approval { border-left: 4px solid #0b57b7; }
 .terms { font-size: 7pt; color: #333; line-height: 1.08; page-break-inside: avoid; }
-.footer { font-size: 7pt; color: #666; border-top: 1px solid #aaa; padding-top: 4px; margin-top: 5px; }
+.footer { font-size: 7pt; color: #666; }
 )";
 
 } // namespace
@@ -125,6 +147,7 @@ QString quote_pdf_html(const ns::SalesQuoteDetails& details, const ns::CompanyQu
     html += QStringLiteral("<td valign=\"middle\"><div class=\"brand\">%1</div>"
                            "<div class=\"tagline\">%2</div></td></tr></table></div>")
                 .arg(esc(brand), esc(QString::fromUtf8(kTagline)));
+    html += rule(3, "#111");
 
     // Issuer, quote data and customer.
     QString issuer = esc(company.legal_name) + QStringLiteral("<br>");
@@ -148,7 +171,8 @@ QString quote_pdf_html(const ns::SalesQuoteDetails& details, const ns::CompanyQu
     add_line(customer, joined(quote.party_tax_office, quote.party_tax_number));
     add_line(customer, quote.party_address);
     html += QStringLiteral(
-        "<table width=\"100%\" cellspacing=\"8\" style=\"margin-top: 4px;\"><tr>"
+        "<table width=\"100%\" cellspacing=\"8\" cellpadding=\"5\" border=\"1\" "
+        "style=\"margin-top: 4px; border-color: #cccccc; border-style: solid;\"><tr>"
         "<td class=\"box\" width=\"55%\"><b>Teklif Veren</b><br>%1</td>"
         "<td class=\"box\" width=\"45%\"><b>Teklif Bilgileri</b><br>%2</td></tr>"
         "<tr><td class=\"box\" colspan=\"2\"><b>Müşteri</b><br>%3</td></tr></table>")
@@ -180,17 +204,18 @@ QString quote_pdf_html(const ns::SalesQuoteDetails& details, const ns::CompanyQu
 
     // Totals.
     html += QStringLiteral(
-        "<table class=\"totals\" width=\"45%\" cellspacing=\"0\">"
+        "<table class=\"totals\" align=\"right\" width=\"45%\" cellspacing=\"0\">"
         "<tr><td>Hizmet Bedeli</td><td align=\"right\" style=\"white-space: nowrap;\">%1</td></tr>"
         "<tr><td>&#37;20 KDV</td><td align=\"right\" style=\"white-space: nowrap;\">%2</td></tr>"
+        "<tr><td colspan=\"2\" style=\"background-color: #111; font-size: 1pt;\" height=\"2\"></td></tr>"
         "<tr class=\"grand\"><td>Genel Toplam</td>"
-        "<td align=\"right\" style=\"white-space: nowrap;\">%3</td></tr></table>")
+        "<td align=\"right\" style=\"white-space: nowrap;\">%3</td></tr></table>"
+        "<br clear=\"all\">")
                 .arg(esc(money(quote.net_total(), currency)), esc(money(quote.vat_total, currency)),
                     esc(money(quote.grand_total, currency)));
 
     // Sections.
-    html += QStringLiteral("<div class=\"section\"><b>Ödeme Planı</b><br>%1</div>")
-                .arg(esc_lines(quote.payment_plan));
+    html += section(QStringLiteral("<b>Ödeme Planı</b><br>") + esc_lines(quote.payment_plan));
     if (quote.approval_channel || quote.approver_name || quote.approved_at) {
         QString approval;
         if (quote.approval_channel) {
@@ -202,15 +227,14 @@ QString quote_pdf_html(const ns::SalesQuoteDetails& details, const ns::CompanyQu
         if (quote.approved_at) {
             add_line(approval, QStringLiteral("Onay Tarihi: ") + approval_time_text(*quote.approved_at));
         }
-        html += QStringLiteral("<div class=\"section approval\"><b>Müşteri Onayı</b><br>%1</div>")
-                    .arg(approval);
+        html += section(QStringLiteral("<b>Müşteri Onayı</b><br>") + approval, true);
     }
     if (quote.notes && !quote.notes->isEmpty()) {
-        html += QStringLiteral("<div class=\"section\"><b>Not</b><br>%1</div>")
-                    .arg(esc_lines(*quote.notes));
+        html += section(QStringLiteral("<b>Not</b><br>") + esc_lines(*quote.notes));
     }
-    html += QStringLiteral("<div class=\"section terms\"><b>Teklif Şartları</b><br>%1</div>")
-                .arg(esc_lines(quote.terms.value_or(QString())));
+    html += section(QStringLiteral("<div class=\"terms\"><b>Teklif Şartları</b><br>%1</div>")
+                        .arg(esc_lines(quote.terms.value_or(QString()))));
+    html += rule(1, "#aaa");
     html += QStringLiteral("<div class=\"footer\">Bu teklif %1 tarihine kadar geçerlidir. Fiyatlar "
                            "KDV hariç hazırlanmış ve KDV ayrıca gösterilmiştir.</div>")
                 .arg(esc(date_text(quote.valid_until)));
