@@ -24,6 +24,9 @@ struct HttpRequest {
     // Bounds connecting and every wait for data; the whole exchange may take
     // kWholeExchangeTimeouts times as long.
     double timeout_seconds = 15.0;
+    // Follows up to five redirects, each only to an https address; otherwise a redirect is
+    // the answer.
+    bool follow_redirects = false;
     // The largest answer body taken, streamed or held.
     std::int64_t max_answer_bytes = kDefaultMaxAnswerBytes;
     // When set, the body of a 2xx answer is handed over here as it arrives instead of being
@@ -33,9 +36,6 @@ struct HttpRequest {
 
     static constexpr std::int64_t kDefaultMaxAnswerBytes = 32 * 1024 * 1024;
     static constexpr double kWholeExchangeTimeouts = 4.0;
-    // Follows up to five redirects, each only to an https address; otherwise a redirect is
-    // the answer.
-    bool follow_redirects = false;
 };
 
 struct HttpResponse {
