@@ -5,6 +5,7 @@
 #include "presentation/qt/adapters/cash_local.h"
 #include "presentation/qt/adapters/catalog_quote_local.h"
 
+#include <QDir>
 #include <utility>
 
 namespace erp::presentation::adapters {
@@ -14,7 +15,8 @@ PageCallables local_page_callables(
 {
     return { .cash = cash_local_callables(local),
         .bank = bank_local_callables(local),
-        .settings = settings_local_callables(local, std::move(apply_theme)),
+        .settings = with_backups(settings_local_callables(local, std::move(apply_theme)),
+            infrastructure::DatabaseBackupManager(QDir::currentPath())),
         .service_catalog = service_catalog_local_callables(local),
         .quotes = quote_local_callables(local) };
 }
