@@ -44,7 +44,8 @@ protected:
     }
     static inline bool user_added_ = false;
 
-    static cq::CreateSalesQuoteCommand quote_for(const QUuid& party, const cq::ServiceCatalogItemSummary& item)
+    static cq::CreateSalesQuoteCommand quote_for(
+        const QUuid& party, const cq::ServiceCatalogItemSummary& item)
     {
         const QDate today = QDate::currentDate();
         return { .party_id = party,
@@ -70,7 +71,8 @@ protected:
 
 TEST_F(CatalogQuoteLocalTest, AQuoteFromItsCatalogueItemToItsJobCard)
 {
-    const ServiceCatalogPageCallables catalogue = adapters::service_catalog_local_callables(local());
+    const ServiceCatalogPageCallables catalogue
+        = adapters::service_catalog_local_callables(local());
     const QuotePageCallables quotes = adapters::quote_local_callables(local());
 
     const cq::ServiceCatalogItemSummary item = catalogue.create_item({ .code = " hzm-9901 ",
@@ -165,7 +167,8 @@ TEST_F(CatalogQuoteLocalTest, AReadOnlyUserChangesNothing)
     expect_error<erp::core::AuthorizationError>(
         [&] { quotes.set_pdf_path(QUuid::createUuid(), "/tmp/x.pdf"); },
         "Görüntüleyici rolünde bu işlem kullanılamaz.");
-    const ServiceCatalogPageCallables catalogue = adapters::service_catalog_local_callables(local());
+    const ServiceCatalogPageCallables catalogue
+        = adapters::service_catalog_local_callables(local());
     expect_error<erp::core::AuthorizationError>(
         [&] { catalogue.set_active(QUuid::createUuid(), true); },
         "Görüntüleyici rolünde bu işlem kullanılamaz.");

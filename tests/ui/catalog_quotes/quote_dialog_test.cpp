@@ -50,7 +50,8 @@ protected:
 
     std::unique_ptr<QuoteDialog> open(const std::optional<cq::SalesQuoteDetails>& source = {})
     {
-        return std::make_unique<QuoteDialog>(parties, services, QStringLiteral("TKL-2026-0001"),
+        return std::make_unique<QuoteDialog>(
+            parties, services, QStringLiteral("TKL-2026-0001"),
             [this](const PartyFormData& form) {
                 created.push_back(form);
                 if (refuse) {
@@ -144,8 +145,8 @@ TEST_F(QuoteDialogTest, TheLinesShowWhatTheServiceStores)
         sum.gross_total += stored.gross_total;
     }
     EXPECT_EQ(rows[0].mid(0, 11),
-        QStringList({ "ÖZEL", "Banner Tasarımı", "—", "1", "İş", "₺10,13", "-", "₺10,13",
-            "₺2,03", "₺12,16", "" }));
+        QStringList({ "ÖZEL", "Banner Tasarımı", "—", "1", "İş", "₺10,13", "-", "₺10,13", "₺2,03",
+            "₺12,16", "" }));
     EXPECT_EQ(rows[1][6], "%7,50");
     EXPECT_EQ(rows[2][6], "₺10,00");
     EXPECT_EQ(totals(*dialog),
@@ -177,7 +178,8 @@ TEST_F(QuoteDialogTest, TheLineFormRefusesWhatTheServiceWouldRefuse)
         EXPECT_EQ(boxes.calls_of("warning")[0].text, QString::fromUtf8(c.warning));
         EXPECT_EQ(lines(*dialog).rowCount(), 0);
         // What was typed stays.
-        EXPECT_EQ(labelled<QLineEdit>(*dialog, "Hizmet:")->text(), QString::fromUtf8(c.description));
+        EXPECT_EQ(
+            labelled<QLineEdit>(*dialog, "Hizmet:")->text(), QString::fromUtf8(c.description));
     }
     // An amount equal to the list total is a line of net 0.
     type_line(*dialog, "Afiş", 1, 100, 0, 100);

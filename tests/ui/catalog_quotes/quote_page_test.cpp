@@ -104,7 +104,8 @@ struct FakeQuotes {
             .get_company_profile =
                 [this] {
                     steps.push_back("get_company_profile");
-                    return cq::CompanyQuoteProfile { .legal_name = QStringLiteral("Velkordin Medya") };
+                    return cq::CompanyQuoteProfile { .legal_name
+                        = QStringLiteral("Velkordin Medya") };
                 },
             .set_pdf_path =
                 [this, change](const QUuid& id, const QString& path) {
@@ -157,8 +158,9 @@ TEST_F(QuotePageTest, ShowsEveryRevisionWithTheExpiryLabelTheFiguresAndTheFooter
     const auto rows = visible_rows(table(*page));
     ASSERT_EQ(rows.size(), 7u);
     EXPECT_EQ(rows[0],
-        QStringList({ "01.03.2026", "TKL-2026-0005", "1", "CR-000001 · Ağaoğlu Gıda Sanayi ve "
-                                                         "Ticaret A.Ş.",
+        QStringList({ "01.03.2026", "TKL-2026-0005", "1",
+            "CR-000001 · Ağaoğlu Gıda Sanayi ve "
+            "Ticaret A.Ş.",
             "09.03.2026", "₺1.000,00", "₺200,00", "₺1.200,00", "Süresi Doldu" }));
     // Valid through today: still open and shown by its label.
     EXPECT_EQ(rows[1].back(), "Taslak");
@@ -213,8 +215,8 @@ TEST_F(QuotePageTest, ANewQuoteAsksForTheNumberOfThisYearAndStoresTheEditorsComm
     auto page = open();
     answers.answer_as<QuoteDialog>([](QuoteDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Yeni Fiyat Teklifi");
-        EXPECT_EQ(erp::testing::form_field<QLineEdit>(dialog, "Teklif No:")->text(),
-            "TKL-2026-0008");
+        EXPECT_EQ(
+            erp::testing::form_field<QLineEdit>(dialog, "Teklif No:")->text(), "TKL-2026-0008");
         erp::testing::form_field<QLineEdit>(dialog, "Teklif No:")->setText("tkl-özel-1");
         QLineEdit* description = dialog.findChild<QLineEdit*>();
         for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
@@ -253,8 +255,8 @@ TEST_F(QuotePageTest, APdfIsWrittenBeforeItsPathAndTheDraftsStatusAreStored)
     EXPECT_EQ(save[0].detail, "TKL-2026-0006_Ağaoğlu Gıda Sanayi ve Ticaret A.Ş.pdf");
     EXPECT_TRUE(QFileInfo(chosen + ".pdf").size() > 0);
     EXPECT_EQ(fake.steps,
-        std::vector<QString>({ "get_quote", "get_company_profile", "set_pdf_path", "set_status",
-            "list_quotes" }));
+        std::vector<QString>(
+            { "get_quote", "get_company_profile", "set_pdf_path", "set_status", "list_quotes" }));
     ASSERT_EQ(fake.pdf_paths.size(), 1u);
     EXPECT_EQ(fake.pdf_paths[0].second, chosen + ".pdf");
     ASSERT_EQ(fake.statuses.size(), 1u);
@@ -287,7 +289,8 @@ TEST_F(QuotePageTest, AFailedPdfStoresNothingAndSaysSo)
     const auto warnings = boxes.calls_of("warning");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].title, "Fiyat Teklifi");
-    EXPECT_TRUE(warnings[0].text.startsWith("PDF klasörü oluşturulamadı")) << warnings[0].text.toStdString();
+    EXPECT_TRUE(warnings[0].text.startsWith("PDF klasörü oluşturulamadı"))
+        << warnings[0].text.toStdString();
     EXPECT_TRUE(boxes.calls_of("question").empty());
 }
 
@@ -296,7 +299,8 @@ TEST_F(QuotePageTest, TheProposedFileNameIsSafe)
     auto quote = fake.quotes.front();
     quote.document_no = "TKL/2026:7";
     quote.party_name = "Ağaoğlu <A.Ş.> \"Merkez\" | Şube?";
-    EXPECT_EQ(QuotePage::proposed_pdf_name(quote), "TKL_2026_7_Ağaoğlu _A.Ş._ _Merkez_ _ Şube_.pdf");
+    EXPECT_EQ(
+        QuotePage::proposed_pdf_name(quote), "TKL_2026_7_Ağaoğlu _A.Ş._ _Merkez_ _ Şube_.pdf");
 }
 
 TEST_F(QuotePageTest, AcceptanceSendsTheChannelLabelTheApproverAndTheTimeInUtc)
@@ -349,8 +353,10 @@ TEST_F(QuotePageTest, SentAndRejectedAndTheirRefusals)
         const char* text;
     };
     const Refusal refusals[] = {
-        { [] { throw erp::core::BusinessRuleError(
-                   "Kabul edilen veya işe dönüştürülen teklif doğrudan değiştirilemez."); },
+        { [] {
+             throw erp::core::BusinessRuleError(
+                 "Kabul edilen veya işe dönüştürülen teklif doğrudan değiştirilemez.");
+         },
             "warning", "Kabul edilen veya işe dönüştürülen teklif doğrudan değiştirilemez." },
         { [] { throw std::runtime_error("bağlantı koptu"); }, "critical",
             "İşlem tamamlanamadı: bağlantı koptu" },

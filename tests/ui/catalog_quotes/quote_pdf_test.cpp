@@ -33,8 +33,8 @@ cq::CompanyQuoteProfile company()
 QString pdf_text(const QString& path)
 {
     QProcess process;
-    process.start(QStringLiteral("pdftotext"), { QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                                   path, QStringLiteral("-") });
+    process.start(QStringLiteral("pdftotext"),
+        { QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-") });
     EXPECT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     return QString::fromUtf8(process.readAllStandardOutput()).simplified();
@@ -69,19 +69,17 @@ protected:
 TEST_F(QuotePdfTest, EveryLineTotalAndTurkishLetterIsInTheDocument)
 {
     const QString text = written(samples::details("draft"), company());
-    for (const char* expected : {
-             "Velkordin Medya", // the brand: the trade name
-             "Teklif Veren", "Velkordin Medya Reklamcılık ve Yayıncılık Ltd. Şti.",
-             "9876543210", "Moda Cad. No: 12, Kadıköy / İstanbul",
-             "Teklif No: TKL-2026-0007", "Tarih: 02.03.2026", "Son Geçerlilik: 09.03.2026",
-             "Durum: Taslak", "Revizyon: 2", "Müşteri", "Ağaoğlu Gıda Sanayi ve Ticaret A.Ş.",
-             "Yetkili: Şükrü Çağlayan", "Beşiktaş / 0123456789", "FİYAT TEKLİFİ",
-             "Kurumsal Kimlik Paketi (Logo, Kartvizit, Antetli)",
-             "Logo & üç alternatif", "<İki revizyon hakkı>",
-             "Ürün Çekimi — Şişe ve Ambalaj Görselleri", "₺16.650,00", "₺1.250,50", "₺3.751,50",
-             "Hizmet Bedeli", "₺20.401,50", "%20 KDV", "₺4.080,30", "Genel Toplam", "₺24.481,80",
-             "Ödeme Planı", "%50 peşin, %50 teslimde", "ulaşım < 50 km & dahil",
-             "Teklif Şartları", "• Fiyatlara %20 KDV dahil değildir.",
+    for (const char* expected : { "Velkordin Medya", // the brand: the trade name
+             "Teklif Veren", "Velkordin Medya Reklamcılık ve Yayıncılık Ltd. Şti.", "9876543210",
+             "Moda Cad. No: 12, Kadıköy / İstanbul", "Teklif No: TKL-2026-0007",
+             "Tarih: 02.03.2026", "Son Geçerlilik: 09.03.2026", "Durum: Taslak", "Revizyon: 2",
+             "Müşteri", "Ağaoğlu Gıda Sanayi ve Ticaret A.Ş.", "Yetkili: Şükrü Çağlayan",
+             "Beşiktaş / 0123456789", "FİYAT TEKLİFİ",
+             "Kurumsal Kimlik Paketi (Logo, Kartvizit, Antetli)", "Logo & üç alternatif",
+             "<İki revizyon hakkı>", "Ürün Çekimi — Şişe ve Ambalaj Görselleri", "₺16.650,00",
+             "₺1.250,50", "₺3.751,50", "Hizmet Bedeli", "₺20.401,50", "%20 KDV", "₺4.080,30",
+             "Genel Toplam", "₺24.481,80", "Ödeme Planı", "%50 peşin, %50 teslimde",
+             "ulaşım < 50 km & dahil", "Teklif Şartları", "• Fiyatlara %20 KDV dahil değildir.",
              "Bu teklif 09.03.2026 tarihine kadar geçerlidir." }) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
     }

@@ -13,10 +13,9 @@ namespace erp::testing::quotes {
 
 namespace cq = application::catalog_quotes;
 
-inline cq::ServiceCatalogItemSummary item(const char* code, const char* category,
-    const char* name, const char* min_price, const char* currency = "TRY",
-    const char* vat = "0.2", bool manual = false, bool active = true,
-    const char* description = nullptr)
+inline cq::ServiceCatalogItemSummary item(const char* code, const char* category, const char* name,
+    const char* min_price, const char* currency = "TRY", const char* vat = "0.2",
+    bool manual = false, bool active = true, const char* description = nullptr)
 {
     return { .id = QUuid::createUuid(),
         .code = QString::fromUtf8(code),
@@ -39,8 +38,8 @@ inline std::vector<cq::ServiceCatalogItemSummary> catalogue()
         item("HZM-0101", "Grafik Tasarım", "Kurumsal Kimlik Paketi (Logo, Kartvizit, Antetli)",
             "18500", "TRY", "0.2", false, true, "Logo, üç alternatif, iki revizyon hakkı"),
         item("HZM-0102", "Grafik Tasarım", "Sosyal Medya Görsel Seti", "4250.5"),
-        item("HZM-0201", "Dijital Pazarlama", "Google Ads Kampanya Yönetimi (Aylık)", "1200",
-            "USD", "0.2"),
+        item("HZM-0201", "Dijital Pazarlama", "Google Ads Kampanya Yönetimi (Aylık)", "1200", "USD",
+            "0.2"),
         item("HZM-0301", "Web Tasarım", "Kurumsal Web Sitesi Şablon Uyarlama", "0", "TRY", "0.2",
             true),
         item("HZM-0401", "Fotoğraf", "Ürün Fotoğraf Çekimi (Günlük)", "9800", "TRY", "0.185", false,
@@ -48,8 +47,8 @@ inline std::vector<cq::ServiceCatalogItemSummary> catalogue()
     };
 }
 
-inline application::parties::PartySummary party(const char* code, const char* name,
-    bool active = true, bool deleted = false)
+inline application::parties::PartySummary party(
+    const char* code, const char* name, bool active = true, bool deleted = false)
 {
     return { .id = QUuid::createUuid(),
         .code = QString::fromUtf8(code),
@@ -102,8 +101,8 @@ inline cq::SalesQuoteSummary quote(const char* no, int revision, const char* sta
 // A quote with two priced lines (one with a percentage discount carried as its amount).
 inline cq::SalesQuoteDetails details(const char* status = "draft")
 {
-    cq::SalesQuoteSummary head = quote("TKL-2026-0007", 2, status, QDate(2026, 3, 2),
-        QDate(2026, 3, 9), "0");
+    cq::SalesQuoteSummary head
+        = quote("TKL-2026-0007", 2, status, QDate(2026, 3, 2), QDate(2026, 3, 9), "0");
     cq::SalesQuoteDetails d { .quote = head, .lines = {} };
     d.lines.push_back({ .id = QUuid::createUuid(),
         .line_no = 1,
@@ -139,7 +138,8 @@ inline cq::SalesQuoteDetails details(const char* status = "draft")
     d.quote.discount_total = dec("1850");
     d.quote.vat_total = dec("4080.3");
     d.quote.grand_total = dec("24481.8");
-    d.quote.notes = QStringLiteral("Çekimler İstanbul stüdyomuzda yapılır; ulaşım < 50 km & dahil.");
+    d.quote.notes
+        = QStringLiteral("Çekimler İstanbul stüdyomuzda yapılır; ulaşım < 50 km & dahil.");
     return d;
 }
 

@@ -31,8 +31,8 @@ const QDate kToday(2026, 3, 10);
 
 std::vector<cq::SalesQuoteSummary> many_quotes()
 {
-    const char* statuses[] = { "draft", "prepared", "sent", "expired", "accepted", "rejected",
-        "converted" };
+    const char* statuses[]
+        = { "draft", "prepared", "sent", "expired", "accepted", "rejected", "converted" };
     const char* names[] = { "Ağaoğlu Gıda Sanayi ve Ticaret A.Ş.",
         "Zeytinburnu Çiçekçilik ve Peyzaj Hizmetleri Limited Şirketi",
         "İstanbul Özel Eğitim Kurumları", "Çağdaş Mobilya Üretim Pazarlama",
@@ -42,8 +42,8 @@ std::vector<cq::SalesQuoteSummary> many_quotes()
     for (int i = 0; i < 300; ++i) {
         const QDate date = kToday.addDays(-i / 3);
         const QString grand = QString::number(1250 + (i * 7919) % 480000) + ".75";
-        quotes.push_back(samples::quote(qPrintable(QStringLiteral("TKL-2026-%1").arg(300 - i / 3, 4, 10,
-                                            QLatin1Char('0'))),
+        quotes.push_back(samples::quote(
+            qPrintable(QStringLiteral("TKL-2026-%1").arg(300 - i / 3, 4, 10, QLatin1Char('0'))),
             1 + i % 3, statuses[i % 7], date, date.addDays(i % 4 == 0 ? 3 : 14), qPrintable(grand),
             currencies[i % 5], names[i % 5]));
     }
@@ -56,11 +56,12 @@ std::vector<cq::ServiceCatalogItemSummary> many_items()
     const char* categories[] = { "Grafik Tasarım", "Dijital Pazarlama", "Web Tasarım",
         "Fotoğraf ve Video Prodüksiyon", "Sosyal Medya Yönetimi" };
     for (int i = 0; i < 200; ++i) {
-        items.push_back(samples::item(qPrintable(QStringLiteral("HZM-%1").arg(1000 + i)),
-            categories[i % 5],
-            qPrintable(QStringLiteral("Paket %1 — Aylık İçerik Üretimi ve Yayın Planlaması").arg(i)),
-            qPrintable(QString::number(500 + i * 125) + ".50"), i % 9 == 0 ? "USD" : "TRY", "0.2",
-            i % 11 == 0, i % 13 != 0));
+        items.push_back(
+            samples::item(qPrintable(QStringLiteral("HZM-%1").arg(1000 + i)), categories[i % 5],
+                qPrintable(
+                    QStringLiteral("Paket %1 — Aylık İçerik Üretimi ve Yayın Planlaması").arg(i)),
+                qPrintable(QString::number(500 + i * 125) + ".50"), i % 9 == 0 ? "USD" : "TRY",
+                "0.2", i % 11 == 0, i % 13 != 0));
     }
     return items;
 }
@@ -98,12 +99,13 @@ std::unique_ptr<QuoteDialog> filled_editor()
     for (int i = 0; i < 3; ++i) {
         auto line = source.lines[1];
         line.line_no = 3 + i;
-        line.description = QStringLiteral("Sosyal Medya Yönetimi — %1. Ay İçerik Takvimi").arg(i + 1);
+        line.description
+            = QStringLiteral("Sosyal Medya Yönetimi — %1. Ay İçerik Takvimi").arg(i + 1);
         line.detail = QStringLiteral("Haftada üç gönderi, iki hikâye; aylık raporlama dahildir.");
         source.lines.push_back(line);
     }
-    return std::make_unique<QuoteDialog>(samples::customers(), samples::catalogue(),
-        source.quote.document_no,
+    return std::make_unique<QuoteDialog>(
+        samples::customers(), samples::catalogue(), source.quote.document_no,
         [](const PartyFormData&) { return samples::customers().front(); }, source);
 }
 
@@ -123,13 +125,13 @@ TEST(QuoteScreenshotsTest, EachDesignAtTwoSizes)
             for (const char* module : { "Fiyat Teklifleri", "Hizmetler / Paketler" }) {
                 window.open_module(QString::fromUtf8(module));
                 erp::testing::settle();
-                const QString name = QStringLiteral("%1-%2-%3x%4")
-                                         .arg(QString::fromUtf8(module).startsWith("Fiyat")
-                                                 ? "quotes"
-                                                 : "service-catalog",
-                                             design)
-                                         .arg(size.width())
-                                         .arg(size.height());
+                const QString name
+                    = QStringLiteral("%1-%2-%3x%4")
+                          .arg(QString::fromUtf8(module).startsWith("Fiyat") ? "quotes"
+                                                                             : "service-catalog",
+                              design)
+                          .arg(size.width())
+                          .arg(size.height());
                 erp::testing::save_screenshot(window, name);
                 EXPECT_TRUE(QFileInfo::exists(QDir(dir).filePath(name + ".png")));
             }
@@ -138,7 +140,10 @@ TEST(QuoteScreenshotsTest, EachDesignAtTwoSizes)
             editor->show();
             erp::testing::settle();
             erp::testing::save_screenshot(*editor,
-                QStringLiteral("quote-editor-%1-%2x%3").arg(design).arg(size.width()).arg(size.height()));
+                QStringLiteral("quote-editor-%1-%2x%3")
+                    .arg(design)
+                    .arg(size.width())
+                    .arg(size.height()));
             cq::SalesQuoteDetails accepted = samples::details("accepted");
             accepted.quote.approval_channel = QStringLiteral("İmzalı Belge");
             accepted.quote.approver_name = QStringLiteral("Şükrü Çağlayan");
@@ -148,12 +153,16 @@ TEST(QuoteScreenshotsTest, EachDesignAtTwoSizes)
             detail.show();
             erp::testing::settle();
             erp::testing::save_screenshot(detail,
-                QStringLiteral("quote-detail-%1-%2x%3").arg(design).arg(size.width()).arg(size.height()));
+                QStringLiteral("quote-detail-%1-%2x%3")
+                    .arg(design)
+                    .arg(size.width())
+                    .arg(size.height()));
         }
         ServiceCatalogDialog item(samples::catalogue().front());
         item.show();
         erp::testing::settle();
-        erp::testing::save_screenshot(item, QStringLiteral("service-catalog-dialog-%1").arg(design));
+        erp::testing::save_screenshot(
+            item, QStringLiteral("service-catalog-dialog-%1").arg(design));
     }
 }
 

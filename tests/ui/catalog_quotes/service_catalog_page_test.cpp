@@ -66,8 +66,8 @@ protected:
     ServiceCatalogPageTest()
         : PageTest({ 1440, 900 })
     {
-        fake.items.push_back(samples::item("HZM-0501", "Baskı", "Broşür Baskısı", "1000", "EUR",
-            "0.175"));
+        fake.items.push_back(
+            samples::item("HZM-0501", "Baskı", "Broşür Baskısı", "1000", "EUR", "0.175"));
     }
 
     static QComboBox* filter(ServiceCatalogPage& page, int index)
@@ -85,9 +85,9 @@ TEST_F(ServiceCatalogPageTest, ShowsPricesRatesAndStatusAndTheFooter)
     const auto rows = visible_rows(table(*page));
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(rows[0].mid(0, 8),
-        QStringList({ "HZM-0101", "Grafik Tasarım",
-            "Kurumsal Kimlik Paketi (Logo, Kartvizit, Antetli)", "₺18.500,00", "₺37.000,00", "İş",
-            "%20", "Aktif" }));
+        QStringList(
+            { "HZM-0101", "Grafik Tasarım", "Kurumsal Kimlik Paketi (Logo, Kartvizit, Antetli)",
+                "₺18.500,00", "₺37.000,00", "İş", "%20", "Aktif" }));
     EXPECT_EQ(rows[2][3], "$1.200,00");
     EXPECT_EQ(rows[3].mid(3, 2), QStringList({ "Elle Girilecek", "-" }));
     EXPECT_EQ(rows[4][6], "%18"); // 18.5 half to even
@@ -169,7 +169,8 @@ TEST_F(ServiceCatalogPageTest, ANewItemGivesItsCommand)
 TEST_F(ServiceCatalogPageTest, TheDialogRefusesBeforeItClosesAndARefusedSaveComesBack)
 {
     auto page = open();
-    fake.refuse = [] { throw erp::core::BusinessRuleError("Bu hizmet kodu daha önce kullanılmış."); };
+    fake.refuse
+        = [] { throw erp::core::BusinessRuleError("Bu hizmet kodu daha önce kullanılmış."); };
     answers.answer_as<ServiceCatalogDialog>([&](ServiceCatalogDialog& dialog) {
         press(dialog, "Kaydet");
         EXPECT_EQ(boxes.calls_of("warning").back().text, "Kod, kategori ve hizmet adı zorunludur.");
@@ -178,7 +179,8 @@ TEST_F(ServiceCatalogPageTest, TheDialogRefusesBeforeItClosesAndARefusedSaveCome
         form_field<QLineEdit>(dialog, "Hizmet / Paket Adı:")->setText("Kurgu");
         form_field<QDoubleSpinBox>(dialog, "Liste Fiyatı (Min):")->setValue(500);
         press(dialog, "Kaydet");
-        EXPECT_EQ(boxes.calls_of("warning").back().text, "Üst fiyat liste fiyatından küçük olamaz.");
+        EXPECT_EQ(
+            boxes.calls_of("warning").back().text, "Üst fiyat liste fiyatından küçük olamaz.");
         // A manual price clears and locks both prices, so the range no longer applies.
         form_field<QCheckBox>(dialog, "Özel Fiyat:")->setChecked(true);
         EXPECT_FALSE(form_field<QDoubleSpinBox>(dialog, "Liste Fiyatı (Min):")->isEnabled());

@@ -28,7 +28,8 @@ ServiceCatalogPageCallables service_catalog_local_callables(const LocalAdapter& 
 {
     const auto catalog = local.over<SqlCatalogQuoteRepository, CatalogQuoteService>();
     return {
-        .list_items = [catalog] { return catalog.read(&CatalogQuoteService::list_catalog_items, true); },
+        .list_items
+        = [catalog] { return catalog.read(&CatalogQuoteService::list_catalog_items, true); },
         .create_item =
             [catalog](const CreateServiceCatalogItemCommand& command) {
                 return catalog.create(
@@ -51,8 +52,8 @@ QuotePageCallables quote_local_callables(const LocalAdapter& local)
     const PartyPageCallables parties = party_local_callables(local);
     return {
         .list_quotes = [quotes] { return quotes.read(&CatalogQuoteService::list_quotes); },
-        .list_services =
-            [quotes] { return quotes.read(&CatalogQuoteService::list_catalog_items, false); },
+        .list_services
+        = [quotes] { return quotes.read(&CatalogQuoteService::list_catalog_items, false); },
         .list_parties = parties.list_parties,
         .create_party = parties.create_party,
         .next_quote_no =
@@ -68,7 +69,8 @@ QuotePageCallables quote_local_callables(const LocalAdapter& local)
                 return quotes.create(
                     kRevisionTaken, &CatalogQuoteService::create_quote_revision, source, command);
             },
-        .get_quote = [quotes](const QUuid& id) { return quotes.read(&CatalogQuoteService::get_quote, id); },
+        .get_quote
+        = [quotes](const QUuid& id) { return quotes.read(&CatalogQuoteService::get_quote, id); },
         .set_status =
             [quotes](const QuoteStatusCommand& command) {
                 return quotes.write(&CatalogQuoteService::set_quote_status, command);
@@ -84,8 +86,8 @@ QuotePageCallables quote_local_callables(const LocalAdapter& local)
                     return QuoteToJobConverter(quote_service, job_service).convert(id);
                 });
             },
-        .get_company_profile =
-            [quotes] { return quotes.read(&CatalogQuoteService::get_company_quote_profile); },
+        .get_company_profile
+        = [quotes] { return quotes.read(&CatalogQuoteService::get_company_quote_profile); },
         .set_pdf_path =
             [quotes](const QUuid& id, const QString& path) {
                 return quotes.write(&CatalogQuoteService::set_quote_pdf_path, id, path);

@@ -75,11 +75,10 @@ QuoteDetailDialog::QuoteDetailDialog(const ns::SalesQuoteDetails& details, QWidg
     add_widget(head);
 
     const QString& currency = quote.currency;
-    QTableWidget* table = add_table({ QStringLiteral("Kod"), QStringLiteral("Hizmet"),
-                                        QStringLiteral("Miktar"), QStringLiteral("Birim"),
-                                        QStringLiteral("Liste"), QStringLiteral("İndirim"),
-                                        QStringLiteral("KDV Hariç"), QStringLiteral("KDV"),
-                                        QStringLiteral("Toplam") },
+    QTableWidget* table = add_table(
+        { QStringLiteral("Kod"), QStringLiteral("Hizmet"), QStringLiteral("Miktar"),
+            QStringLiteral("Birim"), QStringLiteral("Liste"), QStringLiteral("İndirim"),
+            QStringLiteral("KDV Hariç"), QStringLiteral("KDV"), QStringLiteral("Toplam") },
         1, static_cast<int>(details.lines.size()));
     table->setObjectName(QStringLiteral("dataTable"));
     table->setUpdatesEnabled(false);
@@ -103,13 +102,12 @@ QuoteDetailDialog::QuoteDetailDialog(const ns::SalesQuoteDetails& details, QWidg
     }
     table->setUpdatesEnabled(true);
 
-    QLabel* totals = plain(QStringLiteral("Liste Toplamı: %1   |   İndirim: %2   |   Hizmet Bedeli: "
-                                          "%3   |   KDV: %4   |   Genel Toplam: %5")
-                               .arg(money(quote.subtotal, currency),
-                                   money(quote.discount_total, currency),
-                                   money(quote.net_total(), currency),
-                                   money(quote.vat_total, currency),
-                                   money(quote.grand_total, currency)));
+    QLabel* totals
+        = plain(QStringLiteral("Liste Toplamı: %1   |   İndirim: %2   |   Hizmet Bedeli: "
+                               "%3   |   KDV: %4   |   Genel Toplam: %5")
+                    .arg(money(quote.subtotal, currency), money(quote.discount_total, currency),
+                        money(quote.net_total(), currency), money(quote.vat_total, currency),
+                        money(quote.grand_total, currency)));
     totals->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 700;"));
     add_widget(totals);
     if (quote.notes) {

@@ -363,8 +363,8 @@ void QuoteDialog::build()
             const QString c = currency();
             return QStringLiteral("Liste: %1   İndirim: %2   Hizmet Bedeli: %3   KDV: %4   "
                                   "Genel Toplam: %5")
-                .arg(money(list, c), money(discount, c), money(list - discount, c),
-                    money(vat, c), money(gross, c));
+                .arg(money(list, c), money(discount, c), money(list - discount, c), money(vat, c),
+                    money(gross, c));
         },
         QString(), QString(), content);
     QTableWidget* table = lines_->table();
@@ -486,8 +486,9 @@ void QuoteDialog::pick_item(int index)
         list_price_->setValue(catalogue_price.to_double());
     } else {
         list_price_->setValue(0);
-        scope = (scope + QStringLiteral("\nKatalog fiyatı: %1 %2.")
-                             .arg(chosen->min_price.to_string(), chosen->currency))
+        scope = (scope
+            + QStringLiteral("\nKatalog fiyatı: %1 %2.")
+                  .arg(chosen->min_price.to_string(), chosen->currency))
                     .trimmed();
     }
     detail_->setPlainText(scope);
@@ -550,7 +551,8 @@ void QuoteDialog::add_or_update_line()
         .discount_amount = spin_decimal(*discount_amount_),
         .vat_rate = spin_decimal(*vat_).divide(100, 4, core::Rounding::HalfEven),
     };
-    if (const QVariant data = picker_->currentData(); picker_->currentIndex() > 0 && data.isValid()) {
+    if (const QVariant data = picker_->currentData();
+        picker_->currentIndex() > 0 && data.isValid()) {
         if (const ServiceCatalogItemSummary* chosen = item(data.toUuid())) {
             input.service_item_id = chosen->id;
             input.item_code = chosen->code;

@@ -57,15 +57,17 @@ std::vector<Column<Quote>> columns()
     return {
         { QStringLiteral("Tarih"), [=](const Quote& q) { return date(q.quote_date); } },
         { QStringLiteral("Teklif No"), [](const Quote& q) { return q.document_no; } },
-        { QStringLiteral("Revizyon"), [](const Quote& q) { return QString::number(q.revision_no); } },
+        { QStringLiteral("Revizyon"),
+            [](const Quote& q) { return QString::number(q.revision_no); } },
         { QStringLiteral("Müşteri"),
             [](const Quote& q) { return q.party_code + QStringLiteral(" · ") + q.party_name; } },
         { QStringLiteral("Geçerlilik"), [=](const Quote& q) { return date(q.valid_until); } },
-        { QStringLiteral("Hizmet Bedeli"), [](const Quote& q) { return money(q.net_total(), q.currency); },
+        { QStringLiteral("Hizmet Bedeli"),
+            [](const Quote& q) { return money(q.net_total(), q.currency); }, true },
+        { QStringLiteral("KDV"), [](const Quote& q) { return money(q.vat_total, q.currency); },
             true },
-        { QStringLiteral("KDV"), [](const Quote& q) { return money(q.vat_total, q.currency); }, true },
-        { QStringLiteral("Genel Toplam"), [](const Quote& q) { return money(q.grand_total, q.currency); },
-            true },
+        { QStringLiteral("Genel Toplam"),
+            [](const Quote& q) { return money(q.grand_total, q.currency); }, true },
         { QStringLiteral("Durum"),
             [](const Quote& q) { return quote_list_status(q.status, q.valid_until, today()); } },
     };
@@ -124,8 +126,8 @@ QuotePage::QuotePage(Callables callables, QWidget* parent)
             .run = [this] { create_revision(); },
             .enabled =
                 [](const Quote* q) {
-                    return status_is(
-                        q, { ns::kSent, ns::kExpired, ns::kAccepted, ns::kRejected, ns::kConverted });
+                    return status_is(q,
+                        { ns::kSent, ns::kExpired, ns::kAccepted, ns::kRejected, ns::kConverted });
                 } },
         { .text = QStringLiteral("İşe Dönüştür"),
             .run = [this] { convert_to_job(); },
@@ -140,7 +142,8 @@ QuotePage::QuotePage(Callables callables, QWidget* parent)
     layout->addLayout(header.header);
 
     auto* cards = new QHBoxLayout;
-    cards->addWidget(metric_card(QStringLiteral("Toplam Teklif"), QStringLiteral("0"), &total_, this));
+    cards->addWidget(
+        metric_card(QStringLiteral("Toplam Teklif"), QStringLiteral("0"), &total_, this));
     cards->addWidget(metric_card(QStringLiteral("Açık Teklif"), QStringLiteral("0"), &open_, this));
     cards->addWidget(
         metric_card(QStringLiteral("Kabul Edilen"), QStringLiteral("0"), &accepted_, this));
@@ -169,7 +172,8 @@ QuotePage::QuotePage(Callables callables, QWidget* parent)
 void QuotePage::refresh()
 {
     std::vector<Quote> quotes;
-    if (!guarded(this, Failure::operation(kPageTitle), [&] { quotes = callables_.list_quotes(); })) {
+    if (!guarded(
+            this, Failure::operation(kPageTitle), [&] { quotes = callables_.list_quotes(); })) {
         return;
     }
     show_figures(quotes);
@@ -213,7 +217,9 @@ void QuotePage::create_quote()
     }
     QuoteDialog dialog(parties, services, number, callables_.create_party, std::nullopt, this);
     if (submit_form(dialog, this, Failure::operation(kTitle),
-            [this](const ns::CreateSalesQuoteCommand& command) { callables_.create_quote(command); })) {
+            [this](const ns::CreateSalesQuoteCommand& command) {
+                callables_.create_quote(command);
+            })) {
         refresh();
         dialogs().information(this, kTitle, QStringLiteral("Teklif taslak olarak oluşturuldu."));
     }
@@ -312,8 +318,8 @@ void QuotePage::accept_quote()
     };
     if (guarded(this, Failure::operation(kTitle), [&] { callables_.set_status(command); })) {
         refresh();
-        dialogs().information(
-            this, kTitle, QStringLiteral("Teklif kabul edildi ve değişikliklere karşı kilitlendi."));
+        dialogs().information(this, kTitle,
+            QStringLiteral("Teklif kabul edildi ve değişikliklere karşı kilitlendi."));
     }
 }
 

@@ -53,7 +53,8 @@ std::optional<QString> joined(const std::optional<QString>& a, const std::option
             parts.append(*part);
         }
     }
-    return parts.isEmpty() ? std::nullopt : std::optional<QString>(parts.join(QStringLiteral(" / ")));
+    return parts.isEmpty() ? std::nullopt
+                           : std::optional<QString>(parts.join(QStringLiteral(" / ")));
 }
 
 void add_line(QString& html, const std::optional<QString>& text)
@@ -186,7 +187,8 @@ QString quote_pdf_html(const ns::SalesQuoteDetails& details, const ns::CompanyQu
     for (const ns::SalesQuoteLineSummary& line : details.lines) {
         QString description = esc(line.description);
         if (line.detail && !line.detail->isEmpty()) {
-            description += QStringLiteral("<div class=\"scope\">%1</div>").arg(esc_lines(*line.detail));
+            description
+                += QStringLiteral("<div class=\"scope\">%1</div>").arg(esc_lines(*line.detail));
         }
         QString unit_price;
         if (show_discount) {
@@ -207,7 +209,8 @@ QString quote_pdf_html(const ns::SalesQuoteDetails& details, const ns::CompanyQu
         "<table class=\"totals\" align=\"right\" width=\"45%\" cellspacing=\"0\">"
         "<tr><td>Hizmet Bedeli</td><td align=\"right\" style=\"white-space: nowrap;\">%1</td></tr>"
         "<tr><td>&#37;20 KDV</td><td align=\"right\" style=\"white-space: nowrap;\">%2</td></tr>"
-        "<tr><td colspan=\"2\" style=\"background-color: #111; font-size: 1pt;\" height=\"2\"></td></tr>"
+        "<tr><td colspan=\"2\" style=\"background-color: #111; font-size: 1pt;\" "
+        "height=\"2\"></td></tr>"
         "<tr class=\"grand\"><td>Genel Toplam</td>"
         "<td align=\"right\" style=\"white-space: nowrap;\">%3</td></tr></table>"
         "<br clear=\"all\">")
@@ -225,7 +228,8 @@ QString quote_pdf_html(const ns::SalesQuoteDetails& details, const ns::CompanyQu
             add_line(approval, QStringLiteral("Onaylayan: ") + *quote.approver_name);
         }
         if (quote.approved_at) {
-            add_line(approval, QStringLiteral("Onay Tarihi: ") + approval_time_text(*quote.approved_at));
+            add_line(
+                approval, QStringLiteral("Onay Tarihi: ") + approval_time_text(*quote.approved_at));
         }
         html += section(QStringLiteral("<b>Müşteri Onayı</b><br>") + approval, true);
     }

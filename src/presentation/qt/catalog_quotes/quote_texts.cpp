@@ -2,24 +2,13 @@
 
 #include "application/catalog_quotes/catalog_quote_records.h"
 
-#include <utility>
-
 namespace erp::presentation {
 
 namespace ns = application::catalog_quotes;
 
 QString quote_status_label(const QString& status)
 {
-    static const std::pair<const char*, const char*> kLabels[] = {
-        { ns::kDraft, "Taslak" },
-        { ns::kPrepared, "Hazırlandı" },
-        { ns::kSent, "Müşteriye Gönderildi" },
-        { ns::kAccepted, "Kabul Edildi" },
-        { ns::kRejected, "Reddedildi" },
-        { ns::kExpired, "Süresi Doldu" },
-        { ns::kConverted, "İşe Dönüştürüldü" },
-    };
-    for (const auto& [code, label] : kLabels) {
+    for (const auto& [code, label] : STATUS_LABELS) {
         if (status == QLatin1String(code)) {
             return QString::fromUtf8(label);
         }

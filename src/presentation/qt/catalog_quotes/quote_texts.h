@@ -2,8 +2,20 @@
 
 #include <QDate>
 #include <QString>
+#include <utility>
 
 namespace erp::presentation {
+
+// Quote status codes and their labels, for the quote list, its detail dialog and the PDF.
+inline constexpr std::pair<const char*, const char*> STATUS_LABELS[] = {
+    { "draft", "Taslak" },
+    { "prepared", "Hazırlandı" },
+    { "sent", "Müşteriye Gönderildi" },
+    { "accepted", "Kabul Edildi" },
+    { "rejected", "Reddedildi" },
+    { "expired", "Süresi Doldu" },
+    { "converted", "İşe Dönüştürüldü" },
+};
 
 // The label of a stored quote status ("draft" is "Taslak"); an unknown code is shown as it is.
 // The quote page, its detail dialog and the PDF read the same table.

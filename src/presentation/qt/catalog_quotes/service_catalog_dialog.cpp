@@ -89,7 +89,8 @@ ServiceCatalogDialog::ServiceCatalogDialog(
     revisions_->setSpecialValueText(QStringLiteral("Belirtilmedi"));
     revisions_->setValue(-1);
     extra_revision_ = money_spin_box(0, 999999999, 0, this);
-    manual_price_ = new QCheckBox(QStringLiteral("Fiyat teklif hazırlanırken elle girilecek"), this);
+    manual_price_
+        = new QCheckBox(QStringLiteral("Fiyat teklif hazırlanırken elle girilecek"), this);
     connect(manual_price_, &QCheckBox::toggled, this, [this](bool on) { set_manual_price(on); });
     notes_ = description_edit(90, this);
 

@@ -63,8 +63,8 @@ std::vector<Column<Item>> columns()
                 return i.is_active ? QStringLiteral("Aktif") : QStringLiteral("Pasif");
             } },
         // Hidden: the search also looks into the scope text.
-        { QStringLiteral("Kapsam"),
-            [](const Item& i) { return i.description.value_or(QString()); }, false, true },
+        { QStringLiteral("Kapsam"), [](const Item& i) { return i.description.value_or(QString()); },
+            false, true },
     };
 }
 

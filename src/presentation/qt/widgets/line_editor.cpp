@@ -267,8 +267,7 @@ void LineEditor::recompute()
     for (int row = 0; row < static_cast<int>(all.size()); ++row) {
         for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
             const Column& column = columns_[static_cast<std::size_t>(c)];
-            const bool shows_computed
-                = column.kind == Kind::Computed || column.kind == Kind::Shown;
+            const bool shows_computed = column.kind == Kind::Computed || column.kind == Kind::Shown;
             if (shows_computed && column.computed) {
                 table_->item(row, c)->setText(column.computed(all[static_cast<std::size_t>(row)]));
             }
