@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -321,6 +322,23 @@ TEST_F(QuoteDialogTest, ANewCustomerComesFromThePartyDialogAndIsSelected)
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].title, "Yeni Müşteri");
     EXPECT_EQ(form_field<QComboBox>(*dialog, "Müşteri:")->count(), 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuoteDialogTest, EnterAddsTheTypedLineAndNeverSaves)
+{
+    auto dialog = open();
+    dialog->show();
+    type_line(*dialog, "Afiş", 1, 100);
+    QLineEdit* description = labelled<QLineEdit>(*dialog, "Hizmet:");
+    description->setFocus();
+    QTest::keyClick(description, Qt::Key_Return);
+    EXPECT_EQ(lines(*dialog).rowCount(), 1);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), 0);
 }
 
 } // namespace

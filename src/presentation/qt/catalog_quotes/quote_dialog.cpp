@@ -290,6 +290,8 @@ void QuoteDialog::build()
     add_labelled(price_row, QStringLiteral("İndirim TL:"), discount_amount_, 1);
     add_labelled(price_row, QStringLiteral("KDV:"), vat_);
     add_line_ = new QPushButton(kAddLine, content);
+    // Enter adds the line being typed; it never saves the quote or removes a line.
+    add_line_->setDefault(true);
     connect(add_line_, &QPushButton::clicked, this, [this] { add_or_update_line(); });
     price_row->addWidget(add_line_);
     layout->addLayout(price_row);
@@ -396,7 +398,7 @@ void QuoteDialog::build()
     auto* buttons = new QDialogButtonBox(this);
     auto* save = new QPushButton(QStringLiteral("Kaydet"), buttons);
     save->setObjectName(QStringLiteral("primary"));
-    // Enter in a field must not save a half-made quote; "Kaydet" is pressed on purpose.
+    // "Kaydet" is pressed on purpose, never by Enter in a field.
     save->setAutoDefault(false);
     buttons->addButton(save, QDialogButtonBox::AcceptRole);
     auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
