@@ -22,6 +22,8 @@
 #include "presentation/qt/bank/bank_page.h"
 #include "presentation/qt/calendar/calendar_page.h"
 #include "presentation/qt/cash/cash_page.h"
+#include "presentation/qt/catalog_quotes/quote_page.h"
+#include "presentation/qt/catalog_quotes/service_catalog_page.h"
 #include "presentation/qt/dashboard/dashboard_page.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/employees/employee_page.h"
@@ -326,13 +328,15 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     f.calendar_page_factory = page_over<CalendarPage>(callables.calendar, kCalendar);
     f.settings_page_factory = page_over<SettingsPage>(callables.settings, kSettings);
     f.service_catalog_page_factory = empty(kServiceCatalog);
-    f.quote_page_factory = empty(kQuotes);
+    f.quote_page_factory = page_over<QuotePage>(callables.quotes, kQuotes);
     f.job_page_factory = callables.jobs
         ? PageFactory([jobs = *callables.jobs, rights = callables.rights] {
               return new JobPage(jobs, rights.financial_access);
           })
         : empty(kJobs);
     f.process_page_factory = [] { return new ProcessPage; };
+    f.service_catalog_page_factory
+        = page_over<ServiceCatalogPage>(callables.service_catalog, kServiceCatalog);
     return f;
 }
 

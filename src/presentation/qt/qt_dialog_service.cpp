@@ -77,7 +77,7 @@ bool QtDialogService::confirm(QWidget* parent, const Confirmation& confirmation)
     box.setInformativeText(confirmation.informative_text);
     QPushButton* accept = box.addButton(confirmation.accept_text, QMessageBox::AcceptRole);
     QPushButton* reject = box.addButton(confirmation.reject_text, QMessageBox::RejectRole);
-    box.setDefaultButton(accept);
+    box.setDefaultButton(confirmation.reject_is_default ? reject : accept);
     box.setEscapeButton(reject);
     make_plain(box);
     box.exec();

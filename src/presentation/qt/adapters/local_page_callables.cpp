@@ -4,6 +4,7 @@
 #include "presentation/qt/adapters/bank_local.h"
 #include "presentation/qt/adapters/calendar_local.h"
 #include "presentation/qt/adapters/cash_local.h"
+#include "presentation/qt/adapters/catalog_quote_local.h"
 #include "presentation/qt/adapters/dashboard_local.h"
 #include "presentation/qt/adapters/employee_local.h"
 #include "presentation/qt/adapters/instrument_local.h"
@@ -34,7 +35,9 @@ PageCallables local_page_callables(const LocalAdapter& local,
         .purchase = order_local_callables(local, QStringLiteral("purchase")),
         .sales = sales_local_callables(local),
         .employees = employee_local_callables(local),
-        .instruments = instrument_local_callables(local) };
+        .instruments = instrument_local_callables(local),
+        .service_catalog = service_catalog_local_callables(local),
+        .quotes = quote_local_callables(local) };
 }
 
 } // namespace erp::presentation::adapters

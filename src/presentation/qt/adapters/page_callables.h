@@ -3,6 +3,7 @@
 #include "presentation/qt/bank/bank_callables.h"
 #include "presentation/qt/calendar/calendar_callables.h"
 #include "presentation/qt/cash/cash_callables.h"
+#include "presentation/qt/catalog_quotes/catalog_quote_callables.h"
 #include "presentation/qt/dashboard/dashboard_callables.h"
 #include "presentation/qt/employees/employee_callables.h"
 #include "presentation/qt/instruments/instrument_callables.h"
@@ -44,6 +45,8 @@ struct PageCallables {
     std::optional<EmployeePageCallables> employees {};
     std::optional<InstrumentPageCallables> instruments {}; // local mode only
     UserRights rights {};
+    std::optional<ServiceCatalogPageCallables> service_catalog {};
+    std::optional<QuotePageCallables> quotes {};
 };
 
 } // namespace erp::presentation::adapters

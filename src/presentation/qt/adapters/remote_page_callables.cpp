@@ -3,6 +3,7 @@
 #include "presentation/qt/adapters/bank_remote.h"
 #include "presentation/qt/adapters/calendar_remote.h"
 #include "presentation/qt/adapters/cash_remote.h"
+#include "presentation/qt/adapters/catalog_quote_remote.h"
 #include "presentation/qt/adapters/dashboard_remote.h"
 #include "presentation/qt/adapters/employee_remote.h"
 #include "presentation/qt/adapters/invoice_remote.h"
@@ -22,7 +23,11 @@ PageCallables remote_page_callables(const RemoteAdapter& api)
         .jobs = job_remote_callables(api),
         .stock = stock_remote_callables(api),
         .purchase = order_remote_callables(api, QStringLiteral("purchase")),
-        .employees = employee_remote_callables(api) };
+        .employees = employee_remote_callables(api),
+    return { .cash = cash_remote_callables(api),
+        .bank = bank_remote_callables(api),
+        .service_catalog = service_catalog_remote_callables(api),
+        .quotes = quote_remote_callables(api) };
 }
 
 } // namespace erp::presentation::adapters

@@ -15,6 +15,11 @@ Failure Failure::read(const QString& title, const QString& lead)
     return { title, lead + QLatin1Char('\n') };
 }
 
+Failure Failure::technical(const QString& title, const QString& critical_title, const QString& lead)
+{
+    return { title, lead + QStringLiteral("\n\nTeknik bilgi: "), critical_title };
+}
+
 Failure Failure::quiet(const QString& title)
 {
     return { title, std::nullopt };
@@ -44,8 +49,8 @@ void report_failure(QWidget* parent, const Failure& failure, const std::exceptio
     if (const auto* own = dynamic_cast<const core::ErpError*>(&error)) {
         dialogs().warning(parent, failure.title, own->message());
     } else if (failure.critical_lead) {
-        dialogs().critical(
-            parent, failure.title, *failure.critical_lead + QString::fromUtf8(error.what()));
+        dialogs().critical(parent, failure.critical_title.value_or(failure.title),
+            *failure.critical_lead + QString::fromUtf8(error.what()));
     }
 }
 
@@ -60,8 +65,8 @@ void report_failure(QWidget* parent, const Failure& failure, const std::exceptio
         report_failure(parent, failure, caught);
     } catch (...) {
         if (failure.critical_lead) {
-            dialogs().critical(
-                parent, failure.title, *failure.critical_lead + QStringLiteral("bilinmeyen hata"));
+            dialogs().critical(parent, failure.critical_title.value_or(failure.title),
+                *failure.critical_lead + QStringLiteral("bilinmeyen hata"));
         }
     }
 }

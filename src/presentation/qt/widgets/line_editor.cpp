@@ -146,10 +146,11 @@ int LineEditor::add_line(const Line& values)
                 // The row is looked up at the click, since removals move the lines up.
                 auto* button = new QPushButton(text, cell);
                 button->setAutoDefault(false); // Enter in the dialog never removes a line
-                connect(button, &QPushButton::clicked, this, [this, cell, run = run] {
-                    const int at = table_->indexAt(cell->pos()).row();
-                    if (at >= 0 && run) {
-                        run(at);
+                connect(button, &QPushButton::clicked, this, [this, c, cell, run = run] {
+                    for (int at = 0; at < table_->rowCount(); ++at) {
+                        if (table_->cellWidget(at, c) == cell && run) {
+                            return run(at);
+                        }
                     }
                 });
                 buttons->addWidget(button);
@@ -267,8 +268,7 @@ void LineEditor::recompute()
     for (int row = 0; row < static_cast<int>(all.size()); ++row) {
         for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
             const Column& column = columns_[static_cast<std::size_t>(c)];
-            const bool shows_computed
-                = column.kind == Kind::Computed || column.kind == Kind::Shown;
+            const bool shows_computed = column.kind == Kind::Computed || column.kind == Kind::Shown;
             if (shows_computed && column.computed) {
                 table_->item(row, c)->setText(column.computed(all[static_cast<std::size_t>(row)]));
             }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace erp::presentation {
 
@@ -76,6 +77,9 @@ private:
         QHeaderView* header = table_->horizontalHeader();
         int needed = 0;
         for (int column = 0; column < table_->columnCount(); ++column) {
+            if (table_->isColumnHidden(column)) {
+                continue;
+            }
             needed += std::max(
                 static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(column),
                 header->sectionSizeHint(column));
@@ -145,7 +149,7 @@ QTableWidget* table_widget(
     table->verticalHeader()->setVisible(false);
     QHeaderView* columns = table->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::ResizeToContents);
-    if (stretch_column && *stretch_column >= 0 && *stretch_column < table->columnCount()) {
+    if (stretch_column) {
         keep_stretch_columns(table, { *stretch_column });
     }
     return table;
@@ -153,7 +157,12 @@ QTableWidget* table_widget(
 
 void keep_stretch_columns(QTableWidget* table, std::vector<int> columns)
 {
-    for (int column : columns) {
+    std::erase_if(
+        columns, [table](int column) { return column < 0 || column >= table->columnCount(); });
+    if (columns.empty()) {
+        return;
+    }
+    for (const int column : columns) {
         table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
     }
     new StretchColumnKeeper(table, std::move(columns));

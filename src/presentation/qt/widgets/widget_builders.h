@@ -40,7 +40,6 @@ QPushButton* normal_button(
 // stretch column too is sized to its contents (and the table scrolls) instead of being cut.
 QTableWidget* table_widget(
     const QStringList& headers, std::optional<int> stretch_column = {}, QWidget* parent = nullptr);
-
 // The `columns` of `table` share its spare width while all its columns fit, and fit their
 // contents otherwise (the table then scrolls), so their texts are never cut.
 void keep_stretch_columns(QTableWidget* table, std::vector<int> columns);

@@ -1,0 +1,714 @@
+#include "presentation/qt/catalog_quotes/quote_dialog.h"
+
+#include "application/catalog_quotes/catalog_quote_service.h"
+#include "core/exceptions.h"
+#include "presentation/qt/catalog_quotes/service_catalog_dialog.h"
+#include "presentation/qt/dialogs.h"
+#include "presentation/qt/parties/party_dialog.h"
+#include "presentation/qt/widgets/failure_guard.h"
+#include "presentation/qt/widgets/formatters.h"
+#include "presentation/qt/widgets/line_editor.h"
+#include "presentation/qt/widgets/screen_kit.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <set>
+
+namespace erp::presentation {
+
+namespace {
+
+namespace ns = application::catalog_quotes;
+using core::Decimal;
+using ns::CalculatedQuoteLine;
+using ns::CatalogQuoteService;
+using ns::QuoteLineInput;
+
+const QString kTitle = QStringLiteral("Fiyat Teklifi");
+const QString kPickItem = QStringLiteral("Hizmet / paket seçin...");
+const QString kAllCategories = QStringLiteral("Tüm Kategoriler");
+const QString kAddLine = QStringLiteral("+ Satır Ekle");
+const QString kUpdateLine = QStringLiteral("Satırı Güncelle");
+
+// The values a line carries in the line table, by column.
+enum LineColumn {
+    kCode,
+    kDescription,
+    kDetail,
+    kQuantity,
+    kUnit,
+    kListPrice,
+    kDiscount,
+    kNet,
+    kVat,
+    kGross,
+    kActions,
+    kItemId, // hidden from here on
+    kDiscountPercent,
+    kDiscountAmount,
+    kVatRate,
+};
+
+LineEditor::Line to_line(const QuoteLineInput& input)
+{
+    LineEditor::Line line(kVatRate + 1);
+    line[kCode].text = input.item_code.value_or(QString());
+    line[kDescription].text = input.description;
+    line[kDetail].text = input.detail.value_or(QString());
+    line[kQuantity].number = input.quantity;
+    line[kUnit].text = input.unit;
+    line[kListPrice].number = input.list_unit_price;
+    line[kItemId].text = input.service_item_id ? input.service_item_id->toString() : QString();
+    line[kDiscountPercent].number = input.discount_percent;
+    line[kDiscountAmount].number = input.discount_amount;
+    line[kVatRate].number = input.vat_rate;
+    return line;
+}
+
+std::optional<QString> some_text(const QString& text)
+{
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+QuoteLineInput to_input(const LineEditor::Line& line)
+{
+    const QString item_id = line[kItemId].text;
+    return {
+        .service_item_id = item_id.isEmpty() ? std::nullopt : std::optional<QUuid>(QUuid(item_id)),
+        .item_code = some_text(line[kCode].text),
+        .description = line[kDescription].text,
+        .detail = some_text(line[kDetail].text),
+        .quantity = line[kQuantity].number,
+        .unit = line[kUnit].text,
+        .list_unit_price = line[kListPrice].number,
+        .discount_percent = line[kDiscountPercent].number,
+        .discount_amount = line[kDiscountAmount].number,
+        .vat_rate = line[kVatRate].number,
+    };
+}
+
+// The line as the service prices it on saving; nothing for a line it would refuse (the dialog
+// adds none, so only a stored line of another rule set could be one).
+std::optional<CalculatedQuoteLine> priced(const LineEditor::Line& line)
+{
+    try {
+        return CatalogQuoteService::calculate_line(to_input(line));
+    } catch (const core::ErpError&) {
+        return std::nullopt;
+    }
+}
+
+QDoubleSpinBox* number_box(double minimum, double maximum, int decimals, double start,
+    const QString& suffix, bool grouped, QWidget* parent)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setRange(minimum, maximum);
+    box->setDecimals(decimals);
+    box->setSuffix(suffix);
+    box->setGroupSeparatorShown(grouped);
+    box->setValue(start);
+    return box;
+}
+
+// A label before its field on one row; the label names the field (its buddy).
+void add_labelled(QHBoxLayout* row, const QString& label, QWidget* field, int stretch = 0)
+{
+    auto* text = new QLabel(label);
+    text->setBuddy(field);
+    row->addWidget(text);
+    row->addWidget(field, stretch);
+}
+
+} // namespace
+
+QuoteDialog::QuoteDialog(const std::vector<PartySummary>& parties,
+    const std::vector<ServiceCatalogItemSummary>& services, const QString& suggested_document_no,
+    CreatePartyCallable create_party, const std::optional<SalesQuoteDetails>& source_quote,
+    QWidget* parent)
+    : QDialog(parent)
+    , create_party_(std::move(create_party))
+{
+    for (const PartySummary& party : parties) {
+        known_codes_.append(party.code);
+        if (party.is_active && !party.is_deleted) {
+            offered_.push_back({ party.id, party.code, party.name });
+        }
+    }
+    for (const ServiceCatalogItemSummary& service : services) {
+        if (service.is_active) {
+            services_.push_back(service);
+        }
+    }
+    setWindowTitle(source_quote ? QStringLiteral("Yeni Teklif Revizyonu")
+                                : QStringLiteral("Yeni Fiyat Teklifi"));
+    setModal(true);
+    setMinimumSize(980, 680);
+    resize(1280, 860);
+    build();
+    document_no_->setText(suggested_document_no);
+    fill_parties(std::nullopt);
+    fill_picker();
+    if (source_quote) {
+        load(*source_quote);
+    }
+    lines_->redraw();
+    party_->setFocus();
+}
+
+void QuoteDialog::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    // The content scrolls on a screen lower than the dialog wants; the buttons stay in sight.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 6, 0);
+    scroll->setWidget(content);
+    outer->addWidget(scroll, 1);
+
+    // The quote's head.
+    auto* form = new QFormLayout;
+    party_ = new QComboBox(content);
+    auto* party_row = new QHBoxLayout;
+    party_row->addWidget(party_, 1);
+    auto* add_party = new QPushButton(QStringLiteral("+ Yeni Müşteri"), content);
+    connect(add_party, &QPushButton::clicked, this, [this] { new_party(); });
+    party_row->addWidget(add_party);
+    form->addRow(QStringLiteral("Müşteri:"), party_row);
+    document_no_ = new QLineEdit(content);
+    document_no_->setMaxLength(50);
+    form->addRow(QStringLiteral("Teklif No:"), document_no_);
+    const QDate today = screen_now().date();
+    quote_date_ = new QDateEdit(today, content);
+    valid_until_ = new QDateEdit(today.addDays(7), content);
+    for (QDateEdit* date : { quote_date_, valid_until_ }) {
+        date->setCalendarPopup(true);
+        date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    }
+    connect(quote_date_, &QDateEdit::dateChanged, this,
+        [this](const QDate& date) { valid_until_->setDate(date.addDays(7)); });
+    form->addRow(QStringLiteral("Teklif Tarihi:"), quote_date_);
+    form->addRow(QStringLiteral("Son Geçerlilik:"), valid_until_);
+    currency_ = new QComboBox(content);
+    currency_->addItems(quote_currencies());
+    form->addRow(QStringLiteral("Para Birimi:"), currency_);
+    payment_plan_ = new QComboBox(content);
+    payment_plan_->setEditable(true);
+    payment_plan_->addItems({ QStringLiteral("%50 peşin, %50 teslimde"),
+        QStringLiteral("Tamamı peşin"), QStringLiteral("%60 peşin, %40 teslimde"),
+        QStringLiteral("Aylık peşin ödeme"), QStringLiteral("Özel ödeme planı") });
+    form->addRow(QStringLiteral("Ödeme Planı:"), payment_plan_);
+    price_display_ = new QComboBox(content);
+    price_display_->addItem(
+        QStringLiteral("Müşteriye yalnızca net fiyatı göster"), QStringLiteral("net_only"));
+    price_display_->addItem(
+        QStringLiteral("Liste fiyatı ve indirimi göster"), QStringLiteral("show_discount"));
+    form->addRow(QStringLiteral("Fiyat Görünümü:"), price_display_);
+    notes_ = description_edit(60, content);
+    form->addRow(QStringLiteral("Teklif Notu:"), notes_);
+    layout->addLayout(form);
+
+    // The catalogue row.
+    auto* catalogue = new QHBoxLayout;
+    category_ = new QComboBox(content);
+    category_->addItem(kAllCategories, QString());
+    std::set<QString> categories;
+    for (const ServiceCatalogItemSummary& service : services_) {
+        categories.insert(service.category);
+    }
+    for (const QString& category : categories) {
+        category_->addItem(category, category);
+    }
+    connect(category_, &QComboBox::currentIndexChanged, this, [this] { fill_picker(); });
+    picker_ = new QComboBox(content);
+    connect(picker_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!picker_guard_) {
+            pick_item(index);
+        }
+    });
+    add_labelled(catalogue, QStringLiteral("Kategori:"), category_);
+    add_labelled(catalogue, QStringLiteral("Hizmet / Paket:"), picker_, 1);
+    auto* custom = new QPushButton(QStringLiteral("+ Özel Satır"), content);
+    connect(custom, &QPushButton::clicked, this, [this] { custom_line(); });
+    catalogue->addWidget(custom);
+    layout->addLayout(catalogue);
+
+    // The line form.
+    auto* line_row = new QHBoxLayout;
+    description_ = new QLineEdit(content);
+    description_->setPlaceholderText(QStringLiteral("Hizmet adı"));
+    description_->setMaxLength(500);
+    description_->setMinimumWidth(220);
+    quantity_ = number_box(0.0001, 999999, 4, 1, QString(), false, content);
+    unit_ = new QComboBox(content);
+    unit_->setEditable(true);
+    unit_->addItems(quote_units());
+    unit_->lineEdit()->setMaxLength(40);
+    list_price_ = number_box(0, 999999999, 4, 0, QString(), true, content);
+    discount_percent_ = number_box(0, 100, 2, 0, QStringLiteral(" %"), false, content);
+    discount_amount_ = number_box(0, 999999999, 2, 0, QString(), true, content);
+    vat_ = number_box(0, 100, 2, 20, QStringLiteral(" %"), false, content);
+    // One kind of discount per line: a value in one field clears the other.
+    connect(discount_percent_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        if (value > 0 && !discount_guard_) {
+            discount_guard_ = true;
+            discount_amount_->setValue(0);
+            discount_guard_ = false;
+        }
+    });
+    connect(discount_amount_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+        if (value > 0 && !discount_guard_) {
+            discount_guard_ = true;
+            discount_percent_->setValue(0);
+            discount_guard_ = false;
+        }
+    });
+    // The line form in two rows, in its order, so that it fits the dialog's smallest width.
+    add_labelled(line_row, QStringLiteral("Hizmet:"), description_, 2);
+    add_labelled(line_row, QStringLiteral("Miktar:"), quantity_);
+    add_labelled(line_row, QStringLiteral("Birim:"), unit_);
+    layout->addLayout(line_row);
+    auto* price_row = new QHBoxLayout;
+    add_labelled(price_row, QStringLiteral("Liste Fiyatı:"), list_price_, 1);
+    add_labelled(price_row, QStringLiteral("İndirim %:"), discount_percent_);
+    add_labelled(price_row, QStringLiteral("İndirim TL:"), discount_amount_, 1);
+    add_labelled(price_row, QStringLiteral("KDV:"), vat_);
+    add_line_ = new QPushButton(kAddLine, content);
+    // Enter adds the line being typed; it never saves the quote or removes a line.
+    add_line_->setDefault(true);
+    connect(add_line_, &QPushButton::clicked, this, [this] { add_or_update_line(); });
+    price_row->addWidget(add_line_);
+    layout->addLayout(price_row);
+    detail_ = description_edit(70, content);
+    detail_->setPlaceholderText(
+        QStringLiteral("Paket kapsamı, dahil olanlar veya satıra özel açıklama"));
+    layout->addWidget(detail_);
+
+    // The lines, priced by the service's own function.
+    const auto money_of = [this](auto field) {
+        return [this, field](const LineEditor::Line& line) {
+            const std::optional<CalculatedQuoteLine> p = priced(line);
+            return p ? money((*p).*field, currency()) : QStringLiteral("-");
+        };
+    };
+    using Cell = std::function<QString(const LineEditor::Line&)>;
+    std::vector<LineEditor::Column> columns;
+    const auto add = [&columns](const char* header, LineEditor::Kind kind, Cell text) {
+        LineEditor::Column column;
+        column.header = QString::fromUtf8(header);
+        column.kind = kind;
+        column.computed = std::move(text);
+        columns.push_back(std::move(column));
+    };
+    const auto shown = LineEditor::Kind::Shown;
+    const auto computed = LineEditor::Kind::Computed;
+    add("Kod", shown, [](const LineEditor::Line& l) {
+        return l[kCode].text.isEmpty() ? QStringLiteral("ÖZEL") : l[kCode].text;
+    });
+    add("Hizmet", shown, [](const LineEditor::Line& l) { return l[kDescription].text; });
+    add("Not / Kapsam", shown, [](const LineEditor::Line& l) {
+        return l[kDetail].text.isEmpty() ? QStringLiteral("—") : l[kDetail].text;
+    });
+    add("Miktar", shown, [](const LineEditor::Line& l) { return quantity(l[kQuantity].number); });
+    add("Birim", shown, [](const LineEditor::Line& l) { return l[kUnit].text; });
+    add("Liste", shown, money_of(&CalculatedQuoteLine::list_unit_price));
+    add("İndirim", computed, [this](const LineEditor::Line& l) {
+        if (l[kDiscountAmount].number > 0) {
+            return money(l[kDiscountAmount].number, currency());
+        }
+        if (l[kDiscountPercent].number > 0) {
+            return percent(l[kDiscountPercent].number);
+        }
+        return QStringLiteral("-");
+    });
+    add("KDV Hariç", computed, money_of(&CalculatedQuoteLine::net_total));
+    add("KDV", computed, money_of(&CalculatedQuoteLine::vat_amount));
+    add("Genel Toplam", computed, money_of(&CalculatedQuoteLine::gross_total));
+    add("İşlemler", LineEditor::Kind::Actions, {});
+    columns.back().actions = { { QStringLiteral("Düzenle"), [this](int row) { edit_line(row); } },
+        { QStringLiteral("Sil"), [this](int row) { remove_line(row); } } };
+    for (int hidden = kItemId; hidden <= kVatRate; ++hidden) {
+        add("", shown, {});
+        columns.back().hidden = true;
+    }
+    lines_ = new LineEditor(
+        std::move(columns), kDescription,
+        [this](const std::vector<LineEditor::Line>& all) {
+            Decimal list;
+            Decimal discount;
+            Decimal vat;
+            Decimal gross;
+            for (const LineEditor::Line& line : all) {
+                if (const std::optional<CalculatedQuoteLine> p = priced(line)) {
+                    list += p->list_total;
+                    discount += p->discount_amount;
+                    vat += p->vat_amount;
+                    gross += p->gross_total;
+                }
+            }
+            const QString c = currency();
+            return QStringLiteral("Liste: %1   İndirim: %2   Hizmet Bedeli: %3   KDV: %4   "
+                                  "Genel Toplam: %5")
+                .arg(money(list, c), money(discount, c), money(list - discount, c), money(vat, c),
+                    money(gross, c));
+        },
+        QString(), QString(), content);
+    QTableWidget* table = lines_->table();
+    table->setMinimumHeight(220);
+    table->setWordWrap(true);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QHeaderView* header = table->horizontalHeader();
+    header->setMinimumSectionSize(90);
+    const int widths[] = { 105, 220, 220, 90, 90, 115, 105, 120, 105, 125, 0 };
+    for (int c = 0; c < kActions; ++c) {
+        header->setSectionResizeMode(c, QHeaderView::Interactive);
+        table->setColumnWidth(c, widths[c]);
+    }
+    header->setSectionResizeMode(kDescription, QHeaderView::Stretch);
+    header->setSectionResizeMode(kActions, QHeaderView::ResizeToContents);
+    connect(lines_, &LineEditor::linesChanged, table, &QTableWidget::resizeRowsToContents);
+    lines_->totals_label()->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700;"));
+    lines_->totals_label()->setWordWrap(true);
+    layout->addWidget(lines_, 1);
+
+    // The terms.
+    auto* terms_form = new QFormLayout;
+    terms_ = description_edit(125, content);
+    terms_->setPlainText(QString::fromUtf8(ns::DEFAULT_TERMS));
+    terms_form->addRow(QStringLiteral("Teklif Şartları:"), terms_);
+    layout->addLayout(terms_form);
+
+    auto* buttons = new QDialogButtonBox(this);
+    auto* save = new QPushButton(QStringLiteral("Kaydet"), buttons);
+    save->setObjectName(QStringLiteral("primary"));
+    // "Kaydet" is pressed on purpose, never by Enter in a field.
+    save->setAutoDefault(false);
+    buttons->addButton(save, QDialogButtonBox::AcceptRole);
+    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
+    cancel->setObjectName(QStringLiteral("secondary"));
+    cancel->setAutoDefault(false);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        if (check()) {
+            accept();
+        }
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    outer->addWidget(buttons);
+}
+
+QString QuoteDialog::currency() const
+{
+    return currency_->currentText();
+}
+
+void QuoteDialog::fill_parties(const std::optional<QUuid>& select)
+{
+    std::stable_sort(offered_.begin(), offered_.end(), [](const Offered& a, const Offered& b) {
+        return full_case_fold(a.name) < full_case_fold(b.name);
+    });
+    const QSignalBlocker quiet(party_);
+    party_->clear();
+    for (const Offered& party : offered_) {
+        party_->addItem(party.code + QStringLiteral(" · ") + party.name, party.id);
+    }
+    const int at = select ? party_->findData(*select) : -1;
+    party_->setCurrentIndex(at >= 0 ? at : (party_->count() > 0 ? 0 : -1));
+}
+
+void QuoteDialog::fill_picker()
+{
+    const QString category = category_->currentData().toString();
+    std::vector<const ServiceCatalogItemSummary*> shown;
+    for (const ServiceCatalogItemSummary& service : services_) {
+        if (category.isEmpty() || service.category == category) {
+            shown.push_back(&service);
+        }
+    }
+    std::stable_sort(shown.begin(), shown.end(), [](const auto* a, const auto* b) {
+        return full_case_fold(a->name) < full_case_fold(b->name);
+    });
+    picker_guard_ = true;
+    picker_->clear();
+    picker_->addItem(kPickItem);
+    for (const ServiceCatalogItemSummary* service : shown) {
+        picker_->addItem(service->display_name(), service->id);
+    }
+    picker_->setCurrentIndex(0);
+    picker_guard_ = false;
+}
+
+const QuoteDialog::ServiceCatalogItemSummary* QuoteDialog::item(const QUuid& id) const
+{
+    for (const ServiceCatalogItemSummary& service : services_) {
+        if (service.id == id) {
+            return &service;
+        }
+    }
+    return nullptr;
+}
+
+void QuoteDialog::pick_item(int index)
+{
+    if (index <= 0) {
+        return;
+    }
+    const ServiceCatalogItemSummary* chosen = item(picker_->itemData(index).toUuid());
+    if (!chosen) {
+        return;
+    }
+    description_->setText(chosen->name);
+    QString scope = chosen->description.value_or(chosen->notes.value_or(QString()));
+    unit_->setCurrentText(chosen->unit);
+    const Decimal catalogue_price = chosen->requires_manual_price ? Decimal() : chosen->min_price;
+    if (lines_->line_count() == 0) {
+        const int at = currency_->findText(chosen->currency);
+        if (at >= 0) {
+            currency_->setCurrentIndex(at);
+        }
+        list_price_->setValue(catalogue_price.to_double());
+    } else if (chosen->currency == currency()) {
+        list_price_->setValue(catalogue_price.to_double());
+    } else {
+        list_price_->setValue(0);
+        scope = (scope
+            + QStringLiteral("\nKatalog fiyatı: %1 %2.")
+                  .arg(chosen->min_price.to_string(), chosen->currency))
+                    .trimmed();
+    }
+    detail_->setPlainText(scope);
+    vat_->setValue((chosen->vat_rate * 100).to_double());
+    discount_percent_->setValue(0);
+    discount_amount_->setValue(0);
+}
+
+void QuoteDialog::leave_edit_mode()
+{
+    edit_row_.reset();
+    add_line_->setText(kAddLine);
+}
+
+void QuoteDialog::custom_line()
+{
+    leave_edit_mode();
+    picker_guard_ = true;
+    picker_->setCurrentIndex(-1);
+    picker_guard_ = false;
+    description_->clear();
+    detail_->clear();
+    quantity_->setValue(1);
+    unit_->setCurrentText(QStringLiteral("İş"));
+    list_price_->setValue(0);
+    discount_percent_->setValue(0);
+    discount_amount_->setValue(0);
+    vat_->setValue(20);
+    description_->setFocus();
+}
+
+void QuoteDialog::clear_line_form()
+{
+    leave_edit_mode();
+    picker_guard_ = true;
+    picker_->setCurrentIndex(0);
+    picker_guard_ = false;
+    description_->clear();
+    detail_->clear();
+    quantity_->setValue(1);
+    list_price_->setValue(0);
+    discount_percent_->setValue(0);
+    discount_amount_->setValue(0);
+    vat_->setValue(20);
+}
+
+void QuoteDialog::add_or_update_line()
+{
+    if (description_->text().trimmed().isEmpty()) {
+        dialogs().warning(this, kTitle, QStringLiteral("Hizmet açıklaması girin."));
+        return;
+    }
+    QuoteLineInput input {
+        .description = description_->text(),
+        .detail = some_text(detail_->toPlainText()),
+        .quantity = spin_decimal(*quantity_),
+        .unit = unit_->currentText(),
+        .list_unit_price = spin_decimal(*list_price_),
+        .discount_percent = spin_decimal(*discount_percent_),
+        .discount_amount = spin_decimal(*discount_amount_),
+        .vat_rate = spin_decimal(*vat_).divide(100, 4, core::Rounding::HalfEven),
+    };
+    if (const QVariant data = picker_->currentData();
+        picker_->currentIndex() > 0 && data.isValid()) {
+        if (const ServiceCatalogItemSummary* chosen = item(data.toUuid())) {
+            input.service_item_id = chosen->id;
+            input.item_code = chosen->code;
+        }
+    }
+    // The service's own refusals ("İndirim tutarı satır toplamını aşamaz." and the limits).
+    try {
+        CatalogQuoteService::calculate_line(input);
+    } catch (const core::ErpError& error) {
+        dialogs().warning(this, kTitle, error.message());
+        return;
+    }
+    if (edit_row_) {
+        lines_->set_line(*edit_row_, to_line(input));
+    } else {
+        lines_->add_line(to_line(input));
+        lines_->table()->clearSelection();
+    }
+    clear_line_form();
+}
+
+void QuoteDialog::edit_line(int row)
+{
+    const std::vector<LineEditor::Line> all = lines_->lines();
+    if (row < 0 || row >= static_cast<int>(all.size())) {
+        return;
+    }
+    const QuoteLineInput line = to_input(all[static_cast<std::size_t>(row)]);
+    edit_row_ = row;
+    picker_guard_ = true;
+    const int at = line.service_item_id ? picker_->findData(*line.service_item_id) : -1;
+    picker_->setCurrentIndex(at > 0 ? at : -1);
+    picker_guard_ = false;
+    description_->setText(line.description);
+    detail_->setPlainText(line.detail.value_or(QString()));
+    quantity_->setValue(line.quantity.to_double());
+    unit_->setCurrentText(line.unit);
+    list_price_->setValue(line.list_unit_price.to_double());
+    discount_percent_->setValue(line.discount_percent.to_double());
+    discount_amount_->setValue(line.discount_amount.to_double());
+    vat_->setValue((line.vat_rate * 100).to_double());
+    add_line_->setText(kUpdateLine);
+    description_->setFocus();
+}
+
+void QuoteDialog::remove_line(int row)
+{
+    lines_->remove_line(row);
+    clear_line_form();
+}
+
+void QuoteDialog::new_party()
+{
+    PartyDialog dialog(this, { .suggested_code = suggest_next_party_code(known_codes_) });
+    if (dialog.exec() != QDialog::Accepted || !dialog.result_data()) {
+        return;
+    }
+    const PartyFormData form = *dialog.result_data();
+    PartySummary created;
+    if (!guarded(this, Failure::operation(QStringLiteral("Yeni Müşteri")),
+            [&] { created = create_party_(form); })) {
+        return;
+    }
+    known_codes_.append(created.code);
+    offered_.push_back({ created.id, created.code, created.name });
+    fill_parties(created.id);
+}
+
+void QuoteDialog::load(const SalesQuoteDetails& source)
+{
+    const ns::SalesQuoteSummary& quote = source.quote;
+    // A revision stays with its customer, also one that is passive or removed by now.
+    const bool offered = std::any_of(offered_.begin(), offered_.end(),
+        [&](const Offered& party) { return party.id == quote.party_id; });
+    if (!offered) {
+        offered_.push_back({ quote.party_id, quote.party_code, quote.party_name });
+    }
+    fill_parties(quote.party_id);
+    document_no_->setText(quote.document_no);
+    document_no_->setReadOnly(true);
+    const QDate today = screen_now().date();
+    quote_date_->setDate(today);
+    valid_until_->setDate(today.addDays(7));
+    const int currency = currency_->findText(quote.currency);
+    if (currency >= 0) {
+        currency_->setCurrentIndex(currency);
+    }
+    payment_plan_->setCurrentText(quote.payment_plan);
+    const int display = price_display_->findData(quote.price_display);
+    if (display >= 0) {
+        price_display_->setCurrentIndex(display);
+    }
+    notes_->setPlainText(quote.notes.value_or(QString()));
+    terms_->setPlainText(quote.terms.value_or(QString::fromUtf8(ns::DEFAULT_TERMS)));
+    std::vector<LineEditor::Line> lines;
+    for (const ns::SalesQuoteLineSummary& line : source.lines) {
+        lines.push_back(to_line({
+            .service_item_id = line.service_item_id,
+            .item_code = line.item_code,
+            .description = line.description,
+            .detail = line.detail,
+            .quantity = line.quantity,
+            .unit = line.unit,
+            .list_unit_price = line.list_unit_price,
+            .discount_percent = line.discount_percent,
+            .discount_amount = line.discount_amount,
+            .vat_rate = line.vat_rate,
+        }));
+    }
+    lines_->set_lines(lines);
+}
+
+bool QuoteDialog::check()
+{
+    const char* fault = nullptr;
+    if (party_->currentIndex() < 0 || !party_->currentData().isValid()) {
+        fault = "Müşteri seçin.";
+    } else if (document_no_->text().trimmed().isEmpty()) {
+        fault = "Teklif numarası zorunludur.";
+    } else if (valid_until_->date() < quote_date_->date()) {
+        fault = "Son geçerlilik tarihi teklif tarihinden önce olamaz.";
+    } else if (lines_->line_count() == 0) {
+        fault = "En az bir hizmet satırı ekleyin.";
+    }
+    if (fault) {
+        dialogs().warning(this, kTitle, QString::fromUtf8(fault));
+        return false;
+    }
+    return true;
+}
+
+std::vector<QuoteLineInput> QuoteDialog::lines() const
+{
+    std::vector<QuoteLineInput> all;
+    for (const LineEditor::Line& line : lines_->lines()) {
+        all.push_back(to_input(line));
+    }
+    return all;
+}
+
+ns::CreateSalesQuoteCommand QuoteDialog::command() const
+{
+    return {
+        .party_id = party_->currentData().toUuid(),
+        .document_no = document_no_->text(),
+        .quote_date = quote_date_->date(),
+        .valid_until = valid_until_->date(),
+        .currency = currency(),
+        .payment_plan = payment_plan_->currentText(),
+        .price_display = price_display_->currentData().toString(),
+        .notes = notes_->toPlainText(),
+        .terms = terms_->toPlainText(),
+        .lines = lines(),
+    };
+}
+
+} // namespace erp::presentation
