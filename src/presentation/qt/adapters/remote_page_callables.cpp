@@ -24,8 +24,6 @@ PageCallables remote_page_callables(const RemoteAdapter& api)
         .stock = stock_remote_callables(api),
         .purchase = order_remote_callables(api, QStringLiteral("purchase")),
         .employees = employee_remote_callables(api),
-    return { .cash = cash_remote_callables(api),
-        .bank = bank_remote_callables(api),
         .service_catalog = service_catalog_remote_callables(api),
         .quotes = quote_remote_callables(api) };
 }
