@@ -22,10 +22,13 @@
 #include "presentation/qt/calendar/calendar_page.h"
 #include "presentation/qt/cash/cash_page.h"
 #include "presentation/qt/dashboard/dashboard_page.h"
+#include "presentation/qt/documents/documents_page.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/login_window.h"
 #include "presentation/qt/module_titles.h"
+#include "presentation/qt/reports/reports_page.h"
 #include "presentation/qt/responsive_window_manager.h"
+#include "presentation/qt/settings/central_settings_page.h"
 #include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
@@ -290,10 +293,14 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     f.purchase_page_factory = empty(kPurchase);
     f.sales_page_factory = empty(kSales);
     f.employee_page_factory = empty(kEmployees);
-    f.reports_page_factory = empty(kReports);
-    f.documents_page_factory = empty(kDocuments);
+    f.reports_page_factory = page_over<ReportsPage>(callables.reports, kReports);
+    f.documents_page_factory = page_over<DocumentsPage>(callables.documents, kDocuments);
     f.calendar_page_factory = page_over<CalendarPage>(callables.calendar, kCalendar);
-    f.settings_page_factory = page_over<SettingsPage>(callables.settings, kSettings);
+    f.settings_page_factory = callables.central_settings
+        ? PageFactory([settings = *callables.central_settings, rights = callables.rights] {
+              return new CentralSettingsPage(settings, rights.write_access);
+          })
+        : page_over<SettingsPage>(callables.settings, kSettings);
     f.service_catalog_page_factory = empty(kServiceCatalog);
     f.quote_page_factory = empty(kQuotes);
     f.job_page_factory = empty(kJobs);
@@ -318,7 +325,8 @@ adapters::RemoteAdapter QtApplication::remote_adapter()
 
 PageFactories QtApplication::remote_page_factories()
 {
-    adapters::PageCallables callables = adapters::remote_page_callables(remote_adapter());
+    adapters::PageCallables callables = adapters::remote_page_callables(
+        remote_adapter(), [this](const QString& theme) { apply_theme(theme); });
     callables.rights = { .financial_access = has_financial_access(),
         .write_access = has_write_access() };
     PageFactories f = page_factories(callables);

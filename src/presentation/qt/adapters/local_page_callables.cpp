@@ -5,6 +5,8 @@
 #include "presentation/qt/adapters/calendar_local.h"
 #include "presentation/qt/adapters/cash_local.h"
 #include "presentation/qt/adapters/dashboard_local.h"
+#include "presentation/qt/adapters/documents_local.h"
+#include "presentation/qt/adapters/reports_local.h"
 
 #include <QDir>
 #include <utility>
@@ -18,6 +20,8 @@ PageCallables local_page_callables(const LocalAdapter& local,
         .calendar = calendar_local_callables(local),
         .cash = cash_local_callables(local),
         .bank = bank_local_callables(local),
+        .reports = reports_local_callables(local),
+        .documents = documents_local_callables(local),
         .settings = with_backups(settings_local_callables(local, std::move(apply_theme)),
             infrastructure::DatabaseBackupManager(QDir::currentPath())) };
 }

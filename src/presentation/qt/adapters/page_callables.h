@@ -4,6 +4,8 @@
 #include "presentation/qt/calendar/calendar_callables.h"
 #include "presentation/qt/cash/cash_callables.h"
 #include "presentation/qt/dashboard/dashboard_callables.h"
+#include "presentation/qt/documents/documents_callables.h"
+#include "presentation/qt/reports/reports_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 
 #include <optional>
@@ -26,7 +28,11 @@ struct PageCallables {
     std::optional<CalendarPageCallables> calendar {};
     std::optional<CashPageCallables> cash {};
     std::optional<BankPageCallables> bank {};
+    std::optional<ReportsPageCallables> reports {};
+    std::optional<DocumentsPageCallables> documents {};
     std::optional<SettingsPageCallables> settings {};
+    // Central mode's settings page, in place of `settings`.
+    std::optional<CentralSettingsPageCallables> central_settings {};
     UserRights rights {};
 };
 

@@ -4,15 +4,24 @@
 #include "presentation/qt/adapters/calendar_remote.h"
 #include "presentation/qt/adapters/cash_remote.h"
 #include "presentation/qt/adapters/dashboard_remote.h"
+#include "presentation/qt/adapters/documents_remote.h"
+#include "presentation/qt/adapters/reports_remote.h"
+#include "presentation/qt/adapters/settings_remote.h"
+
+#include <utility>
 
 namespace erp::presentation::adapters {
 
-PageCallables remote_page_callables(const RemoteAdapter& api)
+PageCallables remote_page_callables(
+    const RemoteAdapter& api, std::function<void(const QString&)> apply_theme)
 {
     return { .dashboard = dashboard_remote_callables(api),
         .calendar = calendar_remote_callables(api),
         .cash = cash_remote_callables(api),
-        .bank = bank_remote_callables(api) };
+        .bank = bank_remote_callables(api),
+        .reports = reports_remote_callables(api),
+        .documents = documents_remote_callables(api),
+        .central_settings = central_settings_remote_callables(api, std::move(apply_theme)) };
 }
 
 } // namespace erp::presentation::adapters
