@@ -5,43 +5,21 @@
 #include "presentation/qt/documents/documents_page.h"
 #include "presentation/qt/documents/runnable_file.h"
 #include "support/form_field.h"
+#include "support/opened_files.h"
 #include "support/page_test.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QObject>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdexcept>
 #include <vector>
-
-namespace erp::testing {
-
-// Takes the desktop's "open this file" requests while it lives, instead of the desktop.
-class OpenedFiles : public QObject {
-    Q_OBJECT
-
-public:
-    OpenedFiles() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~OpenedFiles() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    OpenedFiles(const OpenedFiles&) = delete;
-    OpenedFiles& operator=(const OpenedFiles&) = delete;
-
-    QStringList paths;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { paths.append(url.toLocalFile()); }
-};
-
-} // namespace erp::testing
 
 namespace {
 
@@ -388,5 +366,3 @@ TEST_F(DocumentsPageTest, FailuresAreShownUnderBelgelerAndAFailedReadKeepsTheRow
 }
 
 } // namespace
-
-#include "documents_page_test.moc"
