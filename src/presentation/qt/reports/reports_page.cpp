@@ -3,6 +3,7 @@
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/reports/report_csv.h"
 #include "presentation/qt/widgets/bar_chart_widget.h"
+#include "presentation/qt/widgets/card_grid.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/screen_kit.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFrame>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +31,7 @@ namespace {
 const QString kTitle = QStringLiteral("Raporlar");
 const QString kCriticalTitle = QStringLiteral("Kritik Kayıt");
 
+// The figure cards in their order, five a row.
 constexpr std::array<const char*, 5> kFirstRow
     = { "Alacaklar", "Borçlar", "Kasa Toplamı", "Banka Toplamı", "Stok Değeri" };
 constexpr std::array<const char*, 5> kSecondRow
@@ -83,17 +84,18 @@ ReportsPage::ReportsPage(Callables callables, QWidget* parent)
     header.actions->addWidget(normal_button(QStringLiteral("Yenile"), [this] { refresh(); }, this));
     layout->addLayout(header.header);
 
+    // Two rows of five where the page is wide enough for the figures, more rows where not.
+    cards_ = new CardGrid(5, this);
     for (const auto& titles : { kFirstRow, kSecondRow }) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(10);
         for (const char* name : titles) {
             const QString title = QString::fromUtf8(name);
             QLabel* value = nullptr;
-            row->addWidget(metric_card(title, QStringLiteral("₺0,00"), &value, this), 1);
+            cards_->add(metric_card(title, QStringLiteral("₺0,00"), &value, this));
             values_[title] = value;
         }
-        layout->addLayout(row);
     }
+    values_.at(kCriticalTitle)->setWordWrap(true); // "7 düşük stok / 12 gecikmiş"
+    layout->addWidget(cards_);
 
     auto* periods = new QHBoxLayout;
     periods->setSpacing(10);
@@ -142,6 +144,7 @@ void ReportsPage::show_snapshot(const ReportSnapshot& s)
         ->setText(QStringLiteral("%1 düşük stok / %2 gecikmiş")
                       .arg(s.low_stock_count)
                       .arg(s.overdue_count));
+    cards_->refit();
     week_->setText(period_text(s.weekly));
     month_->setText(period_text(s.current_month));
 

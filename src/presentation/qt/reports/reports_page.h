@@ -12,6 +12,7 @@ class QTableWidget;
 namespace erp::presentation {
 
 class BarChartWidget;
+class CardGrid;
 
 // The page "Raporlar": the company's overall figures, this week and this month, the last six
 // months' net as a chart and a table, and those months as a CSV file. It computes only the
@@ -35,6 +36,7 @@ private:
 
     Callables callables_;
     std::optional<ReportSnapshot> snapshot_;
+    CardGrid* cards_ = nullptr;
     std::map<QString, QLabel*> values_; // by card title
     QLabel* week_ = nullptr;
     QLabel* month_ = nullptr;
