@@ -13,6 +13,8 @@ CardGrid::CardGrid(int columns, QWidget* parent, int spacing)
     , grid_(new QGridLayout(this))
 {
     grid_->setContentsMargins(0, 0, 0, 0);
+    // The grid decides its own least width (one column), not the layout of the moment.
+    grid_->setSizeConstraint(QLayout::SetNoConstraint);
     grid_->setSpacing(spacing_);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
