@@ -4,11 +4,13 @@
 #include "presentation/qt/documents/documents_page.h"
 #include "presentation/qt/reports/reports_page.h"
 #include "presentation/qt/settings/central_settings_page.h"
+#include "central_fixture.h"
 #include "remote_rows.h"
 #include "support/form_field.h"
 #include "support/opened_files.h"
 #include "support/screen_harness.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -235,6 +237,39 @@ TEST_F(BackofficePagesCentralTest, TheSettingsSaveKeepsTheServersLogoAndStorageP
     EXPECT_EQ(applied, QStringList { "dark" }) << "the stored theme, as the server answers it";
     ASSERT_EQ(boxes.calls().size(), 1u);
     EXPECT_EQ(boxes.calls()[0].text, "Ayarlar sunucuya kaydedildi.");
+}
+
+} // namespace
+
+namespace {
+
+// The composition root of central mode binds the three pages, the settings page with the
+// root's own theme application.
+TEST(BackofficeCentralRootTest, TheFactoriesBuildThePagesAndASaveAppliesTheStoredTheme)
+{
+    ui_app();
+    ScriptedDialogService boxes;
+    CentralRoot central;
+    central.sign_in();
+    const erp::presentation::PageFactories factories = central.root.remote_page_factories();
+    std::unique_ptr<QWidget> reports(factories.reports_page_factory());
+    std::unique_ptr<QWidget> documents(factories.documents_page_factory());
+    EXPECT_NE(qobject_cast<erp::presentation::ReportsPage*>(reports.get()), nullptr);
+    EXPECT_NE(qobject_cast<erp::presentation::DocumentsPage*>(documents.get()), nullptr);
+
+    std::unique_ptr<QWidget> page(factories.settings_page_factory());
+    auto* settings = qobject_cast<erp::presentation::CentralSettingsPage*>(page.get());
+    ASSERT_NE(settings, nullptr);
+    central.http->answer(200, QByteArray::fromStdString(kSettings));
+    central.http->answer(200, QByteArray::fromStdString("{\"items\": [" + kRole + "]}"));
+    central.http->answer(200, QByteArray::fromStdString("{\"items\": [" + kUser + "]}"));
+    settings->refresh();
+    std::string stored = kSettings;
+    stored.replace(stored.find("\"dark\""), 6, "\"minimal\"");
+    central.http->answer(200, QByteArray::fromStdString(stored));
+    press(*settings, QStringLiteral("Ayarları Kaydet"));
+    EXPECT_EQ(qApp->property("erpTheme").toString(), "minimal");
+    EXPECT_EQ(central.sent().back(), "PUT /v1/settings/company");
 }
 
 } // namespace
