@@ -1,10 +1,10 @@
 // Every central row of "Raporlar", "Belgeler" and "Ayarlar": the request each one sends, the
 // write check that sends nothing for a read-only user, and the three pages over the real
 // client.
+#include "central_fixture.h"
 #include "presentation/qt/documents/documents_page.h"
 #include "presentation/qt/reports/reports_page.h"
 #include "presentation/qt/settings/central_settings_page.h"
-#include "central_fixture.h"
 #include "remote_rows.h"
 #include "support/form_field.h"
 #include "support/opened_files.h"
@@ -102,9 +102,8 @@ std::vector<RemoteRow> backoffice_rows()
                 p.documents->add_document({ upload_source(), QStringLiteral("Fatura"), QString() });
             },
             "POST", "/v1/documents", "%PDF-1.4", kDocument, true },
-        { "DeleteDocument",
-            [](const PageCallables& p) { p.documents->delete_document(uuid(kA)); }, "DELETE",
-            "/v1/documents/"s + kA, nullptr, "", true },
+        { "DeleteDocument", [](const PageCallables& p) { p.documents->delete_document(uuid(kA)); },
+            "DELETE", "/v1/documents/"s + kA, nullptr, "", true },
         { "DownloadDocument",
             [](const PageCallables& p) {
                 p.documents->download_document(uuid(kA), download_destination());

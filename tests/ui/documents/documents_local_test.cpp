@@ -34,7 +34,7 @@ protected:
     // The company's document storage path set to `root` through the settings adapters.
     void store_under(const QString& root)
     {
-        const auto settings = adapters::settings_local_callables(local(), [](const QString&) { });
+        const auto settings = adapters::settings_local_callables(local(), [](const QString&) {});
         const CompanySettings stored = settings.get_settings();
         settings.update_settings({ .legal_name = stored.legal_name,
             .trade_name = {},
@@ -95,8 +95,9 @@ TEST_F(DocumentsLocalTest, AFileFromArchivingToRemoval)
     auto& table = *page.findChild<QTableWidget*>();
     const QString name = QStringLiteral("Sözleşme %1.pdf").arg(QUuid::createUuid().toString());
     archive(page, source(name, "%PDF-1.4 " + name.toUtf8()));
-    EXPECT_EQ(shown(), (QStringList { "open_file|Arşivlenecek Dosyayı Seç|",
-                           "information|Belgeler|Dosya arşivlendi." }));
+    EXPECT_EQ(shown(),
+        (QStringList {
+            "open_file|Arşivlenecek Dosyayı Seç|", "information|Belgeler|Dosya arşivlendi." }));
     const int row = row_of(table, name);
     ASSERT_GE(row, 0);
     const QStringList cells = visible_rows(table)[static_cast<std::size_t>(row)];
@@ -119,8 +120,9 @@ TEST_F(DocumentsLocalTest, AFileFromArchivingToRemoval)
     });
     answers.cancel();
     press(page, QStringLiteral("+ Belge Ekle"));
-    EXPECT_EQ(shown(), (QStringList { "open_file|Arşivlenecek Dosyayı Seç|",
-                           "warning|Belgeler|Aynı içerikteki dosya daha önce arşivlenmiş." }));
+    EXPECT_EQ(shown(),
+        (QStringList { "open_file|Arşivlenecek Dosyayı Seç|",
+            "warning|Belgeler|Aynı içerikteki dosya daha önce arşivlenmiş." }));
 
     // Removed from the disk by hand: the page says so and opens nothing.
     QFile::remove(stored.absoluteFilePath());
@@ -167,8 +169,9 @@ TEST_F(DocumentsLocalTest, AViewerIsRefusedAndNothingIsStored)
     });
     answers.cancel(); // the dialog comes back after the refusal
     press(page, QStringLiteral("+ Belge Ekle"));
-    EXPECT_EQ(shown(), (QStringList { "open_file|Arşivlenecek Dosyayı Seç|",
-                           "warning|Belgeler|Görüntüleyici rolünde bu işlem kullanılamaz." }));
+    EXPECT_EQ(shown(),
+        (QStringList { "open_file|Arşivlenecek Dosyayı Seç|",
+            "warning|Belgeler|Görüntüleyici rolünde bu işlem kullanılamaz." }));
     EXPECT_EQ(page.findChild<QTableWidget*>()->rowCount(), before);
     EXPECT_TRUE(QDir(storage.path()).isEmpty());
 }

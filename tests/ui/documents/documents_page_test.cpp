@@ -125,7 +125,8 @@ protected:
 TEST_F(DocumentsPageTest, RowsShowEachDocumentWithItsSizeAndTheFooterCountsThem)
 {
     fake.documents = { document(QStringLiteral("Anadolu Gıda Sanayi hizmet sözleşmesi.pdf"), 1536),
-        document(QStringLiteral("logo.png"), 512), document(QStringLiteral("arşiv.zip"), 104857600) };
+        document(QStringLiteral("logo.png"), 512),
+        document(QStringLiteral("arşiv.zip"), 104857600) };
     fake.documents[1].document_type = std::nullopt;
     fake.documents[1].description = std::nullopt;
     fake.documents[1].mime_type = QStringLiteral("image/png");
@@ -137,9 +138,10 @@ TEST_F(DocumentsPageTest, RowsShowEachDocumentWithItsSizeAndTheFooterCountsThem)
     const auto rows = visible_rows(table(*page));
     ASSERT_EQ(rows.size(), 3U);
     EXPECT_EQ(rows[0],
-        (QStringList { "20.12.2026 16:45", "Anadolu Gıda Sanayi hizmet sözleşmesi.pdf",
-            "Sözleşme", "1.5 KB", "application/pdf", "2026 hizmet sözleşmesi" }));
-    EXPECT_EQ(rows[1], (QStringList { "20.12.2026 16:45", "logo.png", "", "512.0 B", "image/png", "" }));
+        (QStringList { "20.12.2026 16:45", "Anadolu Gıda Sanayi hizmet sözleşmesi.pdf", "Sözleşme",
+            "1.5 KB", "application/pdf", "2026 hizmet sözleşmesi" }));
+    EXPECT_EQ(
+        rows[1], (QStringList { "20.12.2026 16:45", "logo.png", "", "512.0 B", "image/png", "" }));
     EXPECT_EQ(rows[2][3], "100.0 MB");
     EXPECT_EQ(erp::testing::visible_ids(table(*page))[2], fake.documents[2].id);
     EXPECT_EQ(footer(*page), "3 belge");
@@ -198,7 +200,8 @@ TEST_F(DocumentsPageTest, AddingSendsTheChosenFileTypeAndDescriptionThenRefreshe
     EXPECT_EQ(fake.lists, 2);
     const auto call = boxes.calls_of("open_file").at(0);
     EXPECT_EQ(call.title, "Arşivlenecek Dosyayı Seç");
-    EXPECT_EQ(boxes.calls().back().kind + "|" + boxes.calls().back().text, "information|Dosya arşivlendi.");
+    EXPECT_EQ(boxes.calls().back().kind + "|" + boxes.calls().back().text,
+        "information|Dosya arşivlendi.");
 }
 
 TEST_F(DocumentsPageTest, WithoutAFileTheDialogWarnsAndStaysOpen)
@@ -221,7 +224,8 @@ TEST_F(DocumentsPageTest, ARefusedAdditionIsShownAndTheDialogComesBackFilledIn)
     auto page = open();
     const QString chosen = file(QStringLiteral("buyuk.bin"));
     boxes.files.push_back(chosen);
-    fake.refuse = [] { throw erp::core::BusinessRuleError("Tek dosya boyutu 100 MB sınırını aşamaz."); };
+    fake.refuse
+        = [] { throw erp::core::BusinessRuleError("Tek dosya boyutu 100 MB sınırını aşamaz."); };
     answers.answer_as<DocumentDialog>([](DocumentDialog& dialog) {
         press(dialog, QStringLiteral("Dosya Seç"));
         press(dialog, QStringLiteral("Kaydet"));
@@ -231,8 +235,9 @@ TEST_F(DocumentsPageTest, ARefusedAdditionIsShownAndTheDialogComesBackFilledIn)
         dialog.reject();
     });
     press(*page, QStringLiteral("+ Belge Ekle"));
-    EXPECT_EQ(shown(), "open_file|Arşivlenecek Dosyayı Seç|\n"
-                       "warning|Belgeler|Tek dosya boyutu 100 MB sınırını aşamaz.");
+    EXPECT_EQ(shown(),
+        "open_file|Arşivlenecek Dosyayı Seç|\n"
+        "warning|Belgeler|Tek dosya boyutu 100 MB sınırını aşamaz.");
     EXPECT_TRUE(QFile::exists(chosen)) << "the chosen file stays where it was";
 }
 
@@ -278,18 +283,20 @@ TEST_F(DocumentsPageTest, AFileThatWouldRunAsAProgramAsksFirst)
 TEST_F(DocumentsPageTest, ProgramsScriptsAndShortcutsAreToldFromDocuments)
 {
     const std::pair<const char*, bool> names[] = { { "kurulum.EXE", true }, { "baslat.bat", true },
-        { "makro.vbs", true }, { "betik.ps1", true }, { "kisayol.lnk", true },
-        { "site.url", true }, { "uygulama.desktop", true }, { "araç.jar", true },
-        { "paket.msi", true }, { "betik.py", true }, { "rapor.pdf", false },
-        { "tablo.xlsx", false }, { "not.txt", false }, { "logo.png", false },
-        { "arşiv.zip", false }, { "sözleşme.docx", false } };
+        { "makro.vbs", true }, { "betik.ps1", true }, { "kisayol.lnk", true }, { "site.url", true },
+        { "uygulama.desktop", true }, { "araç.jar", true }, { "paket.msi", true },
+        { "betik.py", true }, { "rapor.pdf", false }, { "tablo.xlsx", false }, { "not.txt", false },
+        { "logo.png", false }, { "arşiv.zip", false }, { "sözleşme.docx", false } };
     for (const auto& [name, runnable] : names) {
         EXPECT_EQ(may_run_as_program(file(QString::fromUtf8(name), "veri\n")), runnable) << name;
     }
     // By content too: a program under a document's name.
     EXPECT_TRUE(may_run_as_program(file(QStringLiteral("fatura.txt"), "#!/bin/sh\nrm -rf ~\n")));
-    EXPECT_TRUE(may_run_as_program(
-        file(QStringLiteral("ek"), QByteArray("\x7f" "ELF\x02\x01\x01", 7) + QByteArray(64, '\0'))));
+    EXPECT_TRUE(may_run_as_program(file(QStringLiteral("ek"),
+        QByteArray("\x7f"
+                   "ELF\x02\x01\x01",
+            7)
+            + QByteArray(64, '\0'))));
 }
 
 TEST_F(DocumentsPageTest, ACentralDocumentIsDownloadedUnderItsBareNameIntoTheTemporaryFolder)
@@ -327,7 +334,8 @@ TEST_F(DocumentsPageTest, AFailedDownloadIsShownAndOpensNothing)
 
 TEST_F(DocumentsPageTest, RemovalAsksFirstAndNoLeavesTheArchive)
 {
-    fake.documents = { document(QStringLiteral("a.pdf"), 10), document(QStringLiteral("b.pdf"), 10) };
+    fake.documents
+        = { document(QStringLiteral("a.pdf"), 10), document(QStringLiteral("b.pdf"), 10) };
     auto page = open();
     select_row(table(*page), 1);
     boxes.answers = { false };
@@ -338,8 +346,9 @@ TEST_F(DocumentsPageTest, RemovalAsksFirstAndNoLeavesTheArchive)
     press(*page, QStringLiteral("Sil"));
     EXPECT_EQ(fake.deleted, std::vector<QUuid> { fake.documents[1].id });
     EXPECT_EQ(fake.lists, 2);
-    EXPECT_EQ(shown(), "question|Belgeler|Belge arşivden silinsin mi?\n"
-                       "question|Belgeler|Belge arşivden silinsin mi?");
+    EXPECT_EQ(shown(),
+        "question|Belgeler|Belge arşivden silinsin mi?\n"
+        "question|Belgeler|Belge arşivden silinsin mi?");
 }
 
 TEST_F(DocumentsPageTest, FailuresAreShownUnderBelgelerAndAFailedReadKeepsTheRows)

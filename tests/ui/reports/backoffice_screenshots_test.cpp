@@ -50,8 +50,8 @@ CentralSettingsPage::Callables central_settings()
 {
     CentralSettingsPage::Callables callables;
     callables.get_settings = [] {
-        return CompanySettings { .legal_name = QStringLiteral(
-                                     "Velkordin Medya Reklam ve Kreatif Hizmetler Anonim Şirketi"),
+        return CompanySettings { .legal_name
+            = QStringLiteral("Velkordin Medya Reklam ve Kreatif Hizmetler Anonim Şirketi"),
             .trade_name = QStringLiteral("Velkordin Medya"),
             .tax_office = QStringLiteral("Beşiktaş"),
             .tax_number = QStringLiteral("9876543210"),
@@ -69,7 +69,8 @@ CentralSettingsPage::Callables central_settings()
         std::vector<UserSummary> users;
         const char* people[][3] = { { "admin", "Sistem Yöneticisi", "ADMIN" },
             { "ayse.yilmaz", "Ayşe Yılmaz Karaosmanoğlu", "ACCOUNTING" },
-            { "mehmet.ozturk", "Mehmet Öztürk", "SALES" }, { "zeynep", "Zeynep Çağlar", "VIEWER" } };
+            { "mehmet.ozturk", "Mehmet Öztürk", "SALES" },
+            { "zeynep", "Zeynep Çağlar", "VIEWER" } };
         for (int i = 0; i < 12; ++i) {
             const auto& p = people[i % 4];
             users.push_back({ QUuid::createUuid(),
@@ -117,8 +118,9 @@ TEST(BackofficeScreenshotsTest, EachDesignAtTwoSizes)
         themes.set_theme(design);
         MainWindow window(QStringLiteral("Ayşe Yılmaz"), factories(), false, { "ADMIN" });
         window.show();
-        for (const auto& [module, name] : { std::pair { "Raporlar", "reports" },
-                 std::pair { "Belgeler", "documents" }, std::pair { "Ayarlar", "central-settings" } }) {
+        for (const auto& [module, name] :
+            { std::pair { "Raporlar", "reports" }, std::pair { "Belgeler", "documents" },
+                std::pair { "Ayarlar", "central-settings" } }) {
             window.open_category(QStringLiteral("Yönetim"));
             window.open_module(QString::fromUtf8(module));
             for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
@@ -129,8 +131,8 @@ TEST(BackofficeScreenshotsTest, EachDesignAtTwoSizes)
                                          .arg(size.width())
                                          .arg(size.height());
                 erp::testing::save_screenshot(window, file);
-                EXPECT_TRUE(
-                    QFileInfo::exists(QDir(erp::testing::screenshot_dir()).filePath(file + ".png")));
+                EXPECT_TRUE(QFileInfo::exists(
+                    QDir(erp::testing::screenshot_dir()).filePath(file + ".png")));
             }
         }
         DocumentDialog dialog;

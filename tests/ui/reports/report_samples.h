@@ -34,8 +34,8 @@ inline application::backoffice::ReportSnapshot busy_report()
     };
     report.weekly = { "Bu hafta", QDate(2026, 12, 21), QDate(2026, 12, 28), 14, 6, 3, 5, 9, 4,
         d("186400.00"), d("42150.25"), d("144249.75") };
-    report.current_month = { "Bu ay", QDate(2026, 12, 1), QDate(2027, 1, 1), 58, 31, 11, 19, 37,
-        16, d("912000.00"), d("144000.00"), d("768000.00") };
+    report.current_month = { "Bu ay", QDate(2026, 12, 1), QDate(2027, 1, 1), 58, 31, 11, 19, 37, 16,
+        d("912000.00"), d("144000.00"), d("768000.00") };
     return report;
 }
 

@@ -53,12 +53,15 @@ TEST_F(ReportsLocalTest, TheSnapshotOfTheDatabaseAndItsCsv)
     boxes.files.push_back(folder.filePath(QStringLiteral("rapor.csv")));
     press(page, QStringLiteral("CSV Dışa Aktar"));
     EXPECT_EQ(shown(),
-        (QStringList { "save_file|Raporu Kaydet|", "information|Raporlar|CSV raporu kaydedildi." }));
+        (QStringList {
+            "save_file|Raporu Kaydet|", "information|Raporlar|CSV raporu kaydedildi." }));
     QFile csv(folder.filePath(QStringLiteral("rapor.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> records = csv.readAll().split('\n');
     ASSERT_EQ(records.size(), 8) << "header, six months and the empty tail";
-    EXPECT_EQ(records[0], "\xEF\xBB\xBF" "Dönem;Satış;Alış;Gelir;Gider;Net\r");
+    EXPECT_EQ(records[0],
+        "\xEF\xBB\xBF"
+        "Dönem;Satış;Alış;Gelir;Gider;Net\r");
     // Local figures carry two decimals: 0.00 for a quiet month.
     EXPECT_TRUE(records[1].endsWith(".00\r")) << records[1].toStdString();
 }

@@ -133,8 +133,8 @@ TEST_F(ReportsPageTest, BeforeTheFirstReadEveryCardIsZeroAndTheExportDoesNothing
 TEST_F(ReportsPageTest, TheSnapshotFillsTheCardsPeriodsChartAndTable)
 {
     fake.snapshot.monthly = {
-        { "03.2026", Decimal::parse("1000.00"), Decimal::parse("300.00"),
-            Decimal::parse("200.00"), Decimal::parse("50.00") },
+        { "03.2026", Decimal::parse("1000.00"), Decimal::parse("300.00"), Decimal::parse("200.00"),
+            Decimal::parse("50.00") },
         { "04.2026", Decimal::parse("100.00"), Decimal::parse("900.00"), Decimal::parse("0.00"),
             Decimal::parse("1234.50") },
     };
@@ -174,12 +174,12 @@ TEST_F(ReportsPageTest, TheSnapshotFillsTheCardsPeriodsChartAndTable)
 TEST_F(ReportsPageTest, TheCsvIsWhatARealReaderReadsBackWithItsBytesAsSpecified)
 {
     fake.snapshot.monthly = {
-        { "03.2026", Decimal::parse("1000.00"), Decimal::parse("300.00"),
-            Decimal::parse("200.00"), Decimal::parse("50.00") },
+        { "03.2026", Decimal::parse("1000.00"), Decimal::parse("300.00"), Decimal::parse("200.00"),
+            Decimal::parse("50.00") },
         { "04.2026", Decimal::parse("100.00"), Decimal::parse("900.00"), Decimal::parse("0.00"),
             Decimal::parse("1234.50") },
-        { "05.2026", Decimal::parse("1234567.89"), Decimal::parse("0.00"),
-            Decimal::parse("0.00"), Decimal::parse("0.00") },
+        { "05.2026", Decimal::parse("1234567.89"), Decimal::parse("0.00"), Decimal::parse("0.00"),
+            Decimal::parse("0.00") },
     };
     auto page = open();
     const QByteArray bytes = exported(*page);
@@ -191,8 +191,10 @@ TEST_F(ReportsPageTest, TheCsvIsWhatARealReaderReadsBackWithItsBytesAsSpecified)
     const auto rows = read_with_python(folder.filePath(QStringLiteral("rapor.csv")));
     ASSERT_EQ(rows.size(), 4U);
     EXPECT_EQ(rows[0], (QStringList { "Dönem", "Satış", "Alış", "Gelir", "Gider", "Net" }));
-    EXPECT_EQ(rows[1], (QStringList { "03.2026", "1000.00", "300.00", "200.00", "50.00", "850.00" }));
-    EXPECT_EQ(rows[2], (QStringList { "04.2026", "100.00", "900.00", "0.00", "1234.50", "-2034.50" }));
+    EXPECT_EQ(
+        rows[1], (QStringList { "03.2026", "1000.00", "300.00", "200.00", "50.00", "850.00" }));
+    EXPECT_EQ(
+        rows[2], (QStringList { "04.2026", "100.00", "900.00", "0.00", "1234.50", "-2034.50" }));
     EXPECT_EQ(rows[3][1], "1234567.89") << "no thousands separator";
 
     ASSERT_EQ(boxes.calls().size(), 2U);

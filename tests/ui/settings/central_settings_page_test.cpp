@@ -160,9 +160,10 @@ TEST_F(CentralSettingsPageTest, TheFormAndTheUsersShowWhatTheServerHolds)
         (QStringList { "Kullanıcı Adı", "Görünen Ad", "E-posta", "Roller", "Durum", "Son Giriş" }));
     const auto rows = visible_rows(users);
     ASSERT_EQ(rows.size(), 2U);
-    EXPECT_EQ(rows[0],
-        (QStringList { "admin", "Yönetici", "", "ADMIN", "Aktif", "15.03.2026 14:30" }));
-    EXPECT_EQ(rows[1], (QStringList { "ayse", "Ayşe Kaya", "ayse@x.test", "SALES, HR", "Pasif", "" }));
+    EXPECT_EQ(
+        rows[0], (QStringList { "admin", "Yönetici", "", "ADMIN", "Aktif", "15.03.2026 14:30" }));
+    EXPECT_EQ(
+        rows[1], (QStringList { "ayse", "Ayşe Kaya", "ayse@x.test", "SALES, HR", "Pasif", "" }));
     EXPECT_EQ(erp::testing::visible_ids(users)[1], kAyseId);
 }
 
@@ -173,11 +174,11 @@ TEST_F(CentralSettingsPageTest, AnOlderThemeShowsItsDesignAndAnUnknownOneTheFirs
         const char* shown;
         const char* saved;
     };
-    for (const Case& c : { Case { "dark", "Modern Koyu", "modern" },
-             Case { "arctic", "Kurumsal Açık", "corporate" },
-             Case { "rose", "Atölye Sıcak", "fintech" },
-             Case { "slate", "Kontrol Kontrast", "minimal" },
-             Case { "pastel", "Kurumsal Açık", "corporate" } }) {
+    for (const Case& c :
+        { Case { "dark", "Modern Koyu", "modern" }, Case { "arctic", "Kurumsal Açık", "corporate" },
+            Case { "rose", "Atölye Sıcak", "fintech" },
+            Case { "slate", "Kontrol Kontrast", "minimal" },
+            Case { "pastel", "Kurumsal Açık", "corporate" } }) {
         fake.settings.theme = QString::fromUtf8(c.stored);
         fake.updated.clear();
         auto page = open();
@@ -321,7 +322,8 @@ TEST_F(CentralSettingsPageTest, AFailedRefreshIsShownUnderAyarlar)
     auto page = open();
     fake.settings.legal_name = QStringLiteral("Sonra");
     auto callables = fake.callables();
-    callables.list_users = [] () -> std::vector<UserSummary> { throw std::runtime_error("zaman aşımı"); };
+    callables.list_users
+        = []() -> std::vector<UserSummary> { throw std::runtime_error("zaman aşımı"); };
     CentralSettingsPage failing(callables, true);
     erp::testing::settle();
     EXPECT_EQ(shown(), "critical|Ayarlar|İşlem tamamlanamadı: zaman aşımı");

@@ -22,8 +22,8 @@ DocumentsPageCallables documents_local_callables(const LocalAdapter& local)
                     = office.write(&BackofficeService::get_company_settings).document_storage_path;
                 return office.write(&BackofficeService::add_document, command, root);
             },
-        .delete_document =
-            [office](const QUuid& id) { office.write(&BackofficeService::delete_document, id); },
+        .delete_document
+        = [office](const QUuid& id) { office.write(&BackofficeService::delete_document, id); },
     };
 }
 

@@ -11,7 +11,8 @@ using infrastructure::repositories::SqlBackofficeRepository;
 ReportsPageCallables reports_local_callables(const LocalAdapter& local)
 {
     const auto office = local.over<SqlBackofficeRepository, BackofficeService>();
-    return { .get_snapshot = [office] { return office.read(&BackofficeService::report_snapshot); } };
+    return { .get_snapshot
+        = [office] { return office.read(&BackofficeService::report_snapshot); } };
 }
 
 } // namespace erp::presentation::adapters

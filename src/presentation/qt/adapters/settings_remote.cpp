@@ -25,10 +25,9 @@ CentralSettingsPageCallables central_settings_remote_callables(
             [api](const UserFormData& form) {
                 return api.write(&ErpApiClient::create_user, to_command(form));
             },
-        .set_user_active =
-            [api](const QUuid& id, bool active) {
-                return api.write(&ErpApiClient::set_user_active, id, active);
-            },
+        .set_user_active
+        = [api](const QUuid& id,
+              bool active) { return api.write(&ErpApiClient::set_user_active, id, active); },
         .reset_password =
             [api](const QUuid& id, const QString& password) {
                 return api.write(&ErpApiClient::reset_user_password, id, password);

@@ -46,8 +46,8 @@ DocumentDialog::DocumentDialog(QWidget* parent)
 
 void DocumentDialog::choose_file()
 {
-    const QString chosen = dialogs().open_file(this, QStringLiteral("Arşivlenecek Dosyayı Seç"),
-        {}, QStringLiteral("Tüm Dosyalar (*)"));
+    const QString chosen = dialogs().open_file(
+        this, QStringLiteral("Arşivlenecek Dosyayı Seç"), {}, QStringLiteral("Tüm Dosyalar (*)"));
     if (!chosen.isEmpty()) {
         path_->setText(chosen);
     }

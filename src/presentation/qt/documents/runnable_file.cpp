@@ -12,10 +12,10 @@ namespace {
 // Extensions that a desktop runs, installs or follows instead of showing (Windows, macOS and
 // the free desktops).
 constexpr std::array<const char*, 48> kRunnableExtensions { "exe", "com", "bat", "cmd", "msi",
-    "msp", "msix", "appx", "scr", "pif", "cpl", "lnk", "url", "website", "vb", "vbs", "vbe",
-    "js", "jse", "wsf", "wsh", "ws", "ps1", "psm1", "psd1", "hta", "jar", "reg", "msc", "inf",
-    "scf", "application", "appref-ms", "gadget", "sh", "bash", "zsh", "csh", "ksh", "command",
-    "desktop", "run", "bin", "appimage", "app", "pkg", "py", "pl" };
+    "msp", "msix", "appx", "scr", "pif", "cpl", "lnk", "url", "website", "vb", "vbs", "vbe", "js",
+    "jse", "wsf", "wsh", "ws", "ps1", "psm1", "psd1", "hta", "jar", "reg", "msc", "inf", "scf",
+    "application", "appref-ms", "gadget", "sh", "bash", "zsh", "csh", "ksh", "command", "desktop",
+    "run", "bin", "appimage", "app", "pkg", "py", "pl" };
 
 // Types of programs, scripts and shortcuts; a type inheriting one of them counts too.
 constexpr std::array<const char*, 14> kRunnableTypes { "application/x-executable",

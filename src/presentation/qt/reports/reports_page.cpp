@@ -77,11 +77,12 @@ ReportsPage::ReportsPage(Callables callables, QWidget* parent)
     layout->setSpacing(10);
 
     const PageHeader header = page_header(kTitle,
-        QStringLiteral(
-            "Finansal durum, satış, alış, nakit, banka ve stok değerlerini tek ekranda inceleyin."));
+        QStringLiteral("Finansal durum, satış, alış, nakit, banka ve stok değerlerini tek ekranda "
+                       "inceleyin."));
     header.actions->addWidget(normal_button(
         QStringLiteral("CSV Dışa Aktar"), [this] { export_csv(); }, this));
-    header.actions->addWidget(normal_button(QStringLiteral("Yenile"), [this] { refresh(); }, this));
+    header.actions->addWidget(normal_button(
+        QStringLiteral("Yenile"), [this] { refresh(); }, this));
     layout->addLayout(header.header);
 
     // Two rows of five where the page is wide enough for the figures, more rows where not.
@@ -106,9 +107,9 @@ ReportsPage::ReportsPage(Callables callables, QWidget* parent)
     chart_ = new BarChartWidget(QStringLiteral("Son 6 Ay Finans Hareketi"), this);
     layout->addWidget(chart_);
 
-    table_ = table_widget({ QStringLiteral("Dönem"), QStringLiteral("Satış"),
-                              QStringLiteral("Alış"), QStringLiteral("Gelir"),
-                              QStringLiteral("Gider"), QStringLiteral("Net") },
+    table_ = table_widget(
+        { QStringLiteral("Dönem"), QStringLiteral("Satış"), QStringLiteral("Alış"),
+            QStringLiteral("Gelir"), QStringLiteral("Gider"), QStringLiteral("Net") },
         0, this);
     layout->addWidget(table_, 1);
 
@@ -164,8 +165,8 @@ void ReportsPage::show_snapshot(const ReportSnapshot& s)
         const std::array<core::Decimal, 5> amounts { point.sales, point.purchases, point.income,
             point.expense, monthly_net(point) };
         for (int column = 1; column <= 5; ++column) {
-            table_->setItem(row, column,
-                amount_item(money(amounts[static_cast<std::size_t>(column - 1)])));
+            table_->setItem(
+                row, column, amount_item(money(amounts[static_cast<std::size_t>(column - 1)])));
         }
     }
     table_->setUpdatesEnabled(true);

@@ -42,7 +42,8 @@ CentralSettingsPage::CentralSettingsPage(Callables callables, bool can_write, QW
 
     const PageHeader header = page_header(kSettingsTitle,
         QStringLiteral("Firma bilgileri ve program görünümünü merkezi olarak yönetin."));
-    header.actions->addWidget(normal_button(QStringLiteral("Yenile"), [this] { refresh(); }, this));
+    header.actions->addWidget(normal_button(
+        QStringLiteral("Yenile"), [this] { refresh(); }, this));
     layout->addLayout(header.header);
 
     // On wide windows the fields keep a readable length instead of spanning the screen.
@@ -131,8 +132,7 @@ void CentralSettingsPage::save_settings()
         CompanySettings saved = callables_.update_settings(command());
         callables_.apply_theme(saved.theme);
         stored_ = std::move(saved);
-        dialogs().information(
-            this, kSettingsTitle, QStringLiteral("Ayarlar sunucuya kaydedildi."));
+        dialogs().information(this, kSettingsTitle, QStringLiteral("Ayarlar sunucuya kaydedildi."));
     });
 }
 

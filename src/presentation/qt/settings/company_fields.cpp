@@ -42,7 +42,8 @@ void CompanyFields::add_profile_rows(QFormLayout* form, QWidget* parent, int add
     form->addRow(QStringLiteral("Adres:"), address);
 }
 
-void CompanyFields::add_choice_rows(QFormLayout* form, QWidget* parent, const QString& theme_caption)
+void CompanyFields::add_choice_rows(
+    QFormLayout* form, QWidget* parent, const QString& theme_caption)
 {
     currency = new QComboBox(parent);
     currency->setObjectName(QStringLiteral("defaultCurrency"));
