@@ -25,6 +25,7 @@
 #include "presentation/qt/catalog_quotes/quote_page.h"
 #include "presentation/qt/catalog_quotes/service_catalog_page.h"
 #include "presentation/qt/dashboard/dashboard_page.h"
+#include "presentation/qt/documents/documents_page.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/employees/employee_page.h"
 #include "presentation/qt/instruments/instrument_page.h"
@@ -35,7 +36,9 @@
 #include "presentation/qt/module_titles.h"
 #include "presentation/qt/orders/order_page.h"
 #include "presentation/qt/orders/sales_page.h"
+#include "presentation/qt/reports/reports_page.h"
 #include "presentation/qt/responsive_window_manager.h"
+#include "presentation/qt/settings/central_settings_page.h"
 #include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/stock/stock_page.h"
 #include "presentation/qt/theme_manager.h"
@@ -323,11 +326,14 @@ PageFactories page_factories(const adapters::PageCallables& callables)
         : empty(kPurchase);
     f.sales_page_factory = page_over<SalesPage>(callables.sales, kSales);
     f.employee_page_factory = page_over<EmployeePage>(callables.employees, kEmployees);
-    f.reports_page_factory = empty(kReports);
-    f.documents_page_factory = empty(kDocuments);
+    f.reports_page_factory = page_over<ReportsPage>(callables.reports, kReports);
+    f.documents_page_factory = page_over<DocumentsPage>(callables.documents, kDocuments);
     f.calendar_page_factory = page_over<CalendarPage>(callables.calendar, kCalendar);
-    f.settings_page_factory = page_over<SettingsPage>(callables.settings, kSettings);
-    f.service_catalog_page_factory = empty(kServiceCatalog);
+    f.settings_page_factory = callables.central_settings
+        ? PageFactory([settings = *callables.central_settings, rights = callables.rights] {
+              return new CentralSettingsPage(settings, rights.write_access);
+          })
+        : page_over<SettingsPage>(callables.settings, kSettings);
     f.quote_page_factory = page_over<QuotePage>(callables.quotes, kQuotes);
     f.job_page_factory = callables.jobs
         ? PageFactory([jobs = *callables.jobs, rights = callables.rights] {
@@ -357,9 +363,10 @@ adapters::RemoteAdapter QtApplication::remote_adapter()
 
 PageFactories QtApplication::remote_page_factories()
 {
-    adapters::PageCallables callables = adapters::remote_page_callables(remote_adapter());
-    callables.rights
-        = { .financial_access = has_financial_access(), .write_access = has_write_access() };
+    adapters::PageCallables callables = adapters::remote_page_callables(
+        remote_adapter(), [this](const QString& theme) { apply_theme(theme); });
+    callables.rights = { .financial_access = has_financial_access(),
+        .write_access = has_write_access() };
     PageFactories f = page_factories(callables);
     // Modules central mode does not offer.
     f.instrument_page_factory = central_migration_page;

@@ -304,9 +304,13 @@ TEST_F(SettingsPageTest, ChoicesFollowTheStoredValues)
         const char* shown_currency;
     };
     auto page = shown_page();
-    // An older theme shows the first design; an unknown currency leaves the choice as it was.
+    // An older theme shows the design it is drawn in, an unknown one the first; an unknown
+    // currency leaves the choice as it was.
     for (const Case& c : { Case { "light", "USD", "Kurumsal Açık", "USD" },
-             Case { "dark", "XAU", "Kurumsal Açık", "USD" },
+             Case { "dark", "XAU", "Modern Koyu", "USD" },
+             Case { "sand", "EUR", "Atölye Sıcak", "EUR" },
+             Case { "slate", "TRY", "Kontrol Kontrast", "TRY" },
+             Case { "pastel", "TRY", "Kurumsal Açık", "TRY" },
              Case { "minimal", "GBP", "Kontrol Kontrast", "GBP" },
              Case { "Corporate", "usd", "Kurumsal Açık", "GBP" } }) {
         fake.settings.theme = QString::fromUtf8(c.theme);
@@ -341,10 +345,10 @@ TEST_F(SettingsPageTest, SaveSendsTheFormAsTypedThenAppliesTheStoredTheme)
     EXPECT_EQ(command.tax_number, QStringLiteral("1234567890"));
     EXPECT_EQ(command.address, QStringLiteral("Satır 1\nSatır 2"));
     EXPECT_EQ(command.default_currency, QStringLiteral("GBP"));
-    // "dark" is not offered, so an untouched choice saves the first design.
-    EXPECT_EQ(command.theme, QStringLiteral("corporate"));
+    // "dark" is drawn as the modern design, which an untouched choice saves.
+    EXPECT_EQ(command.theme, QStringLiteral("modern"));
     EXPECT_EQ(command.document_storage_path, QString());
-    EXPECT_EQ(fake.applied_themes, std::vector<QString> { QStringLiteral("corporate") });
+    EXPECT_EQ(fake.applied_themes, std::vector<QString> { QStringLiteral("modern") });
     ASSERT_EQ(dialogs.calls().size(), 1U);
     EXPECT_EQ(dialogs.calls()[0].kind, QStringLiteral("information"));
     EXPECT_EQ(dialogs.calls()[0].title, QStringLiteral("Ayarlar"));

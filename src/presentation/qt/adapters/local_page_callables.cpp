@@ -6,11 +6,13 @@
 #include "presentation/qt/adapters/cash_local.h"
 #include "presentation/qt/adapters/catalog_quote_local.h"
 #include "presentation/qt/adapters/dashboard_local.h"
+#include "presentation/qt/adapters/documents_local.h"
 #include "presentation/qt/adapters/employee_local.h"
 #include "presentation/qt/adapters/instrument_local.h"
 #include "presentation/qt/adapters/invoice_local.h"
 #include "presentation/qt/adapters/job_local.h"
 #include "presentation/qt/adapters/order_local.h"
+#include "presentation/qt/adapters/reports_local.h"
 #include "presentation/qt/adapters/stock_local.h"
 
 #include <QDir>
@@ -37,7 +39,9 @@ PageCallables local_page_callables(const LocalAdapter& local,
         .employees = employee_local_callables(local),
         .instruments = instrument_local_callables(local),
         .service_catalog = service_catalog_local_callables(local),
-        .quotes = quote_local_callables(local) };
+        .quotes = quote_local_callables(local),
+        .reports = reports_local_callables(local),
+        .documents = documents_local_callables(local) };
 }
 
 } // namespace erp::presentation::adapters

@@ -5,11 +5,13 @@
 #include "presentation/qt/cash/cash_callables.h"
 #include "presentation/qt/catalog_quotes/catalog_quote_callables.h"
 #include "presentation/qt/dashboard/dashboard_callables.h"
+#include "presentation/qt/documents/documents_callables.h"
 #include "presentation/qt/employees/employee_callables.h"
 #include "presentation/qt/instruments/instrument_callables.h"
 #include "presentation/qt/invoices/invoice_callables.h"
 #include "presentation/qt/jobs/job_callables.h"
 #include "presentation/qt/orders/order_callables.h"
+#include "presentation/qt/reports/reports_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 #include "presentation/qt/stock/stock_callables.h"
 
@@ -44,9 +46,13 @@ struct PageCallables {
     std::optional<SalesPageCallables> sales {}; // local mode only
     std::optional<EmployeePageCallables> employees {};
     std::optional<InstrumentPageCallables> instruments {}; // local mode only
-    UserRights rights {};
     std::optional<ServiceCatalogPageCallables> service_catalog {};
     std::optional<QuotePageCallables> quotes {};
+    std::optional<ReportsPageCallables> reports {};
+    std::optional<DocumentsPageCallables> documents {};
+    // Central mode's settings page, in place of `settings`.
+    std::optional<CentralSettingsPageCallables> central_settings {};
+    UserRights rights {};
 };
 
 } // namespace erp::presentation::adapters

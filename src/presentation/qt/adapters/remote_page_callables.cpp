@@ -5,15 +5,21 @@
 #include "presentation/qt/adapters/cash_remote.h"
 #include "presentation/qt/adapters/catalog_quote_remote.h"
 #include "presentation/qt/adapters/dashboard_remote.h"
+#include "presentation/qt/adapters/documents_remote.h"
 #include "presentation/qt/adapters/employee_remote.h"
 #include "presentation/qt/adapters/invoice_remote.h"
 #include "presentation/qt/adapters/job_remote.h"
 #include "presentation/qt/adapters/order_remote.h"
+#include "presentation/qt/adapters/reports_remote.h"
+#include "presentation/qt/adapters/settings_remote.h"
 #include "presentation/qt/adapters/stock_remote.h"
+
+#include <utility>
 
 namespace erp::presentation::adapters {
 
-PageCallables remote_page_callables(const RemoteAdapter& api)
+PageCallables remote_page_callables(
+    const RemoteAdapter& api, std::function<void(const QString&)> apply_theme)
 {
     return { .dashboard = dashboard_remote_callables(api),
         .calendar = calendar_remote_callables(api),
@@ -25,7 +31,10 @@ PageCallables remote_page_callables(const RemoteAdapter& api)
         .purchase = order_remote_callables(api, QStringLiteral("purchase")),
         .employees = employee_remote_callables(api),
         .service_catalog = service_catalog_remote_callables(api),
-        .quotes = quote_remote_callables(api) };
+        .quotes = quote_remote_callables(api),
+        .reports = reports_remote_callables(api),
+        .documents = documents_remote_callables(api),
+        .central_settings = central_settings_remote_callables(api, std::move(apply_theme)) };
 }
 
 } // namespace erp::presentation::adapters

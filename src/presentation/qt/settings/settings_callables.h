@@ -36,4 +36,24 @@ struct SettingsPageCallables {
     std::function<void(const QString&)> restore_backup {};
 };
 
+// What the central settings page calls (adapters/settings_remote.*): the server's company
+// settings, roles and users. The page builds the settings command itself, with the two
+// fields it does not show as it last read them.
+struct CentralSettingsPageCallables {
+    using CompanySettings = application::backoffice::CompanySettings;
+    using UpdateCompanySettingsCommand = application::backoffice::UpdateCompanySettingsCommand;
+    using RoleSummary = application::backoffice::RoleSummary;
+    using UserSummary = application::backoffice::UserSummary;
+
+    std::function<CompanySettings()> get_settings;
+    std::function<CompanySettings(const UpdateCompanySettingsCommand&)> update_settings;
+    // Called with the stored theme after every successful save.
+    std::function<void(const QString&)> apply_theme;
+    std::function<std::vector<RoleSummary>()> list_roles;
+    std::function<std::vector<UserSummary>()> list_users;
+    std::function<UserSummary(const UserFormData&)> create_user;
+    std::function<UserSummary(const QUuid&, bool)> set_user_active;
+    std::function<UserSummary(const QUuid&, const QString&)> reset_password;
+};
+
 } // namespace erp::presentation

@@ -1,14 +1,13 @@
 #include "presentation/qt/settings/settings_page.h"
 
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/settings/user_columns.h"
 #include "presentation/qt/settings/user_dialog.h"
-#include "presentation/qt/themes.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -22,7 +21,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -47,37 +45,6 @@ QLineEdit* line_edit(QWidget* parent, const char* object_name)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(object_name));
     return edit;
-}
-
-QString joined(const std::vector<QString>& parts)
-{
-    QStringList list;
-    for (const QString& part : parts) {
-        list.append(part);
-    }
-    return list.join(QStringLiteral(", "));
-}
-
-std::vector<Column<UserSummary>> user_columns()
-{
-    using User = UserSummary;
-    return {
-        { QStringLiteral("Kullanıcı Adı"), [](const User& u) { return u.username; } },
-        { QStringLiteral("Görünen Ad"), [](const User& u) { return u.display_name; } },
-        { QStringLiteral("E-posta"), [](const User& u) { return u.email.value_or(QString()); } },
-        { QStringLiteral("Roller"), [](const User& u) { return joined(u.role_codes); } },
-        { QStringLiteral("Durum"),
-            [](const User& u) {
-                return u.is_active ? QStringLiteral("Aktif") : QStringLiteral("Pasif");
-            } },
-        // As held: the instant's own time spec, no move into the computer's zone.
-        { QStringLiteral("Son Giriş"),
-            [](const User& u) {
-                return u.last_login_at
-                    ? u.last_login_at->toString(QStringLiteral("dd.MM.yyyy HH:mm"))
-                    : QString();
-            } },
-    };
 }
 
 } // namespace
@@ -123,45 +90,17 @@ QWidget* SettingsPage::build_company_tab()
     form->setContentsMargins(0, 0, 0, 0);
     form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    legal_name_ = line_edit(tab, "legalName");
-    trade_name_ = line_edit(tab, "tradeName");
-    tax_office_ = line_edit(tab, "taxOffice");
-    tax_number_ = line_edit(tab, "taxNumber");
-    mersis_number_ = line_edit(tab, "mersisNumber");
-    phone_ = line_edit(tab, "phone");
-    email_ = line_edit(tab, "email");
-    address_ = new QPlainTextEdit(tab);
-    address_->setObjectName(QStringLiteral("address"));
-    address_->setMaximumHeight(90);
+    company_.add_profile_rows(form, tab, 90);
     logo_path_ = line_edit(tab, "logoPath");
     logo_path_->setPlaceholderText(QStringLiteral("PNG, JPG veya SVG logo dosyası"));
     auto* logo_row = new QHBoxLayout;
     logo_row->addWidget(logo_path_, 1);
     logo_row->addWidget(normal_button(
         QStringLiteral("Logo Seç"), [this] { choose_logo(); }, tab));
-    currency_ = new QComboBox(tab);
-    currency_->setObjectName(QStringLiteral("defaultCurrency"));
-    currency_->addItems({ QStringLiteral("TRY"), QStringLiteral("USD"), QStringLiteral("EUR"),
-        QStringLiteral("GBP") });
-    theme_ = new QComboBox(tab);
-    theme_->setObjectName(QStringLiteral("theme"));
-    for (const Theme theme : SELECTABLE_THEMES) {
-        theme_->addItem(theme_label(theme), theme_value(theme));
-    }
+    form->addRow(QStringLiteral("Firma Logosu:"), logo_row);
+    company_.add_choice_rows(form, tab, QStringLiteral("Tema:"));
     storage_path_ = line_edit(tab, "documentStoragePath");
     storage_path_->setText(kDefaultStoragePath);
-
-    form->addRow(QStringLiteral("Resmî Unvan:"), legal_name_);
-    form->addRow(QStringLiteral("Ticari Unvan:"), trade_name_);
-    form->addRow(QStringLiteral("Vergi Dairesi:"), tax_office_);
-    form->addRow(QStringLiteral("Vergi No:"), tax_number_);
-    form->addRow(QStringLiteral("MERSİS No:"), mersis_number_);
-    form->addRow(QStringLiteral("Telefon:"), phone_);
-    form->addRow(QStringLiteral("E-posta:"), email_);
-    form->addRow(QStringLiteral("Adres:"), address_);
-    form->addRow(QStringLiteral("Firma Logosu:"), logo_row);
-    form->addRow(QStringLiteral("Varsayılan Para Birimi:"), currency_);
-    form->addRow(QStringLiteral("Tema:"), theme_);
     form->addRow(QStringLiteral("Belge Arşiv Yolu:"), storage_path_);
     layout->addWidget(fields);
 
@@ -236,38 +175,24 @@ void SettingsPage::refresh()
 
 void SettingsPage::fill_settings(const CompanySettings& settings)
 {
-    legal_name_->setText(settings.legal_name);
-    trade_name_->setText(settings.trade_name.value_or(QString()));
-    tax_office_->setText(settings.tax_office.value_or(QString()));
-    tax_number_->setText(settings.tax_number.value_or(QString()));
-    mersis_number_->setText(settings.mersis_number.value_or(QString()));
-    phone_->setText(settings.phone.value_or(QString()));
-    email_->setText(settings.email.value_or(QString()));
-    address_->setPlainText(settings.address.value_or(QString()));
+    company_.fill(settings);
     logo_path_->setText(settings.logo_path.value_or(QString()));
-    // A code outside the list leaves the choice as it was.
-    if (const int currency = currency_->findText(settings.default_currency, Qt::MatchExactly);
-        currency >= 0) {
-        currency_->setCurrentIndex(currency);
-    }
-    // Older theme codes are not offered: they show the first design.
-    theme_->setCurrentIndex(std::max(0, theme_->findData(settings.theme)));
     storage_path_->setText(settings.document_storage_path);
 }
 
 CompanySettingsFormData SettingsPage::form_data() const
 {
-    return CompanySettingsFormData { .legal_name = legal_name_->text(),
-        .trade_name = trade_name_->text(),
-        .tax_office = tax_office_->text(),
-        .tax_number = tax_number_->text(),
-        .mersis_number = mersis_number_->text(),
-        .phone = phone_->text(),
-        .email = email_->text(),
-        .address = address_->toPlainText(),
+    return CompanySettingsFormData { .legal_name = company_.legal_name->text(),
+        .trade_name = company_.trade_name->text(),
+        .tax_office = company_.tax_office->text(),
+        .tax_number = company_.tax_number->text(),
+        .mersis_number = company_.mersis_number->text(),
+        .phone = company_.phone->text(),
+        .email = company_.email->text(),
+        .address = company_.address->toPlainText(),
         .logo_path = logo_path_->text(),
-        .default_currency = currency_->currentText(),
-        .theme = theme_->currentData().toString(),
+        .default_currency = company_.currency_code(),
+        .theme = company_.theme_code(),
         .document_storage_path = storage_path_->text() };
 }
 

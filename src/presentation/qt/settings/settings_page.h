@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/qt/settings/company_fields.h"
 #include "presentation/qt/settings/settings_callables.h"
 #include "presentation/qt/widgets/page_actions.h"
 #include "presentation/qt/widgets/record_list.h"
@@ -10,9 +11,7 @@
 #include <optional>
 #include <vector>
 
-class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -60,17 +59,8 @@ private:
     Callables callables_;
     std::vector<RoleSummary> roles_;
 
-    QLineEdit* legal_name_ = nullptr;
-    QLineEdit* trade_name_ = nullptr;
-    QLineEdit* tax_office_ = nullptr;
-    QLineEdit* tax_number_ = nullptr;
-    QLineEdit* mersis_number_ = nullptr;
-    QLineEdit* phone_ = nullptr;
-    QLineEdit* email_ = nullptr;
-    QPlainTextEdit* address_ = nullptr;
+    CompanyFields company_;
     QLineEdit* logo_path_ = nullptr;
-    QComboBox* currency_ = nullptr;
-    QComboBox* theme_ = nullptr;
     QLineEdit* storage_path_ = nullptr;
     RecordList<UserSummary>* users_ = nullptr;
     PageActions<UserSummary>* user_actions_ = nullptr;

@@ -1,0 +1,192 @@
+#include "presentation/qt/reports/reports_page.h"
+
+#include "presentation/qt/dialogs.h"
+#include "presentation/qt/reports/report_csv.h"
+#include "presentation/qt/widgets/bar_chart_widget.h"
+#include "presentation/qt/widgets/card_grid.h"
+#include "presentation/qt/widgets/failure_guard.h"
+#include "presentation/qt/widgets/formatters.h"
+#include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/widget_builders.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <array>
+#include <utility>
+
+namespace erp::presentation {
+
+using application::backoffice::MonthlyPoint;
+using application::backoffice::PeriodSummary;
+using application::backoffice::ReportSnapshot;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Raporlar");
+const QString kCriticalTitle = QStringLiteral("Kritik Kayıt");
+
+// The figure cards in their order, five a row.
+constexpr std::array<const char*, 5> kFirstRow
+    = { "Alacaklar", "Borçlar", "Kasa Toplamı", "Banka Toplamı", "Stok Değeri" };
+constexpr std::array<const char*, 5> kSecondRow
+    = { "Toplam Satış", "Toplam Alış", "Diğer Gelir", "Diğer Gider", "Kritik Kayıt" };
+
+QString period_text(const PeriodSummary& period)
+{
+    return QStringLiteral("İş: %1 · Teslim: %2 · Yeni cari: %3\n"
+                          "Görüşme: %4 · Teklif: %5 (kabul: %6)\n"
+                          "Tahsilat: %7 · Gider: %8 · Net: %9")
+        .arg(period.job_count)
+        .arg(period.delivered_jobs)
+        .arg(period.new_customers)
+        .arg(period.meeting_count)
+        .arg(period.quote_count)
+        .arg(period.accepted_quotes)
+        .arg(money(period.collections), money(period.expenses), money(period.net));
+}
+
+QLabel* period_card(const QString& heading, QHBoxLayout* row, QWidget* parent)
+{
+    const Card card = card_widget(parent);
+    auto* title = new QLabel(heading, card.frame);
+    title->setObjectName(QStringLiteral("cardTitle"));
+    title->setTextFormat(Qt::PlainText);
+    auto* text = new QLabel(QStringLiteral("Hazırlanıyor…"), card.frame);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    card.layout->addWidget(title);
+    card.layout->addWidget(text);
+    row->addWidget(card.frame, 1);
+    return text;
+}
+
+} // namespace
+
+ReportsPage::ReportsPage(Callables callables, QWidget* parent)
+    : QWidget(parent)
+    , callables_(std::move(callables))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(10);
+
+    const PageHeader header = page_header(kTitle,
+        QStringLiteral("Finansal durum, satış, alış, nakit, banka ve stok değerlerini tek ekranda "
+                       "inceleyin."));
+    header.actions->addWidget(normal_button(
+        QStringLiteral("CSV Dışa Aktar"), [this] { export_csv(); }, this));
+    header.actions->addWidget(normal_button(
+        QStringLiteral("Yenile"), [this] { refresh(); }, this));
+    layout->addLayout(header.header);
+
+    // Two rows of five where the page is wide enough for the figures, more rows where not.
+    cards_ = new CardGrid(5, this);
+    for (const auto& titles : { kFirstRow, kSecondRow }) {
+        for (const char* name : titles) {
+            const QString title = QString::fromUtf8(name);
+            QLabel* value = nullptr;
+            cards_->add(metric_card(title, QStringLiteral("₺0,00"), &value, this));
+            values_[title] = value;
+        }
+    }
+    values_.at(kCriticalTitle)->setWordWrap(true); // "7 düşük stok / 12 gecikmiş"
+    layout->addWidget(cards_);
+
+    auto* periods = new QHBoxLayout;
+    periods->setSpacing(10);
+    week_ = period_card(QStringLiteral("Bu Hafta"), periods, this);
+    month_ = period_card(QStringLiteral("Bu Ay"), periods, this);
+    layout->addLayout(periods);
+
+    chart_ = new BarChartWidget(QStringLiteral("Son 6 Ay Finans Hareketi"), this);
+    layout->addWidget(chart_);
+
+    table_ = table_widget(
+        { QStringLiteral("Dönem"), QStringLiteral("Satış"), QStringLiteral("Alış"),
+            QStringLiteral("Gelir"), QStringLiteral("Gider"), QStringLiteral("Net") },
+        0, this);
+    layout->addWidget(table_, 1);
+
+    QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void ReportsPage::refresh()
+{
+    guarded(this, Failure::operation(kTitle), [this] {
+        ReportSnapshot snapshot = callables_.get_snapshot();
+        snapshot_ = std::move(snapshot);
+        show_snapshot(*snapshot_);
+    });
+}
+
+void ReportsPage::show_snapshot(const ReportSnapshot& s)
+{
+    const std::array<std::pair<const char*, const core::Decimal*>, 9> figures { {
+        { "Alacaklar", &s.receivables },
+        { "Borçlar", &s.payables },
+        { "Kasa Toplamı", &s.cash_total },
+        { "Banka Toplamı", &s.bank_total },
+        { "Stok Değeri", &s.stock_value },
+        { "Toplam Satış", &s.sales_total },
+        { "Toplam Alış", &s.purchase_total },
+        { "Diğer Gelir", &s.income_total },
+        { "Diğer Gider", &s.expense_total },
+    } };
+    for (const auto& [title, value] : figures) {
+        values_.at(QString::fromUtf8(title))->setText(money(*value));
+    }
+    values_.at(kCriticalTitle)
+        ->setText(QStringLiteral("%1 düşük stok / %2 gecikmiş")
+                      .arg(s.low_stock_count)
+                      .arg(s.overdue_count));
+    cards_->refit();
+    week_->setText(period_text(s.weekly));
+    month_->setText(period_text(s.current_month));
+
+    std::vector<BarChartEntry> bars;
+    bars.reserve(s.monthly.size());
+    for (const MonthlyPoint& point : s.monthly) {
+        bars.push_back({ point.period, monthly_net(point).to_double() });
+    }
+    chart_->set_data(std::move(bars));
+
+    table_->setUpdatesEnabled(false);
+    table_->setRowCount(0);
+    table_->setRowCount(static_cast<int>(s.monthly.size()));
+    for (int row = 0; row < static_cast<int>(s.monthly.size()); ++row) {
+        const MonthlyPoint& point = s.monthly[static_cast<std::size_t>(row)];
+        table_->setItem(row, 0, text_item(point.period));
+        const std::array<core::Decimal, 5> amounts { point.sales, point.purchases, point.income,
+            point.expense, monthly_net(point) };
+        for (int column = 1; column <= 5; ++column) {
+            table_->setItem(
+                row, column, amount_item(money(amounts[static_cast<std::size_t>(column - 1)])));
+        }
+    }
+    table_->setUpdatesEnabled(true);
+}
+
+void ReportsPage::export_csv()
+{
+    if (!snapshot_) {
+        return;
+    }
+    guarded(this, Failure::operation(kTitle), [this] {
+        const QString path = dialogs().save_file(this, QStringLiteral("Raporu Kaydet"),
+            QDir::current().filePath(QStringLiteral("velkordin_erp_raporu.csv")),
+            QStringLiteral("CSV Dosyası (*.csv)"));
+        if (path.isEmpty()) {
+            return;
+        }
+        write_report_csv(path, *snapshot_);
+        dialogs().information(this, kTitle, QStringLiteral("CSV raporu kaydedildi."));
+    });
+}
+
+} // namespace erp::presentation

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "application/backoffice/company_settings.h"
+
+#include <QString>
+
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace erp::presentation {
+
+// The company form both settings pages share: the profile texts, the default currency and
+// the program's theme, filled from the stored settings.
+struct CompanyFields {
+    QLineEdit* legal_name = nullptr;
+    QLineEdit* trade_name = nullptr;
+    QLineEdit* tax_office = nullptr;
+    QLineEdit* tax_number = nullptr;
+    QLineEdit* mersis_number = nullptr;
+    QLineEdit* phone = nullptr;
+    QLineEdit* email = nullptr;
+    QPlainTextEdit* address = nullptr;
+    QComboBox* currency = nullptr;
+    QComboBox* theme = nullptr;
+
+    // "Resmî Unvan:" to "Adres:", the address at most `address_height` pixels high.
+    void add_profile_rows(QFormLayout* form, QWidget* parent, int address_height);
+    // "Varsayılan Para Birimi:" and the theme under `theme_caption`: the four designs, each
+    // keeping its code.
+    void add_choice_rows(QFormLayout* form, QWidget* parent, const QString& theme_caption);
+
+    // The texts (no value as empty), the currency when it is offered (else the choice stays),
+    // and the design the stored theme is shown in: an older theme its mapped design, an
+    // unknown one the first.
+    void fill(const application::backoffice::CompanySettings& settings) const;
+
+    QString currency_code() const;
+    QString theme_code() const;
+};
+
+} // namespace erp::presentation
