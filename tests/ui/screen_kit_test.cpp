@@ -24,6 +24,23 @@ TEST(ScreenKitTest, SearchFoldsFullUnicodeCase)
     EXPECT_TRUE(
         matches_search(search_key(QStringLiteral("STRASSE")), { QStringLiteral("Straße") }));
     EXPECT_TRUE(matches_search(search_key(QStringLiteral("İ")), { QStringLiteral("i̇") }));
+    // Turkish i in either case and with or without its dot: the search a Turkish user types.
+    const struct {
+        const char* typed;
+        const char* shown;
+    } turkish[] = {
+        { "istanbul", "İSTANBUL" },
+        { "ISTANBUL", "İstanbul" },
+        { "İZMİR", "izmir" },
+        { "ışık", "IŞIK" },
+        { "işık", "Işık Ltd." },
+    };
+    for (const auto& c : turkish) {
+        EXPECT_TRUE(matches_search(search_key(QString::fromUtf8(c.typed)),
+            { QString::fromUtf8(c.shown) }))
+            << c.typed;
+    }
+    EXPECT_FALSE(matches_search(search_key(QStringLiteral("ışık")), { QStringLiteral("İŞLEK") }));
     EXPECT_TRUE(matches_search(QString(), { QStringLiteral("anything") }));
     // Cells are joined by a blank, so a search across two cells matches only with it.
     EXPECT_TRUE(matches_search(

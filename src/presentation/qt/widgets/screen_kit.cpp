@@ -24,14 +24,28 @@ QString full_case_fold(const QString& text)
     return text.toUpper().toLower().toCaseFolded();
 }
 
+namespace {
+
+// Folded for a search: the Turkish dotted and dotless i count as one letter, so "istanbul",
+// "ISTANBUL" and "İstanbul" find each other and "ışık" finds "IŞIK".
+QString search_fold(const QString& text)
+{
+    QString folded = full_case_fold(text);
+    folded.remove(QChar(0x0307)); // the dot "İ" folds to a combining mark
+    folded.replace(QChar(0x0131), QLatin1Char('i'));
+    return folded;
+}
+
+} // namespace
+
 QString search_key(const QString& text)
 {
-    return full_case_fold(text.trimmed());
+    return search_fold(text.trimmed());
 }
 
 bool matches_search(const QString& key, const QStringList& texts)
 {
-    return key.isEmpty() || full_case_fold(texts.join(QLatin1Char(' '))).contains(key);
+    return key.isEmpty() || search_fold(texts.join(QLatin1Char(' '))).contains(key);
 }
 
 QString html_escaped(const QString& text)

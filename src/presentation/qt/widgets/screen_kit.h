@@ -24,7 +24,8 @@ namespace erp::presentation {
 
 // Full Unicode case folding: "Straße" and "STRASSE" fold alike, as do "İ" and "i̇".
 QString full_case_fold(const QString& text);
-// The key a search compares: trimmed and fully case-folded.
+// The key a search compares: trimmed and fully case-folded, with the dotted and dotless i
+// of Turkish read as "i".
 QString search_key(const QString& text);
 // Whether `key` (already a search_key) is empty or occurs in the folded join of `texts`.
 bool matches_search(const QString& key, const QStringList& texts);
