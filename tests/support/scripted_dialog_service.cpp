@@ -71,9 +71,10 @@ bool ScriptedDialogService::confirm(QWidget* parent, const Confirmation& confirm
 }
 
 std::optional<int> ScriptedDialogService::choose_item(
-    QWidget* parent, const QString& title, const QString& label, const QStringList& items, int)
+    QWidget* parent, const QString& title, const QString& label, const QStringList& items,
+    int current)
 {
-    record(QStringLiteral("choose_item"), parent, title, label, items);
+    record(QStringLiteral("choose_item"), parent, title, label, items, QString::number(current));
     return take(choices, std::optional<int>());
 }
 

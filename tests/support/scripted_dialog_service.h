@@ -21,7 +21,8 @@ public:
         QString title; // the title, or the caption of open_file and save_file
         QString text; // the text or the label
         QStringList items; // the choices of choose_item; accept and reject texts of confirm
-        QString detail; // informative text, prefilled text or proposed directory / file
+        QString detail; // informative text, prefilled text, proposed directory / file, or the
+                    // preselected position of choose_item
         QWidget* parent = nullptr;
     };
 

@@ -17,6 +17,8 @@
 #include "presentation/qt/bank/bank_page.h"
 #include "presentation/qt/cash/cash_page.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/jobs/job_page.h"
+#include "presentation/qt/jobs/process_page.h"
 #include "presentation/qt/login_window.h"
 #include "presentation/qt/module_titles.h"
 #include "presentation/qt/responsive_window_manager.h"
@@ -215,15 +217,21 @@ PageFactories page_factories(const adapters::PageCallables& callables)
                                                  : empty(kSettings);
     f.service_catalog_page_factory = empty(kServiceCatalog);
     f.quote_page_factory = empty(kQuotes);
-    f.job_page_factory = empty(kJobs);
-    f.process_page_factory = empty(kProcesses);
+    f.job_page_factory = callables.jobs
+        ? PageFactory([jobs = *callables.jobs, finance = callables.show_financials] {
+              return new JobPage(jobs, finance);
+          })
+        : empty(kJobs);
+    f.process_page_factory = [] { return new ProcessPage; };
     return f;
 }
 
 PageFactories QtApplication::local_page_factories()
 {
-    return page_factories(adapters::local_page_callables(
-        local_adapter(), [this](const QString& theme) { apply_theme(theme); }));
+    adapters::PageCallables callables = adapters::local_page_callables(
+        local_adapter(), [this](const QString& theme) { apply_theme(theme); });
+    callables.show_financials = has_financial_access();
+    return page_factories(callables);
 }
 
 void QtApplication::apply_theme(const QString& theme)

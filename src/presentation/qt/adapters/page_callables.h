@@ -2,6 +2,7 @@
 
 #include "presentation/qt/bank/bank_callables.h"
 #include "presentation/qt/cash/cash_callables.h"
+#include "presentation/qt/jobs/job_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 
 #include <optional>
@@ -17,6 +18,9 @@ struct PageCallables {
     std::optional<CashPageCallables> cash {};
     std::optional<BankPageCallables> bank {};
     std::optional<SettingsPageCallables> settings {};
+    std::optional<JobPageCallables> jobs {};
+    // The signed-in user's finance right: without it the pages show no money.
+    bool show_financials = true;
 };
 
 } // namespace erp::presentation::adapters

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QDialog;
 class QDialogButtonBox;
@@ -16,7 +17,8 @@ class QVBoxLayout;
 
 namespace erp::presentation {
 
-// The shared frame of the input dialogs: the heading (18pt bold), an optional caption line,
+// The shared frame of the input dialogs: the heading (18pt bold; none when empty), an optional
+// caption line,
 // the form of labelled rows, and the buttons `save_text` and "Vazgeç" (rejects). The dialog's
 // window title is `title`. The save button accepts at once, or, with a `check`, only when the
 // check says yes (the check shows its own message and leaves the dialog open otherwise). The
@@ -33,17 +35,24 @@ FormDialog form_dialog(QDialog& dialog, const QString& title, const QString& hea
 
 // A page's save through an input dialog: runs `dialog` until the user cancels or
 // `save(dialog.data())` goes through. A refused save shows its failure and opens the same
-// dialog again with everything typed still in it. True when a save went through.
-template <typename Dialog, typename Save>
-bool submit_form(Dialog& dialog, QWidget* page, const Failure& failure, Save save)
+// dialog again with everything typed still in it. True when a save went through. A dialog
+// whose result is no `data()` (a command of its own) names its reader: `read(dialog)`.
+template <typename Dialog, typename Read, typename Save>
+bool submit_form(Dialog& dialog, QWidget* page, const Failure& failure, Read read, Save save)
 {
     while (dialog.exec() == QDialog::Accepted) {
-        const auto form = dialog.data();
+        const auto form = read(dialog);
         if (guarded(page, failure, [&] { save(form); })) {
             return true;
         }
     }
     return false;
+}
+template <typename Dialog, typename Save>
+bool submit_form(Dialog& dialog, QWidget* page, const Failure& failure, Save save)
+{
+    return submit_form(
+        dialog, page, failure, [](const Dialog& open) { return open.data(); }, std::move(save));
 }
 
 // A statement's figure: a frame "card" with the caption over the amount in the given bold

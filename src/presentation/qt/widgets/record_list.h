@@ -103,6 +103,12 @@ public:
     {
     }
 
+    // What the search looks into besides the searched columns: fields that no column shows as
+    // they are.
+    void set_search_fields(std::function<QStringList(const Record&)> fields)
+    {
+        search_fields_ = std::move(fields);
+    }
     // A drop-down that limits the rows: `keeps(record, current item's data)`.
     void add_filter(QComboBox* combo, Filter keeps)
     {
@@ -133,6 +139,9 @@ public:
             [this](std::size_t index) { return records_[index].id; });
         for (const Record& record : records_) {
             QStringList texts;
+            if (search_fields_) {
+                texts = search_fields_(record);
+            }
             for (const Column<Record>& column : columns_) {
                 if (column.searched) {
                     texts.append(column.text(record));
@@ -179,6 +188,7 @@ private:
     }
 
     std::vector<Column<Record>> columns_;
+    std::function<QStringList(const Record&)> search_fields_;
     std::vector<Record> records_;
     std::vector<QStringList> keys_;
     std::vector<const Record*> shown_;

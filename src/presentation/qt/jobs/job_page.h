@@ -1,0 +1,82 @@
+#pragma once
+
+#include "application/jobs/job_records.h"
+#include "presentation/qt/jobs/job_callables.h"
+
+#include <QString>
+#include <QUuid>
+#include <QWidget>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
+class QStackedWidget;
+
+namespace erp::presentation {
+
+class JobBoard;
+template <typename Record> class PageActions;
+template <typename Record> class RecordList;
+
+// The page "İş Takibi": every job card of the company in a table or on a board of four lanes,
+// five figures above, and from there new cards, edits, status changes, collections and their
+// correction, the hiding of a wrong card and its restoring, and a card's detail and history.
+// It keeps only the list it last read; every rule is the callables'. Without the finance right
+// it shows no money: no amount columns, no collection figures, no collection actions.
+class JobPage : public QWidget {
+    Q_OBJECT
+
+public:
+    using Callables = JobPageCallables;
+    using JobSummary = application::jobs::JobSummary;
+
+    explicit JobPage(Callables callables, bool show_financials = true, QWidget* parent = nullptr);
+
+    // Reads the list and the figures again and redraws the table and the board.
+    void refresh();
+
+protected:
+    // Every show the program causes (coming back from another module) reads the list again.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void schedule_refresh();
+    bool shown(const JobSummary& job) const;
+    void filters_changed();
+    void paint_rows();
+    void toggle_view();
+    void open_from_board(const QUuid& id);
+    const JobSummary* selected() const;
+
+    void new_job();
+    void edit_job();
+    void show_details();
+    void change_status();
+    void record_settlement();
+    void correct_settlement();
+    void delete_job();
+    void restore_job();
+
+    Callables callables_;
+    bool show_financials_ = true;
+    bool refresh_pending_ = false;
+    bool board_stale_ = true;
+
+    RecordList<JobSummary>* list_ = nullptr;
+    PageActions<JobSummary>* actions_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QComboBox* status_filter_ = nullptr;
+    QStackedWidget* views_ = nullptr;
+    JobBoard* board_ = nullptr;
+    QPushButton* view_button_ = nullptr;
+    QLabel* active_count_ = nullptr;
+    QLabel* due_soon_count_ = nullptr;
+    QLabel* overdue_count_ = nullptr;
+    QLabel* collection_waiting_count_ = nullptr;
+    QLabel* total_receivable_ = nullptr;
+};
+
+} // namespace erp::presentation
