@@ -25,6 +25,7 @@
 #include "presentation/qt/jobs/process_page.h"
 #include "presentation/qt/login_window.h"
 #include "presentation/qt/module_titles.h"
+#include "presentation/qt/parties/party_page.h"
 #include "presentation/qt/responsive_window_manager.h"
 #include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/theme_manager.h"
@@ -274,7 +275,7 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     using namespace module_titles;
     PageFactories f;
     f.dashboard_page_factory = empty(kDashboard);
-    f.party_page_factory = empty(kParties);
+    f.party_page_factory = page_over<PartyPage>(callables.parties, kParties);
     f.cash_page_factory = page_over<CashPage>(callables.cash, kFinance);
     f.bank_page_factory = page_over<BankPage>(callables.bank, kFinance);
     f.instrument_page_factory = empty(kInstruments);

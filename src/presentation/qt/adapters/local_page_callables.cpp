@@ -4,6 +4,7 @@
 #include "presentation/qt/adapters/bank_local.h"
 #include "presentation/qt/adapters/cash_local.h"
 #include "presentation/qt/adapters/job_local.h"
+#include "presentation/qt/adapters/party_local.h"
 
 #include <utility>
 
@@ -15,7 +16,8 @@ PageCallables local_page_callables(
     return { .cash = cash_local_callables(local),
         .bank = bank_local_callables(local),
         .settings = settings_local_callables(local, std::move(apply_theme)),
-        .jobs = job_local_callables(local) };
+        .jobs = job_local_callables(local),
+        .parties = party_local_callables(local) };
 }
 
 } // namespace erp::presentation::adapters

@@ -3,6 +3,7 @@
 #include "presentation/qt/bank/bank_callables.h"
 #include "presentation/qt/cash/cash_callables.h"
 #include "presentation/qt/jobs/job_callables.h"
+#include "presentation/qt/parties/party_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 
 #include <optional>
@@ -19,6 +20,7 @@ struct PageCallables {
     std::optional<BankPageCallables> bank {};
     std::optional<SettingsPageCallables> settings {};
     std::optional<JobPageCallables> jobs {};
+    std::optional<PartyPageCallables> parties {};
     // The signed-in user's finance right: without it the pages show no money.
     bool show_financials = true;
 };

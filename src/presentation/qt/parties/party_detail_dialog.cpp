@@ -2,6 +2,7 @@
 
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/parties/party_contact_dialog.h"
+#include "presentation/qt/parties/party_jobs_tab.h"
 #include "presentation/qt/parties/party_texts.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
@@ -118,6 +119,19 @@ PartyDetailDialog::PartyDetailDialog(
     row->addLayout(balance);
     add_widget(header);
 
+    const PartyDetailCallables& c = callables_;
+    if (c.list_jobs && c.get_job && c.record_settlement && c.list_cash_accounts
+        && c.list_bank_accounts) {
+        add_tab(QStringLiteral("İşler ve Ödemeler"),
+            new PartyJobsTab({ .party_id = details_.id,
+                                 .list_jobs = c.list_jobs,
+                                 .get_job = c.get_job,
+                                 .record_settlement = c.record_settlement,
+                                 .list_cash_accounts = c.list_cash_accounts,
+                                 .list_bank_accounts = c.list_bank_accounts,
+                                 .on_finance_changed = [this] { refresh_finance(); } },
+                this));
+    }
     add_tab(QStringLiteral("Hesap Ekstresi"), statement_tab());
     add_tab(QStringLiteral("Genel Bilgiler"), general_tab());
     add_tab(QStringLiteral("İlgili Kişiler"), contacts_tab());

@@ -2,6 +2,7 @@
 
 #include "application/parties/party_records.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/widgets/date_fields.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/text_labels.h"
@@ -94,14 +95,6 @@ void fill_accounts(QComboBox* list, const std::vector<Account>& accounts, const 
     list->setCurrentIndex(0);
 }
 
-QDateEdit* day_edit(const QDate& day)
-{
-    auto* edit = new QDateEdit(day);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return edit;
-}
-
 } // namespace
 
 PartyTransactionDialog::PartyTransactionDialog(const QString& party_code, const QString& party_name,
@@ -160,7 +153,7 @@ PartyTransactionDialog::PartyTransactionDialog(const QString& party_code, const 
     }
 
     const QDateTime now = screen_now();
-    date_ = day_edit(now.date());
+    date_ = calendar_date_edit(now.date());
     form_->addRow(QStringLiteral("Tarih"), date_);
     time_ = new QTimeEdit(now.time());
     time_->setDisplayFormat(QStringLiteral("HH:mm"));
@@ -174,7 +167,7 @@ PartyTransactionDialog::PartyTransactionDialog(const QString& party_code, const 
     description_->setMaxLength(500);
     form_->addRow(QStringLiteral("Açıklama"), description_);
     use_due_date_ = new QCheckBox(QStringLiteral("Vade tarihi kullan"));
-    due_date_ = day_edit(now.date());
+    due_date_ = calendar_date_edit(now.date());
     due_date_->setEnabled(false);
     connect(use_due_date_, &QCheckBox::toggled, due_date_, &QWidget::setEnabled);
     form_->addRow(use_due_date_, due_date_);
