@@ -281,7 +281,7 @@ TEST_F(PartyPageTest, TheLayoutAndAnEmptyList)
     EXPECT_EQ(footer(page), "0 cari hesap");
     EXPECT_EQ(erp::testing::header_texts(table(page)),
         (QStringList { "Kod", "Tür", "Firma / Ünvan", "Yetkili", "Telefon", "E-posta", "Vergi No",
-            "Net Durum (+ Bize Borcu / - Bizim Borcumuz)", "Durum" }));
+            "Net Durum\n(+ Bize Borcu / - Bizim Borcumuz)", "Durum" }));
     QStringList types;
     for (int i = 0; i < filter(page, 0)->count(); ++i) {
         types.append(filter(page, 0)->itemText(i));

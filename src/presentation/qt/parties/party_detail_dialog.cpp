@@ -75,6 +75,13 @@ void fill_table(QTableWidget* table, std::size_t rows,
     table->setUpdatesEnabled(true);
 }
 
+QTableWidgetItem* described(const QString& text)
+{
+    QTableWidgetItem* item = text_item(text);
+    item->setToolTip(text);
+    return item;
+}
+
 } // namespace
 
 QString PartyDetailDialog::money_text(const core::Decimal& value, const QString& currency)
@@ -150,8 +157,11 @@ QWidget* PartyDetailDialog::statement_tab()
         { QStringLiteral("Tarih"), QStringLiteral("Belge Türü"), QStringLiteral("Belge No"),
             QStringLiteral("Açıklama"), QStringLiteral("Borç"), QStringLiteral("Alacak"),
             QStringLiteral("Bakiye") },
-        3, page);
+        std::nullopt, page);
     statement_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The description gives way (elided, in full as the cell's tool tip) so that the amounts
+    // and the running balance stay in sight on the card's own width.
+    statement_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     layout->addWidget(statement_, 1);
     statement_footer_ = new QLabel;
     statement_footer_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -241,7 +251,7 @@ void PartyDetailDialog::fill_statement()
         return { text_item(row.transaction_date.toString(QStringLiteral("dd.MM.yyyy HH:mm"))),
             text_item(party_document_label(row.document_type)),
             text_item(row.document_no.value_or(QString())),
-            text_item(row.description.value_or(QString())),
+            described(row.description.value_or(QString())),
             amount_item(money_text(row.debit, row.currency)),
             amount_item(money_text(row.credit, row.currency)),
             amount_item(money_text(row.running_balance, row.currency)) };

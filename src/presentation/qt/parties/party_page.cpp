@@ -110,7 +110,8 @@ std::vector<Column<PartySummary>> columns()
         text(QStringLiteral("Vergi No"),
             [=](const PartySummary& p) { return optional(p.tax_number); }),
         text(
-            QStringLiteral("Net Durum (+ Bize Borcu / - Bizim Borcumuz)"),
+            // On two lines, so the column is as wide as its amounts rather than its header.
+            QStringLiteral("Net Durum\n(+ Bize Borcu / - Bizim Borcumuz)"),
             [](const PartySummary& p) { return PartyPage::money_text(p.balance); }, true),
         text(
             QStringLiteral("Durum"),
