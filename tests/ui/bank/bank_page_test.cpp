@@ -9,6 +9,7 @@
 #include "presentation/qt/read_only_mode.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
+#include "support/form_field.h"
 #include "support/page_test.h"
 #include "support/refusals.h"
 #include "support/screen_harness.h"
@@ -33,6 +34,7 @@ using erp::application::bank::BankAccountSummary;
 using erp::application::bank::BankTransactionRow;
 using erp::testing::dec;
 using erp::testing::DialogAnswers;
+using erp::testing::form_field;
 using erp::testing::press;
 using erp::testing::ScriptedDialogService;
 using erp::testing::settle;
@@ -167,12 +169,12 @@ TEST_F(BankPageTest, NewAccountKeepsTheIbanAsTyped)
     DialogAnswers answers;
     answers.answer_as<BankAccountDialog>([](BankAccountDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Yeni Banka Hesabı");
-        auto edits = dialog.findChildren<QLineEdit*>();
-        edits[0]->setText(" Ova ");
-        edits[1]->setText("  ");
-        edits[2]->setText(" 42 ");
-        EXPECT_EQ(edits[3]->maxLength(), 42);
-        edits[3]->setText("tr33 0006 1005 1978 6457 8413 26");
+        form_field<QLineEdit>(dialog, "Banka Adı *")->setText(" Ova ");
+        form_field<QLineEdit>(dialog, "Şube")->setText("  ");
+        form_field<QLineEdit>(dialog, "Hesap No")->setText(" 42 ");
+        auto* iban = form_field<QLineEdit>(dialog, "IBAN *");
+        EXPECT_EQ(iban->maxLength(), 42);
+        iban->setText("tr33 0006 1005 1978 6457 8413 26");
         auto* currency = dialog.findChild<QComboBox*>();
         EXPECT_EQ(currency->itemText(3), "İngiliz Sterlini (GBP)");
         currency->setCurrentIndex(3);
@@ -190,7 +192,9 @@ TEST_F(BankPageTest, NewAccountKeepsTheIbanAsTyped)
     boxes.clear();
     answers.answer_as<BankAccountDialog>(
         [](BankAccountDialog& dialog) { press(dialog, "Kaydet"); });
+    answers.cancel(); // the refused dialog comes back with what was typed; the user gives up
     press(*page, "+ Yeni Banka Hesabı");
+    EXPECT_EQ(answers.pending(), 0U);
     ASSERT_EQ(boxes.calls().size(), 1U);
     EXPECT_EQ(boxes.calls()[0].kind, "warning");
     EXPECT_EQ(boxes.calls()[0].title, "Banka");
@@ -211,10 +215,10 @@ TEST_F(BankPageTest, AnInflowNeverCarriesAFee)
             }
             EXPECT_TRUE(labels.contains(
                 "Hesap: Ova · Merkez · ****1326 · Kullanılabilir bakiye: 1,234.50 TRY"));
-            const auto boxes = dialog.findChildren<QDoubleSpinBox*>();
-            boxes[0]->setValue(100);
-            boxes[1]->setValue(2.5);
-            EXPECT_EQ(boxes[1]->isEnabled(), dialog.windowTitle() == "Banka Para Çıkışı");
+            form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(100);
+            auto* fee = form_field<QDoubleSpinBox>(dialog, "Banka Masrafı");
+            fee->setValue(2.5);
+            EXPECT_EQ(fee->isEnabled(), dialog.windowTitle() == "Banka Para Çıkışı");
             dialog.findChild<QLineEdit*>()->setText(" DK-1 ");
             press(dialog, "Kaydet");
         });
@@ -273,6 +277,7 @@ TEST_F(BankPageTest, TransferTargetsLimitsAndTitles)
     };
     answers.answer_as<BankTransferDialog>(
         [](BankTransferDialog& dialog) { press(dialog, "Transferi Kaydet"); });
+    answers.cancel(); // the refused dialog comes back; the user gives up
     erp::testing::select_row(table(*page), 0);
     press(*page, "Havale / Virman");
     ASSERT_EQ(boxes.calls().size(), 1U);

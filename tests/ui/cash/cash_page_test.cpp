@@ -8,6 +8,7 @@
 #include "presentation/qt/read_only_mode.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
+#include "support/form_field.h"
 #include "support/page_test.h"
 #include "support/refusals.h"
 #include "support/screen_harness.h"
@@ -33,6 +34,7 @@ using erp::application::cash::CashAccountSummary;
 using erp::application::cash::CashTransactionRow;
 using erp::testing::dec;
 using erp::testing::DialogAnswers;
+using erp::testing::form_field;
 using erp::testing::press;
 using erp::testing::ScriptedDialogService;
 using erp::testing::settle;
@@ -157,9 +159,8 @@ TEST_F(CashPageTest, NewCashBoxHandsTheTypedValuesOverAndReportsSuccess)
     answers.answer_as<CashAccountDialog>([](CashAccountDialog& dialog) {
         EXPECT_EQ(dialog.windowTitle(), "Yeni Kasa");
         EXPECT_GE(dialog.minimumWidth(), 520);
-        auto edits = dialog.findChildren<QLineEdit*>();
-        edits[0]->setText(" kasa-usd ");
-        edits[1]->setText("Döviz Kasası");
+        form_field<QLineEdit>(dialog, "Kasa Kodu *")->setText(" kasa-usd ");
+        form_field<QLineEdit>(dialog, "Kasa Adı *")->setText("Döviz Kasası");
         auto* currency = dialog.findChild<QComboBox*>();
         QStringList labels;
         for (int i = 0; i < currency->count(); ++i) {
@@ -358,6 +359,7 @@ TEST_F(CashPageTest, TransferOffersActiveBoxesOfTheSameCurrencyOnly)
         EXPECT_EQ(dialog.data().amount, dec("0.00"));
         press(dialog, "Virmanı Kaydet");
     });
+    answers.cancel(); // the refused dialog comes back; the user gives up
     boxes.clear();
     erp::testing::select_row(table(*page), 0);
     press(*page, "Virman");

@@ -5,6 +5,7 @@
 #include "presentation/qt/credit_cards/credit_card_management_dialog.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
+#include "support/form_field.h"
 #include "support/refusals.h"
 #include "support/screen_harness.h"
 
@@ -27,6 +28,7 @@ using namespace erp::presentation;
 using erp::application::credit_cards::CreditCardSummary;
 using erp::testing::dec;
 using erp::testing::DialogAnswers;
+using erp::testing::form_field;
 using erp::testing::press;
 using erp::testing::ScriptedDialogService;
 using erp::testing::select_row;
@@ -265,7 +267,7 @@ TEST_F(CreditCardManagementTest, NewCardHandsBackWhatWasTyped)
         EXPECT_EQ(placeholders,
             (QStringList { "Örn. İş Bankası", "Örn. Maximum Ticari", "Kartın son 4 hanesi",
                 "Kart sahibinin adı" }));
-        EXPECT_EQ(edits[2]->maxLength(), 4);
+        EXPECT_EQ(form_field<QLineEdit>(form, "Kart Son 4 Hanesi *")->maxLength(), 4);
         auto* currency = form.findChild<QComboBox*>();
         QStringList codes;
         for (int i = 0; i < currency->count(); ++i) {
@@ -288,13 +290,15 @@ TEST_F(CreditCardManagementTest, NewCardHandsBackWhatWasTyped)
         EXPECT_EQ(active->text(), "Kredi kartı aktif");
         EXPECT_TRUE(active->isChecked());
 
-        edits[0]->setText(" Ova Bankası ");
-        edits[1]->setText("Ticari ");
-        edits[2]->setText("12 345"); // the field keeps four characters: "12 3"
-        edits[3]->setText("  ");
-        currency->setCurrentIndex(1);
-        money[0]->setValue(0.1 + 0.2);
-        money[1]->setValue(500); // above the limit: the dialog lets it through
+        form_field<QLineEdit>(form, "Banka Adı *")->setText(" Ova Bankası ");
+        form_field<QLineEdit>(form, "Kart Adı *")->setText("Ticari ");
+        // The field keeps four characters: "12 3".
+        form_field<QLineEdit>(form, "Kart Son 4 Hanesi *")->setText("12 345");
+        form_field<QLineEdit>(form, "Kart Sahibi")->setText("  ");
+        form_field<QComboBox>(form, "Para Birimi *")->setCurrentIndex(1);
+        form_field<QDoubleSpinBox>(form, "Kart Limiti *")->setValue(0.1 + 0.2);
+        // Above the limit: the dialog lets it through.
+        form_field<QDoubleSpinBox>(form, "Devir Kart Borcu")->setValue(500);
         active->setChecked(false);
         press(form, "Kartı Ekle");
     });
@@ -307,7 +311,7 @@ TEST_F(CreditCardManagementTest, NewCardHandsBackWhatWasTyped)
     EXPECT_TRUE(boxes.calls().empty()); // no success message
 
     answers.answer_as<CreditCardDialog>([](CreditCardDialog& form) {
-        form.findChildren<QLineEdit*>()[3]->setText("  Ali Veli ");
+        form_field<QLineEdit>(form, "Kart Sahibi")->setText("  Ali Veli ");
         press(form, "Vazgeç");
     });
     press(*dialog, "+ Yeni Kredi Kartı");
@@ -318,7 +322,7 @@ TEST_F(CreditCardManagementTest, NewCardHandsBackWhatWasTyped)
 TEST_F(CreditCardManagementTest, TheHolderIsTrimmed)
 {
     CreditCardDialog form;
-    form.findChildren<QLineEdit*>()[3]->setText("  Ali Veli ");
+    form_field<QLineEdit>(form, "Kart Sahibi")->setText("  Ali Veli ");
     EXPECT_EQ(form.data().card_holder, QStringLiteral("Ali Veli"));
     EXPECT_EQ(form.data().credit_limit, dec("0.01"));
     EXPECT_EQ(form.data().currency, "TRY");
@@ -372,6 +376,7 @@ TEST_F(CreditCardManagementTest, RefusalsAreWarningsAndTheListIsNotReRead)
 
         answers.answer_as<CreditCardDialog>(
             [](CreditCardDialog& form) { press(form, "Kartı Ekle"); });
+        answers.cancel(); // the refused form comes back; the user gives up
         press(*dialog, "+ Yeni Kredi Kartı");
         EXPECT_EQ(shown(), expected);
 

@@ -6,6 +6,7 @@
 #include "presentation/qt/adapters/job_local.h"
 #include "presentation/qt/adapters/party_local.h"
 
+#include <QDir>
 #include <utility>
 
 namespace erp::presentation::adapters {
@@ -15,7 +16,8 @@ PageCallables local_page_callables(
 {
     return { .cash = cash_local_callables(local),
         .bank = bank_local_callables(local),
-        .settings = settings_local_callables(local, std::move(apply_theme)),
+        .settings = with_backups(settings_local_callables(local, std::move(apply_theme)),
+            infrastructure::DatabaseBackupManager(QDir::currentPath())),
         .jobs = job_local_callables(local),
         .parties = party_local_callables(local) };
 }
