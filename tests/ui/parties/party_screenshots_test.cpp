@@ -96,6 +96,7 @@ PartyDetails gold_card()
             .running_balance = running,
             .currency = i == 5 ? "USD" : "TRY" });
     }
+    d.balance = running; // the card's balance is its last running balance
     d.contacts = { { QUuid::createUuid(), "Ayşegül Çelikkaya", "Finans Müdürü", "0532 111 22 33",
                        "aysegul@egedijital.com.tr", true },
         { QUuid::createUuid(), "Mehmet Şahin", "Satın Alma Uzmanı", std::nullopt,
