@@ -173,21 +173,21 @@ TEST_F(PartyDetailDialogTest, ContactsAreAddedAndRemovedAndRefusalsShown)
             { "Ayşe Kaya", "", "0555", "", "" } }));
 
     // A refusal of the area keeps the table, and the dialog comes back as typed.
-    refuse = [] {
-        throw erp::core::ValidationError("İlgili kişinin adı en fazla 160 karakter olabilir.");
-    };
+    refuse
+        = [] { throw erp::core::BusinessRuleError("Silinmiş cari karta ilgili kişi eklenemez."); };
     answers.answer_as<PartyContactDialog>([](PartyContactDialog& contact) {
-        form_field<QLineEdit>(contact, "Ad Soyad:")->setText(QString(161, u'a'));
+        form_field<QLineEdit>(contact, "Ad Soyad:")->setText(QString(170, u'a'));
         form_field<QLineEdit>(contact, "Telefon:")->setText("1");
         press(contact, "Kaydet");
     });
     answers.answer_as<PartyContactDialog>([](PartyContactDialog& contact) {
-        EXPECT_EQ(form_field<QLineEdit>(contact, "Ad Soyad:")->text().size(), 161);
+        // The field keeps at most the column's 160 characters.
+        EXPECT_EQ(form_field<QLineEdit>(contact, "Ad Soyad:")->text(), QString(160, u'a'));
         press(contact, "Vazgeç");
     });
     press(dialog, "+ İlgili Kişi Ekle");
-    EXPECT_EQ(shown(),
-        QStringList { "warning|İlgili Kişi|İlgili kişinin adı en fazla 160 karakter olabilir." });
+    EXPECT_EQ(
+        shown(), QStringList { "warning|İlgili Kişi|Silinmiş cari karta ilgili kişi eklenemez." });
     EXPECT_EQ(contacts->rowCount(), 2);
 
     contacts->clearSelection();
