@@ -1,4 +1,4 @@
-#include "launcher.h"
+#include "velkordin_launcher.h"
 
 int main(int argc, char** argv)
 {

@@ -61,6 +61,18 @@ double parse_timeout(const QString& raw)
     return value;
 }
 
+int parse_answer_limit(const QString& raw)
+{
+    bool ok = false;
+    const int value = raw.trimmed().toInt(&ok);
+    if (!ok || value < 1 || value > 1024) {
+        throw ValidationError(QStringLiteral("Ayar api_max_answer_mb 1 ile 1024 arasında "
+                                             "bir tam sayı olmalıdır: \"%1\".")
+                                  .arg(raw));
+    }
+    return value;
+}
+
 } // namespace
 
 std::map<QString, QString> parse_dotenv(const QString& content)
@@ -126,6 +138,9 @@ Settings load_settings(const std::map<QString, QString>& environment, const QStr
     }
     if (auto v = take("api_timeout_seconds")) {
         settings.api_timeout_seconds = parse_timeout(*v);
+    }
+    if (auto v = take("api_max_answer_mb")) {
+        settings.api_max_answer_mb = parse_answer_limit(*v);
     }
     if (auto v = take("central_api_enabled")) {
         settings.central_api_enabled = parse_bool(QStringLiteral("central_api_enabled"), *v);

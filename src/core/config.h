@@ -16,6 +16,7 @@ struct Settings {
     QString log_level = QStringLiteral("INFO");
     QString api_url;
     double api_timeout_seconds = 15.0;
+    int api_max_answer_mb = 32; // the largest answer of the central server taken, in MiB
     bool central_api_enabled = false;
 
     bool is_production() const;

@@ -40,7 +40,8 @@ ERP_DECLARE_ERROR(ValidationError, ErpError);
 ERP_DECLARE_ERROR(AuthorizationError, ErpError);
 ERP_DECLARE_ERROR(AuthenticationError, ErpError);
 ERP_DECLARE_ERROR(NotFoundError, ErpError);
-// Reserved: rows carry a version that is raised but never compared, so nothing raises it.
+// Another desktop's work at the same moment kept this one from completing (a deadlock or a
+// serialization failure that ran again and failed again).
 ERP_DECLARE_ERROR(ConcurrencyError, ErpError);
 ERP_DECLARE_ERROR(BusinessRuleError, ErpError);
 

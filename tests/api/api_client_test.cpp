@@ -2,9 +2,11 @@
 #include "fake_transport.h"
 #include "infrastructure/api/erp_api_client.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace erp::testing {
 namespace {
@@ -136,6 +138,13 @@ const LoginCase kLoginCases[] = {
         "t-new" },
     { "EmptyToken", 200, R"({"access_token": ""})", "unavailable: Merkezi ERP oturum yanıtı eksik.",
         "t-old" },
+    // A token that no header can carry would make every later call fail to send.
+    { "TokenWithLineBreak", 200, R"({"access_token": "t-new\r\nX-Rol: ADMIN"})",
+        "unavailable: Merkezi ERP oturum yanıtı eksik.", "none" },
+    { "TokenWithNul", 200, R"({"access_token": "t-new\u0000"})",
+        "unavailable: Merkezi ERP oturum yanıtı eksik.", "none" },
+    { "TokenWithTab", 200, R"({"access_token": "t\tnew"})",
+        "unavailable: Merkezi ERP oturum yanıtı eksik.", "none" },
     { "NoToken", 200, R"({"companies": []})", "unavailable: Merkezi ERP oturum yanıtı eksik.",
         "t-old" },
     { "TokenNotText", 200, R"({"access_token": 12})",
@@ -394,6 +403,71 @@ TEST(ApiClientAuthorised, RawExchangesCarryTheirOwnFailureText)
     EXPECT_EQ(fake.client.execute_raw_request(request).body, QByteArray("\x00\x01", 2));
     EXPECT_EQ(api_outcome([&] { fake.client.authorization_headers(); }),
         "auth: Geçerli bir sunucu oturumu bulunamadı.");
+}
+
+// ---- Hostile answers ----
+
+// `inner` inside `depth` nested arrays.
+std::string nested(int depth, const std::string& inner = "1")
+{
+    return std::string(static_cast<std::size_t>(depth), '[') + inner
+        + std::string(static_cast<std::size_t>(depth), ']');
+}
+
+TEST(ApiClientHostileAnswers, DeepNestingIsTheEndpointsMalformedAnswer)
+{
+    const std::string deep = nested(100000);
+    struct Row {
+        const char* name;
+        std::string answer;
+        std::function<void(ErpApiClient&)> call;
+        const char* outcome;
+    };
+    const Row rows[] = {
+        { "session roles",
+            R"({"user_id": "5f0c8a2e-3b1d-4c6e-9a7f-0123456789ab", "username": "a",
+                "display_name": "A", "company_id": "5f0c8a2e-3b1d-4c6e-9a7f-0123456789ab",
+                "expires_at": "2025-03-01T09:30:00Z", "role_codes": [)"
+                + deep + "]}",
+            [](ErpApiClient& client) { client.session_context(); },
+            "unavailable: Merkezi ERP oturum bilgisi geçersiz." },
+        { "recent activity", R"({"recent_activity": [)" + deep + "]}",
+            [](ErpApiClient& client) { client.dashboard_snapshot(); },
+            "unavailable: Merkezi ERP genel bakış yanıtı geçersiz." },
+        { "user roles", R"({"items": [{"role_codes": [)" + deep + "]}]}",
+            [](ErpApiClient& client) { client.list_users(); },
+            "unavailable: Merkezi ERP kullanıcı listesi geçersiz." },
+        { "loose text",
+            R"({"items": [{"id": "5f0c8a2e-3b1d-4c6e-9a7f-0123456789ab", "code": "C",
+                "name": "N", "extra": )"
+                + deep + "}]}",
+            [](ErpApiClient& client) { client.list_order_parties(QStringLiteral("supplier")); },
+            "unavailable: Merkezi ERP sipariş cari listesi geçersiz." },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClientWithFake fake;
+        fake.log_in();
+        fake.http->answer(200, QByteArray::fromStdString(row.answer));
+        EXPECT_EQ(api_outcome([&] { row.call(fake.client); }), row.outcome);
+    }
+}
+
+TEST(ApiClientHostileAnswers, EveryExchangeCarriesTheAnswerLimit)
+{
+    auto http = std::make_shared<FakeHttpTransport>();
+    ErpApiClient client(QStringLiteral("https://erp.example/api"), 7.5, {}, http, 64);
+    EXPECT_EQ(client.max_answer_bytes(), 64);
+    http->answer(200, R"({"access_token": "t"})");
+    client.login(QStringLiteral("a"), QStringLiteral("b"));
+    http->answer(200, QByteArray(65, ' '));
+    EXPECT_EQ(api_outcome([&] { client.list_users(); }),
+        "unavailable: Merkezi ERP yanıtı izin verilen boyutu aşıyor.");
+    for (const HttpRequest& sent : http->requests)
+        EXPECT_EQ(sent.max_answer_bytes, 64);
+    EXPECT_TRUE(client.has_session());
+    EXPECT_EQ(
+        ErpApiClient(QStringLiteral("https://erp.example")).max_answer_bytes(), 32 * 1024 * 1024);
 }
 
 // ---- The default JSON transport ----

@@ -94,6 +94,20 @@ TEST(ApiAnswers, DecodingAlwaysGivesAnObject)
         EXPECT_EQ(decode_json(body).dump(), expected) << body.toStdString();
 }
 
+TEST(ApiAnswers, NestingBeyondTheLimitIsUnreadable)
+{
+    const auto deep = [](int depth, const char* inner = "") {
+        return "{\"a\": " + QByteArray(depth - 1, '[') + inner + QByteArray(depth - 1, ']') + "}";
+    };
+    EXPECT_EQ(decode_json(deep(kMaxAnswerNesting)).value("a", Json()).is_array(), true);
+    EXPECT_EQ(decode_json(deep(kMaxAnswerNesting + 1)).dump(),
+        R"({"detail":"Sunucu yanıtı okunamadı."})");
+    EXPECT_EQ(decode_json(deep(100000)).dump(), R"({"detail":"Sunucu yanıtı okunamadı."})");
+    // Brackets inside strings, escaped quotes included, are text.
+    const QByteArray text = "{\"a\": \"\\\"" + QByteArray(1000, '[') + "\"}";
+    EXPECT_EQ(decode_json(text).value("a", std::string()).size(), 1001u);
+}
+
 TEST(ApiAnswers, DetailTakesTheServersMessage)
 {
     const QString fallback = QStringLiteral("yedek");

@@ -464,6 +464,29 @@ TEST(DocumentCopyName, KeepsOnlyASafeLastComponent)
         EXPECT_EQ(document_copy_name(QString::fromUtf8(name), id), expected) << name;
 }
 
+TEST(DocumentCopyName, ANameBeyondTheFileSystemsLimitIsShortenedBeforeItsExtension)
+{
+    const QUuid id = uuid(kA);
+    const QString emoji = QString::fromUtf8("\xf0\x9f\x93\x84"); // 4 bytes, two UTF-16 units
+    const std::pair<QString, QString> rows[] = {
+        { QString(255, u'a'), QString(255, u'a') },
+        { QString(300, u'a') + QStringLiteral(".pdf"),
+            QString(251, u'a') + QStringLiteral(".pdf") },
+        { QString(300, u'ö') + QStringLiteral(".pdf"),
+            QString(125, u'ö') + QStringLiteral(".pdf") },
+        { emoji.repeated(70) + QStringLiteral(".txt"),
+            emoji.repeated(62) + QStringLiteral(".txt") },
+        { QString(300, u'a') + QLatin1Char('.') + QString(40, u'x'), QString(255, u'a') },
+        { QString(250, u'a') + QStringLiteral("  ") + QString(10, u'b') + QStringLiteral(".pdf"),
+            QString(250, u'a') + QStringLiteral(".pdf") },
+    };
+    for (const auto& [name, expected] : rows) {
+        const QString shortened = document_copy_name(name, id);
+        EXPECT_EQ(shortened, expected) << name.toStdString();
+        EXPECT_LE(shortened.toUtf8().size(), 255);
+    }
+}
+
 TEST_F(DocumentExchanges, ACopyStaysInsideItsFolder)
 {
     EndpointClient fake;

@@ -64,6 +64,12 @@ public:
             boxes_.push_back(box);
             return json(201, box.dump());
         }
+        if (line == "GET /merkez/v1/dashboard/snapshot HTTP/1.1")
+            return json(200, R"({"receivables": "0", "payables": "0", "cash_total": "0", "bank_total": "0",
+    "today_sales": "0", "today_purchases": "0", "low_stock_count": 0, "open_instruments": 0,
+    "pending_orders": 0, "pending_reminders": 0, "active_jobs": 0, "delivered_jobs": 0,
+    "total_jobs": 0, "collection_waiting_jobs": 0, "overdue_jobs": 0, "due_soon_jobs": 0,
+    "month_collections": "0", "recent_activity": []})");
         if (line == "GET /merkez/v1/bank/accounts HTTP/1.1")
             return json(200, R"({"items": []})");
         if (line == "GET /merkez/v1/reminders HTTP/1.1")
@@ -144,10 +150,11 @@ TEST(CentralEndToEndTest, LoginFinanceAndANewCashBoxOverHttps)
         lines.push_back(request.substr(0, request.find(" HTTP/1.1")));
     const std::vector<std::string> expected { "POST /merkez/v1/auth/login",
         "GET /merkez/v1/company/context", "GET /merkez/v1/settings/company",
+        "GET /merkez/v1/dashboard/snapshot", "GET /merkez/v1/reminders",
         "GET /merkez/v1/cash/accounts", "GET /merkez/v1/bank/accounts",
         "POST /merkez/v1/cash/accounts", "GET /merkez/v1/cash/accounts" };
     EXPECT_EQ(lines, expected);
-    const std::string create = server.requests()[5];
+    const std::string create = server.requests()[7];
     EXPECT_EQ(create.substr(create.find("\r\n\r\n") + 4),
         R"({"code":"K-MERKEZ","name":"Merkez Kasas\u0131","currency":"TRY","opening_balance":"0.00","is_active":true})");
     EXPECT_EQ(root.database().open_connections(), 0);

@@ -3,7 +3,9 @@
 #include "infrastructure/api/erp_api_client.h"
 #include "tls_test_server.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -153,6 +155,71 @@ TEST_F(DocumentHttpsTest, ADownloadTimedOutHasItsOwnTextAndWritesNothing)
         "unavailable: Belge sunucusuna ulaşılamıyor.");
     EXPECT_FALSE(QFile::exists(destination));
     EXPECT_TRUE(client->has_session());
+}
+
+TEST_F(DocumentHttpsTest, ADownloadCutOffOrTooLargeLeavesTheFileThereAsItWas)
+{
+    const std::string content(4096, 'x');
+    struct Row {
+        const char* name;
+        std::string reply;
+        const char* outcome;
+    };
+    const Row rows[] = {
+        { "head cut after the status line", "HTTP/1.1 200 OK\r\n",
+            "unavailable: Belge sunucusuna ulaşılamıyor." },
+        { "head cut in a header", "HTTP/1.1 200 OK\r\nContent-Length: 4096\r\nContent-Ty",
+            "unavailable: Belge sunucusuna ulaşılamıyor." },
+        { "body shorter than declared",
+            "HTTP/1.1 200 OK\r\nContent-Length: 4096\r\n\r\n" + content.substr(0, 1000),
+            "unavailable: Belge sunucusuna ulaşılamıyor." },
+        { "body beyond the limit", TlsTestServer::response(200, "OK", content + "!"),
+            "unavailable: Merkezi ERP yanıtı izin verilen boyutu aşıyor." },
+        { "refusal beyond the limit",
+            TlsTestServer::response(404, "Not Found", R"({"detail": ")" + content + R"("})"),
+            "unavailable: Merkezi ERP yanıtı izin verilen boyutu aşıyor." },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir copies;
+        const QString destination = copies.filePath(QStringLiteral("rapor.pdf"));
+        {
+            QFile existing(destination);
+            ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+            existing.write("eski");
+        }
+        TlsTestServer server(
+            certificates, [&](const std::string& request) { return login_or(request, row.reply); });
+        server.close_after_reply();
+        auto client = std::make_unique<ErpApiClient>(QString::fromStdString(server.url("/merkez")),
+            5.0, JsonTransport {},
+            std::make_shared<CurlTransport>(QString::fromStdString(certificates.ca_file())), 4096);
+        client->login(QStringLiteral("ayse"), QStringLiteral("p"));
+        EXPECT_EQ(api_outcome([&] {
+            client->download_document(QUuid::fromString(QLatin1String(kDocumentId)), destination);
+        }),
+            row.outcome);
+        QFile kept(destination);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("eski"));
+        EXPECT_EQ(QDir(copies.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList { QStringLiteral("rapor.pdf") }); // no temporary file left behind
+    }
+}
+
+TEST_F(DocumentHttpsTest, ACopyUnderAnOverlongNameIsWrittenUnderAShortenedOne)
+{
+    TlsTestServer server(certificates, [](const std::string& request) {
+        return login_or(request, TlsTestServer::response(200, "OK", "içerik"));
+    });
+    auto client = logged_in(server);
+    const QString name = QString(300, QChar(0x00F6)) + QStringLiteral(".pdf");
+    const QString copy = client->download_document_copy(
+        QUuid::fromString(QLatin1String(kDocumentId)), name, folder.path());
+    EXPECT_EQ(QFileInfo(copy).fileName(), QString(125, QChar(0x00F6)) + QStringLiteral(".pdf"));
+    QFile written(copy);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("içerik"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "infrastructure/api/http_transport.h"
 
 #include <QByteArray>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -13,7 +14,8 @@
 namespace erp::testing {
 
 // Records every raw exchange and answers them from a queue; a queued failure stands for a
-// connection, TLS or time-out failure.
+// connection, TLS or time-out failure. Like the real transport it refuses a body beyond the
+// request's limit and streams a 2xx body into the request's sink.
 class FakeHttpTransport final : public infrastructure::api::HttpTransport {
 public:
     void answer(int status, QByteArray body)
@@ -31,6 +33,15 @@ public:
         answers_.pop_front();
         if (!next)
             throw infrastructure::api::TransportFailure("connection refused");
+        if (next->body.size() > request.max_answer_bytes)
+            throw infrastructure::api::AnswerTooLarge("too large");
+        if (request.body_sink && next->status >= 200 && next->status <= 299) {
+            if (!next->body.isEmpty()
+                && !request.body_sink(
+                    next->body.constData(), static_cast<std::size_t>(next->body.size())))
+                throw infrastructure::api::TransportFailure("the sink refused the body");
+            return { next->status, {} };
+        }
         return { next->status, next->body };
     }
 

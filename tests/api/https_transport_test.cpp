@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -204,6 +205,79 @@ TEST_F(HttpsTransportTest, ASlowAnswerThatKeepsComingIsNotCutOff)
     ErpApiClient client = client_for(server, trusting_transport(), 1.0);
     EXPECT_EQ(api_outcome([&] { client.login(QStringLiteral("a"), QStringLiteral("b")); }), "ok");
     EXPECT_TRUE(client.has_session());
+}
+
+TEST_F(HttpsTransportTest, AServerDrippingBytesIsCutOffAfterAFewTimeOuts)
+{
+    // 1 byte every 250 ms never leaves the connection idle, and would take over four minutes.
+    const std::string answer = TlsTestServer::response(200, "OK", std::string(1000, ' ') + "{}");
+    TlsTestServer server(
+        certificates, [&](const std::string&) -> std::optional<std::string> { return answer; });
+    server.trickle(1, std::chrono::milliseconds(250));
+    ErpApiClient client = client_for(server, trusting_transport(), 1.0);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(
+        api_outcome([&] { client.login(QStringLiteral("a"), QStringLiteral("b")); }), kUnreachable);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, std::chrono::milliseconds(3500));
+    EXPECT_LT(waited, std::chrono::seconds(10));
+}
+
+TEST_F(HttpsTransportTest, AnAnswerBeyondTheLimitIsRefused)
+{
+    struct Row {
+        const char* name;
+        std::string reply;
+    };
+    const std::string big(3 * 1024 * 1024, ' ');
+    const Row rows[] = {
+        { "declared length", TlsTestServer::response(200, "OK", big + "{}") },
+        { "chunked",
+            "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                [&] {
+                    std::string chunks;
+                    for (int i = 0; i < 48; ++i)
+                        chunks += "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+                    return chunks + "2\r\n{}\r\n0\r\n\r\n";
+                }() },
+        { "until the close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + big + "{}" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TlsTestServer server(certificates,
+            [&](const std::string&) -> std::optional<std::string> { return row.reply; });
+        server.close_after_reply();
+        ErpApiClient client(QString::fromStdString(server.url("/merkez/")), 5.0, {},
+            trusting_transport(), 1024 * 1024);
+        EXPECT_EQ(api_outcome([&] { client.login(QStringLiteral("a"), QStringLiteral("b")); }),
+            "unavailable: Merkezi ERP yanıtı izin verilen boyutu aşıyor.");
+    }
+    // At the limit it is taken.
+    const std::string fits = R"({"access_token": "t"})";
+    TlsTestServer server(certificates, [&](const std::string&) -> std::optional<std::string> {
+        return TlsTestServer::response(200, "OK", fits);
+    });
+    ErpApiClient client(QString::fromStdString(server.url("/merkez/")), 5.0, {},
+        trusting_transport(), static_cast<std::int64_t>(fits.size()));
+    EXPECT_EQ(api_outcome([&] { client.login(QStringLiteral("a"), QStringLiteral("b")); }), "ok");
+}
+
+TEST_F(HttpsTransportTest, AnAnswerWithoutItsWholeHeadIsNoAnswer)
+{
+    const char* const replies[] = {
+        "HTTP/1.1 200 OK\r\n",
+        "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n",
+        "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n",
+    };
+    for (const char* reply : replies) {
+        SCOPED_TRACE(reply);
+        TlsTestServer server(certificates,
+            [&](const std::string&) -> std::optional<std::string> { return std::string(reply); });
+        server.close_after_reply();
+        ErpApiClient client = client_for(server, trusting_transport(), 2.0);
+        EXPECT_EQ(api_outcome([&] { client.login(QStringLiteral("a"), QStringLiteral("b")); }),
+            kUnreachable);
+    }
 }
 
 TEST_F(HttpsTransportTest, NothingListeningIsUnreachable)

@@ -248,7 +248,7 @@ void TlsTestServer::serve_connection(int socket)
             if (trickle_bytes_)
                 std::this_thread::sleep_for(trickle_pause_.load());
         }
-        if (!written)
+        if (!written || close_after_reply_)
             break;
     }
     SSL_shutdown(ssl);

@@ -50,6 +50,9 @@ public:
         trickle_pause_ = pause;
     }
 
+    // Hangs up after each reply, as a server that breaks off in the middle of an answer.
+    void close_after_reply() { close_after_reply_ = true; }
+
     int port() const { return port_; }
     std::string url(const std::string& path = {}) const;
     int connections() const;
@@ -72,6 +75,7 @@ private:
     int port_ = 0;
     std::atomic<std::size_t> trickle_bytes_ { 0 };
     std::atomic<std::chrono::milliseconds> trickle_pause_ { std::chrono::milliseconds(0) };
+    std::atomic<bool> close_after_reply_ { false };
     std::atomic<bool> stop_ { false };
     mutable std::mutex mutex_;
     int connections_ = 0;

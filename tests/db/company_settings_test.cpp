@@ -4,8 +4,10 @@
 #include "infrastructure/bootstrap/company_bootstrap.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
+#include "support/concurrency.h"
 #include "support/test_database.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -141,6 +143,19 @@ TEST_F(CompanySettingsTest, SavingAgainUpdatesTheSameSettingRows)
     EXPECT_EQ(rows.get<int>("low"), 2);
     EXPECT_EQ(rows.get<int>("high"), 2);
     EXPECT_EQ(query_one("SELECT version FROM companies WHERE id = $1").get<int>("version"), 3);
+}
+
+// The first save of twenty desktops at once: every save succeeds and each setting is one row.
+TEST_F(CompanySettingsTest, TwentyFirstSavesAtOnceKeepOneRowPerSetting)
+{
+    const int failed = erp::testing::failures_at_once(*database_, 20, [&](Session& session, int) {
+        SqlBackofficeRepository repository(session);
+        BackofficeService(repository, company_, user_).update_company_settings(full_command());
+    });
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(query_one("SELECT count(*)::int AS n FROM app_settings WHERE company_id = $1")
+                  .get<int>("n"),
+        2);
 }
 
 TEST_F(CompanySettingsTest, RefusedSettingsWriteNothing)

@@ -4,6 +4,7 @@
 #include "core/exceptions.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/credit_card_repository.h"
+#include "support/area_fixtures.h"
 #include "support/company_fixture.h"
 #include "support/refusals.h"
 
@@ -184,6 +185,44 @@ TEST_F(CreditCardTest, ChargesAndPaymentsMoveTheDebtWithinTheLimit)
     EXPECT_EQ(
         refusal_of([&] { act([&](CreditCardService& s) { return s.get_details(card.id); }); }),
         missing("Kredi kartı bulunamadı."));
+}
+
+// A charge names a party of the company: another company's party, an unknown or a removed one
+// is the party area's not-found text, and nothing is stored.
+TEST_F(CreditCardTest, AChargeNamesALivePartyOfTheCompany)
+{
+    auto& database = *fixture_->database;
+    const QUuid own = erp::testing::new_party_card(database, fixture_->company, user_).id;
+    const QUuid foreign = erp::testing::new_party_card(database, fixture_->other_company, user_).id;
+    const QUuid removed = erp::testing::new_party_card(database, fixture_->company, user_).id;
+    database.run([&](Session& session) {
+        session.exec("UPDATE parties SET is_deleted = true WHERE id = $1", { removed });
+    });
+    const CreditCardSummary card = new_card("900", "0");
+    const auto charge = [&](const QUuid& party) {
+        CreateCreditCardTransactionCommand command = movement(card.id, "charge", "10");
+        command.party_id = party;
+        return act([&](CreditCardService& s) { return s.add_transaction(command); });
+    };
+    struct Case {
+        const char* name;
+        QUuid party;
+    };
+    for (const Case& c : { Case { "another company's", foreign },
+             Case { "unknown", QUuid::createUuid() }, Case { "removed", removed } }) {
+        EXPECT_EQ(refusal_of([&] { charge(c.party); }), missing("Cari hesap bulunamadı."))
+            << c.name;
+    }
+    EXPECT_EQ(charge(own).outstanding_debt, dec("10.00"));
+    const long long stored = database.run([&](Session& session) {
+        return session.exec_scalar<long long>(
+            "SELECT count(*) FROM credit_card_transactions WHERE credit_card_id = $1"
+            " AND party_id = $2",
+            { card.id, own });
+    });
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(
+        act([&](CreditCardService& s) { return s.get_details(card.id); }).transactions.size(), 1u);
 }
 
 TEST_F(CreditCardTest, ActivityDeletionAndOtherCompanies)

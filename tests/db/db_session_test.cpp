@@ -10,9 +10,11 @@
 
 #include <QTimeZone>
 #include <QUrl>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <latch>
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sstream>
@@ -799,3 +801,98 @@ TEST_F(DbSessionTest, NothingIsSentTwiceWhenAUnitOfWorkFails)
 }
 
 } // namespace
+
+namespace {
+
+// Two units of work that take two advisory locks in opposite orders, both holding their first
+// when they go for the second: the server ends one of them with a deadlock. `outside` marks
+// each as having changed something outside the database.
+struct CrossedUnits {
+    explicit CrossedUnits(bool outside)
+        : outside(outside)
+    {
+    }
+
+    auto unit(const QString& first, const QString& second)
+    {
+        return [this, first, second, attempt = 0](Session& session) mutable {
+            runs.fetch_add(1);
+            if (outside) {
+                session.mark_outside_effect();
+            }
+            session.exec("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", { first });
+            if (attempt++ == 0) {
+                both_hold.arrive_and_wait();
+            }
+            session.exec("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))", { second });
+            return attempt;
+        };
+    }
+
+    bool outside;
+    std::latch both_hold { 2 };
+    std::atomic<int> runs { 0 };
+};
+
+} // namespace
+
+TEST_F(DbSessionTest, ADeadlockedUnitOfWorkRunsOnceMoreOnANewSession)
+{
+    const QString a = unique_code("LA");
+    const QString b = unique_code("LB");
+    CrossedUnits units(false);
+    int first_attempts = 0;
+    std::thread other([&] { first_attempts = database_->run(units.unit(a, b)); });
+    const int second_attempts = database_->run(units.unit(b, a));
+    other.join();
+    EXPECT_EQ(units.runs.load(), 3);
+    EXPECT_EQ(first_attempts + second_attempts, 3); // one ran once, the other twice
+}
+
+TEST_F(DbSessionTest, ADeadlockKeepsItsSqlstateAndIsNotRunAgainAfterAnOutsideEffect)
+{
+    const QString a = unique_code("LC");
+    const QString b = unique_code("LD");
+    CrossedUnits units(true);
+    std::atomic<int> failed { 0 };
+    std::string sqlstate;
+    const auto run = [&](const QString& first, const QString& second) {
+        try {
+            database_->run(units.unit(first, second));
+        } catch (const DatabaseError& error) {
+            sqlstate = error.sqlstate();
+            EXPECT_TRUE(is_transaction_conflict(error));
+            failed.fetch_add(1);
+        }
+    };
+    std::thread other([&] { run(a, b); });
+    run(b, a);
+    other.join();
+    EXPECT_EQ(failed.load(), 1);
+    EXPECT_EQ(sqlstate, "40P01");
+    EXPECT_EQ(units.runs.load(), 2);
+}
+
+TEST_F(DbSessionTest, OnlyConflictsRunAgainAndOnlyOnce)
+{
+    struct Case {
+        const char* sqlstate;
+        int runs;
+    };
+    for (const Case& c :
+        { Case { "40P01", 2 }, Case { "40001", 2 }, Case { "23505", 1 }, Case { "57014", 1 } }) {
+        int runs = 0;
+        try {
+            database_->run([&](Session& session) {
+                ++runs;
+                session.exec("SELECT 1");
+                throw DatabaseError("refused", c.sqlstate);
+            });
+            ADD_FAILURE() << c.sqlstate << " did not leave run()";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.sqlstate(), c.sqlstate);
+        }
+        EXPECT_EQ(runs, c.runs) << c.sqlstate;
+    }
+    EXPECT_EQ(database_->open_connections(), database_->idle_connections());
+}

@@ -352,4 +352,50 @@ TEST_F(DocumentTest, DeletionRemovesOnlyTheRowsOwnFileInsideTheCompanysFolder)
     EXPECT_TRUE(QFileInfo::exists(renamed.storage_path));
 }
 
+// A storage root reached through a link is the user's choice: a deleted document's file under it
+// goes. A company folder that is a link leads elsewhere: its files stay.
+TEST_F(DocumentTest, UnderARootReachedThroughALinkADeletedDocumentsFileGoes)
+{
+    QTemporaryDir place;
+    ASSERT_TRUE(place.isValid());
+    const QDir base(place.path());
+    const QString company_folder = company_.toString(QUuid::WithoutBraces);
+    const auto archive_under = [&](const QString& storage_root, const char* name) {
+        return act([&](bo::BackofficeService& service) {
+            return service.add_document(
+                { source(QString::fromUtf8(name), name), std::nullopt, std::nullopt },
+                storage_root);
+        });
+    };
+    const auto remove = [&](const QUuid& id) {
+        act([&](bo::BackofficeService& service) {
+            service.delete_document(id);
+            return 0;
+        });
+    };
+
+    ASSERT_TRUE(base.mkpath(QStringLiteral("gercek")));
+    const QString linked_root = base.filePath(QStringLiteral("bagli"));
+    ASSERT_TRUE(QFile::link(base.filePath(QStringLiteral("gercek")), linked_root));
+    const bo::DocumentSummary linked = archive_under(linked_root, "bagli.txt");
+    EXPECT_TRUE(linked.storage_path.startsWith(linked_root));
+    ASSERT_TRUE(QFileInfo::exists(linked.storage_path));
+    remove(linked.id);
+    EXPECT_FALSE(QFileInfo::exists(linked.storage_path));
+    EXPECT_TRUE(QDir(base.filePath(QStringLiteral("gercek/") + company_folder))
+                    .entryList(QDir::Files)
+                    .isEmpty());
+
+    const QString elsewhere = base.filePath(QStringLiteral("baska/") + company_folder);
+    ASSERT_TRUE(base.mkpath(elsewhere));
+    ASSERT_TRUE(base.mkpath(QStringLiteral("kok")));
+    ASSERT_TRUE(QFile::link(elsewhere, base.filePath(QStringLiteral("kok/") + company_folder)));
+    const bo::DocumentSummary redirected
+        = archive_under(base.filePath(QStringLiteral("kok")), "yonlu.txt");
+    ASSERT_TRUE(QFileInfo::exists(redirected.storage_path));
+    remove(redirected.id);
+    EXPECT_TRUE(QFileInfo::exists(redirected.storage_path));
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::Files).size(), 1);
+}
+
 } // namespace

@@ -62,7 +62,8 @@ void seed_finance(Session& session, const QUuid& c, QUuid& customer, const QStri
     using namespace models;
     auto tag = [&](const char* code) { return QString::fromUtf8(code) + s; };
     // Accounts: Alfa +500 (700 due 05.03, overdue), Beta -200, Gamma +100 USD (due later);
-    // a deleted account is left out. Receivables 600, payables 200 from the accounts.
+    // a deleted account is left out with its live rows. Receivables 600, payables 200 from the
+    // accounts.
     customer = add(session, PartyModel::table,
         { { "company_id", c }, { "code", tag("C1") }, { "party_type", "customer" },
             { "name", "Alfa" }, { "legal_name", "Alfa Ltd" } });
@@ -88,6 +89,7 @@ void seed_finance(Session& session, const QUuid& c, QUuid& customer, const QStri
     ledger(supplier, "0", "200", QDate(2026, 3, 1));
     ledger(both, "100", "0", QDate(2026, 3, 20), "USD");
     remove(session, PartyTransactionModel::table, ledger(both, "1000", "0", QDate(2026, 1, 1)));
+    ledger(gone, "300", "0", QDate(2026, 3, 1)); // live rows of a deleted account count nowhere
     // New accounts by creation time: Alfa this week, Beta this month, Gamma earlier.
     session.exec(
         "UPDATE parties SET created_at = $2 WHERE id = $1", { customer, utc(2026, 3, 10) });
@@ -95,7 +97,8 @@ void seed_finance(Session& session, const QUuid& c, QUuid& customer, const QStri
     session.exec("UPDATE parties SET created_at = $2 WHERE id = $1", { both, utc(2026, 1, 15) });
     session.exec("UPDATE parties SET created_at = $2 WHERE id = $1", { gone, utc(2026, 3, 10) });
 
-    // Cash: 1000 + 250 - 100 - 50 = 1100; inactive 10 + 50 = 60; deleted box left out: 1160.
+    // Cash: 1000 + 250 - 100 - 50 = 1100; inactive 10 + 50 = 60; deleted box and its live row
+    // left out: 1160.
     const QUuid box = add(session, CashAccountModel::table,
         { { "company_id", c }, { "code", tag("K1") }, { "name", "Merkez" },
             { "opening_balance", dec("1000") } });
@@ -117,8 +120,10 @@ void seed_finance(Session& session, const QUuid& c, QUuid& customer, const QStri
     cash(box, "transfer_out", "50");
     cash(idle, "transfer_in", "50");
     remove(session, CashTransactionModel::table, cash(box, "inflow", "999"));
+    cash(closed, "inflow", "77");
 
-    // Bank: 2000 + 500 - 300 - 2.50 fee = 2197.50; inactive USD 100 - 40 - 1 fee = 59: 2256.50.
+    // Bank: 2000 + 500 - 300 - 2.50 fee = 2197.50; inactive USD 100 - 40 - 1 fee = 59: 2256.50;
+    // the deleted account and its live row left out.
     const QUuid bank = add(session, BankAccountModel::table,
         { { "company_id", c }, { "bank_name", "Banka A" }, { "iban", tag("TR01") },
             { "opening_balance", dec("2000") } });
@@ -141,6 +146,7 @@ void seed_finance(Session& session, const QUuid& c, QUuid& customer, const QStri
     movement(usd, "transfer_in", "100", "0");
     movement(usd, "transfer_out", "40", "1");
     remove(session, BankTransactionModel::table, movement(bank, "inflow", "800", "0"));
+    movement(shut, "inflow", "55", "0");
 
     // Stock: 12.5 × 5 + 2.005 × 5 + 7 × 0 + 2 × 4 (inactive) + 1.5 × -2 = 77.525, to even 77.52.
     // Low: P1 (5 ≤ 5), P3 (0 ≤ 0, no movement), P6 (-2 ≤ 0); P2 has 5 > 4, P4 is inactive.

@@ -11,8 +11,11 @@
 #include "infrastructure/repositories/income_expense_repository.h"
 #include "support/area_fixtures.h"
 #include "support/company_fixture.h"
+#include "support/concurrency.h"
 #include "support/refusals.h"
 
+#include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -22,6 +25,7 @@ namespace ie = erp::application::income_expense;
 using erp::core::Decimal;
 using erp::infrastructure::database::Session;
 using erp::testing::dec;
+using erp::testing::missing;
 using erp::testing::Refusal;
 using erp::testing::refusal_of;
 using erp::testing::rule;
@@ -84,26 +88,51 @@ protected:
             .id;
     }
 
-    static QUuid new_bank(const char* opening)
+    static QUuid new_bank(const char* opening, const char* currency = "TRY", bool active = true)
     {
         return erp::testing::new_bank_account(
-            *fixture_->database, fixture_->company, user_, opening)
+            *fixture_->database, fixture_->company, user_, opening, currency, active)
             .id;
     }
 
-    static QUuid new_card(const char* limit)
+    static QUuid new_card(const char* limit, const char* currency = "TRY", bool active = true)
+    {
+        return fixture_->database->run([&](Session& session) {
+            repos::SqlCreditCardRepository repository(session);
+            erp::application::credit_cards::CreditCardService service(
+                repository, fixture_->company, user_);
+            const QUuid id = service
+                                 .create_card({ .bank_name = QStringLiteral("Banka"),
+                                     .card_name = QStringLiteral("Kart %1").arg(++serial_),
+                                     .last_four = QStringLiteral("4321"),
+                                     .currency = QString::fromLatin1(currency),
+                                     .credit_limit = dec(limit),
+                                     .opening_debt = dec("0") })
+                                 .id;
+            if (!active) {
+                service.set_active(id, false);
+            }
+            return id;
+        });
+    }
+
+    static Decimal bank_balance(const QUuid& account)
+    {
+        return fixture_->database->run([&](Session& session) {
+            repos::SqlBankRepository repository(session);
+            erp::application::bank::BankService service(repository, fixture_->company, user_);
+            return service.summary_of(account).balance;
+        });
+    }
+
+    static Decimal card_debt(const QUuid& card)
     {
         return fixture_->database->run([&](Session& session) {
             repos::SqlCreditCardRepository repository(session);
             return erp::application::credit_cards::CreditCardService(
                 repository, fixture_->company, user_)
-                .create_card({ .bank_name = QStringLiteral("Banka"),
-                    .card_name = QStringLiteral("Kart %1").arg(++serial_),
-                    .last_four = QStringLiteral("4321"),
-                    .currency = QStringLiteral("TRY"),
-                    .credit_limit = dec(limit),
-                    .opening_debt = dec("0") })
-                .id;
+                .summary_of(card)
+                .outstanding_debt;
         });
     }
 
@@ -216,10 +245,55 @@ TEST_F(IncomeExpenseTest, DefaultCategoriesOnceAndCategoryRules)
     EXPECT_EQ(create("PROJE", "Proje Gelirleri", " INCOME "), std::nullopt);
 }
 
+// The first listing of a company's categories on twenty desktops at once: each finds the ten
+// defaults, made once.
+TEST_F(IncomeExpenseTest, TwentyDesktopsListingFirstSeedTheDefaultsOnce)
+{
+    const QUuid company = erp::testing::add_company(
+        *fixture_->database, QStringLiteral("IE-SEED"), QStringLiteral("Tohum"));
+    std::atomic<int> complete { 0 };
+    const int failed = erp::testing::failures_at_once(
+        *fixture_->database, 20, [&](Session& session, int) {
+            repos::SqlIncomeExpenseRepository repository(session);
+            repos::SqlCashRepository cash(session);
+            if (ie::IncomeExpenseService(repository, cash, company, user_).list_categories().size()
+                == 10u) {
+                complete.fetch_add(1);
+            }
+        });
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(complete.load(), 20);
+    const long long stored = fixture_->database->run([&](Session& session) {
+        return session.exec_scalar<long long>(
+            "SELECT count(*) FROM income_expense_categories WHERE company_id = $1", { company });
+    });
+    EXPECT_EQ(stored, 10);
+}
+
 TEST_F(IncomeExpenseTest, ChannelAndCurrencyRules)
 {
     const QUuid box = new_box("50", "TRY");
     const QUuid usd_box = new_box("10", "USD");
+    const QUuid closed_box = erp::testing::new_cash_box(
+        *fixture_->database, fixture_->company, user_, "100", "TRY", false)
+                                 .id;
+    const QUuid bank = new_bank("50");
+    const QUuid closed_bank = new_bank("100", "TRY", false);
+    const QUuid card = new_card("50");
+    const QUuid closed_card = new_card("100", "TRY", false);
+    const auto through = [](const char* channel, const QUuid& account, const char* amount) {
+        return [=](ie::CreateIncomeExpenseEntryCommand& c) {
+            c.payment_channel = QString::fromLatin1(channel);
+            c.amount = dec(amount);
+            if (QLatin1String(channel) == QLatin1String("cash")) {
+                c.cash_account_id = account;
+            } else if (QLatin1String(channel) == QLatin1String("bank")) {
+                c.bank_account_id = account;
+            } else {
+                c.credit_card_id = account;
+            }
+        };
+    };
     struct Case {
         const char* name;
         std::function<void(ie::CreateIncomeExpenseEntryCommand&)> change;
@@ -291,6 +365,26 @@ TEST_F(IncomeExpenseTest, ChannelAndCurrencyRules)
                 c.amount = dec("10");
             },
             std::nullopt },
+        { "unknown category", [](auto& c) { c.category_id = QUuid::createUuid(); },
+            missing("Gelir/gider kategorisi bulunamadı.") },
+        { "inactive box", through("cash", closed_box, "1"),
+            rule("Pasif kasa gelir/gider işleminde kullanılamaz.") },
+        { "unknown box", through("cash", QUuid::createUuid(), "1"),
+            missing("Kasa hesabı bulunamadı.") },
+        { "inactive bank", through("bank", closed_bank, "1"),
+            rule("Pasif banka gelir/gider işleminde kullanılamaz.") },
+        { "bank above balance", through("bank", bank, "50.01"),
+            rule("Seçilen banka bakiyesi gider işlemi için yetersiz.") },
+        { "unknown bank", through("bank", QUuid::createUuid(), "1"),
+            missing("Banka hesabı bulunamadı.") },
+        { "inactive card", through("credit_card", closed_card, "1"),
+            rule("Pasif kredi kartı gelir/gider işleminde kullanılamaz.") },
+        { "card above limit", through("credit_card", card, "50.01"),
+            rule("Seçilen kredi kartının kullanılabilir limiti yetersiz.") },
+        { "unknown card", through("credit_card", QUuid::createUuid(), "1"),
+            missing("Kredi kartı bulunamadı.") },
+        { "bank at its balance", through("bank", bank, "50"), std::nullopt },
+        { "card at its limit", through("credit_card", card, "50"), std::nullopt },
     };
     for (const Case& c : cases) {
         ie::CreateIncomeExpenseEntryCommand command = expense("20");
@@ -455,6 +549,139 @@ TEST_F(IncomeExpenseTest, ReimbursementsInPartAndInFull)
     // Deleting the entry gives the box both amounts back.
     act([&](ie::IncomeExpenseService& s) { return s.delete_entry(entry); });
     EXPECT_EQ(box_balance(box), dec("200.00"));
+}
+
+// A personal expense paid back through a bank account or a card: the bank outflow or the card
+// charge, each checked against its account first.
+TEST_F(IncomeExpenseTest, ReimbursementsThroughBankAndCard)
+{
+    ie::CreateIncomeExpenseEntryCommand command = expense("100");
+    command.payment_channel = "personal";
+    command.paid_by_name = QStringLiteral("Deniz");
+    command.currency = "TRY";
+    const QUuid entry = create(command);
+    const QUuid bank = new_bank("30");
+    const QUuid card = new_card("50");
+    struct Case {
+        const char* name;
+        const char* amount;
+        std::optional<QUuid> bank;
+        std::optional<QUuid> card;
+        std::optional<Refusal> refusal;
+    };
+    const Case cases[] = {
+        { "inactive bank", "1", new_bank("100", "TRY", false), std::nullopt,
+            rule("Pasif banka hesabı geri ödemede kullanılamaz.") },
+        { "bank in USD", "1", new_bank("100", "USD"), std::nullopt,
+            rule("Gider ile geri ödeme bankasının para birimi aynı olmalıdır.") },
+        { "bank short", "30.01", bank, std::nullopt,
+            rule("Seçilen banka bakiyesi geri ödeme için yetersiz.") },
+        { "unknown bank", "1", QUuid::createUuid(), std::nullopt,
+            missing("Banka hesabı bulunamadı.") },
+        { "inactive card", "1", std::nullopt, new_card("100", "TRY", false),
+            rule("Pasif kredi kartı geri ödemede kullanılamaz.") },
+        { "card in USD", "1", std::nullopt, new_card("100", "USD"),
+            rule("Gider ile kredi kartının para birimi aynı olmalıdır.") },
+        { "card above limit", "50.01", std::nullopt, card,
+            rule("Seçilen kredi kartının kullanılabilir limiti yetersiz.") },
+        { "unknown card", "1", std::nullopt, QUuid::createUuid(),
+            missing("Kredi kartı bulunamadı.") },
+        { "bank", "30", bank, std::nullopt, std::nullopt },
+        { "card", "50", std::nullopt, card, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(refusal_of([&] {
+            act([&](ie::IncomeExpenseService& s) {
+                return s.reimburse_personal_expense({ .entry_id = entry,
+                    .cash_account_id = std::nullopt,
+                    .reimbursement_date = utc(12),
+                    .amount = dec(c.amount),
+                    .bank_account_id = c.bank,
+                    .credit_card_id = c.card });
+            });
+        }),
+            c.refusal)
+            << c.name;
+    }
+    EXPECT_EQ(movements(entry),
+        (std::vector<Movement> { { "bank", "outflow", "30.00", "income_expense_reimbursement",
+                                     QStringLiteral("Deniz cebinden ödenen giderin geri ödemesi") },
+            { "card", "charge", "50.00", "income_expense_reimbursement",
+                QStringLiteral("Deniz gider borcu kredi kartıyla ödendi") } }));
+    EXPECT_EQ(bank_balance(bank), dec("0.00"));
+    EXPECT_EQ(card_debt(card), dec("50.00"));
+
+    // Deleting the entry takes both back.
+    act([&](ie::IncomeExpenseService& s) { return s.delete_entry(entry); });
+    EXPECT_TRUE(movements(entry).empty());
+    EXPECT_EQ(bank_balance(bank), dec("30.00"));
+    EXPECT_EQ(card_debt(card), dec("0.00"));
+}
+
+// A bank or card expense deleted: its outflow or charge goes with it.
+TEST_F(IncomeExpenseTest, DeletingABankOrCardExpenseTakesItsMovementBack)
+{
+    const QUuid bank = new_bank("100");
+    const QUuid card = new_card("100");
+    struct Case {
+        const char* channel;
+        QUuid account;
+        std::function<Decimal()> figure; // the account's balance or debt
+        Decimal before;
+        Decimal while_live;
+    };
+    const Case cases[] = {
+        { "bank", bank, [&] { return bank_balance(bank); }, dec("100.00"), dec("60.00") },
+        { "credit_card", card, [&] { return card_debt(card); }, dec("0.00"), dec("40.00") },
+    };
+    for (const Case& c : cases) {
+        ie::CreateIncomeExpenseEntryCommand command = expense("40");
+        command.payment_channel = QString::fromLatin1(c.channel);
+        (QLatin1String(c.channel) == QLatin1String("bank") ? command.bank_account_id
+                                                           : command.credit_card_id)
+            = c.account;
+        const QUuid entry = create(command);
+        EXPECT_EQ(movements(entry).size(), 1u) << c.channel;
+        EXPECT_EQ(c.figure(), c.while_live) << c.channel;
+        act([&](ie::IncomeExpenseService& s) { return s.delete_entry(entry); });
+        EXPECT_TRUE(movements(entry).empty()) << c.channel;
+        EXPECT_EQ(c.figure(), c.before) << c.channel;
+    }
+}
+
+TEST_F(IncomeExpenseTest, UnknownEntriesAreTheAreasNotFoundTexts)
+{
+    const QUuid ghost = QUuid::createUuid();
+    ie::UpdateIncomeExpenseEntryCommand change = edit(ghost, expense("1"));
+    struct Case {
+        const char* name;
+        std::function<void(ie::IncomeExpenseService&)> action;
+        Refusal refusal;
+    };
+    const Case cases[] = {
+        { "update", [&](auto& s) { s.update_entry(change); },
+            missing("Gelir/gider kaydı bulunamadı.") },
+        { "delete", [&](auto& s) { s.delete_entry(ghost); },
+            missing("Gelir/gider kaydı bulunamadı.") },
+        { "reimburse",
+            [&](auto& s) {
+                s.reimburse_personal_expense({ .entry_id = ghost,
+                    .cash_account_id = new_box("10"),
+                    .reimbursement_date = utc(12),
+                    .amount = dec("1") });
+            },
+            missing("Gider kaydı bulunamadı.") },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(refusal_of([&] {
+            act([&](ie::IncomeExpenseService& s) {
+                c.action(s);
+                return 0;
+            });
+        }),
+            c.refusal)
+            << c.name;
+    }
 }
 
 TEST_F(IncomeExpenseTest, APostingThatFailsHalfWayLeavesNothing)

@@ -302,6 +302,42 @@ TEST_F(JobCollectionTest, AVoidTakesEveryRowBack)
     expect_money(again[0], "credit", "20.00");
 }
 
+// A void takes back the row of the collection's own channel, with its income entry, in one
+// time stamp; a bank collection's bank row as a cash collection's cash row.
+TEST_F(JobCollectionTest, AVoidTakesBackTheRowOfItsChannel)
+{
+    struct Case {
+        const char* channel;
+        QUuid account;
+        const char* ledger;
+        const char* other_ledger;
+    };
+    const Case cases[] = {
+        { "cash", new_box(), "cash_transactions", "bank_transactions" },
+        { "bank", new_bank(), "bank_transactions", "cash_transactions" },
+    };
+    for (const Case& c : cases) {
+        const jobs::JobDetails job = new_job("300", "in_progress");
+        const jobs::JobDetails paid = settle(job, "120", c.channel, c.account);
+        const QUuid settlement_id = paid.settlements.at(0).id;
+        act([&](jobs::JobService& service) {
+            return service.void_settlement({ .job_id = job.job.id,
+                .settlement_id = settlement_id,
+                .reason = QStringLiteral("yanlış hesap") });
+        });
+        const QDateTime voided_at = settlement_row(settlement_id).get<QDateTime>("deleted_at");
+        for (const char* table : { "income_expense_entries", c.ledger }) {
+            const std::vector<SqlRow> linked = by_source(table, settlement_id);
+            ASSERT_EQ(linked.size(), 1U) << c.channel << " " << table;
+            EXPECT_TRUE(linked[0].get<bool>("is_deleted")) << c.channel << " " << table;
+            EXPECT_EQ(linked[0].get<QDateTime>("deleted_at"), voided_at)
+                << c.channel << " " << table;
+        }
+        EXPECT_TRUE(by_source(c.other_ledger, settlement_id).empty()) << c.channel;
+        EXPECT_EQ(live_party_rows(job.job.id).size(), 1U) << c.channel; // the sale row only
+    }
+}
+
 TEST_F(JobCollectionTest, ThePartyRowsFollowTheJob)
 {
     // A job without a sale amount has no sale row.

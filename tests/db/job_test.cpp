@@ -316,8 +316,19 @@ TEST_F(JobTest, StatusRules)
     EXPECT_EQ(cancelled.events[1].description, QStringLiteral("İş durumu güncellendi."));
     EXPECT_EQ(cancelled.events[1].old_status, cancelled.events[1].new_status);
 
-    // A fully paid job may be completed with a capitalised status; update_job applies none of
-    // these rules.
+    // An edit cannot cancel a collected job either: its cash row would stay while its account
+    // rows went.
+    jobs::UpdateJobCommand cancel = update_of(details(partly_paid.job.id));
+    cancel.status = QStringLiteral("cancelled");
+    EXPECT_EQ(refusal_of([&] {
+        act([&](jobs::JobService& service) { return service.update_job(cancel); });
+    }),
+        validation("Tahsilatı bulunan iş doğrudan iptal edilemez. Önce iade veya ters finans "
+                   "kaydı oluşturulmalıdır."));
+    EXPECT_EQ(details(partly_paid.job.id).job.status, QStringLiteral("new_request"));
+    EXPECT_EQ(live_party_rows(partly_paid.job.id).size(), 2U);
+
+    // A fully paid job may be completed with a capitalised status, by an edit too.
     const jobs::JobDetails paid = settle(new_job("100"), "100");
     EXPECT_EQ(change(paid.job.id, "Completed").job.status, QStringLiteral("completed"));
     jobs::UpdateJobCommand command = update_of(new_job("100"));
@@ -544,6 +555,36 @@ TEST_F(JobTest, DeleteVoidAndRestoreRules)
     EXPECT_EQ(restored.events.size(), deleted.events.size()); // no event
     EXPECT_EQ(refusal_of([&] { restore(QUuid::createUuid()); }),
         missing("Silinmiş iş kaydı bulunamadı."));
+}
+
+// A cancelled or deleted job of a card removed since would bring its sale debit back onto the
+// removed card, where no list or report shows it.
+TEST_F(JobTest, AJobOfARemovedCardIsNeitherReopenedNorRestored)
+{
+    const QUuid party = new_party();
+    const jobs::JobDetails cancelled = create(job_command(party, "100"));
+    const jobs::JobDetails deleted = create(job_command(party, "200"));
+    change(cancelled.job.id, "cancelled", "vazgeçti");
+    act([&](jobs::JobService& service) {
+        service.delete_job(deleted.job.id, QStringLiteral("mükerrer"));
+        return 0;
+    });
+    with_session([&](Session& session) {
+        erp::infrastructure::repositories::SqlPartyRepository repository(session);
+        erp::application::parties::PartyService(repository, fixture_->company, user_)
+            .delete_party(party);
+        return 0;
+    });
+    const Refusal no_customer = rule("Müşteri bulunamadı.");
+    EXPECT_EQ(refusal_of([&] { change(cancelled.job.id, "ready"); }), no_customer);
+    EXPECT_EQ(refusal_of([&] {
+        act([&](jobs::JobService& service) { return service.restore_job(deleted.job.id); });
+    }),
+        no_customer);
+    EXPECT_TRUE(live_party_rows(cancelled.job.id).empty());
+    EXPECT_TRUE(live_party_rows(deleted.job.id).empty());
+    EXPECT_EQ(details(cancelled.job.id).job.status, QStringLiteral("cancelled"));
+    EXPECT_TRUE(details(deleted.job.id).job.is_deleted);
 }
 
 // --- numbering ---------------------------------------------------------------------------------

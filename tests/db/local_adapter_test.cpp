@@ -130,4 +130,36 @@ TEST_F(LocalAdapterTest, OtherFailuresPassUnchangedAndRollBack)
         std::runtime_error);
 }
 
+// A unit of work the server rolls back for a conflict with another desktop runs once more; a
+// second conflict is one Turkish sentence, never the server's text.
+TEST_F(LocalAdapterTest, AConflictRunsOnceMoreAndThenIsOneSentence)
+{
+    using erp::infrastructure::database::DatabaseError;
+    int runs = 0;
+    const int value = adapter().write([&](Session& session, const Actor&) {
+        session.exec("SELECT 1");
+        if (++runs == 1) {
+            throw DatabaseError("deadlock detected", "40P01");
+        }
+        return 7;
+    });
+    EXPECT_EQ(value, 7);
+    EXPECT_EQ(runs, 2);
+
+    runs = 0;
+    try {
+        adapter().write([&](Session&, const Actor&) -> int {
+            ++runs;
+            throw DatabaseError("could not serialize access", "40001");
+        });
+        ADD_FAILURE() << "the conflict did not reach the caller";
+    } catch (const core::ConcurrencyError& error) {
+        EXPECT_EQ(error.message(), erp::presentation::adapters::kConflictText);
+        EXPECT_EQ(error.message(),
+            QStringLiteral("İşlem, başka bir kullanıcının aynı anda yaptığı işlemle çakıştı. "
+                           "Lütfen yeniden deneyin."));
+    }
+    EXPECT_EQ(runs, 2);
+}
+
 } // namespace

@@ -319,11 +319,11 @@ TEST_F(OrderTest, BadOrdersAreRefusedBeforeAnythingIsWritten)
             validation("Satır açıklaması zorunludur.") },
         { [](auto& c) { c.lines[0].description = QString(501, QChar(u'x')); },
             validation("Satır açıklaması en fazla 500 karakter olabilir.") },
-        { [](auto& c) { c.party_id = QUuid::createUuid(); }, rule("Cari hesap bulunamadı.") },
-        { [](auto& c) { c.party_id = foreign_party_; }, rule("Cari hesap bulunamadı.") },
+        { [](auto& c) { c.party_id = QUuid::createUuid(); }, missing("Cari hesap bulunamadı.") },
+        { [](auto& c) { c.party_id = foreign_party_; }, missing("Cari hesap bulunamadı.") },
         { [](auto& c) { c.lines[0].product_id = foreign_product_; },
-            rule("Stok kartı bulunamadı.") },
-        { [](auto& c) { c.lines[0].product_id = QUuid(); }, rule("Stok kartı bulunamadı.") },
+            missing("Stok kartı bulunamadı.") },
+        { [](auto& c) { c.lines[0].product_id = QUuid(); }, missing("Stok kartı bulunamadı.") },
     };
     for (const Case& c : cases) {
         bo::CreateOrderCommand command = order("sales", "RED-1", { line(product, "1") });
@@ -465,7 +465,7 @@ TEST_F(OrderTest, ReceiptRefusals)
         { ready, [&](auto& c) { c.warehouse_id = closed; }, rule("Aktif depo bulunamadı.") },
         { ready, [](auto& c) { c.warehouse_id = QUuid::createUuid(); },
             rule("Aktif depo bulunamadı.") },
-        { removed, same, rule("Stok kartı bulunamadı.") },
+        { removed, same, missing("Stok kartı bulunamadı.") },
     };
     for (const Case& c : cases) {
         bo::ReceiveOrderCommand command = receipt(c.order_id, warehouse);
@@ -668,7 +668,7 @@ TEST_F(OrderTest, BadOffersAreRefused)
         { [](auto& c) { c.lines[0].description = ""; },
             validation("Satır açıklaması zorunludur.") },
         { [](auto& c) { c.currency = "XAU"; }, validation("Geçersiz para birimi.") },
-        { [](auto& c) { c.party_id = foreign_party_; }, rule("Cari hesap bulunamadı.") },
+        { [](auto& c) { c.party_id = foreign_party_; }, missing("Cari hesap bulunamadı.") },
     };
     for (const Case& c : cases) {
         bo::CreateOfferCommand command { .party_id = customer_,

@@ -4,6 +4,10 @@
 #include "application/jobs/quote_conversion.h"
 #include "infrastructure/repositories/catalog_quote_repository.h"
 #include "job_fixture.h"
+#include "support/concurrency.h"
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -73,7 +77,8 @@ protected:
         return created;
     }
 
-    static JobDetails convert(const QUuid& quote_id)
+    static JobDetails convert(
+        const QUuid& quote_id, const std::function<void()>& hold = [] {})
     {
         return with_session([&](Session& session) {
             SqlCatalogQuoteRepository quote_repository(session);
@@ -83,7 +88,9 @@ protected:
                 job_repository, fixture_->company, user_);
             QuoteToJobConverter converter(quote_service, job_service);
             converter.today = [] { return QDate(2026, 3, 10); };
-            return converter.convert(quote_id);
+            JobDetails job = converter.convert(quote_id);
+            hold();
+            return job;
         });
     }
 
@@ -165,6 +172,34 @@ TEST_F(QuoteConversionTest, AFailureAfterTheJobWasWrittenLeavesNeither)
     EXPECT_ANY_THROW(convert(other.id));
     EXPECT_EQ(act([](auto& s) { return s.list_jobs(); }).size(), jobs_before);
     EXPECT_EQ(quote_status(other.id), "accepted");
+}
+
+} // namespace
+
+namespace {
+
+// Two desktops converting one accepted quote: the second waits for the first, then finds the
+// quote converted. One job and one sale debit.
+TEST_F(QuoteConversionTest, TwoDesktopsConvertingOneQuoteMakeOneJob)
+{
+    const QUuid party = new_party();
+    const cq::SalesQuoteSummary accepted = quote(party, { line("Logo", "1", "500") }, "accepted");
+    std::optional<erp::testing::Refusal> second;
+    erp::testing::overlapped([&](const std::function<void()>& hold) { convert(accepted.id, hold); },
+        [&] { second = refusal_of([&] { convert(accepted.id); }); });
+    EXPECT_EQ(second, rule("Yalnızca kabul edilmiş teklifler iş kartına dönüştürülebilir."));
+    const long long jobs_made = with_session([&](Session& session) {
+        return session.exec_scalar<long long>(
+            "SELECT count(*) FROM job_cards WHERE party_id = $1 AND NOT is_deleted", { party });
+    });
+    const long long debits = with_session([&](Session& session) {
+        return session.exec_scalar<long long>("SELECT count(*) FROM party_transactions"
+                                              " WHERE party_id = $1 AND NOT is_deleted",
+            { party });
+    });
+    EXPECT_EQ(jobs_made, 1);
+    EXPECT_EQ(debits, 1);
+    EXPECT_EQ(quote_status(accepted.id), QStringLiteral("converted"));
 }
 
 } // namespace

@@ -12,9 +12,11 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "infrastructure/repositories/user_repository.h"
+#include "support/concurrency.h"
 #include "support/refusals.h"
 #include "support/test_database.h"
 
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -195,6 +197,26 @@ TEST_F(UserAdminTest, SeedingGivesTheSixRolesAndLinksAdmin)
     EXPECT_TRUE(admin_role.get<bool>("is_system"));
     EXPECT_EQ(admin_role.get<int>("system_roles"), 1);
     EXPECT_EQ(admin_role.get<QUuid>("created_by_id"), admin_);
+}
+
+// The first logins of twenty desktops at once: every seeding succeeds, the six roles are made
+// once and admin holds one link.
+TEST_F(UserAdminTest, TwentyFirstLoginsAtOnceSeedTheRolesOnce)
+{
+    const int failed = erp::testing::failures_at_once(*database_, 20, [&](Session& session, int) {
+        SqlBackofficeRepository repository(session);
+        BackofficeService(repository, company_, admin_, hasher_).initialize_admin();
+    });
+    EXPECT_EQ(failed, 0);
+    const SqlRow stored = database_->run([&](Session& session) {
+        return session.exec_one(
+            std::string_view("SELECT (SELECT count(*)::int FROM roles WHERE company_id = $1)"
+                             " AS roles, (SELECT count(*)::int FROM user_roles WHERE user_id = $2)"
+                             " AS links"),
+            { company_, admin_ });
+    });
+    EXPECT_EQ(stored.get<int>("roles"), 6);
+    EXPECT_EQ(stored.get<int>("links"), 1);
 }
 
 TEST_F(UserAdminTest, SeedingTwiceChangesNothing)

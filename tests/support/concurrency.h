@@ -1,10 +1,15 @@
 #pragma once
 
+#include "infrastructure/database/database.h"
+#include "infrastructure/database/session.h"
+
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <functional>
 #include <future>
 #include <latch>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -69,6 +74,35 @@ inline void all_at_once(int count, const std::function<void(int)>& action)
     for (std::thread& thread : threads) {
         thread.join();
     }
+}
+
+// Runs `work(session, i)` for i in [0, count) on `count` threads, each in a unit of work of its
+// own whose connection is already open when all are released together, and commits each;
+// returns how many failed (an error of `work` or of its commit).
+inline int failures_at_once(infrastructure::database::Database& database, int count,
+    const std::function<void(infrastructure::database::Session&, int)>& work)
+{
+    std::latch connected(count);
+    std::atomic<int> failures { 0 };
+    all_at_once(count, [&](int i) {
+        std::optional<infrastructure::database::Session> session;
+        try {
+            session.emplace(database);
+            session->exec("SELECT 1");
+        } catch (...) {
+            failures.fetch_add(1);
+            connected.count_down();
+            return;
+        }
+        connected.arrive_and_wait();
+        try {
+            work(*session, i);
+            session->commit();
+        } catch (...) {
+            failures.fetch_add(1);
+        }
+    });
+    return failures.load();
 }
 
 } // namespace erp::testing

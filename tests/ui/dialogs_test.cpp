@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -60,6 +61,11 @@ TEST_F(DialogsTest, QtServiceAnswersQuestionsAndConfirmations)
     EXPECT_TRUE(service.question(nullptr, QStringLiteral("Sil"), QStringLiteral("Emin misiniz?")));
     when_open([](QWidget* modal) {
         qobject_cast<QMessageBox*>(modal)->button(QMessageBox::No)->click();
+    });
+    EXPECT_FALSE(service.question(nullptr, QStringLiteral("Sil"), QStringLiteral("Emin misiniz?")));
+    // The questions ask before a removal: Enter answers No.
+    when_open([](QWidget* modal) {
+        QTest::keyClick(modal, Qt::Key_Return);
     });
     EXPECT_FALSE(service.question(nullptr, QStringLiteral("Sil"), QStringLiteral("Emin misiniz?")));
 

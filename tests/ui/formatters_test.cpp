@@ -79,6 +79,28 @@ TEST(FormattersTest, Quantity)
     EXPECT_EQ(quantity(7), QStringLiteral("7"));
 }
 
+TEST(FormattersTest, GroupedQuantityAndFourPlaceAmounts)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "2.5", "2,5" },
+        { "1000", "1.000" },
+        { "1234567.12345", "1.234.567,1234" },
+        { "0.00004", "0" },
+        { "-1500.25", "-1.500,25" },
+        { "-0.00004", "0" },
+    };
+    for (const auto& [value, expected] : cases) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(grouped_quantity(Decimal::parse(value)), QString::fromLatin1(expected));
+    }
+    EXPECT_EQ(amount_text(Decimal::parse("12500.75"), QStringLiteral("₺"), {}, 4),
+        QStringLiteral("₺12.500,7500"));
+    EXPECT_EQ(amount_text(Decimal::parse("-0.12345"), QStringLiteral("$"), {}, 4),
+        QStringLiteral("$-0,1234"));
+    EXPECT_EQ(
+        amount_text(Decimal::parse("3"), QStringLiteral("€"), {}, 4), QStringLiteral("€3,0000"));
+}
+
 TEST(FormattersTest, Percent)
 {
     const std::pair<const char*, const char*> cases[] = {

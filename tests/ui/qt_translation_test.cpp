@@ -1,4 +1,4 @@
-#include "launcher.h"
+#include "velkordin_launcher.h"
 #include "support/ui_app.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "launcher.h"
+#include "velkordin_launcher.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,10 +127,13 @@ TEST(Launcher, PackagedRuntimePutsItsFoldersFirst)
 
     QTemporaryDir package;
     ASSERT_TRUE(QDir(package.path()).mkdir("plugins"));
+    const QByteArray library_path = qgetenv("LD_LIBRARY_PATH");
     qunsetenv("QT_PLUGIN_PATH");
     prepare_packaged_runtime(package.path());
     const QString plugins = QDir(package.path()).filePath("plugins");
-    EXPECT_TRUE(qEnvironmentVariable("PATH").startsWith(package.path() + ":" + plugins + ":"));
+    const QString front = QDir(package.path()).filePath("lib") + ":" + plugins;
+    EXPECT_TRUE(qEnvironmentVariable("PATH").startsWith(front + ":"));
+    EXPECT_TRUE(qEnvironmentVariable("LD_LIBRARY_PATH").startsWith(front));
     EXPECT_EQ(qEnvironmentVariable("QT_PLUGIN_PATH"), plugins);
 
     // A plug-in path set by the environment stays.
@@ -138,6 +141,11 @@ TEST(Launcher, PackagedRuntimePutsItsFoldersFirst)
     prepare_packaged_runtime(package.path());
     EXPECT_EQ(qEnvironmentVariable("QT_PLUGIN_PATH"), "/elsewhere");
     qputenv("PATH", path);
+    if (library_path.isEmpty()) {
+        qunsetenv("LD_LIBRARY_PATH");
+    } else {
+        qputenv("LD_LIBRARY_PATH", library_path);
+    }
 }
 
 [[noreturn]] void launch_with_a_bad_setting()

@@ -36,6 +36,7 @@ TEST_F(SettingsTest, DefaultsWithoutSources)
     EXPECT_EQ(s.log_level, "INFO");
     EXPECT_EQ(s.api_url, "");
     EXPECT_DOUBLE_EQ(s.api_timeout_seconds, 15.0);
+    EXPECT_EQ(s.api_max_answer_mb, 32);
     EXPECT_FALSE(s.central_api_enabled);
 }
 
@@ -98,6 +99,11 @@ TEST_F(SettingsTest, TimeoutBoundsIncluded)
     EXPECT_DOUBLE_EQ(
         load_settings({ { "api_timeout_seconds", "2.5" } }, missing_dotenv()).api_timeout_seconds,
         2.5);
+    EXPECT_EQ(
+        load_settings({ { "api_max_answer_mb", "1" } }, missing_dotenv()).api_max_answer_mb, 1);
+    EXPECT_EQ(
+        load_settings({ { "api_max_answer_mb", "1024" } }, missing_dotenv()).api_max_answer_mb,
+        1024);
 }
 
 struct BadCase {
@@ -112,6 +118,9 @@ TEST_F(SettingsTest, InvalidValueNamesTheFieldAndBuildsNothing)
         { "api_timeout_seconds", "61", "api_timeout_seconds" },
         { "api_timeout_seconds", "on beş", "api_timeout_seconds" },
         { "api_timeout_seconds", "nan", "api_timeout_seconds" },
+        { "api_max_answer_mb", "0", "api_max_answer_mb" },
+        { "api_max_answer_mb", "1025", "api_max_answer_mb" },
+        { "api_max_answer_mb", "2.5", "api_max_answer_mb" },
         { "central_api_enabled", "maybe", "central_api_enabled" }, { "SQL_ECHO", "", "sql_echo" } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

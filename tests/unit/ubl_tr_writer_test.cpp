@@ -163,13 +163,13 @@ std::vector<std::string> invoice_line(const char* id, const char* quantity, cons
     const char* vat, const char* percent, const char* price, const char* name)
 {
     std::vector<std::string> out { "  cac:InvoiceLine", std::string("    cbc:ID=") + id,
-        std::string("    cbc:InvoicedQuantity unitCode=ADET=") + quantity,
+        std::string("    cbc:InvoicedQuantity unitCode=C62=") + quantity,
         std::string("    cbc:LineExtensionAmount currencyID=TRY=") + net, "    cac:TaxTotal",
         std::string("      cbc:TaxAmount currencyID=TRY=") + vat };
     append(out, subtotal(3, net, vat, percent));
     append(out,
-        { "    cac:Price", std::string("      cbc:PriceAmount currencyID=TRY=") + price,
-            "    cac:Item", std::string("      cbc:Name=") + name });
+        { "    cac:Item", std::string("      cbc:Name=") + name, "    cac:Price",
+            std::string("      cbc:PriceAmount currencyID=TRY=") + price });
     return out;
 }
 
@@ -186,12 +186,12 @@ TEST(UblTrWriterTest, WritesTheDocumentElementByElement)
     std::vector<std::string> expected { "Invoice", "  cbc:UBLVersionID=2.1",
         "  cbc:CustomizationID=TR1.2", "  cbc:ProfileID=TICARIFATURA", "  cbc:ID=F&<1>",
         "  cbc:CopyIndicator=false", "  cbc:UUID=" + uuid, "  cbc:IssueDate=2026-03-05",
-        "  cbc:InvoiceTypeCode=SATIS", "  cbc:DocumentCurrencyCode=TRY",
-        "  cbc:Note=Teslim <hemen> & 'ödeme'", "  cac:AccountingSupplierParty", "    cac:Party",
-        "      cac:PartyIdentification", "        cbc:ID schemeID=VKN=1234567890",
-        "      cac:PartyName", "        cbc:Name=Velkordin & Ortakları", "      cac:PartyTaxScheme",
-        "        cbc:Name=Kadıköy" };
-    append(expected, tax_scheme(4));
+        "  cbc:InvoiceTypeCode=SATIS", "  cbc:Note=Teslim <hemen> & 'ödeme'",
+        "  cbc:DocumentCurrencyCode=TRY", "  cbc:LineCountNumeric=3",
+        "  cac:AccountingSupplierParty", "    cac:Party", "      cac:PartyIdentification",
+        "        cbc:ID schemeID=VKN=1234567890", "      cac:PartyName",
+        "        cbc:Name=Velkordin & Ortakları", "      cac:PartyTaxScheme",
+        "        cac:TaxScheme", "          cbc:Name=Kadıköy" };
     append(expected,
         { "  cac:AccountingCustomerParty", "    cac:Party", "      cac:PartyIdentification",
             "        cbc:ID schemeID=TCKN=11122233344", "      cac:PartyName",
@@ -277,13 +277,41 @@ TEST(UblTrWriterTest, LeavesOutNoteAndTaxOfficeAndFormatsNumbers)
         xml.indexOf(QStringLiteral("<cbc:Percent>18.00")));
     EXPECT_TRUE(xml.contains(
         QStringLiteral("<cbc:PayableAmount currencyID=\"EUR\">21.80</cbc:PayableAmount>")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:InvoicedQuantity unitCode=\"ADET\">2.0000<")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:InvoicedQuantity unitCode=\"C62\">2.0000<")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:LineCountNumeric>2</cbc:LineCountNumeric>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("<cbc:PriceAmount currencyID=\"EUR\">5.0000<")));
 
     // A blank tax office is none; a blank scenario is the commercial one.
     const QString blank = QString::fromUtf8(draft_of(details, QString(), QStringLiteral(" ")).xml);
     EXPECT_FALSE(blank.contains(QStringLiteral("PartyTaxScheme")));
     EXPECT_TRUE(blank.contains(QStringLiteral("<cbc:ProfileID>TICARIFATURA</cbc:ProfileID>")));
+}
+
+TEST(UblTrWriterTest, WritesUnitsAsRecommendation20Codes)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        { "ADET", "C62" },
+        { "KG", "KGM" },
+        { "LT", "LTR" },
+        { "M", "MTR" },
+        { "SAAT", "HUR" },
+        { "GÜN", "DAY" },
+        { "gün", "DAY" },
+        { " Kutu ", "BX" },
+        { "AY", "MON" },
+        { "PAKET", "PA" },
+        { "TON", "TON" },
+        { "top", "top" },
+    };
+    InvoiceDetails details = small_invoice();
+    for (const auto& [stored, written] : rows) {
+        details.lines[0].unit_code = QString::fromUtf8(stored);
+        const std::vector<std::string> parsed = elements(draft_of(details).xml);
+        EXPECT_NE(std::find(parsed.begin(), parsed.end(),
+                      std::string("    cbc:InvoicedQuantity unitCode=") + written + "=2.5000"),
+            parsed.end())
+            << stored;
+    }
 }
 
 TEST(UblTrWriterTest, StaysWellFormedWhateverAStoredTextHolds)

@@ -73,8 +73,8 @@ QString mime_type_of(const QString& name)
     return type.name();
 }
 
-// Removes the stored copy of a deleted document, but only a regular file (no link) inside the
-// company's folder whose name is the row's; any failure is ignored.
+// Removes the stored copy of a deleted document, but only a regular file (no link) directly in
+// the company's folder (no link either) whose name is the row's; any failure is ignored.
 void remove_stored_file(
     const QString& storage_path, const QString& file_name, const QString& company_folder) noexcept
 {
@@ -83,10 +83,14 @@ void remove_stored_file(
         if (stored.isSymLink() || !stored.isFile()) {
             return;
         }
+        // The storage root may be reached through a link; the company folder and the file
+        // itself may not, so the file resolves to itself inside the resolved folder.
+        const QFileInfo folder(stored.absolutePath());
         const QFileInfo real(stored.canonicalFilePath());
-        if (real.fileName() != file_name
+        if (folder.isSymLink() || real.fileName() != file_name
             || QFileInfo(real.absolutePath()).fileName() != company_folder
-            || QDir::cleanPath(stored.absoluteFilePath()) != real.absoluteFilePath()) {
+            || QDir(folder.canonicalFilePath()).filePath(stored.fileName())
+                != real.absoluteFilePath()) {
             return;
         }
         QFile::remove(real.absoluteFilePath());

@@ -65,8 +65,9 @@ public:
     // BusinessRuleError "Firma bilgileri bulunamadı." when the company row is missing.
     virtual CompanyQuoteProfile get_company_quote_profile(const QUuid& company_id) = 0;
 
-    // Holds the live quote to the end of the unit of work, so that a status read before a
-    // change is still the status when it commits while other desktops change the same quote.
+    // Holds the quote's party, then the live quote, to the end of the unit of work, so that a
+    // status read before a change is still the status when it commits while other desktops
+    // change the same quote.
     // Storage that no one else shares may leave it empty.
     virtual void lock_quote(const QUuid& /*company_id*/, const QUuid& /*quote_id*/) { }
 };

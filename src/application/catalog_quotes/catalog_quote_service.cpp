@@ -302,6 +302,12 @@ SalesQuoteDetails CatalogQuoteService::get_quote(const QUuid& quote_id)
     return common::found_or(repository_.get_quote(company_id_, quote_id), text(kQuoteNotFound));
 }
 
+SalesQuoteDetails CatalogQuoteService::held_quote(const QUuid& quote_id)
+{
+    repository_.lock_quote(company_id_, quote_id);
+    return get_quote(quote_id);
+}
+
 SalesQuoteSummary CatalogQuoteService::set_quote_status(const QuoteStatusCommand& command)
 {
     const QString status = common::lower_code(command.status);

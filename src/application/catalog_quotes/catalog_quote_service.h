@@ -36,6 +36,9 @@ public:
     SalesQuoteSummary create_quote_revision(
         const QUuid& source_quote_id, const CreateSalesQuoteCommand& command);
     SalesQuoteDetails get_quote(const QUuid& quote_id);
+    // get_quote under the quote's lock, held to the end of the unit of work: what is read is
+    // still so when a change based on it commits.
+    SalesQuoteDetails held_quote(const QUuid& quote_id);
     // An accepted or converted quote keeps its status, except accepted -> converted.
     SalesQuoteSummary set_quote_status(const QuoteStatusCommand& command);
     SalesQuoteSummary set_quote_pdf_path(const QUuid& quote_id, const QString& path);

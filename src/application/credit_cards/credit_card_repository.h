@@ -48,6 +48,9 @@ public:
     // Locks the live card row to the end of the unit of work, so that a debt or limit read
     // after it stays true until the movement is written.
     virtual void lock_card(const QUuid& company_id, const QUuid& credit_card_id) = 0;
+    // Locks the company's live party a movement names, to the end of the unit of work, and
+    // tells whether there is one. Taken before lock_card (the lock order).
+    virtual bool lock_party(const QUuid& company_id, const QUuid& party_id) = 0;
 };
 
 } // namespace erp::application::credit_cards

@@ -114,6 +114,14 @@ void CreditCardService::delete_card(const QUuid& credit_card_id)
 CreditCardSummary CreditCardService::add_transaction(
     const CreateCreditCardTransactionCommand& command)
 {
+    CreateCreditCardTransactionCommand normalized = command;
+    if (normalized.party_id && normalized.party_id->isNull()) {
+        normalized.party_id.reset();
+    }
+    // The party before the card (the lock order): held, so that its removal waits for this
+    // movement or is seen here.
+    const bool party_found
+        = !normalized.party_id || repository_.lock_party(company_id_, *normalized.party_id);
     // The debt and limit read below stay true until the movement is written.
     repository_.lock_card(company_id_, command.credit_card_id);
     const CreditCardSummary current = summary_of(command.credit_card_id);
@@ -121,7 +129,9 @@ CreditCardSummary CreditCardService::add_transaction(
     if (!current.is_active) {
         throw core::BusinessRuleError("Pasif kredi kartına hareket girilemez.");
     }
-    CreateCreditCardTransactionCommand normalized = command;
+    if (!party_found) {
+        throw core::NotFoundError("Cari hesap bulunamadı.");
+    }
     normalized.transaction_type = common::lower_code(command.transaction_type);
     normalized.amount = checked_money(command.amount);
     normalized.document_no = cleaned(command.document_no);

@@ -49,6 +49,9 @@ public:
     // Locks the live entry row to the end of the unit of work, so that its stored amounts stay
     // what the checks read.
     virtual void lock_entry(const QUuid& company_id, const QUuid& entry_id) = 0;
+    // Serialises the creation of the category `code` (a default one, a job collection's) to
+    // the end of the unit of work: take it, then look again for what another desktop made.
+    virtual void lock_category_code(const QUuid& company_id, const QString& code) = 0;
 };
 
 } // namespace erp::application::income_expense

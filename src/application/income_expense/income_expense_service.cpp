@@ -105,6 +105,11 @@ void IncomeExpenseService::ensure_default_categories()
 {
     for (const DefaultCategory& category : kDefaultCategories) {
         const QString code = QString::fromUtf8(category.code);
+        if (repository_.category_code_exists(company_id_, code)) {
+            continue;
+        }
+        // Two desktops listing for the first time: one adds it, the other finds it.
+        repository_.lock_category_code(company_id_, code);
         if (!repository_.category_code_exists(company_id_, code)) {
             repository_.add_category(company_id_, user_id_,
                 { .code = code,

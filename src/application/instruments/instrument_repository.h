@@ -53,7 +53,8 @@ public:
     virtual void lock_serial(
         const QUuid& company_id, const QString& instrument_type, const QString& serial_no)
         = 0;
-    // The instrument row, before its status is read for a change: a status moves once.
+    // The instrument row (after its party, the lock order), before its status is read for a
+    // change: a status moves once.
     virtual void lock_instrument(const QUuid& company_id, const QUuid& instrument_id) = 0;
 };
 

@@ -34,6 +34,7 @@ public:
     virtual std::vector<InvoicePartyOption> list_parties(const QUuid& company_id) = 0;
     virtual std::vector<InvoiceProductOption> list_products(const QUuid& company_id) = 0;
     virtual std::vector<InvoiceWarehouseOption> list_warehouses(const QUuid& company_id) = 0;
+    // The live party, held to the end of the unit of work.
     virtual std::optional<InvoicePartyOption> get_party(
         const QUuid& company_id, const QUuid& party_id)
         = 0;

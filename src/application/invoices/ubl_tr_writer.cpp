@@ -65,6 +65,25 @@ QString xml_text(const QString& text)
     return result;
 }
 
+// The UN/ECE Recommendation 20 code of a stored unit, looked up without regard to case or
+// surrounding blanks; a unit outside the table is written as stored.
+QString unit_code_of(const QString& stored)
+{
+    static const std::map<QString, QString> codes {
+        { QStringLiteral("ADET"), QStringLiteral("C62") },
+        { QStringLiteral("KG"), QStringLiteral("KGM") },
+        { QStringLiteral("LT"), QStringLiteral("LTR") },
+        { QStringLiteral("M"), QStringLiteral("MTR") },
+        { QStringLiteral("SAAT"), QStringLiteral("HUR") },
+        { QStringLiteral("GÜN"), QStringLiteral("DAY") },
+        { QStringLiteral("AY"), QStringLiteral("MON") },
+        { QStringLiteral("PAKET"), QStringLiteral("PA") },
+        { QStringLiteral("KUTU"), QStringLiteral("BX") },
+    };
+    const auto found = codes.find(stored.trimmed().toUpper());
+    return found == codes.end() ? stored : found->second;
+}
+
 QString fixed(const Decimal& value, int scale)
 {
     return value.quantize(scale, core::Rounding::HalfEven).to_string();
@@ -100,10 +119,11 @@ public:
     void quantity(const Decimal& value, const QString& unit_code)
     {
         start("cbc:InvoicedQuantity");
-        attribute("unitCode", xml_text(unit_code));
+        attribute("unitCode", xml_text(unit_code_of(unit_code)));
         writer_.writeCharacters(fixed(value, 4));
         end();
     }
+    // The VAT scheme of a tax category.
     void tax_scheme()
     {
         start("cac:TaxScheme");
@@ -136,10 +156,12 @@ public:
         start("cac:PartyName");
         text("cbc:Name", name);
         end();
+        // UBL-TR keeps the tax office as the name of the party's tax scheme.
         if (tax_office && !tax_office->isEmpty()) {
             start("cac:PartyTaxScheme");
+            start("cac:TaxScheme");
             text("cbc:Name", *tax_office);
-            tax_scheme();
+            end();
             end();
         }
         end();
@@ -207,10 +229,12 @@ EInvoiceDraft build_ubl_tr_invoice(const InvoiceDetails& details, const QString&
     doc.text("cbc:UUID", uuid.toString(QUuid::WithoutBraces));
     doc.text("cbc:IssueDate", invoice.invoice_date.toString(Qt::ISODate));
     doc.text("cbc:InvoiceTypeCode", QStringLiteral("SATIS"));
-    doc.text("cbc:DocumentCurrencyCode", invoice.currency);
+    // The order of the UBL 2.1 schema: notes, currency, then the number of lines.
     if (details.notes) {
         doc.text("cbc:Note", *details.notes);
     }
+    doc.text("cbc:DocumentCurrencyCode", invoice.currency);
+    doc.text("cbc:LineCountNumeric", QString::number(details.lines.size()));
     doc.party("cac:AccountingSupplierParty", seller_name, seller, seller_tax_office);
     doc.party("cac:AccountingCustomerParty", invoice.party_name, buyer, std::nullopt);
 
@@ -238,11 +262,11 @@ EInvoiceDraft build_ubl_tr_invoice(const InvoiceDetails& details, const QString&
         doc.amount("cbc:TaxAmount", line.vat_amount);
         doc.tax_subtotal(line.net_amount, line.vat_amount, line.vat_rate);
         doc.end();
-        doc.start("cac:Price");
-        doc.amount("cbc:PriceAmount", line.unit_price, 4);
-        doc.end();
         doc.start("cac:Item");
         doc.text("cbc:Name", line.product_name);
+        doc.end();
+        doc.start("cac:Price");
+        doc.amount("cbc:PriceAmount", line.unit_price, 4);
         doc.end();
         doc.end();
     }

@@ -8,7 +8,9 @@
 #include <optional>
 
 // The UBL-TR e-invoice document of a saved sales invoice (UBL 2.1 Invoice, customisation
-// TR1.2). Pure: reads nothing but its arguments, keeps nothing, writes no file.
+// TR1.2), its elements in the order of the UBL 2.1 schema and its units as UN/ECE
+// Recommendation 20 codes. Unsigned and without addresses: not ready for the portal on its own.
+// Pure: reads nothing but its arguments, keeps nothing, writes no file.
 namespace erp::application::invoices {
 
 struct EInvoiceDraft {

@@ -63,6 +63,13 @@ public:
     // its collected or remaining amount stays true until the write commits while other
     // desktops work on the same job. Storage that no one else shares may leave it empty.
     virtual void lock_job(const QUuid& /*company_id*/, const QUuid& /*job_id*/) { }
+    // lock_job for an edit that may move the job to `party_id`: both customers first, in id
+    // order, then the job (the lock order).
+    virtual void lock_job_moving_to(
+        const QUuid& company_id, const QUuid& job_id, const QUuid& /*party_id*/)
+    {
+        lock_job(company_id, job_id);
+    }
 };
 
 } // namespace erp::application::jobs

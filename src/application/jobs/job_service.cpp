@@ -21,6 +21,9 @@ using common::required_text;
 const char* const kJobNotFound = "İş kaydı bulunamadı.";
 const char* const kSettlementNotFound = "Tahsilat kaydı bulunamadı.";
 const char* const kInvalidStatus = "Geçersiz iş durumu.";
+const char* const kCollectedNotCancelled
+    = "Tahsilatı bulunan iş doğrudan iptal edilemez. Önce iade "
+      "veya ters finans kaydı oluşturulmalıdır.";
 
 // The fields create and update share, normalised and checked in the documented order. The
 // collected amount is checked against the sale amount by the caller, which knows which value
@@ -126,9 +129,17 @@ JobDetails JobService::update_job(const UpdateJobCommand& command)
     UpdateJobCommand normalized = normalized_job(command);
     // The running total as stored, not as the dialog loaded it: a collection recorded since
     // would otherwise be lost.
-    const JobDetails current = held_job(command.job_id);
+    repository_.lock_job_moving_to(company_id_, command.job_id, command.party_id);
+    const JobDetails current = get_job(command.job_id);
     normalized.collected_amount = current.job.collected_amount;
     check_collected(normalized.collected_amount, normalized.sale_amount);
+    // An edit follows the status rule too: a collected job's cash or bank rows would stay
+    // while its account rows went.
+    if (normalized.status == QLatin1String(kStatusCancelled)
+        && current.job.status != QLatin1String(kStatusCancelled)
+        && current.job.collected_amount > 0) {
+        throw core::ValidationError(kCollectedNotCancelled);
+    }
     return common::found_or(
         repository_.update_job(company_id_, user_id_, normalized), QString::fromUtf8(kJobNotFound));
 }
@@ -148,8 +159,7 @@ JobDetails JobService::change_status(const ChangeJobStatusCommand& command)
             "olarak seçin.");
     }
     if (status == QLatin1String(kStatusCancelled) && current.job.collected_amount > 0) {
-        throw core::ValidationError("Tahsilatı bulunan iş doğrudan iptal edilemez. Önce iade veya "
-                                    "ters finans kaydı oluşturulmalıdır.");
+        throw core::ValidationError(kCollectedNotCancelled);
     }
     return common::found_or(
         repository_.change_status(company_id_, user_id_, command.job_id, status, note),

@@ -47,7 +47,9 @@ QuoteToJobConverter::QuoteToJobConverter(
 
 JobDetails QuoteToJobConverter::convert(const QUuid& quote_id)
 {
-    const catalog_quotes::SalesQuoteDetails details = quote_service_.get_quote(quote_id);
+    // Held before its status is read: a second conversion of the same quote waits, then finds
+    // it converted.
+    const catalog_quotes::SalesQuoteDetails details = quote_service_.held_quote(quote_id);
     const catalog_quotes::SalesQuoteSummary& quote = details.quote;
     if (quote.status != QLatin1String(catalog_quotes::kAccepted)) {
         throw core::BusinessRuleError(

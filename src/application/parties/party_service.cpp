@@ -158,6 +158,12 @@ PartySummary PartyService::set_party_active(const QUuid& party_id, bool is_activ
         repository_.set_active(company_id_, user_id_, party_id, is_active), kPartyNotFound);
 }
 
+PartySummary PartyService::held_summary(const QUuid& party_id)
+{
+    repository_.lock_party(company_id_, party_id);
+    return summary_of(party_id);
+}
+
 PartySummary PartyService::add_party_transaction(const CreatePartyTransactionCommand& command)
 {
     // Held to the end of the unit of work, so a removal on another desktop cannot slip in

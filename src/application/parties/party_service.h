@@ -38,6 +38,9 @@ public:
     // The card with its balance alone, without the statement, deleted cards included: what a
     // posting reads.
     PartySummary summary_of(const QUuid& party_id);
+    // summary_of under the card's lock, held to the end of the unit of work; the first lock of
+    // a settlement (the party before its box or account).
+    PartySummary held_summary(const QUuid& party_id);
 
 private:
     PartyDetails read_party(const QUuid& party_id);

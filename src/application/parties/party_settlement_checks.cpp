@@ -19,7 +19,8 @@ bool is_collection(const QString& transaction_type, const QString& wrong_type_te
 
 PartySummary postable_party(PartyService& parties, const QUuid& party_id)
 {
-    PartySummary party = parties.summary_of(party_id);
+    // Locked before the box or account the caller locks next (the lock order).
+    PartySummary party = parties.held_summary(party_id);
     if (party.is_deleted) {
         throw core::BusinessRuleError("Silinmiş cari karta hareket girilemez.");
     }

@@ -40,6 +40,8 @@ inline const QString kLoginAnswerIncomplete = QStringLiteral("Merkezi ERP oturum
 inline const QString kCompanyListInvalid = QStringLiteral("Merkezi ERP şirket listesi geçersiz.");
 inline const QString kSessionInfoInvalid = QStringLiteral("Merkezi ERP oturum bilgisi geçersiz.");
 inline const QString kDateInvalid = QStringLiteral("Merkezi ERP tarih bilgisi geçersiz.");
+inline const QString kAnswerTooLarge
+    = QStringLiteral("Merkezi ERP yanıtı izin verilen boyutu aşıyor.");
 } // namespace texts
 
 } // namespace erp::infrastructure::api

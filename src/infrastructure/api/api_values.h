@@ -57,9 +57,10 @@ QByteArray json_body(const Json& payload);
 
 // ---- Answers --------------------------------------------------------------------------------
 
-// The raw answer body as an object: a body that is not UTF-8 JSON becomes
-// {"detail": "Sunucu yanıtı okunamadı."}, JSON that is not an object
-// {"detail": "Sunucu yanıtı geçersiz."}.
+// The raw answer body as an object: a body that is not UTF-8 JSON, or whose arrays and
+// objects nest deeper than kMaxAnswerNesting, becomes {"detail": "Sunucu yanıtı okunamadı."},
+// JSON that is not an object {"detail": "Sunucu yanıtı geçersiz."}.
+inline constexpr int kMaxAnswerNesting = 128;
 Json decode_json(const QByteArray& body);
 
 // The server's message of a refusal: a non-blank `detail` string, or the non-empty `msg` texts

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstddef>
+#include <memory>
 #include <stdexcept>
 
 namespace erp::infrastructure::api {
@@ -236,17 +238,90 @@ auto lenient_items(
     return lenient_list(answer, list_text, element_text, std::forward<Reader>(reader));
 }
 
-// Writes `body` to `destination` as it came, replacing a file there; the operating system's
-// error otherwise.
-void write_file(const QString& destination, const QByteArray& body)
+// A document's content on its way to its destination: written as it arrives into a temporary
+// file beside it (the folder made first), which takes the destination's place, replacing a file
+// there, only on commit. A failure keeps the operating system's error.
+class DocumentFile {
+public:
+    explicit DocumentFile(const QString& destination)
+        : destination_(QFileInfo(destination).absoluteFilePath())
+    {
+    }
+
+    bool write(const char* data, std::size_t size)
+    {
+        if (!open())
+            return false;
+        if (file_->write(data, static_cast<qint64>(size)) != static_cast<qint64>(size)) {
+            error_ = file_->errorString();
+            return false;
+        }
+        return true;
+    }
+
+    // Puts the file in place; an answer without a body gives an empty file.
+    void commit()
+    {
+        if (!open() || !file_->commit())
+            fail();
+    }
+
+    // After a failed exchange: the system's error when it was the file that failed.
+    void rethrow_own_failure() const
+    {
+        if (!error_.isEmpty())
+            fail();
+    }
+
+private:
+    bool open()
+    {
+        if (file_)
+            return error_.isEmpty();
+        const QString folder = QFileInfo(destination_).absolutePath();
+        file_ = std::make_unique<QSaveFile>(destination_);
+        if (!QDir().mkpath(folder))
+            error_ = QStringLiteral("cannot create the folder ") + folder;
+        else if (!file_->open(QIODevice::WriteOnly))
+            error_ = file_->errorString();
+        return error_.isEmpty();
+    }
+
+    [[noreturn]] void fail() const
+    {
+        throw std::runtime_error((error_.isEmpty() ? file_->errorString() : error_).toStdString());
+    }
+
+    QString destination_;
+    std::unique_ptr<QSaveFile> file_;
+    QString error_;
+};
+
+// A file name within the file systems' limit of 255 bytes: a longer one keeps its extension
+// (up to 32 bytes of it) and loses characters before it, never half a character.
+QString fitting_name(const QString& name)
 {
-    const QFileInfo target(destination);
-    if (!QDir().mkpath(target.absolutePath()))
-        throw std::runtime_error(
-            ("cannot create the folder " + target.absolutePath()).toStdString());
-    QSaveFile file(target.absoluteFilePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit())
-        throw std::runtime_error(file.errorString().toStdString());
+    constexpr qsizetype kMaxNameBytes = 255;
+    constexpr qsizetype kMaxExtensionBytes = 32;
+    if (name.toUtf8().size() <= kMaxNameBytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QString extension = dot > 0 ? name.mid(dot) : QString();
+    if (extension.toUtf8().size() > kMaxExtensionBytes)
+        extension.clear();
+    const QString stem = extension.isEmpty() ? name : name.left(dot);
+    const qsizetype room = kMaxNameBytes - extension.toUtf8().size();
+    qsizetype bytes = 0;
+    qsizetype kept = 0;
+    while (kept < stem.size()) {
+        const qsizetype width = stem[kept].isHighSurrogate() && kept + 1 < stem.size() ? 2 : 1;
+        const qsizetype cost = stem.mid(kept, width).toUtf8().size();
+        if (bytes + cost > room)
+            break;
+        bytes += cost;
+        kept += width;
+    }
+    return stem.left(kept).trimmed() + extension;
 }
 
 } // namespace
@@ -414,16 +489,26 @@ Json ErpApiClient::upload_document_file(const QString& source_path,
 
 QString ErpApiClient::download_document(const QUuid& document_id, const QString& destination_path)
 {
-    const HttpRequest request { QStringLiteral("GET"),
+    HttpRequest request { QStringLiteral("GET"),
         url(path("/v1/documents/", document_id, "/content")), authorization_headers(), std::nullopt,
         timeout_seconds_ };
-    const HttpResponse response = execute_raw_request(request, kDocumentUnreachable);
-    // Only a 2xx answer is the content; every other status is a refusal, written nowhere.
+    // Only a whole 2xx answer is the content; every other status is a refusal, and a cut or
+    // refused transfer leaves the destination as it was.
+    DocumentFile file(destination_path);
+    request.body_sink
+        = [&file](const char* data, std::size_t size) { return file.write(data, size); };
+    HttpResponse response;
+    try {
+        response = execute_raw_request(request, kDocumentUnreachable);
+    } catch (const ErpApiUnavailableError&) {
+        file.rethrow_own_failure();
+        throw;
+    }
     if (response.status < 200 || response.status > 299) {
         raise_for_authorized_response(response.status, decode_json(response.body), *this);
         throw ErpApiError(api::texts::kRequestFailed);
     }
-    write_file(destination_path, response.body);
+    file.commit();
     return destination_path;
 }
 
@@ -463,7 +548,7 @@ QString document_copy_name(const QString& original_name, const QUuid& document_i
     name = name.trimmed();
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         return uuid_text(document_id);
-    return name;
+    return fitting_name(name);
 }
 
 // ---- Roles and users ----

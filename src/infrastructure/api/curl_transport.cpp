@@ -1,11 +1,17 @@
 #include "infrastructure/api/curl_transport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <curl/curl.h>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace erp::infrastructure::api {
 
@@ -20,9 +26,60 @@ void ensure_curl_initialised()
     });
 }
 
-size_t append_body(char* data, size_t size, size_t count, void* target)
+// What has arrived of the answer. The callbacks run inside libcurl, so nothing may be thrown
+// through them: a failure is noted and the transfer ended by a short count.
+struct Receipt {
+    CURL* curl;
+    std::int64_t limit;
+    const std::function<bool(const char*, size_t)>* sink;
+    QByteArray body;
+    std::int64_t received = 0;
+    bool too_large = false;
+    bool out_of_memory = false;
+    bool header_block_complete = false;
+};
+
+bool is_success(long status)
 {
-    static_cast<std::string*>(target)->append(data, size * count);
+    return status >= 200 && status <= 299;
+}
+
+size_t take_body(char* data, size_t size, size_t count, void* target)
+{
+    auto* receipt = static_cast<Receipt*>(target);
+    const size_t bytes = size * count;
+    if (static_cast<std::uint64_t>(bytes)
+        > static_cast<std::uint64_t>(receipt->limit - receipt->received)) {
+        receipt->too_large = true;
+        return 0;
+    }
+    receipt->received += static_cast<std::int64_t>(bytes);
+    long status = 0;
+    try {
+        if (*receipt->sink
+            && curl_easy_getinfo(receipt->curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK
+            && is_success(status))
+            return (*receipt->sink)(data, bytes) ? bytes : 0;
+        receipt->body.append(data, static_cast<qsizetype>(bytes));
+    } catch (const std::bad_alloc&) {
+        receipt->out_of_memory = true;
+        return 0;
+    } catch (...) {
+        return 0; // the sink's own failure: the transfer ends as a write error
+    }
+    return bytes;
+}
+
+// Called once per header line; the blank line that ends a block is the only proof that the
+// head of the answer arrived whole. A status line (also of a 1xx answer) starts a new block.
+size_t take_header(char* data, size_t size, size_t count, void* target)
+{
+    auto* receipt = static_cast<Receipt*>(target);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/"))
+        receipt->header_block_complete = false;
+    else if (line == "\r\n" || line == "\n")
+        receipt->header_block_complete = true;
     return size * count;
 }
 
@@ -119,11 +176,15 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
         ? request.timeout_seconds
         : 15.0;
     const long connect_ms = std::max(1L, std::lround(timeout * 1000.0));
+    // A server that keeps dripping bytes never trips the idle time-out; this bounds the whole.
+    const long whole_ms
+        = std::max(1L, std::lround(timeout * HttpRequest::kWholeExchangeTimeouts * 1000.0));
+    const std::int64_t limit = std::max<std::int64_t>(0, request.max_answer_bytes);
 
     const std::string url = request.url.toStdString();
     const std::string method = request.method.toStdString();
     std::string ca_file;
-    std::string answer;
+    Receipt receipt { curl, limit, &request.body_sink, {} };
 
     check(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
     check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https"));
@@ -143,6 +204,9 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
         check(curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr));
     }
     check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connect_ms));
+    check(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, whole_ms));
+    // A declared length above the limit is refused before its body is read.
+    check(curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit)));
     // Idle time-out: libcurl reports progress at least once a second while it waits, so an
     // idle exchange ends within a second after the period.
     IdleWatch idle { curl,
@@ -156,8 +220,10 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
     check(curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &idle));
     check(curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L));
     check(curl_easy_setopt(curl, CURLOPT_HTTPHEADER, header_list.get()));
-    check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &append_body));
-    check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer));
+    check(curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &take_body));
+    check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receipt));
+    check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &take_header));
+    check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &receipt));
 
     if (request.body) {
         check(curl_easy_setopt(
@@ -175,10 +241,17 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
             check(curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str()));
     }
 
-    check(curl_easy_perform(curl));
+    const CURLcode outcome = curl_easy_perform(curl);
+    if (receipt.too_large || outcome == CURLE_FILESIZE_EXCEEDED)
+        throw AnswerTooLarge("the answer is larger than allowed");
+    if (receipt.out_of_memory)
+        throw TransportFailure("out of memory for the answer");
+    check(outcome);
+    if (!receipt.header_block_complete)
+        throw TransportFailure("the answer's head is incomplete");
     long status = 0;
     check(curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status));
-    return { static_cast<int>(status), QByteArray::fromStdString(answer) };
+    return { static_cast<int>(status), std::move(receipt.body) };
 }
 
 } // namespace erp::infrastructure::api

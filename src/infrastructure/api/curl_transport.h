@@ -9,7 +9,9 @@ namespace erp::infrastructure::api {
 
 // HTTPS over libcurl's blocking interface: the server's certificate and name are verified,
 // redirects are followed only when the request asks (and only to https), every request opens
-// its own connection, and the time-out bounds connecting (TLS included) and each wait for data.
+// its own connection, and the time-out bounds connecting (TLS included) and each wait for data,
+// a few times it the whole exchange. An answer counts only with its whole head; a body beyond
+// the request's limit is refused.
 class CurlTransport final : public HttpTransport {
 public:
     // Without `ca_file` the system's trust store verifies the server; with it, only the

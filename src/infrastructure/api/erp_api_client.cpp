@@ -3,7 +3,9 @@
 #include "infrastructure/api/api_values.h"
 #include "infrastructure/api/curl_transport.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace erp::infrastructure::api {
@@ -20,6 +22,15 @@ QString normalised_base_url(const QString& api_url)
     return url;
 }
 
+// The token goes into a header line; a control character there cannot be sent.
+bool is_sendable_token(const std::string& token)
+{
+    return !token.empty() && std::ranges::none_of(token, [](char byte) {
+        const auto value = static_cast<unsigned char>(byte);
+        return value < 0x20 || value == 0x7f;
+    });
+}
+
 bool is_authentication_refusal(int status)
 {
     return status == 401 || status == 403;
@@ -28,9 +39,10 @@ bool is_authentication_refusal(int status)
 } // namespace
 
 ErpApiClient::ErpApiClient(const QString& api_url, double timeout_seconds, JsonTransport transport,
-    std::shared_ptr<HttpTransport> http)
+    std::shared_ptr<HttpTransport> http, std::int64_t max_answer_bytes)
     : base_url_(normalised_base_url(api_url))
     , timeout_seconds_(timeout_seconds)
+    , max_answer_bytes_(max_answer_bytes)
     , transport_(std::move(transport))
     , http_(http ? std::move(http) : std::make_shared<CurlTransport>())
 {
@@ -65,6 +77,10 @@ ApiLoginResult ErpApiClient::login(
     const Json& token = value_or_null(answer, "access_token");
     if (!token.is_string() || token.get_ref<const std::string&>().empty())
         throw ErpApiUnavailableError(texts::kLoginAnswerIncomplete);
+    if (!is_sendable_token(token.get_ref<const std::string&>())) {
+        clear_session();
+        throw ErpApiUnavailableError(texts::kLoginAnswerIncomplete);
+    }
     access_token_ = QString::fromStdString(token.get<std::string>());
     // The new token is kept even when its expiry cannot be read.
     return { false, std::move(companies), parse_datetime(value_or_null(answer, "expires_at")) };
@@ -138,8 +154,12 @@ ApiResponse ErpApiClient::execute_json_request(const HttpRequest& request)
 HttpResponse ErpApiClient::execute_raw_request(
     const HttpRequest& request, const QString& unreachable_text)
 {
+    HttpRequest bounded = request;
+    bounded.max_answer_bytes = max_answer_bytes_;
     try {
-        return http_->send(request);
+        return http_->send(bounded);
+    } catch (const AnswerTooLarge&) {
+        throw ErpApiUnavailableError(texts::kAnswerTooLarge);
     } catch (const TransportFailure&) {
         throw ErpApiUnavailableError(unreachable_text);
     }

@@ -24,6 +24,7 @@
 
 #include <QString>
 #include <QUuid>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -53,21 +54,26 @@ public:
     // `api_url` is trimmed and loses every trailing "/"; unless it then begins with
     // "https://" this throws std::invalid_argument (not an ErpError) with the sentence
     // "Merkezi ERP API adresi HTTPS ile başlamalıdır.". Without `transport` the JSON exchanges
-    // go over `http`; without `http` over libcurl with the system's trust store.
+    // go over `http`; without `http` over libcurl with the system's trust store. An answer
+    // body beyond `max_answer_bytes`, a document's too, is refused with
+    // "Merkezi ERP yanıtı izin verilen boyutu aşıyor.".
     explicit ErpApiClient(const QString& api_url, double timeout_seconds = kDefaultTimeoutSeconds,
-        JsonTransport transport = {}, std::shared_ptr<HttpTransport> http = {});
+        JsonTransport transport = {}, std::shared_ptr<HttpTransport> http = {},
+        std::int64_t max_answer_bytes = HttpRequest::kDefaultMaxAnswerBytes);
 
     ErpApiClient(const ErpApiClient&) = delete;
     ErpApiClient& operator=(const ErpApiClient&) = delete;
 
     const QString& base_url() const { return base_url_; }
     double timeout_seconds() const { return timeout_seconds_; }
+    std::int64_t max_answer_bytes() const { return max_answer_bytes_; }
     bool has_session() const { return access_token_.has_value(); }
 
     // Drops the token; every later authorised call fails at once.
     void clear_session();
     // Sends no token. A company choice asked for drops the held token; an answered token
-    // replaces it.
+    // replaces it. A token that could not go into a header (a control character) drops the
+    // held one and fails with "Merkezi ERP oturum yanıtı eksik.".
     ApiLoginResult login(const QString& username, const QString& password,
         const std::optional<QUuid>& company_id = std::nullopt);
     ApiSessionContext session_context();
@@ -247,8 +253,9 @@ public:
     // looked at.
     std::vector<backoffice::DocumentSummary> list_documents();
     backoffice::DocumentSummary upload_document(const backoffice::AddDocumentCommand& command);
-    // The content of a document written to `destination_path` (its folder made
-    // first, a file there replaced) for a 2xx answer only; returns the destination.
+    // The content of a document streamed into a temporary file beside `destination_path` (its
+    // folder made first), which replaces the destination only once a 2xx answer arrived whole;
+    // returns the destination.
     QString download_document(const QUuid& document_id, const QString& destination_path);
     // The copy of a document in `folder` under the safe last component of `original_name`
     // (the document id's text when none is left); returns its path.
@@ -278,7 +285,8 @@ public:
         const std::optional<Json>& payload);
     // A prepared request with a raw body; the answer decoded as JSON whatever its status.
     ApiResponse execute_json_request(const HttpRequest& request);
-    // A raw exchange; a transport failure becomes ErpApiUnavailableError(`unreachable_text`).
+    // A raw exchange under the client's answer limit; a transport failure becomes
+    // ErpApiUnavailableError(`unreachable_text`), a body beyond the limit its own text.
     HttpResponse execute_raw_request(
         const HttpRequest& request, const QString& unreachable_text = texts::kUnreachable);
     // The Authorization header, or the no-session error.
@@ -293,6 +301,7 @@ private:
 
     QString base_url_;
     double timeout_seconds_;
+    std::int64_t max_answer_bytes_;
     JsonTransport transport_;
     std::shared_ptr<HttpTransport> http_;
     std::optional<QString> access_token_;
@@ -310,7 +319,8 @@ std::vector<ApiCompanyChoice> company_choices(const Json& answer);
 
 // The last path component of `original_name` that is safe as a file name in a folder: both
 // separators, a drive and a stream colon cut away, control characters dropped; an empty
-// result, "." or ".." gives the document id's text.
+// result, "." or ".." gives the document id's text. A name beyond 255 bytes of UTF-8 is
+// shortened before its extension.
 QString document_copy_name(const QString& original_name, const QUuid& document_id);
 
 } // namespace erp::infrastructure::api

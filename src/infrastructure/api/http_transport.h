@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -18,11 +21,21 @@ struct HttpRequest {
     QString url; // absolute
     ApiHeaders headers;
     std::optional<QByteArray> body {}; // no value: the request has no body
-    // Bounds connecting and every wait for data, not the whole exchange.
+    // Bounds connecting and every wait for data; the whole exchange may take
+    // kWholeExchangeTimeouts times as long.
     double timeout_seconds = 15.0;
     // Follows up to five redirects, each only to an https address; otherwise a redirect is
     // the answer.
     bool follow_redirects = false;
+    // The largest answer body taken, streamed or held.
+    std::int64_t max_answer_bytes = kDefaultMaxAnswerBytes;
+    // When set, the body of a 2xx answer is handed over here as it arrives instead of being
+    // held in HttpResponse::body; returning false ends the exchange as a failure. The body of
+    // any other status is held as usual.
+    std::function<bool(const char* data, std::size_t size)> body_sink {};
+
+    static constexpr std::int64_t kDefaultMaxAnswerBytes = 32 * 1024 * 1024;
+    static constexpr double kWholeExchangeTimeouts = 4.0;
 };
 
 struct HttpResponse {
@@ -30,17 +43,24 @@ struct HttpResponse {
     QByteArray body;
 };
 
-// The connection, TLS or a time-out failed; the client turns it into its own sentence.
+// The connection, TLS or a time-out failed, or the answer came incomplete; the client turns
+// it into its own sentence.
 class TransportFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The answer's body went beyond the request's max_answer_bytes.
+class AnswerTooLarge : public TransportFailure {
+public:
+    using TransportFailure::TransportFailure;
 };
 
 // Carries one raw exchange, blocking until the whole answer is in.
 class HttpTransport {
 public:
     virtual ~HttpTransport() = default;
-    // Any status is a response; throws TransportFailure when no answer arrives.
+    // Any status is a response; throws TransportFailure when no complete answer arrives.
     virtual HttpResponse send(const HttpRequest& request) = 0;
 };
 

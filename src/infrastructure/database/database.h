@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config.h"
+#include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/pool_options.h"
 #include "infrastructure/database/session.h"
 
@@ -21,6 +22,10 @@ class ConnectionPool;
 //
 // run() commits when the block returns; when the block or the commit throws, it rolls back
 // and the very same exception leaves run(). The connection always goes back to the pool.
+// A unit of work the server rolled back for a deadlock or a serialization failure (another
+// desktop at the same moment) runs once more on a new session, unless it marked an effect
+// outside the database (Session::mark_outside_effect): a unit of work is database-only
+// otherwise, so the block must be safe to call twice. A second failure leaves run().
 // With `sql_echo`, each statement's text is logged at info level whatever `log_level` says;
 // parameter values never are.
 class Database {
@@ -31,6 +36,30 @@ public:
     Database& operator=(const Database&) = delete;
 
     template <typename Block> std::invoke_result_t<Block&, Session&> run(Block&& block)
+    {
+        bool outside_effect = false;
+        try {
+            return run_once(block, outside_effect);
+        } catch (const DatabaseError& error) {
+            if (!is_transaction_conflict(error) || outside_effect) {
+                throw;
+            }
+        }
+        return run_once(block, outside_effect);
+    }
+
+    // Statements run by every session of this database so far.
+    long long statement_count() const { return statements_.load(); }
+    bool sql_echo() const { return sql_echo_; }
+
+    int open_connections() const;
+    int idle_connections() const;
+
+private:
+    friend class Session;
+
+    template <typename Block>
+    std::invoke_result_t<Block&, Session&> run_once(Block& block, bool& outside_effect)
     {
         using Result = std::invoke_result_t<Block&, Session&>;
         Session session(*this);
@@ -44,20 +73,12 @@ public:
                 return result;
             }
         } catch (...) {
+            outside_effect = session.has_outside_effect();
             session.rollback();
             throw;
         }
     }
 
-    // Statements run by every session of this database so far.
-    long long statement_count() const { return statements_.load(); }
-    bool sql_echo() const { return sql_echo_; }
-
-    int open_connections() const;
-    int idle_connections() const;
-
-private:
-    friend class Session;
     ConnectionPool& pool() { return *pool_; }
     void count_statement() { statements_.fetch_add(1); }
 

@@ -6,9 +6,14 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace erp::infrastructure::database {
+
+// SQLSTATEs of a unit of work the server ended because of another one at the same moment.
+inline constexpr std::string_view kDeadlockDetected = "40P01";
+inline constexpr std::string_view kSerializationFailure = "40001";
 
 // A statement or commit the server refused. The text is the server's message (never the
 // connection URL); `sqlstate` is its five-character code, `constraint_name` the constraint a
@@ -70,6 +75,13 @@ private:
 inline bool is_unique_violation(const std::exception& error)
 {
     return dynamic_cast<const UniqueViolation*>(&error) != nullptr;
+}
+
+// A deadlock or serialization failure: the server rolled the unit of work back only because
+// another one ran at the same moment, so running it again may succeed.
+inline bool is_transaction_conflict(const DatabaseError& error)
+{
+    return error.sqlstate() == kDeadlockDetected || error.sqlstate() == kSerializationFailure;
 }
 
 inline bool is_connection_failure(const std::exception& error)

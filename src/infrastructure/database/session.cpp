@@ -106,6 +106,7 @@ struct Session::Impl {
     State state = State::Open;
     // A statement failed: the server has aborted the transaction and will not commit it.
     bool aborted = false;
+    bool outside_effect = false;
 };
 
 Session::Session(Database& database)
@@ -197,6 +198,16 @@ void Session::after_commit(std::function<void()> action)
         throw std::logic_error("the session has already ended");
     }
     impl_->after_commit.push_back(std::move(action));
+}
+
+void Session::mark_outside_effect() noexcept
+{
+    impl_->outside_effect = true;
+}
+
+bool Session::has_outside_effect() const noexcept
+{
+    return impl_->outside_effect;
 }
 
 void Session::commit()

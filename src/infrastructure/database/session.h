@@ -67,6 +67,11 @@ public:
     // Runs `action` once the commit has succeeded, in the order added; dropped on rollback.
     void after_commit(std::function<void()> action);
 
+    // The unit of work has changed something outside the database (a file written): were it
+    // rolled back by a conflict with another desktop, Database::run does not run it again.
+    void mark_outside_effect() noexcept;
+    bool has_outside_effect() const noexcept;
+
     // Commits (nothing to send when no statement ran), gives the connection back and runs the
     // after-commit actions. A failing commit has rolled back when it throws.
     void commit();

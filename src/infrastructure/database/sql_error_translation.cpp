@@ -56,6 +56,15 @@ void throw_translated(std::exception_ptr failure)
             primary_message(message), error.sqlstate(), constraint_of(message));
     } catch (const pqxx::sql_error& error) {
         throw DatabaseError(primary_message(error.what()), error.sqlstate());
+    } catch (const pqxx::deadlock_detected& error) {
+        // The client library's rollback classes carry no SQLSTATE of their own.
+        throw DatabaseError(primary_message(error.what()), std::string(kDeadlockDetected));
+    } catch (const pqxx::serialization_failure& error) {
+        throw DatabaseError(primary_message(error.what()), std::string(kSerializationFailure));
+    } catch (const pqxx::statement_completion_unknown& error) {
+        throw DatabaseError(primary_message(error.what()), "40003");
+    } catch (const pqxx::transaction_rollback& error) {
+        throw DatabaseError(primary_message(error.what()), "40000");
     } catch (const pqxx::failure& error) {
         throw DatabaseError(primary_message(error.what()), {});
     }

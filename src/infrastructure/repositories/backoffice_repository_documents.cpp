@@ -143,6 +143,8 @@ void SqlBackofficeRepository::on_unit_of_work_end(
     std::function<void()> committed, std::function<void()> abandoned)
 {
     auto outcome = std::make_shared<UnitOfWorkOutcome>(std::move(committed), std::move(abandoned));
+    // Files are written or removed with this unit of work: a conflict does not run it twice.
+    session_.mark_outside_effect();
     session_.after_commit([outcome] { outcome->commit(); });
 }
 

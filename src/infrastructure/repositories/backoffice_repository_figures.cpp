@@ -111,9 +111,11 @@ std::string report_figures_sql()
     std::string sql(kCommonColumns);
     sql += ",\n       invoice_sums.sales_total, invoice_sums.purchase_total,"
            " entry_sums.income_total, entry_sums.expense_total";
-    // Every overdue receivable row counts, paid since or not; so does every open instrument
-    // past its due date.
-    sql += ",\n       (SELECT count(*) FROM party_transactions t WHERE t.company_id = $1"
+    // Every overdue receivable row of a live account counts, paid since or not; so does every
+    // open instrument past its due date.
+    sql += ",\n       (SELECT count(*) FROM party_transactions t"
+           " JOIN parties p ON p.id = t.party_id AND p.is_deleted = false"
+           " WHERE t.company_id = $1"
            " AND t.is_deleted = false AND t.due_date < $2::date AND t.debit > t.credit)"
            " + (SELECT count(*) FROM negotiable_instruments n WHERE n.company_id = $1"
            " AND n.is_deleted = false AND n.due_date < $2::date"

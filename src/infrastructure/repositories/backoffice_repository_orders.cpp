@@ -3,11 +3,13 @@
 #include "application/inventory/inventory_records.h"
 #include "core/exceptions.h"
 #include "infrastructure/database/base.h"
+#include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/models/trade.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "infrastructure/repositories/inventory_repository.h"
 #include "infrastructure/repositories/ledger_postings.h"
+#include "infrastructure/repositories/row_locks.h"
 
 #include <algorithm>
 #include <map>
@@ -28,6 +30,10 @@ namespace models = database::models;
 namespace inventory = application::inventory;
 
 namespace {
+
+// The party and stock areas' own texts for a card that is not there.
+const char* const kPartyNotFound = "Cari hesap bulunamadı.";
+const char* const kProductNotFound = "Stok kartı bulunamadı.";
 
 constexpr std::string_view kSelectOrders
     = "SELECT o.id, o.order_type, o.document_no, o.order_date, o.delivery_date,"
@@ -94,7 +100,7 @@ void check_products(
     std::vector<QUuid> ids;
     for (const QUuid& id : products) {
         if (id.isNull()) {
-            throw core::BusinessRuleError("Stok kartı bulunamadı.");
+            throw core::NotFoundError(kProductNotFound);
         }
         if (std::find(ids.begin(), ids.end(), id) == ids.end()) {
             ids.push_back(id);
@@ -108,21 +114,18 @@ void check_products(
         " WHERE company_id = $1 AND is_deleted = false AND id = ANY($2::uuid[])",
         { company_id, uuid_array(ids) });
     if (found != static_cast<int>(ids.size())) {
-        throw core::BusinessRuleError("Stok kartı bulunamadı.");
+        throw core::NotFoundError(kProductNotFound);
     }
 }
 
 // The party and the lines' products must be rows of the company that are not deleted (the
-// party's type and active flag are not examined). Two statements.
+// party's type and active flag are not examined); the party is held to the end of the unit of
+// work, before any product (the lock order). Two statements.
 void check_party_and_products(database::Session& session, const QUuid& company_id,
     const QUuid& party_id, const std::vector<OrderLineInput>& lines)
 {
-    if (!session
-             .exec_optional("SELECT 1 FROM parties"
-                            " WHERE company_id = $1 AND id = $2 AND is_deleted = false",
-                 { company_id, party_id })
-             .has_value()) {
-        throw core::BusinessRuleError("Cari hesap bulunamadı.");
+    if (!lock_live_row(session, models::PartyModel::table, company_id, party_id)) {
+        throw core::NotFoundError(kPartyNotFound);
     }
     std::vector<QUuid> products;
     for (const OrderLineInput& line : lines) {
@@ -397,7 +400,12 @@ OfferSummary SqlBackofficeRepository::create_offer(
 std::optional<OrderDetails> SqlBackofficeRepository::convert_offer_to_order(
     const QUuid& company_id, const QUuid& user_id, const QUuid& offer_id, const QString& order_no)
 {
-    // Locked, so that two desktops never convert one offer twice.
+    // Locked, so that two desktops never convert one offer twice; its party first (the lock
+    // order), as the order made from it holds the party.
+    session_.exec("SELECT id FROM parties WHERE company_id = $1"
+                  " AND id = (SELECT party_id FROM offers WHERE company_id = $1 AND id = $2)"
+                  " FOR UPDATE",
+        { company_id, offer_id });
     const std::optional<SqlRow> offer = session_.exec_optional(
         "SELECT party_id, document_no, status, currency, notes FROM offers"
         " WHERE company_id = $1 AND id = $2 AND is_deleted = false FOR UPDATE",

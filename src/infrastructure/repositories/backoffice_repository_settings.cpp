@@ -6,6 +6,7 @@
 #include "infrastructure/database/models/core.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
+#include "infrastructure/repositories/row_locks.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -103,7 +104,13 @@ CompanySettings SqlBackofficeRepository::update_company_settings(
 void SqlBackofficeRepository::store_setting(
     const QUuid& company_id, const QUuid& user_id, const QString& key, const QString& value)
 {
-    const std::optional<SqlRow> row = session_.exec_optional(kSelectSettingId, { company_id, key });
+    std::optional<SqlRow> row = session_.exec_optional(kSelectSettingId, { company_id, key });
+    if (!row) {
+        // The first save of two desktops at once: one inserts, the other updates that row.
+        lock_named(session_,
+            QStringLiteral("setting:%1:%2").arg(company_id.toString(QUuid::WithoutBraces), key));
+        row = session_.exec_optional(kSelectSettingId, { company_id, key });
+    }
     if (row) {
         database::Base<AppSettingModel>::update(
             session_, row->get<QUuid>("id"), { { "value", setting_value(value) } }, user_id);

@@ -6,9 +6,12 @@
 #include "infrastructure/database/models/core.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
+#include "infrastructure/repositories/row_locks.h"
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace erp::infrastructure::repositories {
@@ -88,8 +91,20 @@ void SqlBackofficeRepository::ensure_default_roles(const QUuid& company_id, cons
     // Existing roles are left exactly as they are. A deleted one stays deleted: inserting its code
     // again would violate the unique key and fail every login's seeding.
     QSet<QString> existing;
-    for (const SqlRow& row : session_.exec(kSelectRoleCodesOfCompany, { company_id })) {
-        existing.insert(row.get<QString>("code"));
+    const auto read_existing = [&] {
+        existing.clear();
+        for (const SqlRow& row : session_.exec(kSelectRoleCodesOfCompany, { company_id })) {
+            existing.insert(row.get<QString>("code"));
+        }
+    };
+    read_existing();
+    const bool complete = std::all_of(std::begin(DEFAULT_ROLES), std::end(DEFAULT_ROLES),
+        [&](const DefaultRole& role) { return existing.contains(role.qcode()); });
+    if (!complete) {
+        // The first logins of several desktops at once: one seeds, the others find the roles.
+        lock_named(session_,
+            QStringLiteral("default_roles:%1").arg(company_id.toString(QUuid::WithoutBraces)));
+        read_existing();
     }
     for (const DefaultRole& role : DEFAULT_ROLES) {
         if (existing.contains(role.qcode())) {
@@ -112,7 +127,11 @@ void SqlBackofficeRepository::ensure_default_roles(const QUuid& company_id, cons
     const QUuid admin_user_id = admin_user->get<QUuid>("id");
     session_.exec(kDeleteSurplusAdminLinks, { company_id, admin_role_id, admin_user_id });
     if (!session_.exec_optional(kSelectLink, { admin_user_id, admin_role_id })) {
-        insert_link(session_, admin_user_id, admin_role_id, company_id);
+        lock_named(session_,
+            QStringLiteral("admin_link:%1").arg(company_id.toString(QUuid::WithoutBraces)));
+        if (!session_.exec_optional(kSelectLink, { admin_user_id, admin_role_id })) {
+            insert_link(session_, admin_user_id, admin_role_id, company_id);
+        }
     }
 }
 

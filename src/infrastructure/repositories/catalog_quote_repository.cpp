@@ -1,5 +1,6 @@
 #include "infrastructure/repositories/catalog_quote_repository.h"
 
+#include "core/date_time.h"
 #include "core/exceptions.h"
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/models/catalog_quotes.h"
@@ -236,7 +237,8 @@ void write_audit(database::Session& session, const QUuid& company_id, const QUui
             { "after_data", json(after) },
             { "ip_address", nullptr },
             { "correlation_id", nullptr },
-            { "created_at", QDateTime::currentDateTimeUtc() },
+            // To the microsecond, so that the changes of one record keep their order.
+            { "created_at", core::DateTime::now_utc() },
         });
 }
 
@@ -450,7 +452,8 @@ std::optional<SalesQuoteDetails> SqlCatalogQuoteRepository::get_quote(
 
 void SqlCatalogQuoteRepository::check_links(const QUuid& company_id, const PricedSalesQuote& quote)
 {
-    if (!is_live_row(session_, PartyModel::table, company_id, quote.party_id)) {
+    // Held, so that the card's removal either waits for this quote or is seen here.
+    if (!lock_live_row(session_, PartyModel::table, company_id, quote.party_id)) {
         throw core::BusinessRuleError("Cari hesap bulunamadı.");
     }
     std::vector<QUuid> items;
@@ -530,9 +533,10 @@ QUuid SqlCatalogQuoteRepository::insert_quote(const QUuid& company_id, const QUu
 SalesQuoteSummary SqlCatalogQuoteRepository::create_quote(
     const QUuid& company_id, const QUuid& user_id, const PricedSalesQuote& quote)
 {
+    // The party before the number (the lock order), then checked with the links.
+    check_links(company_id, quote);
     // Held to the end of the unit of work: a number taken in it stays this quote's.
     lock_number_series(session_, company_id, text(kQuoteSeries));
-    check_links(company_id, quote);
     const QUuid quote_id = insert_quote(company_id, user_id, quote, quote.document_no, 1, {});
     SalesQuoteSummary created = *quote_summary(company_id, quote_id);
     write_audit(session_, company_id, user_id, "create", kQuoteEntity, quote_id, std::nullopt,
@@ -547,6 +551,8 @@ SalesQuoteSummary SqlCatalogQuoteRepository::create_quote(
 SalesQuoteSummary SqlCatalogQuoteRepository::create_quote_revision(const QUuid& company_id,
     const QUuid& user_id, const QUuid& source_quote_id, const PricedSalesQuote& quote)
 {
+    // The party before the number (the lock order); it is checked with the links below.
+    lock_rows(session_, PartyModel::table, company_id, { quote.party_id });
     // Revisions share their number, so they are numbered under the same lock.
     lock_number_series(session_, company_id, text(kQuoteSeries));
     const std::optional<SqlRow> source
@@ -640,6 +646,11 @@ CompanyQuoteProfile SqlCatalogQuoteRepository::get_company_quote_profile(const Q
 
 void SqlCatalogQuoteRepository::lock_quote(const QUuid& company_id, const QUuid& quote_id)
 {
+    // The party first: a conversion goes on to post onto it.
+    session_.exec("SELECT id FROM parties WHERE company_id = $1"
+                  " AND id = (SELECT party_id FROM sales_quotes WHERE company_id = $1 AND id = $2)"
+                  " FOR UPDATE",
+        { company_id, quote_id });
     lock_rows(session_, SalesQuoteModel::table, company_id, { quote_id });
 }
 

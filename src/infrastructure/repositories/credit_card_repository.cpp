@@ -277,6 +277,11 @@ void SqlCreditCardRepository::lock_card(const QUuid& company_id, const QUuid& cr
     lock_rows(session_, CreditCardModel::table, company_id, { credit_card_id });
 }
 
+bool SqlCreditCardRepository::lock_party(const QUuid& company_id, const QUuid& party_id)
+{
+    return lock_live_row(session_, database::models::PartyModel::table, company_id, party_id);
+}
+
 QUuid SqlCreditCardRepository::post(
     const QUuid& company_id, const QUuid& user_id, const CreditCardPosting& posting)
 {

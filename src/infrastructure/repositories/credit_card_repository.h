@@ -41,6 +41,7 @@ public:
     void add_transaction(const QUuid& company_id, const QUuid& user_id,
         const application::credit_cards::CreateCreditCardTransactionCommand& command) override;
     void lock_card(const QUuid& company_id, const QUuid& credit_card_id) override;
+    bool lock_party(const QUuid& company_id, const QUuid& party_id) override;
 
     QUuid post(const QUuid& company_id, const QUuid& user_id,
         const application::credit_cards::CreditCardPosting& posting) override;

@@ -383,6 +383,14 @@ void SqlIncomeExpenseRepository::reimburse_personal_expense(const QUuid& company
     }
 }
 
+void SqlIncomeExpenseRepository::lock_category_code(const QUuid& company_id, const QString& code)
+{
+    // The same name as a job collection's category, so that both wait for each other.
+    lock_named(session_,
+        QStringLiteral("income_category:%1:%2")
+            .arg(company_id.toString(QUuid::WithoutBraces), code));
+}
+
 void SqlIncomeExpenseRepository::lock_entry(const QUuid& company_id, const QUuid& entry_id)
 {
     lock_rows(session_, IncomeExpenseEntryModel::table, company_id, { entry_id });

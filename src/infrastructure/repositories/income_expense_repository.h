@@ -45,6 +45,7 @@ public:
         const application::income_expense::ReimbursePersonalExpenseCommand& command,
         const QString& currency) override;
     void lock_entry(const QUuid& company_id, const QUuid& entry_id) override;
+    void lock_category_code(const QUuid& company_id, const QString& code) override;
 
 private:
     database::Session& session_;

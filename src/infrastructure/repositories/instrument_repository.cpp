@@ -213,6 +213,10 @@ void SqlInstrumentRepository::lock_serial(
 
 void SqlInstrumentRepository::lock_instrument(const QUuid& company_id, const QUuid& instrument_id)
 {
+    // Its party first (the lock order): a reversal posts onto it.
+    session_.exec("SELECT id FROM parties WHERE company_id = $1 AND id = (SELECT party_id"
+                  " FROM negotiable_instruments WHERE company_id = $1 AND id = $2) FOR UPDATE",
+        { company_id, instrument_id });
     lock_rows(session_, NegotiableInstrumentModel::table, company_id, { instrument_id });
 }
 

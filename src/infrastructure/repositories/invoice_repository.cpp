@@ -249,8 +249,10 @@ std::vector<InvoiceWarehouseOption> SqlInvoiceRepository::list_warehouses(const 
 std::optional<InvoicePartyOption> SqlInvoiceRepository::get_party(
     const QUuid& company_id, const QUuid& party_id)
 {
+    // Held before the stock is locked (the lock order): the card's removal waits for the
+    // invoice's posting, or the invoice finds the card removed.
     const std::optional<SqlRow> row = session_.exec_optional(
-        std::string(kPartyOptionSelect) + " AND id = $2", { company_id, party_id });
+        std::string(kPartyOptionSelect) + " AND id = $2 FOR UPDATE", { company_id, party_id });
     return row ? std::optional(party_option_from<InvoicePartyOption>(*row)) : std::nullopt;
 }
 

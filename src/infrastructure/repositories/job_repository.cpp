@@ -19,6 +19,8 @@ namespace erp::infrastructure::repositories {
 
 namespace {
 
+const char* const kCustomerNotFound = "Müşteri bulunamadı.";
+
 namespace jobs = application::jobs;
 using database::SqlRow;
 using database::models::CashAccountModel;
@@ -27,6 +29,7 @@ using database::models::IncomeExpenseEntryModel;
 using database::models::JobCardModel;
 using database::models::JobEventModel;
 using database::models::JobSettlementModel;
+using database::models::PartyModel;
 using jobs::JobDetails;
 using jobs::JobEventSummary;
 using jobs::JobOverview;
@@ -258,20 +261,29 @@ std::optional<SqlJobRepository::StoredJob> SqlJobRepository::stored_job(
     };
 }
 
+bool SqlJobRepository::lock_customer_of(const QUuid& company_id, const QUuid& job_id)
+{
+    const std::optional<SqlRow> row = session_.exec_optional(
+        "SELECT is_deleted FROM parties WHERE company_id = $1"
+        " AND id = (SELECT party_id FROM job_cards WHERE company_id = $1 AND id = $2)"
+        " FOR UPDATE",
+        { company_id, job_id });
+    return row && !row->get<bool>("is_deleted");
+}
+
 void SqlJobRepository::check_links(const QUuid& company_id, const QUuid& party_id,
     const std::optional<QUuid>& employee_id, const std::optional<QUuid>& service_item_id)
 {
-    const SqlRow row = session_.exec_one(
-        "SELECT EXISTS (SELECT 1 FROM parties WHERE company_id = $1 AND id = $2"
-        "               AND is_deleted = false) AS party_found,"
-        " ($3::uuid IS NULL OR EXISTS (SELECT 1 FROM employees WHERE company_id = $1"
-        "               AND id = $3 AND is_deleted = false)) AS employee_found,"
-        " ($4::uuid IS NULL OR EXISTS (SELECT 1 FROM service_catalog_items WHERE company_id = $1"
-        "               AND id = $4 AND is_deleted = false)) AS service_found",
-        { company_id, party_id, employee_id, service_item_id });
-    if (!row.get<bool>("party_found")) {
-        throw core::BusinessRuleError("Müşteri bulunamadı.");
+    // Held, so that the card's removal either waits for this job or is seen here.
+    if (!lock_live_row(session_, PartyModel::table, company_id, party_id)) {
+        throw core::BusinessRuleError(kCustomerNotFound);
     }
+    const SqlRow row = session_.exec_one(
+        "SELECT ($2::uuid IS NULL OR EXISTS (SELECT 1 FROM employees WHERE company_id = $1"
+        "               AND id = $2 AND is_deleted = false)) AS employee_found,"
+        " ($3::uuid IS NULL OR EXISTS (SELECT 1 FROM service_catalog_items WHERE company_id = $1"
+        "               AND id = $3 AND is_deleted = false)) AS service_found",
+        { company_id, employee_id, service_item_id });
     if (!row.get<bool>("employee_found")) {
         throw core::BusinessRuleError("Sorumlu personel bulunamadı.");
     }
@@ -404,6 +416,12 @@ std::optional<JobDetails> SqlJobRepository::change_status(const QUuid& company_i
     const std::optional<StoredJob> job = stored_job(company_id, job_id);
     if (!job) {
         return std::nullopt;
+    }
+    // Reopening a cancelled job brings its sale debit back: never onto a removed card.
+    if (job->status == QLatin1String(jobs::kStatusCancelled)
+        && status != QLatin1String(jobs::kStatusCancelled)
+        && !lock_customer_of(company_id, job->id)) {
+        throw core::BusinessRuleError(kCustomerNotFound);
     }
     const std::optional<QDateTime> delivered_at = is_delivered_status(status)
         ? std::optional<QDateTime>(QDateTime::currentDateTimeUtc())
@@ -645,9 +663,14 @@ void SqlJobRepository::delete_job(
 std::optional<JobDetails> SqlJobRepository::restore_job(
     const QUuid& company_id, const QUuid& user_id, const QUuid& job_id)
 {
+    // The customer before the job (the lock order); a restored job posts its debit again.
+    const bool customer_live = lock_customer_of(company_id, job_id);
     const std::optional<StoredJob> job = stored_job(company_id, job_id, true);
     if (!job || !job->is_deleted) {
         return std::nullopt;
+    }
+    if (!customer_live) {
+        throw core::BusinessRuleError(kCustomerNotFound);
     }
     session_.exec(
         "UPDATE job_cards SET is_deleted = false, deleted_at = NULL, deleted_by_id = NULL,"
@@ -660,6 +683,17 @@ std::optional<JobDetails> SqlJobRepository::restore_job(
 
 void SqlJobRepository::lock_job(const QUuid& company_id, const QUuid& job_id)
 {
+    lock_customer_of(company_id, job_id);
+    lock_rows(session_, JobCardModel::table, company_id, { job_id });
+}
+
+void SqlJobRepository::lock_job_moving_to(
+    const QUuid& company_id, const QUuid& job_id, const QUuid& party_id)
+{
+    session_.exec("SELECT id FROM parties WHERE company_id = $1 AND (id = $3"
+                  " OR id = (SELECT party_id FROM job_cards WHERE company_id = $1 AND id = $2))"
+                  " ORDER BY id FOR UPDATE",
+        { company_id, job_id, party_id });
     lock_rows(session_, JobCardModel::table, company_id, { job_id });
 }
 

@@ -50,8 +50,11 @@ public:
         const QString& reason) override;
     std::optional<application::jobs::JobDetails> restore_job(
         const QUuid& company_id, const QUuid& user_id, const QUuid& job_id) override;
-    // SELECT ... FOR UPDATE on the live job.
+    // SELECT ... FOR UPDATE on the job's customer, then on the live job (the lock order of
+    // docs/architecture.md: the party before the record).
     void lock_job(const QUuid& company_id, const QUuid& job_id) override;
+    void lock_job_moving_to(
+        const QUuid& company_id, const QUuid& job_id, const QUuid& party_id) override;
 
     // Keeps the job's two party-ledger rows ("job_sale": the sale as a debit, "job_collection":
     // the collected total as a credit) in step with the job: at most one live row of each kind,
@@ -80,7 +83,11 @@ private:
     // The job's row of the company, held to the end of the unit of work.
     std::optional<StoredJob> stored_job(
         const QUuid& company_id, const QUuid& job_id, bool include_deleted = false);
-    // Customer, responsible employee and catalogue service of the company, not deleted.
+    // Locks the job's customer (removed or not) and tells whether it is a live card. One
+    // statement.
+    bool lock_customer_of(const QUuid& company_id, const QUuid& job_id);
+    // Customer (locked), responsible employee and catalogue service of the company, not
+    // deleted.
     void check_links(const QUuid& company_id, const QUuid& party_id,
         const std::optional<QUuid>& employee_id, const std::optional<QUuid>& service_item_id);
     void add_event(const QUuid& user_id, const QUuid& job_id, const char* event_type,

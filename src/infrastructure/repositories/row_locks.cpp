@@ -25,6 +25,14 @@ void lock_rows(database::Session& session, const database::TableDef& table, cons
     session.exec(sql, params);
 }
 
+bool lock_live_row(database::Session& session, const database::TableDef& table,
+    const QUuid& company_id, const QUuid& id)
+{
+    const std::string sql = "SELECT id FROM " + std::string(table.name)
+        + " WHERE company_id = $1 AND id = $2 AND is_deleted = false FOR UPDATE";
+    return session.exec_optional(sql, { company_id, id }).has_value();
+}
+
 void lock_number_series(database::Session& session, const QUuid& company_id, const QString& series)
 {
     session.exec("SELECT pg_advisory_xact_lock(hashtextextended($1, 0))",

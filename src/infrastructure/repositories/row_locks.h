@@ -18,6 +18,12 @@ namespace erp::infrastructure::repositories {
 void lock_rows(database::Session& session, const database::TableDef& table, const QUuid& company_id,
     std::vector<QUuid> ids);
 
+// Locks the live row `id` of `table` in the company (`SELECT ... FOR UPDATE`) and tells whether
+// there is one: the check that a linked record (a party) exists, held so that its removal waits
+// for this unit of work or this one finds it removed. One statement.
+bool lock_live_row(database::Session& session, const database::TableDef& table,
+    const QUuid& company_id, const QUuid& id);
+
 // Serialises the numbering of one series ("job", "quote", ...) in the company: a
 // transaction-scoped advisory lock, so that two desktops taking the next number at once get
 // distinct numbers. Take it before reading the last number. One statement.

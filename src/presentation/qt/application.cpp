@@ -19,8 +19,11 @@
 #include "presentation/qt/adapters/shared_remote.h"
 #include "presentation/qt/background_notifications.h"
 #include "presentation/qt/bank/bank_page.h"
+#include "presentation/qt/calendar/calendar_page.h"
 #include "presentation/qt/cash/cash_page.h"
+#include "presentation/qt/dashboard/dashboard_page.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/invoices/invoice_page.h"
 #include "presentation/qt/jobs/job_page.h"
 #include "presentation/qt/jobs/process_page.h"
 #include "presentation/qt/login_window.h"
@@ -108,7 +111,8 @@ QtApplication::QtApplication(
     if (central_api_enabled_) {
         try {
             api_client_ = std::make_unique<api::ErpApiClient>(settings_.api_url,
-                settings_.api_timeout_seconds, api::JsonTransport {}, std::move(http));
+                settings_.api_timeout_seconds, api::JsonTransport {}, std::move(http),
+                std::int64_t { settings_.api_max_answer_mb } * 1024 * 1024);
         } catch (const std::invalid_argument& error) {
             central_api_configuration_error_ = QString::fromUtf8(error.what());
         }
@@ -274,7 +278,11 @@ PageFactories page_factories(const adapters::PageCallables& callables)
 {
     using namespace module_titles;
     PageFactories f;
-    f.dashboard_page_factory = empty(kDashboard);
+    f.dashboard_page_factory = callables.dashboard
+        ? PageFactory([dashboard = *callables.dashboard, rights = callables.rights] {
+              return new DashboardPage(dashboard, rights.financial_access, rights.write_access);
+          })
+        : empty(kDashboard);
     f.party_page_factory = page_over<PartyPage>(callables.parties, kParties);
     f.cash_page_factory = page_over<CashPage>(callables.cash, kFinance);
     f.bank_page_factory = page_over<BankPage>(callables.bank, kFinance);
@@ -282,19 +290,19 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     f.income_expense_page_factory = empty(kIncomeExpense);
     f.payments_page_factory = empty(kPayments);
     f.stock_page_factory = empty(kStock);
-    f.invoice_page_factory = empty(kInvoices);
+    f.invoice_page_factory = page_over<InvoicePage>(callables.invoices, kInvoices);
     f.purchase_page_factory = empty(kPurchase);
     f.sales_page_factory = empty(kSales);
     f.employee_page_factory = empty(kEmployees);
     f.reports_page_factory = empty(kReports);
     f.documents_page_factory = empty(kDocuments);
-    f.calendar_page_factory = empty(kCalendar);
+    f.calendar_page_factory = page_over<CalendarPage>(callables.calendar, kCalendar);
     f.settings_page_factory = page_over<SettingsPage>(callables.settings, kSettings);
     f.service_catalog_page_factory = empty(kServiceCatalog);
     f.quote_page_factory = empty(kQuotes);
     f.job_page_factory = callables.jobs
-        ? PageFactory([jobs = *callables.jobs, finance = callables.show_financials] {
-              return new JobPage(jobs, finance);
+        ? PageFactory([jobs = *callables.jobs, rights = callables.rights] {
+              return new JobPage(jobs, rights.financial_access);
           })
         : empty(kJobs);
     f.process_page_factory = [] { return new ProcessPage; };
@@ -304,8 +312,10 @@ PageFactories page_factories(const adapters::PageCallables& callables)
 PageFactories QtApplication::local_page_factories()
 {
     adapters::PageCallables callables = adapters::local_page_callables(
-        local_adapter(), [this](const QString& theme) { apply_theme(theme); });
-    callables.show_financials = has_financial_access();
+        local_adapter(), [this](const QString& theme) { apply_theme(theme); },
+        [this] { return has_financial_access(); });
+    callables.rights
+        = { .financial_access = has_financial_access(), .write_access = has_write_access() };
     return page_factories(callables);
 }
 
@@ -316,7 +326,10 @@ adapters::RemoteAdapter QtApplication::remote_adapter()
 
 PageFactories QtApplication::remote_page_factories()
 {
-    PageFactories f = page_factories(adapters::remote_page_callables(remote_adapter()));
+    adapters::PageCallables callables = adapters::remote_page_callables(remote_adapter());
+    callables.rights
+        = { .financial_access = has_financial_access(), .write_access = has_write_access() };
+    PageFactories f = page_factories(callables);
     // Modules central mode does not offer.
     f.instrument_page_factory = central_migration_page;
     f.sales_page_factory = central_migration_page;

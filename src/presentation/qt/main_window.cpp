@@ -2,6 +2,7 @@
 
 #include "core/authorization.h"
 #include "core/config.h"
+#include "presentation/qt/dashboard/dashboard_page.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/module_titles.h"
 #include "presentation/qt/read_only_mode.h"
@@ -235,6 +236,10 @@ QWidget* MainWindow::build_sidebar()
 QWidget* MainWindow::build_dashboard()
 {
     QWidget* dashboard = factories_.dashboard_page_factory();
+    if (auto* page = qobject_cast<DashboardPage*>(dashboard)) {
+        // open_module offers only the modules the user sees.
+        connect(page, &DashboardPage::module_requested, this, &MainWindow::open_module);
+    }
     if (read_only_) {
         apply_read_only_mode(dashboard);
     }

@@ -62,6 +62,7 @@ void QtDialogService::critical(QWidget* parent, const QString& title, const QStr
 
 bool QtDialogService::question(QWidget* parent, const QString& title, const QString& text)
 {
+    // The questions ask before a removal: Enter answers No.
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);

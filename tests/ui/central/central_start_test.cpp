@@ -308,6 +308,13 @@ TEST(CentralStartTest, ScreenshotsOfTheCentralWindow)
         CentralRoot central;
         central.sign_in();
         central.http->answer(200, company_settings_answer(design));
+        // The dashboard's first read: the figures and the reminders.
+        central.http->answer(200, R"({"receivables": "0", "payables": "0", "cash_total": "0", "bank_total": "0",
+    "today_sales": "0", "today_purchases": "0", "low_stock_count": 0, "open_instruments": 0,
+    "pending_orders": 0, "pending_reminders": 0, "active_jobs": 0, "delivered_jobs": 0,
+    "total_jobs": 0, "collection_waiting_jobs": 0, "overdue_jobs": 0, "due_soon_jobs": 0,
+    "month_collections": "0", "recent_activity": []})");
+        central.http->answer(200, R"({"items": []})");
         central.root.start_central_application();
         erp::presentation::MainWindow& window = *central.root.main_window();
         window.showNormal();

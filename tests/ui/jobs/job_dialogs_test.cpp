@@ -28,8 +28,8 @@ namespace {
 using namespace erp::presentation;
 using namespace erp::testing::job_samples;
 using erp::testing::dec;
-using erp::testing::FixedClock;
 using erp::testing::find_button;
+using erp::testing::FixedClock;
 using erp::testing::form_field;
 using erp::testing::press;
 using erp::testing::ScriptedDialogService;
@@ -108,8 +108,8 @@ protected:
 
     std::unique_ptr<JobDialog> new_form(bool finance = true)
     {
-        return std::make_unique<JobDialog>(parties, employees, services,
-            QStringLiteral("IS-2026-0007"), std::nullopt, finance);
+        return std::make_unique<JobDialog>(
+            parties, employees, services, QStringLiteral("IS-2026-0007"), std::nullopt, finance);
     }
 
     std::vector<app::common::LookupOption> parties { party("M-001", "Kuzey Işıkları Reklam"),
@@ -120,7 +120,8 @@ protected:
         service("SM-01", "Sosyal medya yönetimi", "3100", "monthly", "TRY",
             "Aylık 12 gönderi ve raporlama"),
         service("LG-01", "Logo tasarımı", "4500", "one_time", "USD"),
-        service("BK-01", "Bakım", "800", "yearly", "EUR") };
+        service("BK-01", "Bakım", "800", "yearly", "EUR")
+    };
     FixedClock clock { QDateTime(QDate(2026, 1, 17), QTime(10, 0)) };
     ScriptedDialogService boxes;
 };
@@ -131,11 +132,11 @@ TEST_F(JobDialogTest, NewFormRowsAndStartValues)
     EXPECT_EQ(dialog->windowTitle(), "Yeni İş Kartı");
     EXPECT_EQ(dialog->size(), QSize(760, 760));
     EXPECT_EQ(row_labels(*dialog),
-        (QStringList { "İş No:", "Müşteri:", "Sorumlu Personel:", "Katalog Hizmeti:",
-            "Hizmet / İş Türü:", "İş Başlığı:", "İşin Kapsamı:", "Takip:", "Tarihler:",
-            "Para Birimi:", "Fiyatlandırma:", "Normal Dönem Bedeli:", "İlk Ay Hesabı:",
-            "Satış Bedeli:", "Tahsil Edilen (otomatik):", "İşe Bağlı Masraf:", "Finans Özeti:",
-            "Notlar:" }));
+        (QStringList {
+            "İş No:", "Müşteri:", "Sorumlu Personel:", "Katalog Hizmeti:", "Hizmet / İş Türü:",
+            "İş Başlığı:", "İşin Kapsamı:", "Takip:", "Tarihler:", "Para Birimi:", "Fiyatlandırma:",
+            "Normal Dönem Bedeli:", "İlk Ay Hesabı:", "Satış Bedeli:", "Tahsil Edilen (otomatik):",
+            "İşe Bağlı Masraf:", "Finans Özeti:", "Notlar:" }));
     EXPECT_EQ(form_field<QLineEdit>(*dialog, "İş No:")->text(), "IS-2026-0007");
     EXPECT_FALSE(form_field<QLineEdit>(*dialog, "İş No:")->isReadOnly());
     auto* customer = form_field<QComboBox>(*dialog, "Müşteri:");
@@ -207,7 +208,8 @@ TEST_F(JobDialogTest, OtherCatalogueItemsSetThePriceAndCurrency)
     EXPECT_EQ(form_field<QComboBox>(*dialog, "Para Birimi:")->currentText(), "USD");
     EXPECT_EQ(form_field<QDoubleSpinBox>(*dialog, "Satış Bedeli:")->value(), 4500);
     EXPECT_FALSE(form_field<QCheckBox>(*dialog, "İlk Ay Hesabı:")->isChecked());
-    EXPECT_EQ(form_field<QPlainTextEdit>(*dialog, "İşin Kapsamı:")->toPlainText(), "Kendi kapsamım");
+    EXPECT_EQ(
+        form_field<QPlainTextEdit>(*dialog, "İşin Kapsamı:")->toPlainText(), "Kendi kapsamım");
     EXPECT_EQ(form_field<QLabel>(*dialog, "Finans Özeti:")->text(),
         "Kalan tahsilat: $4.500,00   ·   Tahmini net kazanç: $4.500,00");
 
@@ -226,9 +228,9 @@ TEST_F(JobDialogTest, WithoutTheFinanceRightTheMoneyStaysOutOfTheFormButInTheCom
 {
     auto dialog = new_form(false);
     EXPECT_EQ(row_labels(*dialog),
-        (QStringList { "İş No:", "Müşteri:", "Sorumlu Personel:", "Katalog Hizmeti:",
-            "Hizmet / İş Türü:", "İş Başlığı:", "İşin Kapsamı:", "Takip:", "Tarihler:",
-            "Notlar:" }));
+        (QStringList {
+            "İş No:", "Müşteri:", "Sorumlu Personel:", "Katalog Hizmeti:", "Hizmet / İş Türü:",
+            "İş Başlığı:", "İşin Kapsamı:", "Takip:", "Tarihler:", "Notlar:" }));
     dialog->show();
     for (auto* box : dialog->findChildren<QDoubleSpinBox*>()) {
         EXPECT_FALSE(box->isVisible());
@@ -257,7 +259,8 @@ TEST_F(JobDialogTest, TheEditFormShowsExactlyTheStoredValues)
     JobDialog dialog(parties, employees, services, stored.job_no, details, true);
     EXPECT_EQ(dialog.windowTitle(), "İş Kartını Düzenle");
     EXPECT_TRUE(form_field<QLineEdit>(dialog, "İş No:")->isReadOnly());
-    EXPECT_EQ(form_field<QComboBox>(dialog, "Müşteri:")->currentText(), "M-002 · Güneydoğu Tekstil");
+    EXPECT_EQ(
+        form_field<QComboBox>(dialog, "Müşteri:")->currentText(), "M-002 · Güneydoğu Tekstil");
     EXPECT_EQ(form_field<QLineEdit>(dialog, "Hizmet / İş Türü:")->text(), "Özel sosyal medya");
     EXPECT_EQ(form_field<QPlainTextEdit>(dialog, "İşin Kapsamı:")->toPlainText(), "");
     EXPECT_FALSE(form_field<QCheckBox>(dialog, "İlk Ay Hesabı:")->isChecked());
@@ -419,8 +422,7 @@ TEST_F(JobSettlementDialogTest, OffersTheRemainingAmountAndTheJobsAccounts)
     EXPECT_EQ(row_labels(dialog),
         (QStringList { "İş:", "Kalan Tutar:", "Tahsilat Tutarı:", "Tarih:", "Tahsilat Şekli:",
             "Hesap:", "Belge / Referans:", "Not:" }));
-    EXPECT_EQ(form_field<QLineEdit>(dialog, "İş:")->text(),
-        "IS-2026-0001 · Mağaza cephe tabelası");
+    EXPECT_EQ(form_field<QLineEdit>(dialog, "İş:")->text(), "IS-2026-0001 · Mağaza cephe tabelası");
     EXPECT_EQ(form_field<QLineEdit>(dialog, "Kalan Tutar:")->text(), "₺1.249,50");
     auto* amount = form_field<QDoubleSpinBox>(dialog, "Tahsilat Tutarı:");
     EXPECT_EQ(amount->value(), 1249.5);
@@ -484,9 +486,12 @@ TEST_F(JobSettlementDialogTest, RefusesAZeroAmountAndAMissingAccount)
     for (const SettlementRefusal& c : {
              SettlementRefusal { "TRY", 0, 0, "Tahsilat tutarı sıfırdan büyük olmalıdır." },
              SettlementRefusal { "USD", 1, 0, "Tahsilat tutarı sıfırdan büyük olmalıdır." },
-             SettlementRefusal { "EUR", 0, 10, "Önce Kasa bölümünden aktif bir EUR hesabı oluşturun." },
-             SettlementRefusal { "GBP", 0, 10, "Önce Kasa bölümünden aktif bir GBP hesabı oluşturun." },
-             SettlementRefusal { "EUR", 1, 10, "Önce Banka bölümünden aktif bir EUR hesabı oluşturun." },
+             SettlementRefusal {
+                 "EUR", 0, 10, "Önce Kasa bölümünden aktif bir EUR hesabı oluşturun." },
+             SettlementRefusal {
+                 "GBP", 0, 10, "Önce Kasa bölümünden aktif bir GBP hesabı oluşturun." },
+             SettlementRefusal {
+                 "EUR", 1, 10, "Önce Banka bölümünden aktif bir EUR hesabı oluşturun." },
          }) {
         JobSettlementDialog dialog(
             job("IS-2026-0009", "ready", "100", "0", QDate(2026, 3, 20), c.currency), boxes_,
@@ -496,13 +501,15 @@ TEST_F(JobSettlementDialogTest, RefusesAZeroAmountAndAMissingAccount)
         boxes.clear();
         press(dialog, "Tahsilatı Kaydet");
         ASSERT_EQ(boxes.calls().size(), 1U) << c.warning;
-        EXPECT_EQ(boxes.calls()[0].kind + "|" + boxes.calls()[0].title + "|" + boxes.calls()[0].text,
+        EXPECT_EQ(
+            boxes.calls()[0].kind + "|" + boxes.calls()[0].title + "|" + boxes.calls()[0].text,
             QStringLiteral("warning|İş Tahsilatı|") + QString::fromUtf8(c.warning));
         EXPECT_NE(dialog.result(), QDialog::Accepted);
     }
     // A USD job is collected into the USD box.
     JobSettlementDialog usd(job("IS-2026-0010", "ready", "100", "0", {}, "USD"), boxes_, accounts);
-    EXPECT_EQ(combo_texts(*form_field<QComboBox>(usd, "Hesap:")), QStringList { "K-USD · Dolar Kasası" });
+    EXPECT_EQ(
+        combo_texts(*form_field<QComboBox>(usd, "Hesap:")), QStringList { "K-USD · Dolar Kasası" });
 }
 
 class JobDetailDialogTest : public ::testing::Test {
@@ -582,12 +589,12 @@ TEST_F(JobDetailDialogTest, ShowsTheMoneySideCollectionsAndHistory)
     EXPECT_EQ(cells(*dialog.settlements_table()),
         (std::vector<QStringList> { { local, "Takas / Mahsup", "₺1.000,00", "-", "-" } }));
     EXPECT_EQ(erp::testing::header_texts(*dialog.history_table()),
-        (QStringList { "Tarih", "İşlemi Yapan", "İşlem", "Önceki Durum", "Yeni Durum",
-            "Açıklama" }));
+        (QStringList {
+            "Tarih", "İşlemi Yapan", "İşlem", "Önceki Durum", "Yeni Durum", "Açıklama" }));
     const auto history = cells(*dialog.history_table());
     ASSERT_EQ(history.size(), 3U);
-    EXPECT_EQ(history[0], (QStringList { local, "Ayşe Kaya", "Tahsilat girildi", "-", "-",
-                              "₺1.000,00 tahsilat" }));
+    EXPECT_EQ(history[0],
+        (QStringList { local, "Ayşe Kaya", "Tahsilat girildi", "-", "-", "₺1.000,00 tahsilat" }));
     EXPECT_EQ(history[1].mid(1, 4),
         (QStringList { "Sistem / bilinmiyor", "Durum değişti", "Onaylandı", "archived" }));
     EXPECT_EQ(history[2].mid(2, 3), (QStringList { "İş oluşturuldu", "-", "Yeni Talep" }));

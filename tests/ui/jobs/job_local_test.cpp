@@ -49,6 +49,11 @@ protected:
     {
         return fixture().database->run([](Session& session) {
             const QUuid company = fixture().company;
+            // The acting user, whom the areas' audit rows and the job's history name.
+            session.exec("INSERT INTO users (id, username, password_hash, display_name, is_active,"
+                         " must_change_password, failed_login_count, version)"
+                         " VALUES ($1, 'selin', 'x', 'Selin Aydın', true, false, 0, 1)",
+                { user_ });
             repositories::SqlPartyRepository parties(session);
             app::parties::PartyService party_service(parties, company, user_);
             const QUuid customer = party_service
@@ -96,7 +101,10 @@ protected:
         });
     }
 
-    static QTableWidget& table(JobPage& page) { return *page.findChild<QTableWidget*>("dataTable"); }
+    static QTableWidget& table(JobPage& page)
+    {
+        return *page.findChild<QTableWidget*>("dataTable");
+    }
 
     erp::testing::FixedClock clock { QDateTime(QDate(2026, 3, 10), QTime(10, 0)) };
 };
@@ -108,7 +116,7 @@ TEST_F(JobLocalTest, AJobFromOpeningToRestoring)
     settle();
     ASSERT_EQ(table(page).rowCount(), 0);
 
-    const auto new_job = [&](const char* number) {
+    const auto new_job = [&](const char* number, bool refused = false) {
         answers.answer_as<JobDialog>([number](JobDialog& dialog) {
             auto* customer = form_field<QComboBox>(dialog, "Müşteri:");
             ASSERT_EQ(customer->count(), 1); // customers only
@@ -123,6 +131,9 @@ TEST_F(JobLocalTest, AJobFromOpeningToRestoring)
             form_field<QLineEdit>(dialog, "İş Başlığı:")->setText("Cephe tabelası");
             press(dialog, "Kaydet");
         });
+        if (refused) { // the refused card comes back; the user gives up
+            answers.answer_as<JobDialog>([](JobDialog& dialog) { dialog.reject(); });
+        }
         press(page, "+ Yeni İş");
     };
     new_job(nullptr);
@@ -134,8 +145,7 @@ TEST_F(JobLocalTest, AJobFromOpeningToRestoring)
             "₺0,00", "₺1.000,00" }));
 
     // The same number again: the database's unique key, in the area's words.
-    answers.answer_as<JobDialog>([](JobDialog& dialog) { dialog.reject(); });
-    new_job("is-2026-0001");
+    new_job("is-2026-0001", true);
     EXPECT_EQ(shown(), QStringList { "warning|İş Takibi|Bu iş numarası daha önce kullanılmış." });
 
     select_row(table(page), 0);
@@ -196,15 +206,18 @@ TEST_F(JobLocalTest, AJobFromOpeningToRestoring)
     select_row(table(page), 0);
     answers.answer_as<JobDetailDialog>([](JobDetailDialog& dialog) {
         const QTableWidget& history = *dialog.history_table();
+        EXPECT_EQ(history.item(0, 1)->text(), "Selin Aydın");
         EXPECT_EQ(history.item(0, 2)->text(), "Yanlış kayıt iptal edildi");
         EXPECT_EQ(history.item(0, 5)->text().contains("Yanlış müşteri"), true);
-        EXPECT_EQ(form_field<QLabel>(dialog, "Cari Etkisi:")->text(), "Kapatıldı (iptal/silinmiş iş)");
+        EXPECT_EQ(
+            form_field<QLabel>(dialog, "Cari Etkisi:")->text(), "Kapatıldı (iptal/silinmiş iş)");
         dialog.reject();
     });
     press(page, "Detay / Geçmiş");
 
     press(page, "Geri Yükle");
-    EXPECT_EQ(shown(), QStringList { "information|İş Takibi|IS-2026-0001 numaralı iş geri yüklendi." });
+    EXPECT_EQ(
+        shown(), QStringList { "information|İş Takibi|IS-2026-0001 numaralı iş geri yüklendi." });
     filter->setCurrentIndex(0);
     EXPECT_EQ(visible_rows(table(page)).size(), 1U);
     EXPECT_EQ(page.findChildren<QLabel*>("metricValue")[0]->text(), "1");

@@ -5,6 +5,7 @@
 #include "presentation/qt/jobs/job_dialog.h"
 #include "presentation/qt/jobs/job_page.h"
 #include "presentation/qt/jobs/job_settlement_dialog.h"
+#include "presentation/qt/read_only_mode.h"
 #include "support/form_field.h"
 #include "support/screen_harness.h"
 #include "ui/jobs/job_samples.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -197,7 +199,10 @@ protected:
         return page;
     }
 
-    static QTableWidget& table(JobPage& page) { return *page.findChild<QTableWidget*>("dataTable"); }
+    static QTableWidget& table(JobPage& page)
+    {
+        return *page.findChild<QTableWidget*>("dataTable");
+    }
     // The footer: the page's last label of its own.
     static QString footer(JobPage& page)
     {
@@ -288,15 +293,16 @@ TEST_F(JobPageTest, AnEmptyCompany)
     EXPECT_EQ(order,
         (QStringList { "↻ Yenile/secondary", "Detay / Geçmiş/secondary", "Düzenle/secondary",
             "Durum Değiştir/secondary", "Pano görünümü/secondary", "Tahsilat Gir/secondary",
-            "Tahsilatı Düzelt/secondary", "Yanlış Kaydı İptal Et/secondary",
-            "Geri Yükle/secondary", "+ Yeni İş/primary" }));
+            "Tahsilatı Düzelt/secondary", "Yanlış Kaydı İptal Et/secondary", "Geri Yükle/secondary",
+            "+ Yeni İş/primary" }));
     EXPECT_EQ(card_values(*page),
         (QStringList { "Aktif İşler=0", "7 Gün İçinde Teslim=0", "Geciken İşler=0",
             "Tahsilat Bekleyen=0", "Toplam Kalan Tahsilat=₺0,00" }));
     EXPECT_EQ(erp::testing::header_texts(table(*page)),
         (QStringList { "İş No", "Müşteri", "İş Başlığı", "Hizmet", "Sorumlu", "Teslim", "Öncelik",
             "Durum", "Satış", "Tahsilat", "Kalan", "Masraf", "Net Kazanç" }));
-    EXPECT_EQ(search(*page).placeholderText(), "İş no, müşteri, hizmet, başlık veya personel ara...");
+    EXPECT_EQ(
+        search(*page).placeholderText(), "İş no, müşteri, hizmet, başlık veya personel ara...");
     QStringList filters;
     for (int index = 0; index < 4; ++index) {
         filters.append(status_filter(*page).itemText(index));
@@ -452,6 +458,28 @@ TEST_F(JobPageTest, FiltersSearchAndTheBoard)
     EXPECT_EQ(page->findChild<QStackedWidget*>()->currentWidget(), &table(*page));
 }
 
+TEST_F(JobPageTest, AFullLaneShowsItsFirstCardsAndTheSearchFollowsOnThePause)
+{
+    for (int n = 0; n < 60; ++n) {
+        auto summary = job(
+            qPrintable(QStringLiteral("IS-2026-%1").arg(n + 1, 4, 10, QChar('0'))), "approved");
+        summary.title = QStringLiteral("Afiş %1").arg(n + 1);
+        fake.list.push_back(summary);
+    }
+    auto page = open();
+    press(*page, "Pano görünümü");
+    const auto planned = lanes(*page)[1];
+    EXPECT_EQ(planned[1], "60");
+    EXPECT_EQ(planned.size(), 2 + 50 + 1);
+    EXPECT_EQ(planned[2], "Afiş 1");
+    EXPECT_EQ(planned.last(), "10 iş daha var; aramayla veya durum filtresiyle daraltın.");
+
+    search(*page).setText("afiş 7");
+    EXPECT_EQ(footer(*page), "1 iş");
+    QTest::qWait(300);
+    EXPECT_EQ(lanes(*page)[1], (QStringList { "Planlandı", "1", "Afiş 7" }));
+}
+
 TEST_F(JobPageTest, ButtonsFollowTheSelectedJob)
 {
     struct Case {
@@ -468,8 +496,7 @@ TEST_F(JobPageTest, ButtonsFollowTheSelectedJob)
         { "IS-2", "completed", "100", "100",
             { "Detay / Geçmiş", "Düzenle", "Durum Değiştir", "Tahsilatı Düzelt" } },
         { "IS-3", "ready", "100", "40",
-            { "Detay / Geçmiş", "Düzenle", "Durum Değiştir", "Tahsilat Gir",
-                "Tahsilatı Düzelt" } },
+            { "Detay / Geçmiş", "Düzenle", "Durum Değiştir", "Tahsilat Gir", "Tahsilatı Düzelt" } },
         { "IS-4", "cancelled", "100", "0",
             { "Detay / Geçmiş", "Düzenle", "Durum Değiştir", "Yanlış Kaydı İptal Et" } },
         { "IS-5", "new_request", "0", "0",
@@ -497,6 +524,22 @@ TEST_F(JobPageTest, ButtonsFollowTheSelectedJob)
         }
         EXPECT_EQ(on, c.enabled) << c.job_no;
     }
+}
+
+TEST_F(JobPageTest, AReadOnlyUserKeepsOnlyTheReadingButtons)
+{
+    fake.list = { job("IS-2026-0001", "ready", "100", "0") };
+    auto page = open();
+    apply_read_only_mode(page.get());
+    select(*page, "IS-2026-0001");
+    settle();
+    QStringList usable;
+    for (QPushButton* button : page->findChildren<QPushButton*>()) {
+        if (button->isEnabled() && button->objectName() != "kanbanDetail") {
+            usable.append(button->text());
+        }
+    }
+    EXPECT_EQ(usable, (QStringList { "↻ Yenile", "Detay / Geçmiş" }));
 }
 
 TEST_F(JobPageTest, WithoutTheFinanceRightNoMoney)
@@ -551,7 +594,8 @@ TEST_F(JobPageTest, NewAndEditedJobs)
     EXPECT_EQ(shown(), QStringList { "information|İş Takibi|Yeni iş kartı oluşturuldu." });
 
     // A refused save shows the refusal and brings the dialog back with what was typed.
-    fake.refusal = [] { throw erp::core::BusinessRuleError("Bu iş numarası daha önce kullanılmış."); };
+    fake.refusal
+        = [] { throw erp::core::BusinessRuleError("Bu iş numarası daha önce kullanılmış."); };
     answers.answer_as<JobDialog>([](JobDialog& dialog) {
         form_field<QLineEdit>(dialog, "Hizmet / İş Türü:")->setText("Tabela");
         form_field<QLineEdit>(dialog, "İş Başlığı:")->setText("İkinci cephe");
@@ -621,7 +665,8 @@ TEST_F(JobPageTest, StatusChangesAndCancellation)
     boxes.texts = { QStringLiteral("Müşteri vazgeçti") };
     boxes.answers = { true };
     press(*page, "Durum Değiştir");
-    EXPECT_EQ(shown().last(), "information|İş İptal Edildi|İş iptal edildi ve bağlı cari alacak kapatıldı.");
+    EXPECT_EQ(shown().last(),
+        "information|İş İptal Edildi|İş iptal edildi ve bağlı cari alacak kapatıldı.");
     EXPECT_EQ(fake.status_changes.back().status, "cancelled");
 
     // The business area's refusal reaches the user; nothing is read again.
@@ -671,9 +716,8 @@ TEST_F(JobPageTest, CollectionsAndTheirCorrection)
 
     fake.refusal = [] { throw std::runtime_error("bağlantı koptu"); };
     select(*page, "IS-2026-0001");
-    answers.answer_as<JobSettlementDialog>([](JobSettlementDialog& dialog) {
-        press(dialog, "Tahsilatı Kaydet");
-    });
+    answers.answer_as<JobSettlementDialog>(
+        [](JobSettlementDialog& dialog) { press(dialog, "Tahsilatı Kaydet"); });
     answers.cancel();
     press(*page, "Tahsilat Gir");
     EXPECT_EQ(shown(), QStringList { "critical|İş Tahsilatı|İşlem tamamlanamadı: bağlantı koptu" });
@@ -688,7 +732,8 @@ TEST_F(JobPageTest, CollectionsAndTheirCorrection)
     EXPECT_EQ(choice.title, "Tahsilatı Düzelt");
     EXPECT_EQ(choice.text, "Geri alınacak yanlış tahsilat:");
     EXPECT_EQ(choice.items.size(), 2);
-    EXPECT_EQ(choice.items[0], noon.toLocalTime().toString("dd.MM.yyyy HH:mm") + " · Kasa · ₺250,00 · Peşin");
+    EXPECT_EQ(choice.items[0],
+        noon.toLocalTime().toString("dd.MM.yyyy HH:mm") + " · Kasa · ₺250,00 · Peşin");
     EXPECT_TRUE(choice.items[1].endsWith(" · Diğer · ₺150,00 · -"));
     EXPECT_EQ(boxes.calls_of("get_text").at(0).detail, "Yanlış tutar veya tahsilat şekli seçildi.");
     EXPECT_EQ(boxes.calls_of("question").at(0).text,
@@ -743,7 +788,8 @@ TEST_F(JobPageTest, HidingAndRestoringAWrongRecord)
     select(*page, "IS-2026-0002");
     press(*page, "Geri Yükle");
     EXPECT_EQ(fake.restores, std::vector<QUuid> { deleted.id });
-    EXPECT_EQ(shown(), QStringList { "information|İş Takibi|IS-2026-0002 numaralı iş geri yüklendi." });
+    EXPECT_EQ(
+        shown(), QStringList { "information|İş Takibi|IS-2026-0002 numaralı iş geri yüklendi." });
 }
 
 TEST_F(JobPageTest, DetailFromTheTableAndFromTheBoard)
@@ -770,7 +816,8 @@ TEST_F(JobPageTest, AFailedReadKeepsWhatWasShown)
     fake.list.push_back(job("IS-2026-0002"));
     fake.read_failure = [] { throw std::runtime_error("sunucuya ulaşılamadı"); };
     press(*page, "↻ Yenile");
-    EXPECT_EQ(shown(), QStringList { "critical|İş Takibi|İşlem tamamlanamadı: sunucuya ulaşılamadı" });
+    EXPECT_EQ(
+        shown(), QStringList { "critical|İş Takibi|İşlem tamamlanamadı: sunucuya ulaşılamadı" });
     EXPECT_EQ(visible_rows(table(*page)).size(), 1U);
     fake.read_failure = [] { throw erp::core::NotFoundError("Şirket bulunamadı."); };
     press(*page, "↻ Yenile");

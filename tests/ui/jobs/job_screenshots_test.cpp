@@ -4,8 +4,8 @@
 #include "presentation/qt/jobs/job_dialog.h"
 #include "presentation/qt/jobs/job_page.h"
 #include "presentation/qt/jobs/job_settlement_dialog.h"
-#include "presentation/qt/jobs/process_page.h"
 #include "presentation/qt/jobs/job_vocabulary.h"
+#include "presentation/qt/jobs/process_page.h"
 #include "presentation/qt/main_window.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
@@ -41,13 +41,15 @@ std::vector<jobs::JobSummary> many_jobs(int count)
         const char* currency = n % 9 == 0 ? "USD" : (n % 11 == 0 ? "EUR" : "TRY");
         const int sale = 750 + (n * 373) % 48000;
         const int collected = n % 4 == 0 ? sale : (n % 4 == 1 ? sale / 3 : 0);
-        auto summary = job(qPrintable(QStringLiteral("IS-2026-%1").arg(n + 1, 4, 10, QLatin1Char('0'))),
-            status, qPrintable(QString::number(sale)), qPrintable(QString::number(collected)),
+        auto summary = job(
+            qPrintable(QStringLiteral("IS-2026-%1").arg(n + 1, 4, 10, QLatin1Char('0'))), status,
+            qPrintable(QString::number(sale)), qPrintable(QString::number(collected)),
             n % 7 == 0 ? std::nullopt : std::optional(QDate(2026, 3, 1).addDays(n % 40)), currency);
         summary.party_code = QStringLiteral("M-%1").arg(100 + n % 37);
         summary.party_name = QString::fromUtf8(kCustomers[n % 5]);
         summary.title = QString::fromUtf8(kTitles[n % 5]);
-        summary.service_name = n % 2 ? QStringLiteral("Baskı / Uygulama") : QStringLiteral("Tasarım");
+        summary.service_name
+            = n % 2 ? QStringLiteral("Baskı / Uygulama") : QStringLiteral("Tasarım");
         summary.expense_amount = dec(qPrintable(QString::number((n * 911) % 52000)));
         summary.priority = JOB_PRIORITIES[static_cast<std::size_t>(n % 4)].code;
         if (n % 3) {
@@ -103,18 +105,20 @@ jobs::JobDetails sample_details()
             .currency = summary.currency,
             .channel = CHANNELS[static_cast<std::size_t>(n)].code,
             .reference_no = n ? std::optional(QStringLiteral("DK-2026-00%1").arg(n)) : std::nullopt,
-            .notes = n == 1 ? std::optional<QString>("Havale, açıklamada iş numarası") : std::nullopt });
+            .notes
+            = n == 1 ? std::optional<QString>("Havale, açıklamada iş numarası") : std::nullopt });
     }
-    const char* types[] = { "collection", "status", "finance", "collection_voided", "status",
-        "created" };
+    const char* types[]
+        = { "collection", "status", "finance", "collection_voided", "status", "created" };
     for (int n = 0; n < 6; ++n) {
         details.events.push_back({ .id = QUuid::createUuid(),
             .event_at = noon.addDays(-n).addSecs(-3600 * n),
             .event_type = types[n],
             .old_status = n == 1 || n == 4 ? std::optional<QString>("approved") : std::nullopt,
-            .new_status = n == 1 || n == 4 || n == 5 ? std::optional<QString>("production")
-                                                     : std::nullopt,
-            .description = QStringLiteral("Açıklama %1: müşteriyle yapılan görüşme sonrası güncellendi.").arg(n),
+            .new_status
+            = n == 1 || n == 4 || n == 5 ? std::optional<QString>("production") : std::nullopt,
+            .description
+            = QStringLiteral("Açıklama %1: müşteriyle yapılan görüşme sonrası güncellendi.").arg(n),
             .actor_name = n == 5 ? std::nullopt : std::optional<QString>("Ayşe Kaya") });
     }
     return details;
@@ -123,6 +127,7 @@ jobs::JobDetails sample_details()
 TEST(JobScreenshotsTest, EachDesignAtTwoSizes)
 {
     erp::testing::ui_app();
+    const erp::testing::FixedClock clock(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
     ThemeManager themes;
     for (const auto& [design, record] : THEMES) {
         themes.set_theme(design);
@@ -135,7 +140,8 @@ TEST(JobScreenshotsTest, EachDesignAtTwoSizes)
             window.resize(size);
             window.show();
             erp::testing::settle();
-            const QString suffix = QStringLiteral("%1-%2x%3").arg(design).arg(size.width()).arg(size.height());
+            const QString suffix
+                = QStringLiteral("%1-%2x%3").arg(design).arg(size.width()).arg(size.height());
             erp::testing::save_screenshot(window, QStringLiteral("jobs-table-") + suffix);
             erp::testing::find_button(*page, "Pano görünümü")->click();
             erp::testing::settle();
@@ -153,7 +159,8 @@ TEST(JobScreenshotsTest, EachDesignAtTwoSizes)
         erp::testing::settle();
         erp::testing::save_screenshot(detail, QStringLiteral("job-detail-") + design);
 
-        JobDialog dialog({ party("M-101", kCustomers[0]) }, { employee("Ayşe", "Kaya", "Tasarımcı") },
+        JobDialog dialog({ party("M-101", kCustomers[0]) },
+            { employee("Ayşe", "Kaya", "Tasarımcı") },
             { service("SM-01", "Sosyal medya yönetimi", "3100", "monthly") }, "IS-2026-0261",
             details, true);
         dialog.show();

@@ -19,6 +19,11 @@ struct Actor {
     QUuid user_id;
 };
 
+// What the user reads when another desktop's work at the same moment kept a unit of work from
+// completing twice.
+inline const QString kConflictText = QStringLiteral(
+    "İşlem, başka bir kullanıcının aynı anda yaptığı işlemle çakıştı. Lütfen yeniden deneyin.");
+
 // Whether a refused statement or commit is an integrity violation (SQLSTATE class 23: unique,
 // foreign key, check, not-null, exclusion).
 bool is_integrity_violation(const infrastructure::database::DatabaseError& error);
@@ -39,12 +44,22 @@ public:
         ContextSource require_context);
 
     // `operation(session, actor)` in one unit of work.
+    // A unit of work that lost to another desktop's twice (Database::run has run it again once)
+    // is the one sentence kConflictText, never the server's text.
     template <typename Operation> decltype(auto) read(Operation&& operation) const
     {
         const Actor actor = context();
-        return database_->run([&](infrastructure::database::Session& session) -> decltype(auto) {
-            return std::invoke(operation, session, actor);
-        });
+        try {
+            return database_->run(
+                [&](infrastructure::database::Session& session) -> decltype(auto) {
+                    return std::invoke(operation, session, actor);
+                });
+        } catch (const infrastructure::database::DatabaseError& error) {
+            if (!infrastructure::database::is_transaction_conflict(error)) {
+                throw;
+            }
+            throw core::ConcurrencyError(kConflictText);
+        }
     }
 
     template <typename Operation> decltype(auto) write(Operation&& operation) const
@@ -112,11 +127,13 @@ public:
 private:
     template <typename Member, typename... Args> static auto call(Member member, Args&&... args)
     {
+        // The arguments are passed as lvalues, never moved from: a unit of work that lost to
+        // another desktop runs a second time with the same arguments.
         return [member, &args...](infrastructure::database::Session& session,
                    const Actor& actor) -> decltype(auto) {
             Repository repository(session);
             Service service(repository, actor.company_id, actor.user_id);
-            return std::invoke(member, service, std::forward<Args>(args)...);
+            return std::invoke(member, service, std::as_const(args)...);
         };
     }
 

@@ -2,7 +2,10 @@
 
 #include "presentation/qt/adapters/backoffice_local.h"
 #include "presentation/qt/adapters/bank_local.h"
+#include "presentation/qt/adapters/calendar_local.h"
 #include "presentation/qt/adapters/cash_local.h"
+#include "presentation/qt/adapters/dashboard_local.h"
+#include "presentation/qt/adapters/invoice_local.h"
 #include "presentation/qt/adapters/job_local.h"
 #include "presentation/qt/adapters/party_local.h"
 
@@ -11,13 +14,17 @@
 
 namespace erp::presentation::adapters {
 
-PageCallables local_page_callables(
-    const LocalAdapter& local, std::function<void(const QString&)> apply_theme)
+PageCallables local_page_callables(const LocalAdapter& local,
+    std::function<void(const QString&)> apply_theme, std::function<bool()> financial_access)
 {
-    return { .cash = cash_local_callables(local),
+    const bool finance_right = financial_access();
+    return { .dashboard = dashboard_local_callables(local, std::move(financial_access)),
+        .calendar = calendar_local_callables(local),
+        .cash = cash_local_callables(local),
         .bank = bank_local_callables(local),
         .settings = with_backups(settings_local_callables(local, std::move(apply_theme)),
             infrastructure::DatabaseBackupManager(QDir::currentPath())),
+        .invoices = invoice_local_callables(local, finance_right),
         .jobs = job_local_callables(local),
         .parties = party_local_callables(local) };
 }

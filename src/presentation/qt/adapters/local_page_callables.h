@@ -8,9 +8,9 @@
 
 namespace erp::presentation::adapters {
 
-// Every page's callables in local mode, over one local adapter; `apply_theme` is the
-// composition root's own.
-PageCallables local_page_callables(
-    const LocalAdapter& local, std::function<void(const QString&)> apply_theme);
+// Every page's callables in local mode, over one local adapter; `apply_theme` and
+// `financial_access` (asked at each dashboard read) are the composition root's own.
+PageCallables local_page_callables(const LocalAdapter& local,
+    std::function<void(const QString&)> apply_theme, std::function<bool()> financial_access);
 
 } // namespace erp::presentation::adapters

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "presentation/qt/bank/bank_callables.h"
+#include "presentation/qt/calendar/calendar_callables.h"
 #include "presentation/qt/cash/cash_callables.h"
+#include "presentation/qt/dashboard/dashboard_callables.h"
+#include "presentation/qt/invoices/invoice_callables.h"
 #include "presentation/qt/jobs/job_callables.h"
 #include "presentation/qt/parties/party_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
@@ -15,14 +18,22 @@ namespace erp::presentation::adapters {
 // central adapters over the central client. An area its mode does not serve yet stays empty
 // and the composition root shows that module's empty page. The composition root turns this
 // into the page factories in one place, whatever the mode (page_factories in application.cpp).
+// The signed-in user's rights, which pages take as flags beside their callables.
+struct UserRights {
+    bool financial_access = false;
+    bool write_access = false;
+};
+
 struct PageCallables {
+    std::optional<DashboardPageCallables> dashboard {};
+    std::optional<CalendarPageCallables> calendar {};
     std::optional<CashPageCallables> cash {};
     std::optional<BankPageCallables> bank {};
     std::optional<SettingsPageCallables> settings {};
+    std::optional<InvoicePageCallables> invoices {};
     std::optional<JobPageCallables> jobs {};
     std::optional<PartyPageCallables> parties {};
-    // The signed-in user's finance right: without it the pages show no money.
-    bool show_financials = true;
+    UserRights rights {};
 };
 
 } // namespace erp::presentation::adapters

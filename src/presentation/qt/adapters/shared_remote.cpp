@@ -34,6 +34,12 @@ std::function<std::vector<application::common::LookupOption>()> remote_job_party
     return [api] { return job_party_options(api.read(&ErpApiClient::list_parties, true)); };
 }
 
+std::function<std::vector<application::catalog_quotes::ServiceCatalogItemSummary>()>
+remote_list_active_service_catalog_items(const RemoteAdapter& api)
+{
+    return [api] { return api.read(&ErpApiClient::list_service_catalog_items, false); };
+}
+
 std::function<application::backoffice::ReminderSummary(const QUuid&)> remote_complete_reminder(
     const RemoteAdapter& api)
 {

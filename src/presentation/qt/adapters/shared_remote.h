@@ -3,6 +3,7 @@
 #include "application/backoffice/reminder_records.h"
 #include "application/bank/bank_records.h"
 #include "application/cash/cash_records.h"
+#include "application/catalog_quotes/catalog_quote_records.h"
 #include "application/common/lookup_option.h"
 #include "application/credit_cards/credit_card_records.h"
 #include "application/parties/party_records.h"
@@ -32,6 +33,9 @@ std::function<std::vector<application::parties::PartySummary>()> remote_list_par
 // list_parties with deleted parties included).
 std::function<std::vector<application::common::LookupOption>()> remote_job_party_options(
     const RemoteAdapter& api);
+// list_service_catalog_items without inactive items (the job and quote pages)
+std::function<std::vector<application::catalog_quotes::ServiceCatalogItemSummary>()>
+remote_list_active_service_catalog_items(const RemoteAdapter& api);
 // complete_reminder, write
 std::function<application::backoffice::ReminderSummary(const QUuid&)> remote_complete_reminder(
     const RemoteAdapter& api);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -102,13 +103,20 @@ void JobBoard::show_jobs(const std::vector<const JobSummary*>& jobs)
             layout->addWidget(
                 board_label(QStringLiteral("Bu aşamada iş yok"), "kanbanEmpty", true, column));
         }
-        for (const JobSummary* job : by_lane[lane]) {
-            layout->addWidget(job_card(*job, column));
+        const std::size_t shown = std::min(by_lane[lane].size(), kCardsPerLane);
+        for (std::size_t index = 0; index < shown; ++index) {
+            layout->addWidget(job_card(*by_lane[lane][index], column));
+        }
+        if (shown < by_lane[lane].size()) {
+            layout->addWidget(board_label(
+                QStringLiteral("%1 iş daha var; aramayla veya durum filtresiyle daraltın.")
+                    .arg(by_lane[lane].size() - shown),
+                "kanbanEmpty", true, column));
         }
         layout->addStretch(1);
         lanes_->addWidget(column, 1);
     }
-    lanes_->addStretch(1);
+    lanes_->addStretch();
     content_->setUpdatesEnabled(true);
 }
 

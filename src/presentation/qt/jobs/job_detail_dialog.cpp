@@ -3,10 +3,13 @@
 #include "presentation/qt/jobs/job_vocabulary.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/widget_builders.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QWidget>
 
@@ -120,10 +123,6 @@ JobDetailDialog::JobDetailDialog(
             settlements_->setItem(line, 4, text_item(or_dash(settlement.notes)));
             ++line;
         }
-        // A few collections take their own rows; the history below takes the rest.
-        const int shown_rows = std::min(line, 5);
-        settlements_->setMaximumHeight(settlements_->horizontalHeader()->sizeHint().height()
-            + shown_rows * settlements_->verticalHeader()->defaultSectionSize() + 8);
     }
 
     std::vector<const jobs::JobEventSummary*> events;
@@ -133,10 +132,13 @@ JobDetailDialog::JobDetailDialog(
         }
     }
     add_widget(section_heading(QStringLiteral("İş Geçmişi")));
-    history_ = add_table({ QStringLiteral("Tarih"), QStringLiteral("İşlemi Yapan"),
-                             QStringLiteral("İşlem"), QStringLiteral("Önceki Durum"),
-                             QStringLiteral("Yeni Durum"), QStringLiteral("Açıklama") },
-        4, static_cast<int>(events.size()));
+    history_ = table_widget({ QStringLiteral("Tarih"), QStringLiteral("İşlemi Yapan"),
+                                QStringLiteral("İşlem"), QStringLiteral("Önceki Durum"),
+                                QStringLiteral("Yeni Durum"), QStringLiteral("Açıklama") },
+        4);
+    history_->setRowCount(static_cast<int>(events.size()));
+    history_->setMinimumHeight(100);
+    add_widget(history_, 1);
     int line = 0;
     for (const jobs::JobEventSummary* event : events) {
         history_->setItem(line, 0, text_item(local_time(event->event_at)));
@@ -147,6 +149,23 @@ JobDetailDialog::JobDetailDialog(
         history_->setItem(line, 4, text_item(status_text(event->new_status)));
         history_->setItem(line, 5, text_item(event->description));
         ++line;
+    }
+}
+
+void JobDetailDialog::showEvent(QShowEvent* event)
+{
+    DetailDialog::showEvent(event);
+    // Up to three collections in full view; the history below takes the rest of the height.
+    if (settlements_ && settlements_->rowCount() > 0) {
+        const int rows = std::min(settlements_->rowCount(), 3);
+        int height = settlements_->horizontalHeader()->height() + 2 * settlements_->frameWidth();
+        for (int row = 0; row < rows; ++row) {
+            height += settlements_->rowHeight(row);
+        }
+        if (settlements_->horizontalScrollBar()->isVisible()) {
+            height += settlements_->horizontalScrollBar()->height();
+        }
+        settlements_->setFixedHeight(height);
     }
 }
 

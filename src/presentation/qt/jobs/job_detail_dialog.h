@@ -25,6 +25,9 @@ public:
     // Whether a reader without the finance right sees the event.
     static bool shown_without_financials(const QString& event_type);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QTableWidget* settlements_ = nullptr;
     QTableWidget* history_ = nullptr;

@@ -120,9 +120,10 @@ JobDialog::JobDialog(const std::vector<LookupOption>& parties,
     , show_financials_(show_financials)
 {
     const bool editing = details_.has_value();
-    const FormDialog frame = form_dialog(*this,
+    FormDialog frame = form_dialog(*this,
         editing ? QStringLiteral("İş Kartını Düzenle") : QStringLiteral("Yeni İş Kartı"), {}, {},
         QStringLiteral("Kaydet"), 0, [this] { return check(); });
+    scroll_form(frame);
     resize(760, 760);
     frame.form->setVerticalSpacing(10);
 

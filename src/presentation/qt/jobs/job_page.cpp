@@ -8,6 +8,7 @@
 #include "presentation/qt/jobs/job_settlement_dialog.h"
 #include "presentation/qt/jobs/job_vocabulary.h"
 #include "presentation/qt/widgets/failure_guard.h"
+#include "presentation/qt/widgets/flow_layout.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/page_actions.h"
@@ -135,69 +136,10 @@ JobPage::JobPage(Callables callables, bool show_financials, QWidget* parent)
     const PageHeader header = page_header(kTitle,
         QStringLiteral("Teklif olsun veya olmasın müşteri işlerini doğrudan açın; teslim ve "
                        "tahsilatı tek ekrandan yönetin."));
-    actions_ = new PageActions<JobSummary>(this);
-    const bool finance = show_financials_;
-    const auto with_finance = [finance](const JobSummary*) { return finance; };
-    actions_->add(
-        header.actions, { .text = QStringLiteral("↻ Yenile"), .run = [this] { refresh(); } });
-    actions_->add(header.actions,
-        { .text = QStringLiteral("Detay / Geçmiş"),
-            .run = [this] { show_details(); },
-            .enabled = any_selected<JobSummary> });
-    actions_->add(header.actions,
-        { .text = QStringLiteral("Düzenle"), .run = [this] { edit_job(); }, .enabled = live });
-    actions_->add(header.actions,
-        { .text = QStringLiteral("Durum Değiştir"),
-            .run = [this] { change_status(); },
-            .enabled = live });
-    view_button_ = actions_->add(header.actions,
-        { .text = QStringLiteral("Pano görünümü"), .run = [this] { toggle_view(); } });
-    actions_->add(header.actions,
-        { .text = QStringLiteral("Tahsilat Gir"),
-            .run = [this] { record_settlement(); },
-            .enabled =
-                [finance](const JobSummary* job) {
-                    return finance && live(job) && job->remaining_amount() > core::Decimal(0)
-                        && !is_status(*job, jobs::kStatusCancelled);
-                },
-            .visible = with_finance });
-    actions_->add(header.actions,
-        { .text = QStringLiteral("Tahsilatı Düzelt"),
-            .run = [this] { correct_settlement(); },
-            .enabled =
-                [finance](const JobSummary* job) {
-                    return finance && live(job) && job->collected_amount > core::Decimal(0);
-                },
-            .visible = with_finance });
-    actions_->add(header.actions,
-        { .text = QStringLiteral("Yanlış Kaydı İptal Et"),
-            .run = [this] { delete_job(); },
-            .enabled =
-                [](const JobSummary* job) {
-                    return live(job) && job->collected_amount <= core::Decimal(0);
-                },
-            .visible = with_finance });
-    actions_->add(header.actions,
-        { .text = QStringLiteral("Geri Yükle"),
-            .run = [this] { restore_job(); },
-            .enabled = [](const JobSummary* job) { return job && job->is_deleted; } });
-    actions_->add(header.actions,
-        { .text = QStringLiteral("+ Yeni İş"), .run = [this] { new_job(); }, .primary = true });
+    add_actions(header.actions);
     layout->addLayout(header.header);
 
-    auto* cards = new QHBoxLayout;
-    cards->setSpacing(12);
-    const auto add_card = [&](const QString& title, QLabel** value, bool shown) {
-        QFrame* card = metric_card(title, QStringLiteral("0"), value, this);
-        cards->addWidget(card, 1);
-        card->setVisible(shown);
-    };
-    add_card(QStringLiteral("Aktif İşler"), &active_count_, true);
-    add_card(QStringLiteral("7 Gün İçinde Teslim"), &due_soon_count_, true);
-    add_card(QStringLiteral("Geciken İşler"), &overdue_count_, true);
-    add_card(QStringLiteral("Tahsilat Bekleyen"), &collection_waiting_count_, finance);
-    add_card(QStringLiteral("Toplam Kalan Tahsilat"), &total_receivable_, finance);
-    layout->addLayout(cards);
+    layout->addLayout(figure_cards());
 
     auto* filters = new QHBoxLayout;
     search_ = new QLineEdit(this);
@@ -217,7 +159,7 @@ JobPage::JobPage(Callables callables, bool show_financials, QWidget* parent)
     list_ = new RecordList<JobSummary>(job_columns(), 2, this);
     QTableWidget* table = list_->table();
     for (int column = kFirstMoneyColumn; column < kColumnCount; ++column) {
-        table->setColumnHidden(column, !finance);
+        table->setColumnHidden(column, !show_financials_);
     }
     list_->set_search(search_);
     list_->set_search_fields(search_fields);
@@ -235,7 +177,12 @@ JobPage::JobPage(Callables callables, bool show_financials, QWidget* parent)
     });
     list_->on_selection([this](const JobSummary* job) { actions_->update(job); });
     list_->on_open([this](const JobSummary&) { show_details(); });
-    connect(search_, &QLineEdit::textChanged, this, [this] { filters_changed(); });
+    // The table follows every keystroke; the board, slower to build, once typing pauses.
+    board_delay_ = new QTimer(this);
+    board_delay_->setSingleShot(true);
+    board_delay_->setInterval(200);
+    connect(board_delay_, &QTimer::timeout, this, [this] { filters_changed(); });
+    connect(search_, &QLineEdit::textChanged, board_delay_, qOverload<>(&QTimer::start));
     connect(status_filter_, &QComboBox::currentIndexChanged, this, [this] { filters_changed(); });
 
     views_ = new QStackedWidget(this);
@@ -247,6 +194,76 @@ JobPage::JobPage(Callables callables, bool show_financials, QWidget* parent)
 
     actions_->update(nullptr);
     schedule_refresh();
+}
+
+void JobPage::add_actions(FlowLayout* row)
+{
+    actions_ = new PageActions<JobSummary>(this);
+    const bool finance = show_financials_;
+    const auto with_finance = [finance](const JobSummary*) { return finance; };
+    actions_->add(row, { .text = QStringLiteral("↻ Yenile"), .run = [this] { refresh(); } });
+    actions_->add(row,
+        { .text = QStringLiteral("Detay / Geçmiş"),
+            .run = [this] { show_details(); },
+            .enabled = any_selected<JobSummary> });
+    actions_->add(
+        row, { .text = QStringLiteral("Düzenle"), .run = [this] { edit_job(); }, .enabled = live });
+    actions_->add(row,
+        { .text = QStringLiteral("Durum Değiştir"),
+            .run = [this] { change_status(); },
+            .enabled = live });
+    view_button_ = actions_->add(
+        row, { .text = QStringLiteral("Pano görünümü"), .run = [this] { toggle_view(); } });
+    actions_->add(row,
+        { .text = QStringLiteral("Tahsilat Gir"),
+            .run = [this] { record_settlement(); },
+            .enabled =
+                [finance](const JobSummary* job) {
+                    return finance && live(job) && job->remaining_amount() > core::Decimal(0)
+                        && !is_status(*job, jobs::kStatusCancelled);
+                },
+            .visible = with_finance });
+    actions_->add(row,
+        { .text = QStringLiteral("Tahsilatı Düzelt"),
+            .run = [this] { correct_settlement(); },
+            .enabled =
+                [finance](const JobSummary* job) {
+                    return finance && live(job) && job->collected_amount > core::Decimal(0);
+                },
+            .visible = with_finance });
+    actions_->add(row,
+        { .text = QStringLiteral("Yanlış Kaydı İptal Et"),
+            .run = [this] { delete_job(); },
+            .enabled =
+                [](const JobSummary* job) {
+                    return live(job) && job->collected_amount <= core::Decimal(0);
+                },
+            .visible = with_finance });
+    actions_->add(row,
+        { .text = QStringLiteral("Geri Yükle"),
+            .run = [this] { restore_job(); },
+            .enabled = [](const JobSummary* job) { return job && job->is_deleted; } });
+    actions_->add(row,
+        { .text = QStringLiteral("+ Yeni İş"), .run = [this] { new_job(); }, .primary = true });
+}
+
+QHBoxLayout* JobPage::figure_cards()
+{
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(12);
+    const auto add_card = [&](const QString& title, QLabel** value, bool shown) {
+        QFrame* card = metric_card(title, QStringLiteral("0"), value, this);
+        cards->addWidget(card, 1);
+        card->setVisible(shown);
+    };
+    add_card(QStringLiteral("Aktif İşler"), &active_count_, true);
+    add_card(QStringLiteral("7 Gün İçinde Teslim"), &due_soon_count_, true);
+    add_card(QStringLiteral("Geciken İşler"), &overdue_count_, true);
+    add_card(QStringLiteral("Tahsilat Bekleyen"), &collection_waiting_count_, show_financials_);
+    add_card(QStringLiteral("Toplam Kalan Tahsilat"), &total_receivable_, show_financials_);
+    total_receivable_->setToolTip(
+        QStringLiteral("Tüm para birimlerindeki kalan tutarların çevrilmeden toplamı."));
+    return cards;
 }
 
 void JobPage::showEvent(QShowEvent* event)
@@ -323,6 +340,7 @@ void JobPage::paint_rows()
 
 void JobPage::filters_changed()
 {
+    board_delay_->stop();
     if (views_->currentWidget() == board_) {
         board_->show_jobs(list_->shown());
         board_stale_ = false;

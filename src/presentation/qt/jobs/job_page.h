@@ -9,14 +9,17 @@
 #include <optional>
 
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
 class QStackedWidget;
+class QTimer;
 
 namespace erp::presentation {
 
+class FlowLayout;
 class JobBoard;
 template <typename Record> class PageActions;
 template <typename Record> class RecordList;
@@ -43,8 +46,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void add_actions(FlowLayout* row);
+    QHBoxLayout* figure_cards();
     void schedule_refresh();
-    bool shown(const JobSummary& job) const;
     void filters_changed();
     void paint_rows();
     void toggle_view();
@@ -71,6 +75,7 @@ private:
     QComboBox* status_filter_ = nullptr;
     QStackedWidget* views_ = nullptr;
     JobBoard* board_ = nullptr;
+    QTimer* board_delay_ = nullptr;
     QPushButton* view_button_ = nullptr;
     QLabel* active_count_ = nullptr;
     QLabel* due_soon_count_ = nullptr;

@@ -25,7 +25,19 @@ const CodeLabel* find_code(const CodeLabel* begin, const CodeLabel* end, const Q
     return nullptr;
 }
 
+template <std::size_t N> QHash<QString, QString> label_map(const std::array<CodeLabel, N>& table)
+{
+    QHash<QString, QString> labels;
+    for (const CodeLabel& entry : table) {
+        labels.insert(QString::fromLatin1(entry.code), QString::fromUtf8(entry.label));
+    }
+    return labels;
+}
+
 } // namespace
+
+const QHash<QString, QString> JOB_STATUS_LABELS = label_map(JOB_STATUSES);
+const QHash<QString, QString> JOB_PRIORITY_LABELS = label_map(JOB_PRIORITIES);
 
 QString label_of(const CodeLabel* begin, const CodeLabel* end, const QString& code)
 {
@@ -35,12 +47,12 @@ QString label_of(const CodeLabel* begin, const CodeLabel* end, const QString& co
 
 QString job_status_label(const QString& code)
 {
-    return label_of(JOB_STATUSES, code);
+    return JOB_STATUS_LABELS.value(code, code);
 }
 
 QString job_priority_label(const QString& code)
 {
-    return label_of(JOB_PRIORITIES, code);
+    return JOB_PRIORITY_LABELS.value(code, code);
 }
 
 QString settlement_channel_label(const QString& code)

@@ -3,6 +3,7 @@
 #include "core/decimal.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <array>
 
@@ -54,6 +55,10 @@ inline constexpr std::array<CodeLabel, 4> CHANNELS { {
     { "barter", "Takas / Mahsup" },
     { "other", "Diğer" },
 } };
+
+// Code to label of the status and priority tables.
+extern const QHash<QString, QString> JOB_STATUS_LABELS;
+extern const QHash<QString, QString> JOB_PRIORITY_LABELS;
 
 // Labels of the tables above (and of "legacy" collections, "Eski Kayıt", and of history
 // events); a code none of them knows is shown as itself.

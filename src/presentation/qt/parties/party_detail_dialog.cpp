@@ -232,7 +232,7 @@ QWidget* PartyDetailDialog::contacts_tab()
         { QStringLiteral("Ad Soyad"), QStringLiteral("Görevi"), QStringLiteral("Telefon"),
             QStringLiteral("E-posta"), QStringLiteral("Birincil") },
         0, page);
-    share_spare_width(contacts_, { 0, 3 });
+    keep_stretch_columns(contacts_, { 0, 3 });
     layout->addWidget(contacts_, 1);
     return page;
 }

@@ -170,7 +170,7 @@ PartyJobsTab::PartyJobsTab(Arguments arguments, QWidget* parent)
     layout->addLayout(tools);
 
     list_ = new RecordList<JobSummary>(columns(), std::nullopt, this);
-    share_spare_width(list_->table(), { 1, 6 });
+    keep_stretch_columns(list_->table(), { 1, 6 });
     list_->on_selection([this](const JobSummary* job) { selection_changed(job); });
     list_->on_open([this](const JobSummary&) { show_job(); });
     layout->addWidget(list_->table(), 1);

@@ -193,7 +193,7 @@ PartyPage::PartyPage(Callables callables, QWidget* parent)
 
     // The filters, the list and its footer.
     list_ = new RecordList<PartySummary>(columns(), std::nullopt, this);
-    share_spare_width(list_->table(), { 2, 5 });
+    keep_stretch_columns(list_->table(), { 2, 5 });
     list_->set_sortable(true);
     type_filter_ = new QComboBox;
     type_filter_->addItem(QStringLiteral("Tüm Cari Türleri"), QString());

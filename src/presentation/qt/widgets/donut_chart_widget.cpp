@@ -1,6 +1,7 @@
 #include "presentation/qt/widgets/donut_chart_widget.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -80,12 +81,20 @@ void DonutChartWidget::paintEvent(QPaintEvent*)
         start -= spans[i];
     }
 
-    const QRectF hole = ring.adjusted(30, 30, -30, -30);
+    // A small ring (a low chart) keeps its hole and its total in proportion.
+    const double inset = std::min(30.0, ring.width() * 0.22);
+    const QRectF hole = ring.adjusted(inset, inset, -inset, -inset);
     painter.setBrush(QColor(colors.surface));
     painter.drawEllipse(hole);
     painter.setPen(QColor(colors.text));
-    painter.setFont(QFont(QStringLiteral("Segoe UI"), 16, QFont::Bold));
-    painter.drawText(hole, Qt::AlignCenter, whole_text(total_of(data_)));
+    const QString total = whole_text(total_of(data_));
+    QFont total_font(QStringLiteral("Segoe UI"), 16, QFont::Bold);
+    while (total_font.pointSize() > 7
+        && QFontMetricsF(total_font).horizontalAdvance(total) > hole.width() - 8) {
+        total_font.setPointSize(total_font.pointSize() - 1);
+    }
+    painter.setFont(total_font);
+    painter.drawText(hole, Qt::AlignCenter, total);
 
     painter.setFont(QFont(QStringLiteral("Segoe UI"), 9));
     const double diameter = ring.width();

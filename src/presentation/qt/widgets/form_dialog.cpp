@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -52,6 +53,21 @@ FormDialog form_dialog(QDialog& dialog, const QString& title, const QString& hea
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     return FormDialog { layout, form, buttons };
+}
+
+void scroll_form(FormDialog& frame)
+{
+    const int at = frame.layout->indexOf(frame.form);
+    frame.layout->removeItem(frame.form);
+    frame.form->setParent(nullptr);
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(area);
+    body->setLayout(frame.form);
+    area->setWidget(body);
+    frame.layout->insertWidget(at, area, 1);
 }
 
 QFrame* amount_card(const QString& caption, const QString& amount, int point_size)

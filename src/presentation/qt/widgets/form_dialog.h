@@ -18,12 +18,10 @@ class QVBoxLayout;
 namespace erp::presentation {
 
 // The shared frame of the input dialogs: the heading (18pt bold; none when empty), an optional
-// caption line,
-// the form of labelled rows, and the buttons `save_text` and "Vazgeç" (rejects). The dialog's
-// window title is `title`. The save button accepts at once, or, with a `check`, only when the
-// check says yes (the check shows its own message and leaves the dialog open otherwise). The
-// labels of the form are the names tests find its fields by (form_field). An empty heading
-// shows none.
+// caption line, the form of labelled rows, and the buttons `save_text` and "Vazgeç" (rejects).
+// The dialog's window title is `title`. The save button accepts at once, or, with a `check`, only
+// when the check says yes (the check shows its own message and leaves the dialog open otherwise).
+// The labels of the form are the names tests find its fields by (form_field).
 struct FormDialog {
     QVBoxLayout* layout = nullptr;
     QFormLayout* form = nullptr;
@@ -32,6 +30,10 @@ struct FormDialog {
 FormDialog form_dialog(QDialog& dialog, const QString& title, const QString& heading,
     const QString& caption, const QString& save_text, int minimum_width,
     std::function<bool()> check = {});
+
+// Puts the form of a long dialog into a scroll area in its place, so that on a low screen the
+// rows scroll between the heading and the buttons instead of leaving the screen.
+void scroll_form(FormDialog& frame);
 
 // A page's save through an input dialog: runs `dialog` until the user cancels or
 // `save(dialog.data())` goes through. A refused save shows its failure and opens the same

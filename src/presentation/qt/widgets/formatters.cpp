@@ -64,13 +64,15 @@ QString grouped(const QString& digits, QChar separator)
 
 } // namespace
 
-QString amount_text(const Decimal& value, const QString& prefix, const QString& suffix)
+QString amount_text(
+    const Decimal& value, const QString& prefix, const QString& suffix, int decimals)
 {
-    const Decimal rounded = value.quantize(2, Rounding::HalfEven);
+    const Decimal rounded = value.quantize(decimals, Rounding::HalfEven);
     const QString plain = rounded.abs().to_string(); // "1234.50"
     const qsizetype point = plain.indexOf(QLatin1Char('.'));
     const QString whole = point < 0 ? plain : plain.left(point);
-    const QString fraction = point < 0 ? QStringLiteral("00") : plain.mid(point + 1);
+    const QString fraction
+        = (point < 0 ? QString() : plain.mid(point + 1)).leftJustified(decimals, QLatin1Char('0'));
     return prefix + (rounded.is_negative() ? QStringLiteral("-") : QString())
         + grouped(whole, QLatin1Char('.')) + QLatin1Char(',') + fraction + suffix;
 }
@@ -98,6 +100,16 @@ QString quantity(const Decimal& value)
         }
     }
     return text;
+}
+
+QString grouped_quantity(const Decimal& value)
+{
+    const QString plain = quantity(value.abs()); // "1000", "2.5"
+    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? plain : plain.left(point);
+    const bool negative = value.quantize(4, Rounding::HalfEven).is_negative();
+    return (negative ? QStringLiteral("-") : QString()) + grouped(whole, QLatin1Char('.'))
+        + (point < 0 ? QString() : QLatin1Char(',') + plain.mid(point + 1));
 }
 
 QString quantity(double value)

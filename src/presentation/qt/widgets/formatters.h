@@ -15,8 +15,9 @@ namespace erp::presentation {
 // follows the prefix ("₺-5,00").
 QString money(const core::Decimal& value, const QString& currency = QStringLiteral("TRY"));
 // The money digits with a caller's prefix and suffix, for pages whose money text differs from
-// money(): "{prefix}[-]1.234,50{suffix}", two decimals half to even.
-QString amount_text(const core::Decimal& value, const QString& prefix, const QString& suffix = {});
+// money(): "{prefix}[-]1.234,50{suffix}", two decimals (or `decimals`) half to even.
+QString amount_text(const core::Decimal& value, const QString& prefix, const QString& suffix = {},
+    int decimals = 2);
 QString money(double value, const QString& currency = QStringLiteral("TRY"));
 template <std::integral T> QString money(T value, const QString& currency = QStringLiteral("TRY"))
 {
@@ -30,6 +31,10 @@ template <std::integral T> QString quantity(T value)
 {
     return quantity(core::Decimal(static_cast<long long>(value)));
 }
+
+// "1.234,5": a quantity in the Turkish form, at most four decimals (half to even), "." between
+// thousands, "," before the decimals, no trailing zeros: "2,5", "1.000", "0".
+QString grouped_quantity(const core::Decimal& value);
 
 // "%7,50": two decimals, "," as decimal sign, no grouping, "%" in front.
 QString percent(const core::Decimal& value);

@@ -54,13 +54,14 @@ QString plain_text(const core::Decimal& value, const QString& currency)
 
 } // namespace
 
-QString money_text(const core::Decimal& value, const QString& currency, MoneyStyle style)
+QString money_text(
+    const core::Decimal& value, const QString& currency, MoneyStyle style, int decimals)
 {
     if (style == MoneyStyle::Plain) {
         return plain_text(value, currency);
     }
     const Affixes sign = affixes(currency, style);
-    return amount_text(value, sign.prefix, sign.suffix);
+    return amount_text(value, sign.prefix, sign.suffix, decimals);
 }
 
 } // namespace erp::presentation

@@ -27,6 +27,9 @@ enum class MoneyStyle {
     Plain,
 };
 
-QString money_text(const core::Decimal& value, const QString& currency, MoneyStyle style);
+// With `decimals` other than two (unit prices at four) the style keeps its signs; `Plain` has
+// two always.
+QString money_text(
+    const core::Decimal& value, const QString& currency, MoneyStyle style, int decimals = 2);
 
 } // namespace erp::presentation

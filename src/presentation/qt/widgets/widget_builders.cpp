@@ -74,18 +74,18 @@ private:
         if (!table_->isVisible()) {
             return;
         }
-        QHeaderView* columns = table_->horizontalHeader();
+        QHeaderView* header = table_->horizontalHeader();
         int needed = 0;
         for (int column = 0; column < table_->columnCount(); ++column) {
             needed += std::max(
                 static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(column),
-                columns->sectionSizeHint(column));
+                header->sectionSizeHint(column));
         }
         const QHeaderView::ResizeMode mode = needed <= table_->viewport()->width()
             ? QHeaderView::Stretch
             : QHeaderView::ResizeToContents;
-        for (const int column : columns_) {
-            columns->setSectionResizeMode(column, mode);
+        for (int column : columns_) {
+            header->setSectionResizeMode(column, mode);
         }
     }
 
@@ -109,6 +109,8 @@ PageHeader page_header(const QString& title, const QString& subtitle)
     subtitle_label->setObjectName(QStringLiteral("pageSubtitle"));
     subtitle_label->setTextFormat(Qt::PlainText);
     subtitle_label->setWordWrap(true);
+    // A row of many buttons wraps them before it squeezes the subtitle into a narrow column.
+    subtitle_label->setMinimumWidth(300);
     titles->addWidget(title_label);
     titles->addWidget(subtitle_label);
 
@@ -144,20 +146,15 @@ QTableWidget* table_widget(
     table->verticalHeader()->setVisible(false);
     QHeaderView* columns = table->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::ResizeToContents);
-    if (stretch_column) {
-        share_spare_width(table, { *stretch_column });
+    if (stretch_column && *stretch_column >= 0 && *stretch_column < table->columnCount()) {
+        keep_stretch_columns(table, { *stretch_column });
     }
     return table;
 }
 
-void share_spare_width(QTableWidget* table, std::vector<int> columns)
+void keep_stretch_columns(QTableWidget* table, std::vector<int> columns)
 {
-    std::erase_if(
-        columns, [table](int column) { return column < 0 || column >= table->columnCount(); });
-    if (columns.empty()) {
-        return;
-    }
-    for (const int column : columns) {
+    for (int column : columns) {
         table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
     }
     new StretchColumnKeeper(table, std::move(columns));

@@ -1,4 +1,4 @@
-#include "launcher.h"
+#include "velkordin_launcher.h"
 
 #include "core/config.h"
 #include "core/logging_config.h"
@@ -10,14 +10,17 @@
 #include "infrastructure/platform/compose_runner.h"
 #include "presentation/qt/application.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/login_window.h"
 #include "presentation/qt/safe_application.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <exception>
 #include <iostream>
@@ -42,7 +45,8 @@ void prepare_packaged_runtime(const QString& root)
     if (!QFileInfo(plugins).isDir()) {
         return;
     }
-    const QByteArray front = QDir::toNativeSeparators(root).toLocal8Bit()
+    const QString libraries = QDir(root).filePath(QStringLiteral("lib"));
+    const QByteArray front = QDir::toNativeSeparators(libraries).toLocal8Bit()
         + QDir::listSeparator().toLatin1() + QDir::toNativeSeparators(plugins).toLocal8Bit();
     const auto prepend = [&front](const char* variable) {
         const QByteArray current = qgetenv(variable);
@@ -148,6 +152,36 @@ std::unique_ptr<QTranslator> load_qt_translation()
     return nullptr;
 }
 
+namespace {
+
+// Reports the login window once it shows and closes it (see kSmokeTestVariable).
+class SmokeTestProbe : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* window = qobject_cast<presentation::LoginWindow*>(watched);
+        if (window == nullptr || event->type() != QEvent::Show || done_) {
+            return false;
+        }
+        done_ = true;
+        const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+        std::cerr << "smoke: login window \"" << window->windowTitle().toStdString()
+                  << "\"; platform " << QGuiApplication::platformName().toStdString()
+                  << "; window icon " << (QApplication::windowIcon().isNull() ? "none" : "set")
+                  << "; Qt Turkish " << (cancel == QStringLiteral("İptal") ? "yes" : "no")
+                  << std::endl;
+        QTimer::singleShot(0, window, &QDialog::reject);
+        return false;
+    }
+
+private:
+    bool done_ = false;
+};
+
+} // namespace
+
 int run_entry(int argc, char** argv)
 {
     core::configure_logging();
@@ -162,6 +196,10 @@ int run_entry(int argc, char** argv)
     }
     if (const QString icon = application_icon_path(); QFileInfo::exists(icon)) {
         QApplication::setWindowIcon(QIcon(icon));
+    }
+    SmokeTestProbe smoke_test;
+    if (qEnvironmentVariable(kSmokeTestVariable) == QStringLiteral("1")) {
+        app.installEventFilter(&smoke_test);
     }
     try {
         presentation::QtApplication root(app);

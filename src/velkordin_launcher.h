@@ -14,9 +14,10 @@ namespace erp::launcher {
 // (.env, migrations, backups/database, storage/documents) resolve inside it.
 QString application_root(const char* argv0);
 
-// A packaged program carries its Qt libraries beside the executable and its plug-ins in
-// "plugins": both go in front of PATH and the library search path, and QT_PLUGIN_PATH names
-// the plug-ins unless the environment already sets it. Nothing happens without "plugins".
+// A packaged program carries its libraries in "lib" and its Qt plug-ins in "plugins": both go
+// in front of PATH and the library search path (which the child processes inherit; the program
+// itself finds "lib" through its own RPATH), and QT_PLUGIN_PATH names the plug-ins unless the
+// environment already sets it. Nothing happens without "plugins".
 void prepare_packaged_runtime(const QString& root);
 
 // Starts the Compose service "db" when docker-compose.yml lies in `root`; never fails.
@@ -54,6 +55,12 @@ int launch(int argc, char** argv);
 // from the folder "translations" beside the program, else from Qt's translations folder. No
 // value when neither has it; the caller installs it on the application object.
 std::unique_ptr<QTranslator> load_qt_translation();
+
+// The start-up check of a package: with ERP_SMOKE_TEST=1 in the environment, the first time the
+// login window shows, one line "smoke: ..." (its title, the platform plug-in, whether the
+// window icon and Qt's Turkish texts were found) goes to standard error and the window closes,
+// so the program ends as if the user had closed it. Without the variable nothing happens.
+inline constexpr const char* kSmokeTestVariable = "ERP_SMOKE_TEST";
 
 // The program entry: logging, application object, composition root, event loop.
 int run_entry(int argc, char** argv);

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <map>
+
+class QBoxLayout;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QTableWidget;
+class QVBoxLayout;
+class QWidget;
+
+namespace erp::presentation {
+
+class BarChartWidget;
+class DonutChartWidget;
+
+// The card keys every layout registers.
+namespace dashboard_keys {
+inline const QString kCash = QStringLiteral("cash");
+inline const QString kBank = QStringLiteral("bank");
+inline const QString kReceivable = QStringLiteral("receivable");
+inline const QString kPayable = QStringLiteral("payable");
+inline const QString kActiveJobs = QStringLiteral("active_jobs");
+inline const QString kDeliveredJobs = QStringLiteral("delivered_jobs");
+inline const QString kTotalJobs = QStringLiteral("total_jobs");
+inline const QString kCollectionJobs = QStringLiteral("collection_jobs");
+} // namespace dashboard_keys
+
+// What the dashboard fills and reads, whichever layout placed it.
+struct DashboardWidgets {
+    std::map<QString, QLabel*> values; // card key -> value label
+    std::map<QString, QFrame*> cards; // card key -> the card's frame
+    QFrame* wallet = nullptr; // the corporate quick balance
+    QLabel* wallet_value = nullptr;
+    BarChartWidget* finance_chart = nullptr;
+    DonutChartWidget* status_chart = nullptr;
+    QTableWidget* recent_table = nullptr;
+    QTableWidget* reminders_table = nullptr;
+    QLabel* reminders_footer = nullptr;
+    QPushButton* complete_button = nullptr;
+    QPushButton* new_button = nullptr;
+    QLineEdit* search = nullptr;
+};
+
+// A value card's four texts.
+struct CardText {
+    QString key;
+    QString title;
+    QString caption;
+    QString icon;
+};
+
+// What the header and the reminders panel do when used.
+struct DashboardHandlers {
+    std::function<void()> refresh;
+    std::function<void()> search;
+    std::function<void()> complete;
+    std::function<void()> add;
+    std::function<void()> selection_changed;
+};
+
+// The building blocks the four layouts share; each block registers what it holds in
+// `widgets`.
+class DashboardBlocks {
+public:
+    DashboardBlocks(DashboardWidgets& widgets, DashboardHandlers handlers, bool can_write);
+
+    // "Genel Bakış", the search, the notification button, the period badge and "↻ Yenile".
+    QFrame* header(int year);
+    // Icon and title over the value ("—" until the first refresh) and the caption.
+    QFrame* value_card(const QString& object_name, const CardText& text);
+    // A frame with the object name and its vertical layout.
+    QFrame* panel(const QString& object_name, QVBoxLayout** layout);
+    // A section title (`sectionTitle`).
+    static QLabel* section_title(const QString& text);
+    // A section title with a button of no action at the right end.
+    static QHBoxLayout* title_row(
+        const QString& title, const QString& button, const QString& button_object_name = {});
+    // A fixed row: its label at the left, its value (`listValue`) at the right.
+    static QFrame* fixed_row(const QString& object_name, const QString& label, const QString& value);
+    static QLabel* label(const QString& text, const QString& object_name = {});
+    // The bar chart and the donut with their heights.
+    BarChartWidget* bar_chart(int minimum_height, int maximum_height);
+    DonutChartWidget* donut(int minimum_height, int maximum_height);
+    // The recent jobs and the reminders side by side; the panel named first is the left one.
+    QSplitter* tables_pair(bool reminders_first, int minimum_height, int maximum_height);
+    // Registers a card the layout built itself.
+    void add_card(const QString& key, QFrame* frame, QLabel* value);
+    DashboardWidgets& widgets() { return widgets_; }
+
+private:
+    QFrame* recent_panel();
+    QFrame* reminders_panel();
+
+    DashboardWidgets& widgets_;
+    DashboardHandlers handlers_;
+    bool can_write_;
+};
+
+// The four layouts under the header, added to the content's layout.
+void build_corporate_layout(DashboardBlocks& blocks, QVBoxLayout* page);
+void build_modern_layout(DashboardBlocks& blocks, QVBoxLayout* page);
+void build_fintech_layout(DashboardBlocks& blocks, QVBoxLayout* page);
+void build_minimal_layout(DashboardBlocks& blocks, QVBoxLayout* page);
+
+} // namespace erp::presentation

@@ -1,0 +1,375 @@
+#include "presentation/qt/dashboard/dashboard_page.h"
+
+#include "presentation/qt/calendar/reminder_dialog.h"
+#include "presentation/qt/dialogs.h"
+#include "presentation/qt/module_titles.h"
+#include "presentation/qt/widgets/bar_chart_widget.h"
+#include "presentation/qt/widgets/donut_chart_widget.h"
+#include "presentation/qt/widgets/failure_guard.h"
+#include "presentation/qt/widgets/form_dialog.h"
+#include "presentation/qt/widgets/money_text.h"
+#include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/widget_builders.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace erp::presentation {
+
+using namespace dashboard_keys;
+
+namespace {
+
+const QString kPageTitle = QStringLiteral("Ana Panel");
+const QString kReminderTitle = QStringLiteral("Not / Hatırlatma");
+constexpr int kReminderRows = 10;
+constexpr int kAlertTitles = 5;
+constexpr int kReminderInterval = 60'000;
+
+constexpr std::array<std::array<const char*, 2>, 10> TYPE_LABELS { {
+    { "task", "Görev" },
+    { "collection", "Tahsilat" },
+    { "payment", "Ödeme" },
+    { "meeting", "Toplantı" },
+    { "call", "Arama" },
+    { "other", "Not" },
+    { "job_due", "İş teslimi" },
+    { "job_overdue", "Geciken iş" },
+    { "payment_due", "Ödeme vadesi" },
+    { "collection_due", "Tahsilat vadesi" },
+} };
+
+// Replaced in this order, wherever the code stands in the text.
+constexpr std::array<std::array<const char*, 2>, 7> STATUS_LABELS { {
+    { "in_progress", "Devam ediyor" },
+    { "completed", "Tamamlandı" },
+    { "delivered", "Teslim edildi" },
+    { "new_request", "Yeni talep" },
+    { "approved", "Onaylandı" },
+    { "cancelled", "İptal edildi" },
+    { "awaiting_approval", "Onay bekliyor" },
+} };
+
+// The four layouts by design name, with the page's object name in each.
+constexpr std::array<std::array<const char*, 2>, 4> LAYOUTS { {
+    { "corporate", "dashboardCorporate" },
+    { "modern", "dashboardModern" },
+    { "fintech", "dashboardFintech" },
+    { "minimal", "dashboardMinimal" },
+} };
+
+// The design the application is in; an empty or unknown one is the corporate design.
+QString read_theme_key()
+{
+    const QString key = qApp->property("erpTheme").toString();
+    for (const auto& [design, object_name] : LAYOUTS) {
+        if (key == QLatin1String(design)) {
+            return key;
+        }
+    }
+    return QStringLiteral("corporate");
+}
+
+QString page_object_name(const QString& theme_key)
+{
+    for (const auto& [design, object_name] : LAYOUTS) {
+        if (theme_key == QLatin1String(design)) {
+            return QString::fromLatin1(object_name);
+        }
+    }
+    return QString::fromLatin1(LAYOUTS[0][1]);
+}
+
+// The dashboard's figures carry no currency: the shared form in Turkish lira.
+QString lira(const core::Decimal& value)
+{
+    return money_text(value, QStringLiteral("TRY"), MoneyStyle::Shared);
+}
+
+} // namespace
+
+QString DashboardPage::type_label(const QString& code)
+{
+    for (const auto& [known, label] : TYPE_LABELS) {
+        if (code == QLatin1String(known)) {
+            return QString::fromUtf8(label);
+        }
+    }
+    return code;
+}
+
+QString DashboardPage::activity_text(QString text)
+{
+    for (const auto& [code, label] : STATUS_LABELS) {
+        text.replace(QLatin1String(code), QString::fromUtf8(label));
+    }
+    return text;
+}
+
+DashboardPage::DashboardPage(
+    Callables callables, bool show_financials, bool can_write, QWidget* parent)
+    : QWidget(parent)
+    , callables_(std::move(callables))
+    , show_financials_(show_financials)
+    , theme_key_(read_theme_key())
+{
+    setObjectName(page_object_name(theme_key_));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("dashboardScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("dashboardContent"));
+    auto* layout = new QVBoxLayout(content);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    layout->setContentsMargins(12, 10, 12, 12);
+    layout->setSpacing(8);
+
+    DashboardBlocks blocks(widgets_,
+        { .refresh = [this] { refresh(); },
+            .search = [this] { search(); },
+            .complete = [this] { complete_reminder(); },
+            .add = [this] { add_reminder(); },
+            .selection_changed = [this] { update_complete_button(); } },
+        can_write);
+    layout->addWidget(blocks.header(screen_now().date().year()));
+    if (theme_key_ == QLatin1String("modern")) {
+        build_modern_layout(blocks, layout);
+    } else if (theme_key_ == QLatin1String("fintech")) {
+        build_fintech_layout(blocks, layout);
+    } else if (theme_key_ == QLatin1String("minimal")) {
+        build_minimal_layout(blocks, layout);
+    } else {
+        build_corporate_layout(blocks, layout);
+    }
+    // A style sheet's min-height on a frame would stand in for its layout's minimum and let
+    // the page squeeze the frame's contents; every frame keeps at least what it holds.
+    for (QFrame* frame : content->findChildren<QFrame*>()) {
+        if (QLayout* inner = frame->layout()) {
+            inner->setSizeConstraint(QLayout::SetMinimumSize);
+        }
+    }
+    scroll->setWidget(content);
+
+    if (!show_financials_) {
+        for (const QString& key : { kCash, kBank, kReceivable, kPayable }) {
+            widgets_.cards.at(key)->hide();
+        }
+        if (widgets_.wallet) {
+            widgets_.wallet->hide();
+        }
+    }
+    update_complete_button();
+
+    if (callables_.get_snapshot) {
+        QTimer::singleShot(0, this, [this] { refresh(); });
+    }
+    if (callables_.list_reminders) {
+        reminder_timer_ = new QTimer(this);
+        reminder_timer_->setInterval(kReminderInterval);
+        // A failed read on the timer stays silent; the next time-out tries again.
+        connect(reminder_timer_, &QTimer::timeout, this, [this] {
+            try {
+                refresh_reminders();
+            } catch (...) {
+            }
+        });
+        reminder_timer_->start();
+    }
+}
+
+void DashboardPage::refresh()
+{
+    refresh_under(kPageTitle);
+}
+
+void DashboardPage::refresh_under(const QString& title)
+{
+    if (!callables_.get_snapshot) {
+        return;
+    }
+    guarded(this, Failure::operation(title), [this] {
+        fill_figures(callables_.get_snapshot());
+        refresh_reminders();
+    });
+}
+
+void DashboardPage::fill_figures(const DashboardSnapshot& snapshot)
+{
+    const auto set = [this](const QString& key, const QString& text) {
+        widgets_.values.at(key)->setText(text);
+    };
+    set(kCash, lira(snapshot.cash_total));
+    set(kBank, lira(snapshot.bank_total));
+    set(kReceivable, lira(snapshot.receivables));
+    set(kPayable, lira(snapshot.payables));
+    set(kActiveJobs, QString::number(snapshot.active_jobs));
+    set(kDeliveredJobs, QString::number(snapshot.delivered_jobs));
+    set(kTotalJobs, QString::number(snapshot.total_jobs));
+    set(kCollectionJobs, QString::number(snapshot.collection_waiting_jobs));
+    if (widgets_.wallet_value) {
+        widgets_.wallet_value->setText(lira(snapshot.cash_total + snapshot.bank_total));
+    }
+
+    widgets_.status_chart->set_data({
+        { QStringLiteral("Devam eden"), static_cast<double>(snapshot.active_jobs), {} },
+        { QStringLiteral("Teslim"), static_cast<double>(snapshot.delivered_jobs), {} },
+        { QStringLiteral("Tahsilat bekleyen"),
+            static_cast<double>(snapshot.collection_waiting_jobs), {} },
+    });
+    if (show_financials_) {
+        widgets_.finance_chart->set_data({
+            { QStringLiteral("Kasa"), snapshot.cash_total.to_double() },
+            { QStringLiteral("Banka"), snapshot.bank_total.to_double() },
+            { QStringLiteral("Alacak"), snapshot.receivables.to_double() },
+            { QStringLiteral("Borç"), snapshot.payables.to_double() },
+        });
+    }
+
+    QTableWidget* table = widgets_.recent_table;
+    table->setUpdatesEnabled(false);
+    table->setRowCount(0);
+    table->setRowCount(static_cast<int>(snapshot.recent_activity.size()));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        table->setItem(row, 0,
+            text_item(activity_text(snapshot.recent_activity[static_cast<std::size_t>(row)])));
+    }
+    table->setUpdatesEnabled(true);
+}
+
+void DashboardPage::refresh_reminders()
+{
+    QTableWidget* table = widgets_.reminders_table;
+    table->setRowCount(0);
+    if (!callables_.list_reminders) {
+        widgets_.reminders_footer->setText(QStringLiteral("Hatırlatma bağlantısı hazır değil"));
+        return;
+    }
+    const std::vector<ReminderSummary> reminders = callables_.list_reminders();
+    open_reminders_.clear();
+    std::copy_if(reminders.begin(), reminders.end(), std::back_inserter(open_reminders_),
+        [](const ReminderSummary& reminder) { return !reminder.completed_at.has_value(); });
+
+    const QDateTime now = screen_now().toLocalTime();
+    const QDate today = now.date();
+    const int shown = std::min(kReminderRows, static_cast<int>(open_reminders_.size()));
+    table->setUpdatesEnabled(false);
+    table->setRowCount(shown);
+    for (int row = 0; row < shown; ++row) {
+        const ReminderSummary& reminder = open_reminders_[static_cast<std::size_t>(row)];
+        const QDateTime due = reminder.due_at.toLocalTime();
+        const QString state = due < now ? QStringLiteral("Gecikmiş")
+            : due.date() == today       ? QStringLiteral("Bugün")
+                                        : QStringLiteral("Yaklaşan");
+        table->setItem(row, 0, text_item(due.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+        table->setItem(row, 1, text_item(state));
+        table->setItem(row, 2, text_item(type_label(reminder.reminder_type)));
+        table->setItem(row, 3, text_item(reminder.title));
+        table->setItem(row, 4, text_item(reminder.party_name.value_or(QString())));
+        set_row_id(table, row, reminder.id);
+    }
+    table->setUpdatesEnabled(true);
+
+    const auto overdue = std::count_if(open_reminders_.begin(), open_reminders_.end(),
+        [&now](const ReminderSummary& reminder) { return reminder.due_at < now; });
+    widgets_.reminders_footer->setText(QStringLiteral("%1 açık hatırlatma · %2 gecikmiş")
+                                           .arg(open_reminders_.size())
+                                           .arg(overdue));
+    update_complete_button();
+    show_due_alert(now);
+}
+
+void DashboardPage::show_due_alert(const QDateTime& now)
+{
+    if (alert_shown_) {
+        return;
+    }
+    QStringList titles;
+    int due = 0;
+    for (const ReminderSummary& reminder : open_reminders_) {
+        if (reminder.due_at.toLocalTime().date() <= now.date()) {
+            ++due;
+            if (titles.size() < kAlertTitles) {
+                titles.append(QStringLiteral("• ") + reminder.title);
+            }
+        }
+    }
+    if (due == 0) {
+        return;
+    }
+    alert_shown_ = true;
+    dialogs().information(this, QStringLiteral("Hatırlatmalar"),
+        QStringLiteral("Bugün veya daha önce zamanı gelmiş %1 hatırlatmanız var:\n\n").arg(due)
+            + titles.join(QLatin1Char('\n')));
+}
+
+const DashboardPage::ReminderSummary* DashboardPage::selected_reminder() const
+{
+    const std::optional<QUuid> id = selected_id(widgets_.reminders_table);
+    if (!id) {
+        return nullptr;
+    }
+    const auto found = std::find_if(open_reminders_.begin(), open_reminders_.end(),
+        [&id](const ReminderSummary& reminder) { return reminder.id == *id; });
+    return found != open_reminders_.end() ? &*found : nullptr;
+}
+
+void DashboardPage::update_complete_button()
+{
+    widgets_.complete_button->setEnabled(selected_reminder() != nullptr);
+}
+
+void DashboardPage::add_reminder()
+{
+    if (!callables_.create_reminder || !callables_.list_parties) {
+        return;
+    }
+    std::vector<LookupOption> parties;
+    try {
+        parties = callables_.list_parties();
+    } catch (...) {
+        return; // the action ends without a dialog and without a message
+    }
+    ReminderDialog dialog(parties, this);
+    if (submit_form(dialog, this, Failure::operation(kReminderTitle),
+            [this](const CreateReminderCommand& command) { callables_.create_reminder(command); })) {
+        refresh_under(kReminderTitle);
+    }
+}
+
+void DashboardPage::complete_reminder()
+{
+    const ReminderSummary* reminder = selected_reminder();
+    if (!reminder) {
+        return;
+    }
+    const QUuid id = reminder->id;
+    if (callables_.complete_reminder
+        && !guarded(this, Failure::operation(kReminderTitle),
+            [&] { callables_.complete_reminder(id); })) {
+        return;
+    }
+    refresh_under(kReminderTitle);
+}
+
+void DashboardPage::search()
+{
+    if (!widgets_.search->text().trimmed().isEmpty()) {
+        Q_EMIT module_requested(module_titles::kParties);
+    }
+}
+
+} // namespace erp::presentation

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "presentation/qt/dashboard/dashboard_blocks.h"
+#include "presentation/qt/dashboard/dashboard_callables.h"
+
+#include <QString>
+#include <QUuid>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QTimer;
+
+namespace erp::presentation {
+
+// The page "Ana Panel": the money position, the job counts, the two charts, the open reminders
+// with a one-time alert for those that are due, and the latest jobs. It reads the design once,
+// when built, and lays itself out for it; the main window builds a new page after a theme
+// change. Every figure comes from the callables; the page keeps only what it last read.
+class DashboardPage : public QWidget {
+    Q_OBJECT
+
+public:
+    using DashboardSnapshot = application::backoffice::DashboardSnapshot;
+    using ReminderSummary = application::backoffice::ReminderSummary;
+    using CreateReminderCommand = application::backoffice::CreateReminderCommand;
+    using LookupOption = application::common::LookupOption;
+
+    using Callables = DashboardPageCallables;
+
+    explicit DashboardPage(Callables callables, bool show_financials = true,
+        bool can_write = true, QWidget* parent = nullptr);
+
+    // Reads the figures and the reminders again; a failure is shown under "Ana Panel".
+    void refresh();
+
+    // The design the page was built for: "corporate", "modern", "fintech" or "minimal".
+    QString theme_key() const { return theme_key_; }
+    const DashboardWidgets& widgets() const { return widgets_; }
+
+    // The reminder type's label on this page, the code itself for an unknown one.
+    static QString type_label(const QString& code);
+    // A recent-activity line with every job status code replaced by its label.
+    static QString activity_text(QString text);
+
+Q_SIGNALS:
+    // The search asks for a module by its title; the main window opens it when the user may.
+    void module_requested(const QString& title);
+
+private:
+    void refresh_under(const QString& title);
+    void fill_figures(const DashboardSnapshot& snapshot);
+    void refresh_reminders();
+    void show_due_alert(const QDateTime& now);
+    const ReminderSummary* selected_reminder() const;
+    void update_complete_button();
+    void add_reminder();
+    void complete_reminder();
+    void search();
+
+    Callables callables_;
+    bool show_financials_;
+    QString theme_key_;
+    DashboardWidgets widgets_;
+    std::vector<ReminderSummary> open_reminders_;
+    bool alert_shown_ = false;
+    QTimer* reminder_timer_ = nullptr;
+};
+
+} // namespace erp::presentation

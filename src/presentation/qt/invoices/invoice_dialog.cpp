@@ -1,0 +1,420 @@
+#include "presentation/qt/invoices/invoice_dialog.h"
+
+#include "application/invoices/invoice_pricing.h"
+#include "presentation/qt/dialogs.h"
+#include "presentation/qt/widgets/formatters.h"
+#include "presentation/qt/widgets/line_table.h"
+#include "presentation/qt/widgets/money_text.h"
+#include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/widget_builders.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <utility>
+
+namespace erp::presentation {
+
+namespace {
+
+using application::invoices::InvoiceLineAmounts;
+using application::invoices::line_amounts;
+using core::Decimal;
+
+const QString kTitle = QStringLiteral("Fatura");
+const QStringList kCurrencies = { QStringLiteral("TRY"), QStringLiteral("USD"),
+    QStringLiteral("EUR"), QStringLiteral("GBP") };
+
+QLabel* plain_label(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QDoubleSpinBox* number_box(int decimals, double step, double maximum, double start, QWidget* parent)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setDecimals(decimals);
+    box->setSingleStep(step);
+    box->setRange(0, maximum);
+    box->setGroupSeparatorShown(true);
+    box->setValue(start);
+    return box;
+}
+
+// The caption above a field, naming it for assistive tools (and for tests, which find a field
+// by its caption).
+QLabel* captioned(const QString& caption, QWidget* field, QWidget* parent)
+{
+    QLabel* label = plain_label(caption, parent);
+    label->setBuddy(field);
+    return label;
+}
+
+// A choice of long names that asks for `characters` of width, not for its longest item's (the
+// grid gives it the spare width; the list shows the whole names).
+QComboBox* name_choice(int characters, QWidget* parent)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(characters);
+    return combo;
+}
+
+QDateEdit* date_box(QWidget* parent)
+{
+    auto* box = new QDateEdit(screen_now().date(), parent);
+    box->setCalendarPopup(true);
+    box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    return box;
+}
+
+// A figure under the lines: the caption over its right-aligned value.
+QLabel* total_card(QHBoxLayout* row, const QString& caption, int point_size, int weight)
+{
+    const Card card = card_widget();
+    card.layout->setContentsMargins(14, 8, 14, 8);
+    card.layout->addWidget(plain_label(caption, card.frame));
+    QLabel* value = plain_label(
+        money_text(Decimal(0), QStringLiteral("TRY"), MoneyStyle::Symbol), card.frame);
+    value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value->setStyleSheet(
+        QStringLiteral("font-size: %1pt; font-weight: %2;").arg(point_size).arg(weight));
+    card.layout->addWidget(value);
+    row->addWidget(card.frame);
+    return value;
+}
+
+double as_double(const Decimal& value)
+{
+    return value.to_double();
+}
+
+} // namespace
+
+QString InvoiceDialog::type_title(const QString& invoice_type)
+{
+    return invoice_type == QLatin1String(application::invoices::kSalesInvoice)
+        ? QStringLiteral("Satış Faturası")
+        : QStringLiteral("Alış Faturası");
+}
+
+InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePartyOption> parties,
+    std::vector<InvoiceProductOption> products, std::vector<InvoiceWarehouseOption> warehouses,
+    QWidget* parent)
+    : QDialog(parent)
+    , invoice_type_(invoice_type)
+    , parties_(std::move(parties))
+    , products_(std::move(products))
+    , warehouses_(std::move(warehouses))
+{
+    const QString title = type_title(invoice_type_);
+    setWindowTitle(QStringLiteral("Yeni ") + title);
+    setModal(true);
+    resize(1100, 720);
+    setMinimumSize(920, 620);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(18, 18, 18, 18);
+    layout->setSpacing(12);
+
+    QLabel* heading = plain_label(title, this);
+    heading->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: 700;"));
+    layout->addWidget(heading);
+    QLabel* caption = plain_label(QStringLiteral("Fatura kaydedildiğinde cari hesap ve stok "
+                                                 "hareketleri aynı işlem içinde oluşturulur."),
+        this);
+    caption->setWordWrap(true);
+    layout->addWidget(caption);
+
+    // The header.
+    const Card header = card_widget(this);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(14);
+    grid->setVerticalSpacing(8);
+    header.layout->addLayout(grid);
+    const QStringList captions = { QStringLiteral("Cari Hesap *"), QStringLiteral("Fatura No *"),
+        QStringLiteral("Fatura Tarihi *"), QStringLiteral("Para Birimi *") };
+    party_ = name_choice(24, header.frame);
+    for (const InvoicePartyOption& party : parties_) {
+        party_->addItem(party.display_name());
+    }
+    document_no_ = new QLineEdit(header.frame);
+    document_no_->setPlaceholderText(QStringLiteral("Fatura / belge numarası"));
+    document_no_->setMaxLength(application::invoices::kMaxDocumentNoChars);
+    invoice_date_ = date_box(header.frame);
+    currency_ = new QComboBox(header.frame);
+    currency_->addItems(kCurrencies);
+    const QList<QWidget*> header_fields = { party_, document_no_, invoice_date_, currency_ };
+    for (int column = 0; column < captions.size(); ++column) {
+        grid->addWidget(
+            captioned(captions[column], header_fields[column], header.frame), 0, column);
+        grid->addWidget(header_fields[column], 1, column);
+    }
+    has_due_date_ = new QCheckBox(QStringLiteral("Vade tarihi"), header.frame);
+    due_date_ = date_box(header.frame);
+    due_date_->setEnabled(false);
+    grid->addWidget(has_due_date_, 2, 0);
+    grid->addWidget(due_date_, 2, 1);
+    notes_ = new QPlainTextEdit(header.frame);
+    grid->addWidget(captioned(QStringLiteral("Not"), notes_, header.frame), 3, 0);
+    notes_->setPlaceholderText(QStringLiteral("Fatura notu (isteğe bağlı)"));
+    notes_->setMaximumHeight(80);
+    notes_->setTabChangesFocus(true);
+    grid->addWidget(notes_, 4, 0, 1, 4);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 1);
+    layout->addWidget(header.frame);
+
+    // The entry row.
+    const Card entry = card_widget(this);
+    auto* entry_grid = new QGridLayout;
+    entry_grid->setHorizontalSpacing(10);
+    entry_grid->setVerticalSpacing(7);
+    entry.layout->addLayout(entry_grid);
+    const QStringList entry_captions = { QStringLiteral("Ürün *"), QStringLiteral("Depo *"),
+        QStringLiteral("Miktar *"), QStringLiteral("Birim"), QStringLiteral("Birim Fiyat *"),
+        QStringLiteral("İndirim %"), QStringLiteral("KDV %") };
+    product_ = name_choice(18, entry.frame);
+    for (const InvoiceProductOption& product : products_) {
+        product_->addItem(product.display_name());
+    }
+    warehouse_ = name_choice(14, entry.frame);
+    for (const InvoiceWarehouseOption& warehouse : warehouses_) {
+        warehouse_->addItem(warehouse.display_name());
+    }
+    quantity_ = number_box(4, 0.0001, 999999999, 1, entry.frame);
+    unit_ = plain_label(QStringLiteral("—"), entry.frame);
+    unit_->setAlignment(Qt::AlignCenter);
+    unit_->setMinimumWidth(48);
+    unit_price_ = number_box(4, 0.0001, 999999999, 0, entry.frame);
+    discount_ = number_box(2, 0.01, 100, 0, entry.frame);
+    vat_ = number_box(2, 0.01, 100, 20, entry.frame);
+    auto* add = primary_button(
+        QStringLiteral("+ Satır Ekle"), [this] { add_line(); }, entry.frame);
+    add->setMinimumHeight(36);
+    add->setAutoDefault(false);
+    const QList<QWidget*> fields
+        = { product_, warehouse_, quantity_, unit_, unit_price_, discount_, vat_, add };
+    for (int column = 0; column < fields.size(); ++column) {
+        if (column < entry_captions.size()) {
+            entry_grid->addWidget(
+                captioned(entry_captions[column], fields[column], entry.frame), 0, column);
+        }
+        entry_grid->addWidget(fields[column], 1, column);
+    }
+    entry_grid->setColumnStretch(0, 2);
+    entry_grid->setColumnStretch(1, 2);
+    for (int column : { 2, 4, 5, 6 }) {
+        entry_grid->setColumnStretch(column, 1);
+    }
+    layout->addWidget(entry.frame);
+
+    // The lines.
+    table_ = new LineTable<EnteredLine>(
+        {
+            { QStringLiteral("Ürün"),
+                [](const EnteredLine& l) { return l.product.display_name(); } },
+            { QStringLiteral("Depo"),
+                [](const EnteredLine& l) { return l.warehouse.display_name(); } },
+            { QStringLiteral("Miktar"),
+                [](const EnteredLine& l) { return grouped_quantity(l.form.quantity); }, true },
+            { QStringLiteral("Birim"), [](const EnteredLine& l) { return l.product.unit_code; },
+                true },
+            { QStringLiteral("Birim Fiyat"),
+                [this](const EnteredLine& l) { return money(l.form.unit_price, 4); }, true },
+            { QStringLiteral("İndirim"),
+                [](const EnteredLine& l) { return percent(l.form.discount_rate); }, true },
+            { QStringLiteral("KDV"), [](const EnteredLine& l) { return percent(l.form.vat_rate); },
+                true },
+            { QStringLiteral("Satır Toplamı"),
+                [this](const EnteredLine& l) {
+                    return money(line_amounts(
+                        l.form.quantity, l.form.unit_price, l.form.discount_rate, l.form.vat_rate)
+                                     .line_total);
+                },
+                true },
+        },
+        { 0, 1 }, { QStringLiteral("Sil") }, this);
+    table_->on_button([this](int, std::size_t line) { remove_line(line); });
+    layout->addWidget(table_->table(), 1);
+
+    // The totals.
+    auto* totals = new QHBoxLayout;
+    totals->addStretch(1);
+    subtotal_ = total_card(totals, QStringLiteral("Ara Toplam"), 13, 700);
+    discount_total_ = total_card(totals, QStringLiteral("İndirim"), 13, 700);
+    vat_total_ = total_card(totals, QStringLiteral("KDV"), 13, 700);
+    grand_total_ = total_card(totals, QStringLiteral("Genel Toplam"), 16, 800);
+    layout->addLayout(totals);
+
+    auto* buttons = new QDialogButtonBox(this);
+    // Named before they are added, so the style sheet's button looks apply.
+    auto* save = new QPushButton(QStringLiteral("Faturayı Kaydet"), buttons);
+    save->setObjectName(QStringLiteral("primary"));
+    save->setDefault(true);
+    buttons->addButton(save, QDialogButtonBox::AcceptRole);
+    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
+    cancel->setObjectName(QStringLiteral("secondary"));
+    cancel->setAutoDefault(false); // Enter saves, never cancels
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &InvoiceDialog::save);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+
+    connect(product_, &QComboBox::currentIndexChanged, this, &InvoiceDialog::product_changed);
+    connect(party_, &QComboBox::currentIndexChanged, this, &InvoiceDialog::party_changed);
+    connect(invoice_date_, &QDateEdit::dateChanged, this, &InvoiceDialog::invoice_date_changed);
+    connect(has_due_date_, &QCheckBox::toggled, due_date_, &QWidget::setEnabled);
+    connect(currency_, &QComboBox::currentIndexChanged, this, &InvoiceDialog::redraw);
+
+    product_changed();
+    party_changed();
+    redraw();
+    party_->setFocus();
+}
+
+QString InvoiceDialog::currency() const
+{
+    const QString code = currency_->currentText();
+    return code.isEmpty() ? QStringLiteral("TRY") : code;
+}
+
+QString InvoiceDialog::money(const Decimal& value, int decimals) const
+{
+    return money_text(value, currency(), MoneyStyle::Symbol, decimals);
+}
+
+void InvoiceDialog::product_changed()
+{
+    const int index = product_->currentIndex();
+    if (index < 0 || index >= static_cast<int>(products_.size())) {
+        unit_->setText(QStringLiteral("—"));
+        return;
+    }
+    const InvoiceProductOption& product = products_[static_cast<std::size_t>(index)];
+    unit_->setText(product.unit_code);
+    const bool sales = invoice_type_ == QLatin1String(application::invoices::kSalesInvoice);
+    unit_price_->setValue(as_double(sales ? product.sales_price : product.purchase_price));
+    vat_->setValue(as_double(product.vat_rate));
+}
+
+void InvoiceDialog::party_changed()
+{
+    const int index = party_->currentIndex();
+    if (index < 0 || index >= static_cast<int>(parties_.size())) {
+        return;
+    }
+    const int currency = currency_->findText(parties_[static_cast<std::size_t>(index)].currency);
+    if (currency >= 0) {
+        currency_->setCurrentIndex(currency);
+    }
+}
+
+void InvoiceDialog::invoice_date_changed()
+{
+    if (due_date_->date() < invoice_date_->date()) {
+        due_date_->setDate(invoice_date_->date());
+    }
+}
+
+void InvoiceDialog::add_line()
+{
+    const int product = product_->currentIndex();
+    const int warehouse = warehouse_->currentIndex();
+    if (product < 0 || product >= static_cast<int>(products_.size()) || warehouse < 0
+        || warehouse >= static_cast<int>(warehouses_.size())) {
+        dialogs().warning(this, kTitle, QStringLiteral("Ürün ve depo seçilmelidir."));
+        return;
+    }
+    const Decimal quantity = spin_decimal(*quantity_);
+    if (quantity.is_zero()) {
+        dialogs().warning(this, kTitle, QStringLiteral("Miktar sıfırdan büyük olmalıdır."));
+        return;
+    }
+    const InvoiceProductOption& chosen = products_[static_cast<std::size_t>(product)];
+    const InvoiceWarehouseOption& store = warehouses_[static_cast<std::size_t>(warehouse)];
+    lines_.push_back({ chosen, store,
+        InvoiceLineFormData { .product_id = chosen.id,
+            .warehouse_id = store.id,
+            .quantity = quantity,
+            .unit_price = spin_decimal(*unit_price_),
+            .discount_rate = spin_decimal(*discount_),
+            .vat_rate = spin_decimal(*vat_) } });
+    redraw();
+    quantity_->setValue(1);
+}
+
+void InvoiceDialog::remove_line(std::size_t line)
+{
+    if (line < lines_.size()) {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
+        redraw();
+    }
+}
+
+void InvoiceDialog::redraw()
+{
+    table_->show_lines(lines_);
+    Decimal subtotal;
+    Decimal discount;
+    Decimal vat;
+    Decimal total;
+    for (const EnteredLine& line : lines_) {
+        const InvoiceLineAmounts amounts = line_amounts(
+            line.form.quantity, line.form.unit_price, line.form.discount_rate, line.form.vat_rate);
+        subtotal += amounts.gross_amount;
+        discount += amounts.discount_amount;
+        vat += amounts.vat_amount;
+        total += amounts.line_total;
+    }
+    subtotal_->setText(money(subtotal));
+    discount_total_->setText(money(discount));
+    vat_total_->setText(money(vat));
+    grand_total_->setText(money(total));
+}
+
+void InvoiceDialog::save()
+{
+    const int party = party_->currentIndex();
+    if (party < 0 || party >= static_cast<int>(parties_.size())) {
+        dialogs().warning(this, kTitle, QStringLiteral("Cari hesap seçilmelidir."));
+        return;
+    }
+    const QString number = document_no_->text().trimmed();
+    if (number.isEmpty()) {
+        dialogs().warning(this, kTitle, QStringLiteral("Fatura numarası zorunludur."));
+        document_no_->setFocus();
+        return;
+    }
+    if (lines_.empty()) {
+        dialogs().warning(this, kTitle, QStringLiteral("En az bir ürün satırı eklenmelidir."));
+        return;
+    }
+    InvoiceFormData form { .invoice_type = invoice_type_,
+        .party_id = parties_[static_cast<std::size_t>(party)].id,
+        .document_no = number,
+        .invoice_date = invoice_date_->date(),
+        .due_date = has_due_date_->isChecked() ? std::optional(due_date_->date()) : std::nullopt,
+        .currency = currency_->currentText(),
+        .notes = optional_text(notes_->toPlainText()) };
+    form.lines.reserve(lines_.size());
+    for (const EnteredLine& line : lines_) {
+        form.lines.push_back(line.form);
+    }
+    result_ = std::move(form);
+    accept();
+}
+
+} // namespace erp::presentation

@@ -1,0 +1,550 @@
+// The dashboard over fake callables: what it reads and calls, what each layout shows, the
+// reminders panel with its alert, and the refusals it reports.
+#include "core/exceptions.h"
+#include "presentation/qt/calendar/reminder_dialog.h"
+#include "presentation/qt/dashboard/dashboard_page.h"
+#include "presentation/qt/main_window.h"
+#include "presentation/qt/theme_manager.h"
+#include "presentation/qt/themes.h"
+#include "presentation/qt/widgets/bar_chart_widget.h"
+#include "presentation/qt/widgets/donut_chart_widget.h"
+#include "support/form_field.h"
+#include "support/screen_harness.h"
+#include "ui/dashboard/dashboard_samples.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+using namespace erp::presentation;
+using erp::application::backoffice::CreateReminderCommand;
+using erp::application::backoffice::DashboardSnapshot;
+using erp::application::backoffice::ReminderSummary;
+using erp::application::common::LookupOption;
+using erp::testing::busy_reminders;
+using erp::testing::busy_snapshot;
+using erp::testing::form_field;
+using erp::testing::press;
+using erp::testing::reminder_at;
+using erp::testing::visible_rows;
+
+const QDateTime kNow(QDate(2026, 12, 24), QTime(11, 5));
+
+// Callables answering from fields and counting what the page asks.
+struct FakeDashboard {
+    DashboardSnapshot snapshot = busy_snapshot();
+    std::vector<ReminderSummary> reminders;
+    std::vector<LookupOption> parties { { QUuid::createUuid(), QStringLiteral("C-001"),
+        QStringLiteral("Anadolu Gıda"), QStringLiteral("TRY") } };
+    std::function<void()> snapshot_failure;
+    std::function<void()> reminders_failure;
+    std::function<void()> write_failure;
+    bool parties_fail = false;
+    int snapshot_reads = 0;
+    int reminder_reads = 0;
+    int party_reads = 0;
+    std::vector<CreateReminderCommand> created;
+    std::vector<QUuid> completed;
+
+    DashboardPage::Callables callables()
+    {
+        return {
+            .get_snapshot =
+                [this] {
+                    ++snapshot_reads;
+                    if (snapshot_failure) {
+                        snapshot_failure();
+                    }
+                    return snapshot;
+                },
+            .list_reminders =
+                [this] {
+                    ++reminder_reads;
+                    if (reminders_failure) {
+                        reminders_failure();
+                    }
+                    return reminders;
+                },
+            .list_parties =
+                [this] {
+                    ++party_reads;
+                    if (parties_fail) {
+                        throw std::runtime_error("sunucu yok");
+                    }
+                    return parties;
+                },
+            .create_reminder =
+                [this](const CreateReminderCommand& command) {
+                    if (write_failure) {
+                        write_failure();
+                    }
+                    created.push_back(command);
+                    return ReminderSummary {};
+                },
+            .complete_reminder =
+                [this](const QUuid& id) {
+                    if (write_failure) {
+                        write_failure();
+                    }
+                    completed.push_back(id);
+                    return ReminderSummary {};
+                },
+        };
+    }
+};
+
+class DashboardPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        erp::testing::ui_app();
+        qApp->setProperty("erpTheme", QStringLiteral("corporate"));
+    }
+
+    std::unique_ptr<DashboardPage> page(bool financials = true, bool can_write = true)
+    {
+        auto built = std::make_unique<DashboardPage>(fake.callables(), financials, can_write);
+        built->resize(1280, 900);
+        erp::testing::settle();
+        return built;
+    }
+
+    static QString value(const DashboardPage& page, const QString& key)
+    {
+        return page.widgets().values.at(key)->text();
+    }
+
+    // The title shown on a card, for the cards that have one (`metricTitle`).
+    static QString card_title(const DashboardPage& page, const QString& key)
+    {
+        auto* title = page.widgets().cards.at(key)->findChild<QLabel*>(QStringLiteral("metricTitle"));
+        return title ? title->text() : QString();
+    }
+
+    FakeDashboard fake;
+    ScriptedDialogService boxes;
+    erp::testing::FixedClock clock { kNow };
+};
+
+struct LayoutCase {
+    const char* theme;
+    const char* object_name;
+    const char* receivable_title;
+    const char* card_object_name;
+};
+
+TEST_F(DashboardPageTest, EveryLayoutShowsAllEightFiguresUnderItsOwnTitles)
+{
+    const LayoutCase cases[] = {
+        { "", "dashboardCorporate", "Dönem Geliri", "wowPeriodCard" },
+        { "corporate", "dashboardCorporate", "Dönem Geliri", "wowPeriodCard" },
+        { "modern", "dashboardModern", "Cari Alacak", "projectMoneyCard" },
+        { "fintech", "dashboardFintech", "Brüt Satış", "posSalesCard" },
+        { "minimal", "dashboardMinimal", "Cari Alacak", "crmContactCard" },
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.theme);
+        qApp->setProperty("erpTheme", QString::fromLatin1(c.theme));
+        auto dashboard = std::make_unique<DashboardPage>(fake.callables());
+        EXPECT_EQ(value(*dashboard, "receivable"), QStringLiteral("—")) << "before the refresh";
+        erp::testing::settle();
+        EXPECT_EQ(dashboard->objectName(), QString::fromLatin1(c.object_name));
+        EXPECT_EQ(dashboard->widgets().cards.size(), 8U);
+        EXPECT_EQ(dashboard->widgets().cards.at("receivable")->objectName(),
+            QString::fromLatin1(c.card_object_name));
+        EXPECT_EQ(card_title(*dashboard, "receivable"), QString::fromUtf8(c.receivable_title));
+        EXPECT_EQ(value(*dashboard, "receivable"), QStringLiteral("₺1.284.350,75"));
+        EXPECT_EQ(value(*dashboard, "payable"), QStringLiteral("₺386.420,10"));
+        EXPECT_EQ(value(*dashboard, "cash"), QStringLiteral("₺-12.450,50"));
+        EXPECT_EQ(value(*dashboard, "bank"), QStringLiteral("₺2.456.780,35"));
+        EXPECT_EQ(value(*dashboard, "active_jobs"), QStringLiteral("37"));
+        EXPECT_EQ(value(*dashboard, "delivered_jobs"), QStringLiteral("128"));
+        EXPECT_EQ(value(*dashboard, "total_jobs"), QStringLiteral("214"));
+        EXPECT_EQ(value(*dashboard, "collection_jobs"), QStringLiteral("19"));
+        EXPECT_EQ(dashboard->widgets().wallet_value != nullptr,
+            dashboard->objectName() == QStringLiteral("dashboardCorporate"));
+        if (QLabel* wallet = dashboard->widgets().wallet_value) {
+            EXPECT_EQ(wallet->text(), QStringLiteral("₺2.444.329,85"));
+        }
+        // Only the modern layout puts the reminders on the left.
+        auto* splitter = dashboard->findChild<QSplitter*>(QStringLiteral("activitySplitter"));
+        ASSERT_NE(splitter, nullptr);
+        EXPECT_EQ(splitter->widget(0)->isAncestorOf(dashboard->widgets().reminders_table),
+            dashboard->objectName() == QStringLiteral("dashboardModern"));
+    }
+}
+
+TEST_F(DashboardPageTest, ChartsShowTheMoneyPositionAndTheJobStates)
+{
+    auto dashboard = page();
+    const auto& bars = dashboard->widgets().finance_chart->data();
+    ASSERT_EQ(bars.size(), 4U);
+    EXPECT_EQ(bars[0].label, QStringLiteral("Kasa"));
+    EXPECT_DOUBLE_EQ(bars[0].value, -12450.5);
+    EXPECT_EQ(bars[3].label, QStringLiteral("Borç"));
+    EXPECT_DOUBLE_EQ(bars[3].value, 386420.1);
+    const auto& slices = dashboard->widgets().status_chart->data();
+    ASSERT_EQ(slices.size(), 3U);
+    EXPECT_EQ(slices[0].label, QStringLiteral("Devam eden"));
+    EXPECT_EQ(slices[1].label, QStringLiteral("Teslim"));
+    EXPECT_EQ(slices[2].label, QStringLiteral("Tahsilat bekleyen"));
+    EXPECT_DOUBLE_EQ(slices[2].value, 19);
+}
+
+TEST_F(DashboardPageTest, WithoutTheFinanceRightNoMoneyIsShown)
+{
+    for (const char* theme : { "corporate", "modern", "fintech", "minimal" }) {
+        SCOPED_TRACE(theme);
+        qApp->setProperty("erpTheme", QString::fromLatin1(theme));
+        auto dashboard = page(false);
+        dashboard->show();
+        const DashboardWidgets& parts = dashboard->widgets();
+        for (const char* key : { "cash", "bank", "receivable", "payable" }) {
+            EXPECT_FALSE(parts.cards.at(key)->isVisible()) << key;
+        }
+        for (const char* key : { "active_jobs", "delivered_jobs", "total_jobs", "collection_jobs" }) {
+            EXPECT_TRUE(parts.cards.at(key)->isVisible()) << key;
+        }
+        if (parts.wallet) {
+            EXPECT_FALSE(parts.wallet->isVisible());
+        }
+        EXPECT_TRUE(parts.finance_chart->data().empty());
+        EXPECT_EQ(parts.status_chart->data().size(), 3U);
+        EXPECT_EQ(parts.recent_table->rowCount(), 8);
+    }
+}
+
+TEST_F(DashboardPageTest, RecentJobsShowStatusLabelsWhereverTheCodesStand)
+{
+    fake.snapshot.recent_activity = {
+        QStringLiteral("IS-1 · Anadolu · Afiş · in_progress"),
+        QStringLiteral("IS-2 · Ege · approved logo paketi · awaiting_approval"),
+        QStringLiteral("IS-3 · Marmara · Web · production"),
+    };
+    auto dashboard = page();
+    const auto rows = visible_rows(*dashboard->widgets().recent_table);
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[0][0], QStringLiteral("IS-1 · Anadolu · Afiş · Devam ediyor"));
+    EXPECT_EQ(rows[1][0], QStringLiteral("IS-2 · Ege · Onaylandı logo paketi · Onay bekliyor"));
+    EXPECT_EQ(rows[2][0], QStringLiteral("IS-3 · Marmara · Web · production"));
+}
+
+TEST_F(DashboardPageTest, OpenRemindersTenAtMostWithTheirStatesAndTheOneTimeAlert)
+{
+    fake.reminders = busy_reminders(kNow);
+    auto dashboard = page();
+    QTableWidget& table = *dashboard->widgets().reminders_table;
+    const auto rows = visible_rows(table);
+    ASSERT_EQ(rows.size(), 10U) << "twelve open, two completed";
+    EXPECT_EQ(rows[0], (QStringList { "21.12.2026 11:05", "Gecikmiş", "Tahsilat",
+                           "Anadolu Gıda fatura tahsilatı",
+                           "Anadolu Gıda Sanayi ve Ticaret Anonim Şirketi" }));
+    EXPECT_EQ(rows[2][1], QStringLiteral("Gecikmiş")) << "half an hour ago";
+    EXPECT_EQ(rows[3][1], QStringLiteral("Bugün")) << "later today";
+    EXPECT_EQ(rows[4][2], QStringLiteral("Not")) << "other";
+    EXPECT_EQ(rows[5][1], QStringLiteral("Yaklaşan"));
+    EXPECT_EQ(rows[6][2], QStringLiteral("Ödeme vadesi"));
+    EXPECT_EQ(rows[9][2], QStringLiteral("inventory")) << "an unknown code as it is";
+    EXPECT_EQ(erp::testing::visible_ids(table)[0], fake.reminders[0].id);
+    EXPECT_EQ(dashboard->widgets().reminders_footer->text(),
+        QStringLiteral("12 açık hatırlatma · 3 gecikmiş"));
+
+    // Five due today or earlier: three overdue and two later today.
+    const auto alerts = boxes.calls_of("information");
+    ASSERT_EQ(alerts.size(), 1U);
+    EXPECT_EQ(alerts[0].title, QStringLiteral("Hatırlatmalar"));
+    EXPECT_EQ(alerts[0].text,
+        QStringLiteral("Bugün veya daha önce zamanı gelmiş 5 hatırlatmanız var:\n\n"
+                       "• Anadolu Gıda fatura tahsilatı\n• Matbaa ödemesi\n"
+                       "• Ajans içi haftalık değerlendirme toplantısı\n"
+                       "• Boğaziçi Mimarlık ile film kurgusu görüşmesi\n"
+                       "• Sunum dosyalarını yedekle"));
+
+    press(*dashboard, QStringLiteral("↻ Yenile"));
+    EXPECT_EQ(fake.snapshot_reads, 2);
+    EXPECT_EQ(boxes.calls_of("information").size(), 1U) << "once in the page's life";
+}
+
+TEST_F(DashboardPageTest, TheAlertCountsEveryDueReminderAndListsFive)
+{
+    for (int i = 0; i < 7; ++i) {
+        fake.reminders.push_back(reminder_at(kNow, -60 * (7 - i), QStringLiteral("Görev %1").arg(i)));
+    }
+    fake.reminders.push_back(reminder_at(kNow, 24 * 60, QStringLiteral("Yarın")));
+    auto dashboard = page();
+    const auto alerts = boxes.calls_of("information");
+    ASSERT_EQ(alerts.size(), 1U);
+    EXPECT_TRUE(alerts[0].text.startsWith(
+        QStringLiteral("Bugün veya daha önce zamanı gelmiş 7 hatırlatmanız var:\n\n• Görev 0\n")));
+    EXPECT_TRUE(alerts[0].text.endsWith(QStringLiteral("• Görev 4")));
+}
+
+TEST_F(DashboardPageTest, NoOpenReminderNoAlert)
+{
+    fake.reminders = { reminder_at(kNow, -60, QStringLiteral("Bitti"), "task", {}, true) };
+    auto dashboard = page();
+    EXPECT_EQ(dashboard->widgets().reminders_table->rowCount(), 0);
+    EXPECT_EQ(dashboard->widgets().reminders_footer->text(),
+        QStringLiteral("0 açık hatırlatma · 0 gecikmiş"));
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(DashboardPageTest, WithoutReminderCallablesThePanelSaysSoAndNoTimerRuns)
+{
+    DashboardPage::Callables callables = fake.callables();
+    callables.list_reminders = nullptr;
+    DashboardPage dashboard(callables);
+    erp::testing::settle();
+    EXPECT_EQ(dashboard.widgets().reminders_footer->text(),
+        QStringLiteral("Hatırlatma bağlantısı hazır değil"));
+    EXPECT_TRUE(dashboard.findChildren<QTimer*>(Qt::FindDirectChildrenOnly).empty());
+
+    DashboardPage blank({});
+    erp::testing::settle();
+    EXPECT_EQ(blank.widgets().values.at("cash")->text(), QStringLiteral("—"));
+    EXPECT_EQ(blank.widgets().reminders_footer->text(), QStringLiteral("Açık hatırlatma yok"));
+}
+
+TEST_F(DashboardPageTest, TheTimerRereadsOnlyTheRemindersAndStaysSilentOnFailure)
+{
+    fake.reminders = { reminder_at(kNow, 2 * 24 * 60, QStringLiteral("Sonra")) };
+    auto dashboard = page();
+    const auto timers = dashboard->findChildren<QTimer*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(timers.size(), 1U);
+    QTimer* timer = timers.front();
+    EXPECT_EQ(timer->interval(), 60'000);
+    EXPECT_TRUE(timer->isActive());
+
+    fake.reminders.push_back(reminder_at(kNow, 3 * 24 * 60, QStringLiteral("Daha sonra")));
+    timer->start(0);
+    QTest::qWait(20);
+    timer->stop();
+    EXPECT_EQ(fake.snapshot_reads, 1);
+    EXPECT_GE(fake.reminder_reads, 2);
+    EXPECT_EQ(dashboard->widgets().reminders_table->rowCount(), 2);
+
+    fake.reminders_failure = [] { throw erp::core::BusinessRuleError("Sunucuya ulaşılamadı."); };
+    timer->start(0);
+    QTest::qWait(20);
+    timer->stop();
+    EXPECT_EQ(dashboard->widgets().reminders_table->rowCount(), 0) << "emptied before the read";
+    EXPECT_EQ(dashboard->widgets().reminders_footer->text(),
+        QStringLiteral("2 açık hatırlatma · 0 gecikmiş"));
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(DashboardPageTest, CompletingTheSelectedReminder)
+{
+    fake.reminders = { reminder_at(kNow, 2 * 24 * 60, QStringLiteral("Birinci")),
+        reminder_at(kNow, 3 * 24 * 60, QStringLiteral("İkinci")) };
+    auto dashboard = page();
+    QPushButton* complete = erp::testing::find_button(*dashboard, QStringLiteral("Tamamlandı"));
+    ASSERT_NE(complete, nullptr);
+    EXPECT_FALSE(complete->isEnabled());
+    erp::testing::select_row(*dashboard->widgets().reminders_table, 1);
+    EXPECT_TRUE(complete->isEnabled());
+    press(*dashboard, QStringLiteral("Tamamlandı"));
+    EXPECT_EQ(fake.completed, std::vector<QUuid> { fake.reminders[1].id });
+    EXPECT_EQ(fake.snapshot_reads, 2) << "the whole page read again";
+    EXPECT_FALSE(complete->isEnabled()) << "nothing selected after the refresh";
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
+TEST_F(DashboardPageTest, ANewReminderThroughTheDialog)
+{
+    erp::testing::DialogAnswers answers;
+    answers.answer_as<ReminderDialog>([](ReminderDialog& dialog) {
+        form_field<QLineEdit>(dialog, "Başlık:")->setText(QStringLiteral("Teklif dönüşü"));
+        form_field<QComboBox>(dialog, "Cari:")->setCurrentIndex(1);
+        press(dialog, "Kaydet");
+    });
+    auto dashboard = page();
+    press(*dashboard, QStringLiteral("+ Yeni"));
+    EXPECT_EQ(fake.party_reads, 1);
+    ASSERT_EQ(fake.created.size(), 1U);
+    EXPECT_EQ(fake.created[0].title, QStringLiteral("Teklif dönüşü"));
+    EXPECT_EQ(fake.created[0].party_id, std::optional(fake.parties[0].id));
+    EXPECT_EQ(fake.snapshot_reads, 2);
+}
+
+TEST_F(DashboardPageTest, AFailedPartyReadOpensNoDialogAndShowsNothing)
+{
+    erp::testing::DialogAnswers answers;
+    fake.parties_fail = true;
+    auto dashboard = page();
+    press(*dashboard, QStringLiteral("+ Yeni"));
+    EXPECT_TRUE(answers.seen().isEmpty());
+    EXPECT_TRUE(boxes.calls().empty());
+    EXPECT_TRUE(fake.created.empty());
+}
+
+TEST_F(DashboardPageTest, ARefusedReminderComesBackInItsDialog)
+{
+    erp::testing::DialogAnswers answers;
+    QString typed_again;
+    answers.answer_as<ReminderDialog>([](ReminderDialog& dialog) {
+        form_field<QLineEdit>(dialog, "Başlık:")->setText(QStringLiteral("Çek tahsilatı"));
+        press(dialog, "Kaydet");
+    });
+    answers.answer_as<ReminderDialog>([&typed_again](ReminderDialog& dialog) {
+        typed_again = form_field<QLineEdit>(dialog, "Başlık:")->text();
+        dialog.reject();
+    });
+    fake.write_failure = [] { throw erp::core::ValidationError("Geçersiz para birimi."); };
+    auto dashboard = page();
+    press(*dashboard, QStringLiteral("+ Yeni"));
+    EXPECT_EQ(typed_again, QStringLiteral("Çek tahsilatı"));
+    const auto warnings = boxes.calls_of("warning");
+    ASSERT_EQ(warnings.size(), 1U);
+    EXPECT_EQ(warnings[0].title, QStringLiteral("Not / Hatırlatma"));
+    EXPECT_EQ(warnings[0].text, QStringLiteral("Geçersiz para birimi."));
+    EXPECT_EQ(fake.snapshot_reads, 1);
+}
+
+struct FailureCase {
+    const char* what;
+    std::function<void()> failure;
+    const char* kind;
+    const char* text;
+};
+
+TEST_F(DashboardPageTest, FailuresAreShownUnderTheirTitles)
+{
+    const FailureCase cases[] = {
+        { "own error", [] { throw erp::core::BusinessRuleError("Oturum sona erdi."); }, "warning",
+            "Oturum sona erdi." },
+        { "other error", [] { throw std::runtime_error("bağlantı koptu"); }, "critical",
+            "İşlem tamamlanamadı: bağlantı koptu" },
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        boxes.clear();
+        fake = FakeDashboard {};
+        fake.snapshot_failure = c.failure;
+        auto dashboard = page();
+        ASSERT_EQ(boxes.calls().size(), 1U);
+        EXPECT_EQ(boxes.calls()[0].kind, QString::fromLatin1(c.kind));
+        EXPECT_EQ(boxes.calls()[0].title, QStringLiteral("Ana Panel"));
+        EXPECT_EQ(boxes.calls()[0].text, QString::fromUtf8(c.text));
+
+        // A failed completion is the reminder's, under its own title.
+        boxes.clear();
+        fake.snapshot_failure = nullptr;
+        fake.reminders = { reminder_at(kNow, 2 * 24 * 60, QStringLiteral("Arama")) };
+        press(*dashboard, QStringLiteral("↻ Yenile"));
+        fake.write_failure = c.failure;
+        erp::testing::select_row(*dashboard->widgets().reminders_table, 0);
+        press(*dashboard, QStringLiteral("Tamamlandı"));
+        ASSERT_EQ(boxes.calls_of(c.kind).size(), 1U);
+        EXPECT_EQ(boxes.calls_of(c.kind)[0].title, QStringLiteral("Not / Hatırlatma"));
+    }
+}
+
+TEST_F(DashboardPageTest, WithoutWriteAccessTheReminderButtonsAreNotShown)
+{
+    auto dashboard = page(true, false);
+    dashboard->show();
+    EXPECT_FALSE(erp::testing::find_button(*dashboard, QStringLiteral("+ Yeni"))->isVisible());
+    EXPECT_FALSE(erp::testing::find_button(*dashboard, QStringLiteral("Tamamlandı"))->isVisible());
+    EXPECT_TRUE(erp::testing::find_button(*dashboard, QStringLiteral("↻ Yenile"))->isVisible());
+}
+
+TEST_F(DashboardPageTest, TheSearchAsksForThePartiesWithAText)
+{
+    auto dashboard = page();
+    QSignalSpy requests(dashboard.get(), &DashboardPage::module_requested);
+    QLineEdit* search = dashboard->widgets().search;
+    EXPECT_EQ(search->placeholderText(), QStringLiteral("Hızlı ara: müşteri, iş veya belge..."));
+    search->setText(QStringLiteral("   "));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(requests.count(), 0);
+    search->setText(QStringLiteral("Anadolu"));
+    QTest::keyClick(search, Qt::Key_Return);
+    ASSERT_EQ(requests.count(), 1);
+    EXPECT_EQ(requests.at(0).at(0).toString(), QStringLiteral("Cari Hesaplar"));
+}
+
+TEST_F(DashboardPageTest, RenderedInTheModernDesign)
+{
+    ThemeManager themes(nullptr, QStringLiteral("modern"));
+    auto dashboard = page();
+    EXPECT_EQ(dashboard->objectName(), QStringLiteral("dashboardModern"));
+    dashboard->show();
+    erp::testing::settle();
+    QPushButton* refresh = erp::testing::find_button(*dashboard, QStringLiteral("↻ Yenile"));
+    const QPoint left_edge = refresh->mapTo(dashboard.get(), QPoint(4, refresh->height() / 2));
+    EXPECT_EQ(erp::testing::pixel_at(*dashboard, left_edge), QColor(THEMES.at("modern").accent));
+}
+
+// The dashboard inside the main window: the search opens the party module for a user who
+// sees it, the read-only lock leaves the refresh usable, a theme change builds a new page.
+class DashboardInWindowTest : public DashboardPageTest {
+protected:
+    PageFactories factories()
+    {
+        PageFactories f;
+        for (PageFactory* slot : { &f.party_page_factory, &f.cash_page_factory,
+                 &f.bank_page_factory, &f.instrument_page_factory, &f.income_expense_page_factory,
+                 &f.payments_page_factory, &f.stock_page_factory, &f.invoice_page_factory,
+                 &f.purchase_page_factory, &f.sales_page_factory, &f.employee_page_factory,
+                 &f.reports_page_factory, &f.documents_page_factory, &f.calendar_page_factory,
+                 &f.settings_page_factory, &f.service_catalog_page_factory, &f.quote_page_factory,
+                 &f.job_page_factory, &f.process_page_factory }) {
+            *slot = [] { return new QWidget; };
+        }
+        f.dashboard_page_factory = [this] { return new DashboardPage(fake.callables()); };
+        return f;
+    }
+};
+
+TEST_F(DashboardInWindowTest, SearchOpensThePartiesOnlyForWhoSeesThem)
+{
+    for (const auto& [role, opens] : { std::pair { "ADMIN", true }, { "EMPLOYEE", false } }) {
+        SCOPED_TRACE(role);
+        MainWindow window(QStringLiteral("Ayşe"), factories(), false, { QString::fromLatin1(role) });
+        erp::testing::settle();
+        auto* dashboard = qobject_cast<DashboardPage*>(window.current_page());
+        ASSERT_NE(dashboard, nullptr);
+        dashboard->widgets().search->setText(QStringLiteral("Anadolu"));
+        QTest::keyClick(dashboard->widgets().search, Qt::Key_Return);
+        EXPECT_EQ(window.cached_page(QStringLiteral("Cari Hesaplar")) != nullptr, opens);
+        EXPECT_EQ(window.current_page() != dashboard, opens);
+    }
+}
+
+TEST_F(DashboardInWindowTest, ReadOnlyLockKeepsTheRefreshAndAThemeChangeBuildsAFreshPage)
+{
+    fake.reminders = { reminder_at(kNow, -30, QStringLiteral("Gecikti")) };
+    MainWindow window(QStringLiteral("Ayşe"), factories(), true, { "VIEWER" });
+    erp::testing::settle();
+    auto* first = qobject_cast<DashboardPage*>(window.current_page());
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(erp::testing::find_button(*first, QStringLiteral("↻ Yenile"))->isEnabled());
+    EXPECT_FALSE(erp::testing::find_button(*first, QStringLiteral("+ Yeni"))->isEnabled());
+    EXPECT_EQ(boxes.calls_of("information").size(), 1U);
+
+    qApp->setProperty("erpTheme", QStringLiteral("fintech"));
+    window.apply_theme_profile(QStringLiteral("fintech"));
+    erp::testing::settle();
+    auto* second = qobject_cast<DashboardPage*>(window.current_page());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->objectName(), QStringLiteral("dashboardFintech"));
+    EXPECT_TRUE(erp::testing::find_button(*second, QStringLiteral("↻ Yenile"))->isEnabled());
+    EXPECT_EQ(boxes.calls_of("information").size(), 2U) << "the new page alerts again";
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// Pictures of the dashboard and the calendar as a user sees them, in each design and at two
+// window sizes, for looking at (nothing is asserted on them but that they were taken).
+#include "presentation/qt/calendar/calendar_page.h"
+#include "presentation/qt/calendar/reminder_dialog.h"
+#include "presentation/qt/dashboard/dashboard_page.h"
+#include "presentation/qt/main_window.h"
+#include "presentation/qt/theme_manager.h"
+#include "presentation/qt/themes.h"
+#include "support/screen_harness.h"
+#include "ui/dashboard/dashboard_samples.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace erp::presentation;
+
+const QDateTime kNow(QDate(2026, 12, 24), QTime(11, 5));
+
+PageFactories factories(bool financials)
+{
+    PageFactories f;
+    const auto empty = [] { return new QWidget; };
+    for (PageFactory* slot : { &f.party_page_factory, &f.cash_page_factory, &f.bank_page_factory,
+             &f.instrument_page_factory, &f.income_expense_page_factory,
+             &f.payments_page_factory, &f.stock_page_factory, &f.invoice_page_factory,
+             &f.purchase_page_factory, &f.sales_page_factory, &f.employee_page_factory,
+             &f.reports_page_factory, &f.documents_page_factory, &f.settings_page_factory,
+             &f.service_catalog_page_factory, &f.quote_page_factory, &f.job_page_factory,
+             &f.process_page_factory }) {
+        *slot = empty;
+    }
+    f.dashboard_page_factory = [financials] {
+        DashboardPage::Callables callables;
+        callables.get_snapshot = [] { return erp::testing::busy_snapshot(); };
+        callables.list_reminders = [] { return erp::testing::busy_reminders(kNow); };
+        return new DashboardPage(callables, financials, true);
+    };
+    f.calendar_page_factory = [] {
+        CalendarPage::Callables callables;
+        callables.list_reminders = [] { return erp::testing::busy_reminders(kNow); };
+        return new CalendarPage(callables);
+    };
+    return f;
+}
+
+void shoot(QWidget& window, const QString& name)
+{
+    erp::testing::save_screenshot(window, name);
+    EXPECT_TRUE(QFileInfo::exists(QDir(erp::testing::screenshot_dir()).filePath(name + ".png")))
+        << name.toStdString();
+}
+
+TEST(DashboardScreenshotsTest, EachDesignAtTwoSizes)
+{
+    erp::testing::ui_app();
+    erp::testing::ScriptedDialogService boxes;
+    erp::testing::FixedClock clock(kNow);
+    ThemeManager themes;
+    for (const auto& [design, record] : THEMES) {
+        themes.set_theme(design);
+        for (const bool financials : { true, false }) {
+            MainWindow window(
+                QStringLiteral("Ayşe Yılmaz"), factories(financials), false, { "ADMIN" });
+            for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
+                window.resize(size);
+                window.show();
+                erp::testing::settle();
+                const QString name = QStringLiteral("dashboard-%1%2-%3x%4")
+                                         .arg(design, financials ? "" : "-nofinance")
+                                         .arg(size.width())
+                                         .arg(size.height());
+                shoot(window, name);
+                // The whole page, also what lies below the window's edge.
+                auto* content = window.findChild<QWidget*>(QStringLiteral("dashboardContent"));
+                ASSERT_NE(content, nullptr);
+                shoot(*content, name + QStringLiteral("-full"));
+            }
+            if (!financials) {
+                continue;
+            }
+            window.open_category(QStringLiteral("Yönetim"));
+            window.open_module(QStringLiteral("Takvim"));
+            for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
+                window.resize(size);
+                erp::testing::settle();
+                shoot(window,
+                    QStringLiteral("calendar-%1-%2x%3").arg(design).arg(size.width()).arg(size.height()));
+            }
+        }
+        ReminderDialog dialog({ { QUuid::createUuid(), QStringLiteral("C-0001"),
+            QStringLiteral("Anadolu Gıda Sanayi ve Ticaret Anonim Şirketi"), QStringLiteral("TRY") } });
+        dialog.show();
+        erp::testing::settle();
+        shoot(dialog, QStringLiteral("reminder-dialog-%1").arg(design));
+    }
+}
+
+} // namespace
