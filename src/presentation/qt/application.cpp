@@ -36,6 +36,7 @@
 #include "presentation/qt/module_titles.h"
 #include "presentation/qt/orders/order_page.h"
 #include "presentation/qt/orders/sales_page.h"
+#include "presentation/qt/parties/party_page.h"
 #include "presentation/qt/reports/reports_page.h"
 #include "presentation/qt/responsive_window_manager.h"
 #include "presentation/qt/settings/central_settings_page.h"
@@ -311,7 +312,7 @@ PageFactories page_factories(const adapters::PageCallables& callables)
               return new DashboardPage(dashboard, rights.financial_access, rights.write_access);
           })
         : empty(kDashboard);
-    f.party_page_factory = empty(kParties);
+    f.party_page_factory = page_over<PartyPage>(callables.parties, kParties);
     f.cash_page_factory = page_over<CashPage>(callables.cash, kFinance);
     f.bank_page_factory = page_over<BankPage>(callables.bank, kFinance);
     f.instrument_page_factory = page_over<InstrumentPage>(callables.instruments, kInstruments);

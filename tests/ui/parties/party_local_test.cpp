@@ -2,9 +2,22 @@
 // of a movement and the write check. Skipped when no test server is given.
 #include "core/exceptions.h"
 #include "presentation/qt/adapters/party_local.h"
+#include "presentation/qt/parties/party_contact_dialog.h"
+#include "presentation/qt/parties/party_detail_dialog.h"
+#include "presentation/qt/parties/party_dialog.h"
+#include "presentation/qt/parties/party_page.h"
+#include "presentation/qt/parties/party_transaction_dialog.h"
+#include "presentation/qt/widgets/widget_builders.h"
 #include "support/area_fixtures.h"
+#include "support/form_field.h"
+#include "support/local_round_trip.h"
 #include "support/refusals.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -12,39 +25,11 @@ namespace {
 
 using namespace erp::presentation;
 using erp::testing::dec;
+using erp::testing::form_field;
+using erp::testing::press;
 
-class PartyLocalTest : public ::testing::Test {
+class PartyLocalTest : public erp::testing::LocalRoundTrip {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!qEnvironmentVariableIsEmpty("ERP_TEST_DATABASE_URL")) {
-            fixture_ = std::make_unique<erp::testing::CompanyFixture>();
-        }
-    }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    void SetUp() override
-    {
-        if (!fixture_) {
-            GTEST_SKIP() << "ERP_TEST_DATABASE_URL is not set";
-        }
-    }
-
-    adapters::LocalAdapter local()
-    {
-        return adapters::LocalAdapter(
-            *fixture_->database,
-            [this] {
-                if (read_only_) {
-                    throw erp::core::AuthorizationError(
-                        "Görüntüleyici rolünde bu işlem kullanılamaz.");
-                }
-            },
-            [] {
-                return std::pair { fixture_->company, user_ };
-            });
-    }
-
     static erp::core::Decimal cash_balance(const PartyPageCallables& parties, const QUuid& id)
     {
         for (const auto& box : parties.list_cash_accounts()) {
@@ -65,10 +50,6 @@ protected:
         ADD_FAILURE() << "no such account";
         return {};
     }
-
-    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline const QUuid user_ = QUuid::createUuid();
-    bool read_only_ = false;
 };
 
 PartyTransactionFormData movement(const char* type, const char* amount,
@@ -171,6 +152,120 @@ TEST_F(PartyLocalTest, AReadOnlyUserWritesNothing)
     EXPECT_TRUE(details.transactions.empty());
     EXPECT_TRUE(details.contacts.empty());
     EXPECT_EQ(cash_balance(parties, box.id), dec("500.00"));
+}
+
+// What a user does on the page, end to end: a new card, an edit, a contact on the account
+// card, a debit and a collection through a box, a refused removal, and a read-only user.
+TEST_F(PartyLocalTest, ThePageRoundTrip)
+{
+    const auto box = erp::testing::new_cash_box(
+        fixture().database.operator*(), fixture().company, user_, "1000");
+    PartyPage page(adapters::party_local_callables(local()));
+    erp::testing::settle();
+    auto& table = *page.findChild<QTableWidget*>();
+    const auto select = [&](const QString& code) {
+        for (int row = 0; row < table.rowCount(); ++row) {
+            if (table.item(row, 0)->text() == code) {
+                erp::testing::select_row(table, row);
+                return true;
+            }
+        }
+        return false;
+    };
+
+    answers.answer_as<PartyDialog>([](PartyDialog& dialog) {
+        EXPECT_EQ(form_field<QLineEdit>(dialog, "Cari Kodu *")->text(), "CR-000001");
+        form_field<QLineEdit>(dialog, "Ünvan / Ad Soyad *")->setText("Deniz Yapı");
+        form_field<QLineEdit>(dialog, "E-posta")->setText("Muhasebe@Deniz.com.tr");
+        form_field<QLineEdit>(dialog, "IBAN")->setText("tr33 0006 1005 1978 6457 8413 26");
+        press(dialog, "Kaydet");
+    });
+    press(page, "+ Yeni Cari");
+    EXPECT_EQ(shown(),
+        QStringList { "information|Cari Kartı|Cari kartı PostgreSQL veritabanına kalıcı olarak "
+                      "kaydedildi." });
+    ASSERT_TRUE(select("CR-000001"));
+    EXPECT_EQ(table.item(table.currentRow(), 5)->text(), "muhasebe@deniz.com.tr");
+
+    answers.answer_as<PartyDialog>([](PartyDialog& dialog) {
+        EXPECT_EQ(
+            form_field<QLineEdit>(dialog, "IBAN")->text(), "TR33 0006 1005 1978 6457 8413 26");
+        form_field<QLineEdit>(dialog, "Telefon")->setText("0232 444 55 66");
+        press(dialog, "Kaydet");
+    });
+    press(page, "Düzenle");
+    EXPECT_EQ(shown(), QStringList { "information|Cari Kartı|Cari kartı başarıyla güncellendi." });
+
+    ASSERT_TRUE(select("CR-000001"));
+    answers.answer_as<PartyTransactionDialog>([](PartyTransactionDialog& dialog) {
+        form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(500);
+        press(dialog, "Kaydet");
+    });
+    press(page, "Borçlandır");
+    EXPECT_EQ(shown(),
+        QStringList { "information|Cari Hareketi|Cari hareketi başarıyla kaydedildi.\nGüncel "
+                      "bakiye: ₺500,00" });
+
+    ASSERT_TRUE(select("CR-000001"));
+    answers.answer_as<PartyTransactionDialog>([&](PartyTransactionDialog& dialog) {
+        auto* boxes_list = form_field<QComboBox>(dialog, "Kasa *");
+        const int entry = boxes_list->findText(box.code + " — ", Qt::MatchStartsWith);
+        EXPECT_GE(entry, 0) << boxes_list->itemText(0).toStdString() << " / "
+                            << box.code.toStdString();
+        boxes_list->setCurrentIndex(entry);
+        form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(120.5);
+        press(dialog, "Kaydet");
+    });
+    press(page, "Tahsilat");
+    EXPECT_EQ(shown(),
+        QStringList { "information|Cari Hareketi|Cari hareketi başarıyla kaydedildi.\nGüncel "
+                      "bakiye: ₺379,50\nSeçilen kasa veya banka hesabı da aynı işlem içinde "
+                      "güncellendi." });
+    EXPECT_EQ(cash_balance(adapters::party_local_callables(local()), box.id), dec("1120.50"));
+
+    // The account card: local mode has the jobs tab.
+    ASSERT_TRUE(select("CR-000001"));
+    const QUuid party = *erp::presentation::selected_id(&table);
+    answers.answer_as<PartyDetailDialog>([&](PartyDetailDialog& dialog) {
+        EXPECT_EQ(dialog.tabs()->tabText(0), "İşler ve Ödemeler");
+        press(dialog, "Kapat");
+    });
+    press(page, "Müşteri Hesabı");
+    EXPECT_EQ(answers.pending(), 0U);
+
+    // A contact added on the card, as the page hands it the callables.
+    const PartyPageCallables callables = adapters::party_local_callables(local());
+    PartyDetailDialog card(callables.get_party_details(party),
+        { .add_contact = callables.add_party_contact,
+            .delete_contact = callables.delete_party_contact });
+    answers.answer_as<PartyContactDialog>([](PartyContactDialog& contact) {
+        form_field<QLineEdit>(contact, "Ad Soyad:")->setText("Ayşe Kaya");
+        form_field<QLineEdit>(contact, "E-posta:")->setText("Ayse@Deniz.com.tr");
+        press(contact, "Kaydet");
+    });
+    press(card, "+ İlgili Kişi Ekle");
+    QTableWidget* contacts
+        = card.tabs()->widget(card.tabs()->count() - 1)->findChild<QTableWidget*>();
+    ASSERT_EQ(contacts->rowCount(), 1);
+    EXPECT_EQ(contacts->item(0, 3)->text(), "ayse@deniz.com.tr");
+    EXPECT_EQ(callables.get_party_details(party).contacts.size(), 1U);
+
+    ASSERT_TRUE(select("CR-000001"));
+    boxes.answers = { true };
+    press(page, "Sil");
+    const QStringList removal = shown();
+    ASSERT_EQ(removal.size(), 2);
+    EXPECT_TRUE(removal[1].startsWith(
+        "warning|Cari Kartını Sil|Bakiyesi sıfır olmayan cari kartı silinemez."))
+        << removal[1].toStdString();
+
+    read_only_ = true;
+    ASSERT_TRUE(select("CR-000001"));
+    boxes.answers = { true };
+    press(page, "Pasife Al");
+    EXPECT_EQ(shown().back(), "warning|Cari Durumu|Görüntüleyici rolünde bu işlem kullanılamaz.");
+    ASSERT_TRUE(select("CR-000001"));
+    EXPECT_EQ(table.item(table.currentRow(), 8)->text(), "Aktif");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
 #include "support/form_field.h"
+#include "support/page_test.h"
 #include "support/refusals.h"
 #include "support/screen_harness.h"
 
@@ -180,27 +181,13 @@ struct FakeParties {
     }
 };
 
-class PartyPageTest : public ::testing::Test {
+class PartyPageTest : public erp::testing::PageTest<PartyPage, FakeParties> {
 protected:
-    void SetUp() override { erp::testing::ui_app(); }
-
-    std::unique_ptr<PartyPage> open()
+    PartyPageTest()
+        : PageTest({ 1200, 700 })
     {
-        auto page = std::make_unique<PartyPage>(fake.callables());
-        settle();
-        return page;
     }
 
-    static QTableWidget& table(PartyPage& page) { return *page.findChild<QTableWidget*>(); }
-    static QString footer(PartyPage& page)
-    {
-        for (QLabel* label : page.findChildren<QLabel*>()) {
-            if (label->text().contains("cari hesap")) {
-                return label->text();
-            }
-        }
-        return {};
-    }
     static QComboBox* filter(PartyPage& page, int index)
     {
         return page.findChildren<QComboBox*>().at(index);
@@ -240,8 +227,6 @@ protected:
         return texts;
     }
 
-    FakeParties fake;
-    ScriptedDialogService boxes;
     DialogAnswers answers;
 };
 
@@ -281,7 +266,7 @@ TEST_F(PartyPageTest, TheLayoutAndAnEmptyList)
     EXPECT_EQ(footer(page), "0 cari hesap");
     EXPECT_EQ(erp::testing::header_texts(table(page)),
         (QStringList { "Kod", "Tür", "Firma / Ünvan", "Yetkili", "Telefon", "E-posta", "Vergi No",
-            "Net Durum (+ Bize Borcu / - Bizim Borcumuz)", "Durum" }));
+            "Net Durum\n(+ Bize Borcu / - Bizim Borcumuz)", "Durum" }));
     QStringList types;
     for (int i = 0; i < filter(page, 0)->count(); ++i) {
         types.append(filter(page, 0)->itemText(i));

@@ -12,6 +12,7 @@
 #include "presentation/qt/adapters/invoice_local.h"
 #include "presentation/qt/adapters/job_local.h"
 #include "presentation/qt/adapters/order_local.h"
+#include "presentation/qt/adapters/party_local.h"
 #include "presentation/qt/adapters/reports_local.h"
 #include "presentation/qt/adapters/stock_local.h"
 
@@ -41,7 +42,8 @@ PageCallables local_page_callables(const LocalAdapter& local,
         .service_catalog = service_catalog_local_callables(local),
         .quotes = quote_local_callables(local),
         .reports = reports_local_callables(local),
-        .documents = documents_local_callables(local) };
+        .documents = documents_local_callables(local),
+        .parties = party_local_callables(local) };
 }
 
 } // namespace erp::presentation::adapters

@@ -11,6 +11,7 @@
 #include "presentation/qt/invoices/invoice_callables.h"
 #include "presentation/qt/jobs/job_callables.h"
 #include "presentation/qt/orders/order_callables.h"
+#include "presentation/qt/parties/party_callables.h"
 #include "presentation/qt/reports/reports_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 #include "presentation/qt/stock/stock_callables.h"
@@ -52,6 +53,7 @@ struct PageCallables {
     std::optional<DocumentsPageCallables> documents {};
     // Central mode's settings page, in place of `settings`.
     std::optional<CentralSettingsPageCallables> central_settings {};
+    std::optional<PartyPageCallables> parties {};
     UserRights rights {};
 };
 

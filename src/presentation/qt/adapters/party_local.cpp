@@ -1,29 +1,24 @@
 #include "presentation/qt/adapters/party_local.h"
 
-#include "application/bank/bank_service.h"
-#include "application/cash/cash_service.h"
 #include "application/common/normalize.h"
-#include "application/jobs/job_service.h"
 #include "application/parties/party_bank_settlement_service.h"
 #include "application/parties/party_cash_settlement_service.h"
 #include "application/parties/party_service.h"
 #include "core/exceptions.h"
 #include "infrastructure/repositories/bank_repository.h"
 #include "infrastructure/repositories/cash_repository.h"
-#include "infrastructure/repositories/job_repository.h"
 #include "infrastructure/repositories/party_repository.h"
+#include "presentation/qt/adapters/bank_local.h"
+#include "presentation/qt/adapters/cash_local.h"
+#include "presentation/qt/adapters/job_local.h"
 #include "presentation/qt/adapters/party_commands.h"
 
 namespace erp::presentation::adapters {
 
 using namespace application::parties;
-using application::bank::BankService;
-using application::cash::CashService;
-using application::jobs::JobService;
 using infrastructure::database::Session;
 using infrastructure::repositories::SqlBankRepository;
 using infrastructure::repositories::SqlCashRepository;
-using infrastructure::repositories::SqlJobRepository;
 using infrastructure::repositories::SqlPartyRepository;
 
 namespace {
@@ -66,9 +61,8 @@ PartySummary post_movement(Session& session, const Actor& actor,
 PartyPageCallables party_local_callables(const LocalAdapter& local)
 {
     const auto party = local.over<SqlPartyRepository, PartyService>();
-    const auto cash = local.over<SqlCashRepository, CashService>();
-    const auto bank = local.over<SqlBankRepository, BankService>();
-    const auto jobs = local.over<SqlJobRepository, JobService>();
+    // The lists and the job callables are those of their own pages.
+    const JobPageCallables jobs = job_local_callables(local);
     return {
         .list_parties = [party] { return party.read(&PartyService::list_parties, true); },
         .create_party =
@@ -104,14 +98,11 @@ PartyPageCallables party_local_callables(const LocalAdapter& local)
                     return post_movement(session, actor, command, form);
                 });
             },
-        .list_cash_accounts = [cash] { return cash.read(&CashService::list_accounts); },
-        .list_bank_accounts = [bank] { return bank.read(&BankService::list_accounts); },
-        .list_jobs = [jobs] { return jobs.read(&JobService::list_jobs, false); },
-        .get_job = [jobs](const QUuid& id) { return jobs.read(&JobService::get_job, id, true); },
-        .record_job_settlement =
-            [jobs](const application::jobs::RecordJobSettlementCommand& command) {
-                return jobs.write(&JobService::record_settlement, command);
-            },
+        .list_cash_accounts = cash_local_callables(local).list_accounts,
+        .list_bank_accounts = bank_local_callables(local).list_accounts,
+        .list_jobs = [list = jobs.list_jobs] { return list(false); },
+        .get_job = jobs.get_job,
+        .record_job_settlement = jobs.record_settlement,
     };
 }
 

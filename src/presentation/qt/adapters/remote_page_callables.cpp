@@ -10,6 +10,7 @@
 #include "presentation/qt/adapters/invoice_remote.h"
 #include "presentation/qt/adapters/job_remote.h"
 #include "presentation/qt/adapters/order_remote.h"
+#include "presentation/qt/adapters/party_remote.h"
 #include "presentation/qt/adapters/reports_remote.h"
 #include "presentation/qt/adapters/settings_remote.h"
 #include "presentation/qt/adapters/stock_remote.h"
@@ -34,7 +35,8 @@ PageCallables remote_page_callables(
         .quotes = quote_remote_callables(api),
         .reports = reports_remote_callables(api),
         .documents = documents_remote_callables(api),
-        .central_settings = central_settings_remote_callables(api, std::move(apply_theme)) };
+        .central_settings = central_settings_remote_callables(api, std::move(apply_theme)),
+        .parties = party_remote_callables(api) };
 }
 
 } // namespace erp::presentation::adapters

@@ -12,10 +12,12 @@ namespace erp::presentation {
 
 namespace {
 
-QLineEdit* line_field(const QString& placeholder)
+// At most the characters its column keeps, so nothing typed is cut on the way.
+QLineEdit* line_field(const QString& placeholder, int limit)
 {
     auto* edit = new QLineEdit;
     edit->setPlaceholderText(placeholder);
+    edit->setMaxLength(limit);
     return edit;
 }
 
@@ -26,10 +28,10 @@ PartyContactDialog::PartyContactDialog(QWidget* parent)
 {
     const FormDialog frame = form_dialog(*this, QStringLiteral("İlgili Kişi Ekle"), QString(),
         QString(), QStringLiteral("Kaydet"), 430, [this] { return check(); });
-    name_ = line_field(QStringLiteral("Ad soyad"));
-    title_ = line_field(QStringLiteral("Görevi / unvanı"));
-    phone_ = line_field(QStringLiteral("Telefon"));
-    email_ = line_field(QStringLiteral("E-posta"));
+    name_ = line_field(QStringLiteral("Ad soyad"), 160);
+    title_ = line_field(QStringLiteral("Görevi / unvanı"), 100);
+    phone_ = line_field(QStringLiteral("Telefon"), 30);
+    email_ = line_field(QStringLiteral("E-posta"), 255);
     primary_ = new QCheckBox(QStringLiteral("Birincil ilgili kişi"));
     frame.form->addRow(QStringLiteral("Ad Soyad:"), name_);
     frame.form->addRow(QStringLiteral("Görevi:"), title_);

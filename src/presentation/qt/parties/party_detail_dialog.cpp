@@ -2,6 +2,7 @@
 
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/parties/party_contact_dialog.h"
+#include "presentation/qt/parties/party_jobs_tab.h"
 #include "presentation/qt/parties/party_texts.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
@@ -74,6 +75,13 @@ void fill_table(QTableWidget* table, std::size_t rows,
     table->setUpdatesEnabled(true);
 }
 
+QTableWidgetItem* described(const QString& text)
+{
+    QTableWidgetItem* item = text_item(text);
+    item->setToolTip(text);
+    return item;
+}
+
 } // namespace
 
 QString PartyDetailDialog::money_text(const core::Decimal& value, const QString& currency)
@@ -118,6 +126,19 @@ PartyDetailDialog::PartyDetailDialog(
     row->addLayout(balance);
     add_widget(header);
 
+    const PartyDetailCallables& c = callables_;
+    if (c.list_jobs && c.get_job && c.record_settlement && c.list_cash_accounts
+        && c.list_bank_accounts) {
+        add_tab(QStringLiteral("İşler ve Ödemeler"),
+            new PartyJobsTab({ .party_id = details_.id,
+                                 .list_jobs = c.list_jobs,
+                                 .get_job = c.get_job,
+                                 .record_settlement = c.record_settlement,
+                                 .list_cash_accounts = c.list_cash_accounts,
+                                 .list_bank_accounts = c.list_bank_accounts,
+                                 .on_finance_changed = [this] { refresh_finance(); } },
+                this));
+    }
     add_tab(QStringLiteral("Hesap Ekstresi"), statement_tab());
     add_tab(QStringLiteral("Genel Bilgiler"), general_tab());
     add_tab(QStringLiteral("İlgili Kişiler"), contacts_tab());
@@ -136,8 +157,11 @@ QWidget* PartyDetailDialog::statement_tab()
         { QStringLiteral("Tarih"), QStringLiteral("Belge Türü"), QStringLiteral("Belge No"),
             QStringLiteral("Açıklama"), QStringLiteral("Borç"), QStringLiteral("Alacak"),
             QStringLiteral("Bakiye") },
-        3, page);
+        std::nullopt, page);
     statement_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The description gives way (elided, in full as the cell's tool tip) so that the amounts
+    // and the running balance stay in sight on the card's own width.
+    statement_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     layout->addWidget(statement_, 1);
     statement_footer_ = new QLabel;
     statement_footer_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -227,7 +251,7 @@ void PartyDetailDialog::fill_statement()
         return { text_item(row.transaction_date.toString(QStringLiteral("dd.MM.yyyy HH:mm"))),
             text_item(party_document_label(row.document_type)),
             text_item(row.document_no.value_or(QString())),
-            text_item(row.description.value_or(QString())),
+            described(row.description.value_or(QString())),
             amount_item(money_text(row.debit, row.currency)),
             amount_item(money_text(row.credit, row.currency)),
             amount_item(money_text(row.running_balance, row.currency)) };

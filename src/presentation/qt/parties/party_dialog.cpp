@@ -124,16 +124,16 @@ QPlainTextEdit* text_block(const QString& placeholder, int max_lines, int height
 }
 
 // A field under its label, as the grids of the card hold them: a one-row form that wraps, so
-// the label stays the field's label for the user and for the form's buddy lookups alike.
-QWidget* labelled(const QString& label, QWidget* field)
+// the label stays the field's label for the user and for the form's buddy lookups alike. A
+// layout, not a widget, so nothing paints over the group's own background.
+QFormLayout* labelled(const QString& label, QWidget* field)
 {
-    auto* cell = new QWidget;
-    auto* form = new QFormLayout(cell);
+    auto* form = new QFormLayout;
     form->setContentsMargins(0, 0, 0, 0);
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);
     form->setVerticalSpacing(4);
     form->addRow(label, field);
-    return cell;
+    return form;
 }
 
 QGridLayout* group_grid(QGroupBox* group)
@@ -226,11 +226,11 @@ PartyDialog::PartyDialog(QWidget* parent, const PartyDialogOptions& options)
     authorized_person_ = line_field(QStringLiteral("Yetkili kişi"), 160);
     active_ = new QCheckBox(QStringLiteral("Cari hesap aktif"));
     active_->setChecked(true);
-    identity_grid->addWidget(labelled(QStringLiteral("Cari Kodu *"), code_), 0, 0);
-    identity_grid->addWidget(labelled(QStringLiteral("Cari Türü *"), type_), 0, 1);
-    identity_grid->addWidget(labelled(QStringLiteral("Ünvan / Ad Soyad *"), name_), 1, 0, 1, 2);
-    identity_grid->addWidget(labelled(QStringLiteral("Resmî Ünvan"), legal_name_), 2, 0, 1, 2);
-    identity_grid->addWidget(labelled(QStringLiteral("Yetkili Kişi"), authorized_person_), 3, 0);
+    identity_grid->addLayout(labelled(QStringLiteral("Cari Kodu *"), code_), 0, 0);
+    identity_grid->addLayout(labelled(QStringLiteral("Cari Türü *"), type_), 0, 1);
+    identity_grid->addLayout(labelled(QStringLiteral("Ünvan / Ad Soyad *"), name_), 1, 0, 1, 2);
+    identity_grid->addLayout(labelled(QStringLiteral("Resmî Ünvan"), legal_name_), 2, 0, 1, 2);
+    identity_grid->addLayout(labelled(QStringLiteral("Yetkili Kişi"), authorized_person_), 3, 0);
     identity_grid->addWidget(active_, 3, 1, Qt::AlignLeft | Qt::AlignBottom);
     groups->addWidget(identity);
 
@@ -246,12 +246,12 @@ PartyDialog::PartyDialog(QWidget* parent, const PartyDialogOptions& options)
     keep_digits(tax_number_);
     keep_digits(national_id_);
     keep_iban_groups(iban_);
-    contact_grid->addWidget(labelled(QStringLiteral("Telefon"), phone_), 0, 0);
-    contact_grid->addWidget(labelled(QStringLiteral("E-posta"), email_), 0, 1);
-    contact_grid->addWidget(labelled(QStringLiteral("Vergi Dairesi"), tax_office_), 1, 0);
-    contact_grid->addWidget(labelled(QStringLiteral("Vergi Numarası"), tax_number_), 1, 1);
-    contact_grid->addWidget(labelled(QStringLiteral("T.C. Kimlik No"), national_id_), 2, 0);
-    contact_grid->addWidget(labelled(QStringLiteral("IBAN"), iban_), 2, 1);
+    contact_grid->addLayout(labelled(QStringLiteral("Telefon"), phone_), 0, 0);
+    contact_grid->addLayout(labelled(QStringLiteral("E-posta"), email_), 0, 1);
+    contact_grid->addLayout(labelled(QStringLiteral("Vergi Dairesi"), tax_office_), 1, 0);
+    contact_grid->addLayout(labelled(QStringLiteral("Vergi Numarası"), tax_number_), 1, 1);
+    contact_grid->addLayout(labelled(QStringLiteral("T.C. Kimlik No"), national_id_), 2, 0);
+    contact_grid->addLayout(labelled(QStringLiteral("IBAN"), iban_), 2, 1);
     groups->addWidget(contact);
 
     // Money.
@@ -293,6 +293,7 @@ PartyDialog::PartyDialog(QWidget* parent, const PartyDialogOptions& options)
         buttons->addWidget(button);
     }
     save_button->setObjectName(QStringLiteral("primary"));
+    cancel_button->setObjectName(QStringLiteral("secondary"));
     save_button->setDefault(true);
     cancel_button->setAutoDefault(false);
     connect(save_button, &QPushButton::clicked, this, [this] { save(); });

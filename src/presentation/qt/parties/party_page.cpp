@@ -44,15 +44,10 @@ const QString kDeleteTitle = QStringLiteral("Cari Kartını Sil");
 const QString kRestoreTitle = QStringLiteral("Cari Kartını Geri Yükle");
 const QString kDatabaseTitle = QStringLiteral("Veritabanı Hatası");
 
-// How each step reports a failure: the warning title of an ErpError, and for anything else
-// the critical box's title and lead.
-Failure failure(const QString& title, const QString& critical_title, const QString& lead)
-{
-    return Failure::technical(title, critical_title, lead);
-}
-
+// Each step reports an ErpError under its warning title, anything else in a critical box of
+// its own title ending with the technical text.
 const Failure kReadFailure
-    = failure(kPageTitle, kDatabaseTitle, QStringLiteral("Cari hesaplar yüklenemedi."));
+    = Failure::technical(kPageTitle, kDatabaseTitle, QStringLiteral("Cari hesaplar yüklenemedi."));
 
 // The status filter's entries and what each keeps.
 enum class StatusFilter { Live, Active, Passive, Deleted, All };
@@ -110,7 +105,8 @@ std::vector<Column<PartySummary>> columns()
         text(QStringLiteral("Vergi No"),
             [=](const PartySummary& p) { return optional(p.tax_number); }),
         text(
-            QStringLiteral("Net Durum (+ Bize Borcu / - Bizim Borcumuz)"),
+            // On two lines, so the column is as wide as its amounts rather than its header.
+            QStringLiteral("Net Durum\n(+ Bize Borcu / - Bizim Borcumuz)"),
             [](const PartySummary& p) { return PartyPage::money_text(p.balance); }, true),
         text(
             QStringLiteral("Durum"),
@@ -314,7 +310,7 @@ void PartyPage::create_party()
     }
     PartyDialog dialog(this, { .suggested_code = suggest_next_party_code(codes) });
     const bool saved = submit_form(dialog, this,
-        failure(kCardTitle, QStringLiteral("Kayıt Hatası"),
+        Failure::technical(kCardTitle, QStringLiteral("Kayıt Hatası"),
             QStringLiteral("Cari kartı kaydedilemedi.")),
         [this](const PartyFormData& form) { callables_.create_party(form); });
     if (saved) {
@@ -340,13 +336,14 @@ void PartyPage::edit_party()
     const QUuid id = chosen->id;
     application::parties::PartyDetails details;
     if (!guarded(this,
-            failure(kCardTitle, kDatabaseTitle, QStringLiteral("Cari kartı yüklenemedi.")),
+            Failure::technical(
+                kCardTitle, kDatabaseTitle, QStringLiteral("Cari kartı yüklenemedi.")),
             [&] { details = callables_.get_party_details(id); })) {
         return;
     }
     PartyDialog dialog(this, { .initial_data = party_form(details) });
     const bool saved = submit_form(dialog, this,
-        failure(kCardTitle, QStringLiteral("Güncelleme Hatası"),
+        Failure::technical(kCardTitle, QStringLiteral("Güncelleme Hatası"),
             QStringLiteral("Cari kartı güncellenemedi.")),
         [this, id](const PartyFormData& form) { callables_.update_party(id, form); });
     if (saved) {
@@ -367,7 +364,8 @@ void PartyPage::show_details()
     const QUuid id = chosen->id;
     application::parties::PartyDetails details;
     if (!guarded(this,
-            failure(kDetailTitle, kDatabaseTitle, QStringLiteral("Cari ayrıntıları yüklenemedi.")),
+            Failure::technical(
+                kDetailTitle, kDatabaseTitle, QStringLiteral("Cari ayrıntıları yüklenemedi.")),
             [&] { details = callables_.get_party_details(id); })) {
         return;
     }
@@ -406,7 +404,8 @@ void PartyPage::add_movement(const QString& type)
     const QUuid id = chosen->id;
     application::parties::PartyDetails details;
     if (!guarded(this,
-            failure(kMovementTitle, kDatabaseTitle, QStringLiteral("Cari bilgileri yüklenemedi.")),
+            Failure::technical(
+                kMovementTitle, kDatabaseTitle, QStringLiteral("Cari bilgileri yüklenemedi.")),
             [&] { details = callables_.get_party_details(id); })) {
         return;
     }
@@ -416,7 +415,7 @@ void PartyPage::add_movement(const QString& type)
     std::vector<application::bank::BankAccountSummary> banks;
     if (settles
         && !guarded(this,
-            failure(QStringLiteral("Kasa Listesi"), kDatabaseTitle,
+            Failure::technical(QStringLiteral("Kasa Listesi"), kDatabaseTitle,
                 QStringLiteral("Kasa listesi yüklenemedi.")),
             [&] {
                 boxes = callables_.list_cash_accounts();
@@ -428,7 +427,7 @@ void PartyPage::add_movement(const QString& type)
         details.code, details.name, type, details.default_currency, boxes, banks, this);
     std::optional<PartySummary> after;
     const bool saved = submit_form(dialog, this,
-        failure(kMovementTitle, QStringLiteral("Kayıt Hatası"),
+        Failure::technical(kMovementTitle, QStringLiteral("Kayıt Hatası"),
             QStringLiteral("Cari hareketi kaydedilemedi.")),
         [&](const PartyTransactionFormData& form) {
             after = callables_.add_party_transaction(id, form);
@@ -462,7 +461,7 @@ void PartyPage::toggle_active()
         return;
     }
     if (!guarded(this,
-            failure(kStatusTitle, QStringLiteral("Güncelleme Hatası"),
+            Failure::technical(kStatusTitle, QStringLiteral("Güncelleme Hatası"),
                 QStringLiteral("Cari durumu değiştirilemedi.")),
             [&] { callables_.set_party_active(id, target); })) {
         return;
@@ -495,7 +494,7 @@ void PartyPage::delete_party()
         return;
     }
     if (!guarded(this,
-            failure(kDeleteTitle, QStringLiteral("Silme Hatası"),
+            Failure::technical(kDeleteTitle, QStringLiteral("Silme Hatası"),
                 QStringLiteral("Cari kartı silinemedi.")),
             [&] { callables_.delete_party(id); })) {
         return;
@@ -519,7 +518,7 @@ void PartyPage::restore_party()
         return;
     }
     if (!guarded(this,
-            failure(kRestoreTitle, QStringLiteral("Geri Yükleme Hatası"),
+            Failure::technical(kRestoreTitle, QStringLiteral("Geri Yükleme Hatası"),
                 QStringLiteral("Cari kartı geri yüklenemedi.")),
             [&] { callables_.restore_party(id); })) {
         return;

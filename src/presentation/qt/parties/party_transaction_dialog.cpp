@@ -2,6 +2,7 @@
 
 #include "application/parties/party_records.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/widgets/date_fields.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/text_labels.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace erp::presentation {
 
@@ -92,14 +94,13 @@ void fill_accounts(QComboBox* list, const std::vector<Account>& accounts, const 
         list->addItem(none_text);
     }
     list->setCurrentIndex(0);
-}
-
-QDateEdit* day_edit(const QDate& day)
-{
-    auto* edit = new QDateEdit(day);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return edit;
+    // Wide enough for its longest entry (with the style's padding and arrow), so the dialog
+    // grows rather than cut a balance.
+    int widest = 0;
+    for (int index = 0; index < list->count(); ++index) {
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(index)));
+    }
+    list->setMinimumWidth(std::max(330, widest + 64));
 }
 
 } // namespace
@@ -115,16 +116,18 @@ PartyTransactionDialog::PartyTransactionDialog(const QString& party_code, const 
 {
     const MovementTexts texts = movement_texts(transaction_type);
     setWindowTitle(texts.title + QStringLiteral(" — ") + party_code);
-    setMinimumWidth(580);
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
+    // At least 580 pixels wide, and never narrower than its form (an account list widens with
+    // its longest entry).
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addWidget(text_label(texts.title, 18, 700));
     layout->addWidget(muted_label(party_code + QStringLiteral(" — ") + party_name, 10));
     QLabel* help = text_label(texts.help, 9, 400, true);
     help->setStyleSheet(help->styleSheet()
         + QStringLiteral(" padding: 10px; background-color: rgba(80, 120, 180, 20);"));
+    help->setMinimumWidth(580 - 2 * 20); // the dialog's least width, beside its margins
     layout->addWidget(help);
 
     auto* group = new QGroupBox(QStringLiteral("Hareket Bilgileri"));
@@ -150,8 +153,8 @@ PartyTransactionDialog::PartyTransactionDialog(const QString& party_code, const 
         source_->addItem(QStringLiteral("Kasa"), kCashSource);
         source_->addItem(QStringLiteral("Banka"), kBankSource);
         cash_ = new QComboBox;
-        cash_->setMinimumWidth(330);
         bank_ = new QComboBox;
+        cash_->setMinimumWidth(330);
         bank_->setMinimumWidth(330);
         form_->addRow(QStringLiteral("Para Kaynağı *"), source_);
         form_->addRow(QStringLiteral("Kasa *"), cash_);
@@ -160,7 +163,7 @@ PartyTransactionDialog::PartyTransactionDialog(const QString& party_code, const 
     }
 
     const QDateTime now = screen_now();
-    date_ = day_edit(now.date());
+    date_ = calendar_date_edit(now.date());
     form_->addRow(QStringLiteral("Tarih"), date_);
     time_ = new QTimeEdit(now.time());
     time_->setDisplayFormat(QStringLiteral("HH:mm"));
@@ -174,21 +177,23 @@ PartyTransactionDialog::PartyTransactionDialog(const QString& party_code, const 
     description_->setMaxLength(500);
     form_->addRow(QStringLiteral("Açıklama"), description_);
     use_due_date_ = new QCheckBox(QStringLiteral("Vade tarihi kullan"));
-    due_date_ = day_edit(now.date());
+    due_date_ = calendar_date_edit(now.date());
     due_date_->setEnabled(false);
     connect(use_due_date_, &QCheckBox::toggled, due_date_, &QWidget::setEnabled);
     form_->addRow(use_due_date_, due_date_);
 
     auto* buttons = new QDialogButtonBox;
-    QPushButton* save_button
-        = buttons->addButton(QStringLiteral("Kaydet"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel_button
-        = buttons->addButton(QStringLiteral("Vazgeç"), QDialogButtonBox::RejectRole);
+    // Named before they join the box, so the style sheet's button looks apply.
+    auto* save_button = new QPushButton(QStringLiteral("Kaydet"));
     save_button->setObjectName(QStringLiteral("primary"));
-    save_button->setDefault(true);
+    auto* cancel_button = new QPushButton(QStringLiteral("Vazgeç"));
+    cancel_button->setObjectName(QStringLiteral("secondary"));
     for (QPushButton* button : { save_button, cancel_button }) {
         button->setMinimumHeight(38);
     }
+    buttons->addButton(save_button, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel_button, QDialogButtonBox::RejectRole);
+    save_button->setDefault(true);
     // The save checks first and closes only when it went through.
     connect(save_button, &QPushButton::clicked, this, [this] { save(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
