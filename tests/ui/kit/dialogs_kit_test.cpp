@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -211,9 +212,11 @@ TEST_F(DialogsKitTest, DetailDialogHasItsHeaderTabsAndTheCloseRowLast)
         qobject_cast<QDialogButtonBox*>(layout->itemAt(layout->count() - 1)->widget()), nullptr);
     press(dialog, "Kapat");
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(
-        date_time_item(QDateTime(QDate(2026, 3, 1), QTime(9, 5)))->text(), "01.03.2026 09:05");
-    EXPECT_EQ(nonzero_amount_item(dec("0"), "₺0,00")->text(), QString());
+    const std::unique_ptr<QTableWidgetItem> when(
+        date_time_item(QDateTime(QDate(2026, 3, 1), QTime(9, 5))));
+    EXPECT_EQ(when->text(), "01.03.2026 09:05");
+    const std::unique_ptr<QTableWidgetItem> zero(nonzero_amount_item(dec("0"), "₺0,00"));
+    EXPECT_EQ(zero->text(), QString());
 }
 
 } // namespace

@@ -126,6 +126,7 @@ TEST_F(RecordListTest, SelectionSurvivesSortingAndAFillClearsIt)
 TEST_F(RecordListTest, ActionsFollowTheSelection)
 {
     auto* row = new FlowLayout;
+    static_cast<QBoxLayout*>(page.layout())->addLayout(row); // the page owns the row
     int runs = 0;
     auto* actions = new PageActions<Box>(&page);
     QPushButton* details = actions->add(row,
