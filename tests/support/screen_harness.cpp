@@ -60,6 +60,11 @@ void DialogAnswers::poll()
     std::function<void(QDialog&)> next = std::move(answers_.front());
     answers_.pop_front();
     next(*dialog);
+    // A dialog the answer closed may be opened again (a refused save shows it once more): that
+    // is a new dialog to answer.
+    if (current_ && !current_->isVisible()) {
+        current_ = nullptr;
+    }
 }
 
 void settle()

@@ -2,6 +2,7 @@
 
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/responsive_window_manager.h"
+#include "presentation/qt/safe_application.h"
 #include "presentation/qt/theme_manager.h"
 
 #include <QApplication>
@@ -136,7 +137,9 @@ QApplication& ui_app()
         QStandardPaths::setTestModeEnabled(true);
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings_dir.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_dir.path());
-        return new QApplication(argc, argv);
+        auto* made = new QApplication(argc, argv);
+        presentation::use_turkish_locale(); // as the program's SafeApplication does
+        return made;
     }();
     return *application;
 }

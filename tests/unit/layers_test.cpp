@@ -180,6 +180,32 @@ TEST(LayersTest, PresentationNeverIncludesLibpqxx)
     EXPECT_TRUE(found.isEmpty()) << report(found);
 }
 
+// The page callables and form records are what both kinds of adapter include: no widget, and
+// nothing of the project beyond records and other callables or forms.
+TEST(LayersTest, PageCallablesAndFormsHoldNoWidget)
+{
+    const auto shared = [](const QString& file) {
+        return !file.startsWith(QStringLiteral("presentation/qt/adapters/"))
+            && (file.endsWith(QStringLiteral("_callables.h"))
+                || file.endsWith(QStringLiteral("_forms.h")));
+    };
+    const Rule screens { "a screen", [](const Include& i) {
+                            return is_project(i, "presentation")
+                                && !i.name.endsWith(QStringLiteral("_callables.h"))
+                                && !i.name.endsWith(QStringLiteral("_forms.h"));
+                        } };
+    QStringList found;
+    for (const QString& line :
+        offences({ QStringLiteral("presentation") }, { kWidgets, kInfrastructure, screens })) {
+        const QString file = line.section(QLatin1Char(':'), 0, 0).mid(4); // after "src/"
+        if (shared(file)) {
+            found << line;
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << report(found);
+    EXPECT_FALSE(includes_under(QStringLiteral("presentation/qt/cash")).empty());
+}
+
 TEST(LayersTest, RulesReadIncludeNamesExactly)
 {
     const Include widget { QStringLiteral("application/x.h"), 3, QStringLiteral("QWidget"), true };

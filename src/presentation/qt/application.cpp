@@ -13,9 +13,7 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "infrastructure/repositories/user_repository.h"
-#include "presentation/qt/adapters/backoffice_local.h"
-#include "presentation/qt/adapters/bank_local.h"
-#include "presentation/qt/adapters/cash_local.h"
+#include "presentation/qt/adapters/local_page_callables.h"
 #include "presentation/qt/bank/bank_page.h"
 #include "presentation/qt/cash/cash_page.h"
 #include "presentation/qt/dialogs.h"
@@ -55,6 +53,21 @@ std::optional<QString> central_configuration_error(const QString& api_url)
     }
     // The central client is not part of this build yet.
     return QStringLiteral("Merkezi ERP bağlantısı bu sürümde henüz kullanılamıyor.");
+}
+
+PageFactory empty(const QString& title)
+{
+    return [title] { return empty_page(title); };
+}
+
+// A page over its area's callables, or the module's empty page where the mode has none.
+template <typename Page, typename Callables>
+PageFactory page_over(const std::optional<Callables>& callables, const QString& title)
+{
+    if (!callables) {
+        return empty(title);
+    }
+    return [callables = *callables] { return new Page(callables); };
 }
 
 } // namespace
@@ -176,16 +189,14 @@ adapters::LocalAdapter QtApplication::local_adapter()
         *database_, [this] { require_write_access(); }, [this] { return require_context(); });
 }
 
-PageFactories QtApplication::local_page_factories()
+PageFactories page_factories(const adapters::PageCallables& callables)
 {
     using namespace module_titles;
-    const auto empty = [](const QString& title) { return [title] { return empty_page(title); }; };
-    const adapters::LocalAdapter local = local_adapter();
     PageFactories f;
     f.dashboard_page_factory = empty(kDashboard);
     f.party_page_factory = empty(kParties);
-    f.cash_page_factory = [local] { return new CashPage(adapters::cash_local_callables(local)); };
-    f.bank_page_factory = [local] { return new BankPage(adapters::bank_local_callables(local)); };
+    f.cash_page_factory = page_over<CashPage>(callables.cash, kFinance);
+    f.bank_page_factory = page_over<BankPage>(callables.bank, kFinance);
     f.instrument_page_factory = empty(kInstruments);
     f.income_expense_page_factory = empty(kIncomeExpense);
     f.payments_page_factory = empty(kPayments);
@@ -197,16 +208,22 @@ PageFactories QtApplication::local_page_factories()
     f.reports_page_factory = empty(kReports);
     f.documents_page_factory = empty(kDocuments);
     f.calendar_page_factory = empty(kCalendar);
-    f.settings_page_factory = [this, local] {
-        return new SettingsPage(adapters::settings_local_callables(
-                                    local, [this](const QString& theme) { apply_theme(theme); }),
-            infrastructure::DatabaseBackupManager(QDir::currentPath()));
-    };
+    f.settings_page_factory = callables.settings ? PageFactory([settings = *callables.settings] {
+        return new SettingsPage(
+            settings, infrastructure::DatabaseBackupManager(QDir::currentPath()));
+    })
+                                                 : empty(kSettings);
     f.service_catalog_page_factory = empty(kServiceCatalog);
     f.quote_page_factory = empty(kQuotes);
     f.job_page_factory = empty(kJobs);
     f.process_page_factory = empty(kProcesses);
     return f;
+}
+
+PageFactories QtApplication::local_page_factories()
+{
+    return page_factories(adapters::local_page_callables(
+        local_adapter(), [this](const QString& theme) { apply_theme(theme); }));
 }
 
 void QtApplication::apply_theme(const QString& theme)

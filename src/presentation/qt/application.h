@@ -2,6 +2,7 @@
 
 #include "application/identity/authenticated_user.h"
 #include "presentation/qt/adapters/local_adapter.h"
+#include "presentation/qt/adapters/page_callables.h"
 #include "presentation/qt/login_attempt.h"
 #include "presentation/qt/main_window.h"
 
@@ -95,5 +96,9 @@ private:
 
 // The empty page of a module whose screen is not built yet.
 QWidget* empty_page(const QString& title);
+
+// The page factories of the main window over the callables of either mode, written once:
+// each module's page over its area's callables, its empty page where there are none.
+PageFactories page_factories(const adapters::PageCallables& callables);
 
 } // namespace erp::presentation

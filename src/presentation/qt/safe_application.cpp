@@ -2,6 +2,7 @@
 
 #include "presentation/qt/dialogs.h"
 
+#include <QLocale>
 #include <exception>
 
 namespace erp::presentation {
@@ -9,6 +10,12 @@ namespace erp::presentation {
 SafeApplication::SafeApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    use_turkish_locale();
+}
+
+void use_turkish_locale()
+{
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
 }
 
 bool SafeApplication::notify(QObject* receiver, QEvent* event)

@@ -15,4 +15,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Makes Turkish (Turkey) the default locale of every widget made afterwards, whatever the
+// system's: number fields show and take "1.234,50", as the money texts beside them read.
+void use_turkish_locale();
+
 } // namespace erp::presentation

@@ -9,7 +9,7 @@
 #include "presentation/qt/read_only_mode.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
-#include "support/account_page_fixture.h"
+#include "support/page_test.h"
 #include "support/refusals.h"
 #include "support/screen_harness.h"
 
@@ -73,10 +73,10 @@ struct FakeBank : erp::testing::FakeAccountCallables<BankAccountSummary, BankAcc
     }
 };
 
-class BankPageTest : public erp::testing::AccountPageTest<BankPage, FakeBank> {
+class BankPageTest : public erp::testing::PageTest<BankPage, FakeBank> {
 protected:
     BankPageTest()
-        : AccountPageTest({ 1400, 800 })
+        : PageTest({ 1400, 800 })
     {
     }
 

@@ -8,7 +8,7 @@
 #include "presentation/qt/read_only_mode.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
-#include "support/account_page_fixture.h"
+#include "support/page_test.h"
 #include "support/refusals.h"
 #include "support/screen_harness.h"
 
@@ -58,10 +58,10 @@ struct FakeCash : erp::testing::FakeAccountCallables<CashAccountSummary, CashAcc
     CashPage::Callables callables() { return account_callables<CashPage::Callables>(); }
 };
 
-class CashPageTest : public erp::testing::AccountPageTest<CashPage, FakeCash> {
+class CashPageTest : public erp::testing::PageTest<CashPage, FakeCash> {
 protected:
     CashPageTest()
-        : AccountPageTest({ 1200, 700 })
+        : PageTest({ 1200, 700 })
     {
     }
 };

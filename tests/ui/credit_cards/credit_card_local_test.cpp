@@ -4,7 +4,7 @@
 #include "presentation/qt/adapters/credit_card_local.h"
 #include "presentation/qt/credit_cards/credit_card_dialog.h"
 #include "presentation/qt/credit_cards/credit_card_management_dialog.h"
-#include "support/company_fixture.h"
+#include "support/local_round_trip.h"
 #include "support/screen_harness.h"
 
 #include <QCheckBox>
@@ -24,49 +24,8 @@ using erp::testing::press;
 using erp::testing::ScriptedDialogService;
 using erp::testing::select_row;
 
-class CreditCardLocalTest : public ::testing::Test {
+class CreditCardLocalTest : public erp::testing::LocalRoundTrip {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (!qEnvironmentVariableIsEmpty("ERP_TEST_DATABASE_URL")) {
-            fixture_ = std::make_unique<erp::testing::CompanyFixture>();
-        }
-    }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    void SetUp() override
-    {
-        if (!fixture_) {
-            GTEST_SKIP() << "ERP_TEST_DATABASE_URL is not set";
-        }
-        erp::testing::ui_app();
-    }
-
-    adapters::LocalAdapter local()
-    {
-        return adapters::LocalAdapter(
-            *fixture_->database,
-            [this] {
-                if (read_only_) {
-                    throw erp::core::AuthorizationError(
-                        "Görüntüleyici rolünde bu işlem kullanılamaz.");
-                }
-            },
-            [] {
-                return std::pair { fixture_->company, user_ };
-            });
-    }
-
-    QStringList shown()
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        boxes.clear();
-        return texts;
-    }
-
     // Fills the new card dialog and presses "Kartı Ekle".
     void new_card(const char* bank, const char* name, const char* last_four, double limit,
         double opening_debt, int currency = 0)
@@ -97,11 +56,6 @@ protected:
     QTableWidget& table() const { return *dialog_->findChild<QTableWidget*>(); }
     QString summary() const { return dialog_->findChildren<QLabel*>()[2]->text(); }
 
-    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline const QUuid user_ = QUuid::createUuid();
-    bool read_only_ = false;
-    ScriptedDialogService boxes;
-    DialogAnswers answers;
     std::unique_ptr<CreditCardManagementDialog> dialog_;
 };
 

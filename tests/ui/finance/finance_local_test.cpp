@@ -4,11 +4,13 @@
 #include "presentation/qt/adapters/bank_local.h"
 #include "presentation/qt/adapters/cash_local.h"
 #include "presentation/qt/bank/bank_account_dialog.h"
+#include "presentation/qt/bank/bank_page.h"
 #include "presentation/qt/bank/bank_transaction_dialog.h"
 #include "presentation/qt/cash/cash_account_dialog.h"
+#include "presentation/qt/cash/cash_page.h"
 #include "presentation/qt/cash/cash_transaction_dialog.h"
 #include "presentation/qt/finance_page.h"
-#include "support/company_fixture.h"
+#include "support/local_round_trip.h"
 #include "support/screen_harness.h"
 
 #include <QComboBox>
@@ -30,56 +32,7 @@ using erp::testing::select_row;
 using erp::testing::settle;
 using erp::testing::visible_rows;
 
-class FinanceLocalTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        if (!qEnvironmentVariableIsEmpty("ERP_TEST_DATABASE_URL")) {
-            fixture_ = std::make_unique<erp::testing::CompanyFixture>();
-        }
-    }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    void SetUp() override
-    {
-        if (!fixture_) {
-            GTEST_SKIP() << "ERP_TEST_DATABASE_URL is not set";
-        }
-        erp::testing::ui_app();
-    }
-
-    adapters::LocalAdapter local()
-    {
-        return adapters::LocalAdapter(
-            *fixture_->database,
-            [this] {
-                if (read_only_) {
-                    throw erp::core::AuthorizationError(
-                        "Görüntüleyici rolünde bu işlem kullanılamaz.");
-                }
-            },
-            [] {
-                return std::pair { fixture_->company, user_ };
-            });
-    }
-
-    // The texts of the boxes shown since the last look, as "kind|title|text".
-    QStringList shown()
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        boxes.clear();
-        return texts;
-    }
-
-    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline const QUuid user_ = QUuid::createUuid();
-    bool read_only_ = false;
-    ScriptedDialogService boxes;
-    DialogAnswers answers;
-};
+class FinanceLocalTest : public erp::testing::LocalRoundTrip { };
 
 void new_cash_box(DialogAnswers& answers, const char* code, double opening)
 {

@@ -33,7 +33,6 @@
 using namespace erp::presentation;
 using erp::application::backoffice::BackofficeService;
 using erp::application::backoffice::CompanySettings;
-using erp::application::backoffice::CreateUserCommand;
 using erp::application::backoffice::RoleSummary;
 using erp::infrastructure::BackupManagerHooks;
 using erp::infrastructure::DatabaseBackupManager;
@@ -251,9 +250,11 @@ TEST_F(SettingsLocalTest, UsersAreCreatedSwitchedAndResetThroughTheAdapters)
 
 TEST_F(SettingsLocalTest, AViewerIsRefusedEveryChangeAndNothingIsStored)
 {
-    callables_of(*root_).create_user(
-        CreateUserCommand { QStringLiteral("izleyici"), QStringLiteral("İzleyici"), std::nullopt,
-            QStringLiteral("Izleyici-Parola1"), role(QStringLiteral("VIEWER")).id });
+    callables_of(*root_).create_user(UserFormData { .username = QStringLiteral("izleyici"),
+        .display_name = QStringLiteral("İzleyici"),
+        .email = QString(),
+        .password = QStringLiteral("Izleyici-Parola1"),
+        .role_id = role(QStringLiteral("VIEWER")).id });
     QtApplication viewer(erp::testing::ui_app(), settings_);
     sign_in(viewer, QStringLiteral("izleyici"), QStringLiteral("Izleyici-Parola1"));
     ASSERT_FALSE(viewer.has_write_access());

@@ -29,9 +29,7 @@
 
 using namespace erp::presentation;
 using erp::application::backoffice::CompanySettings;
-using erp::application::backoffice::CreateUserCommand;
 using erp::application::backoffice::RoleSummary;
-using erp::application::backoffice::UpdateCompanySettingsCommand;
 using erp::application::backoffice::UserSummary;
 using erp::infrastructure::BackupManagerHooks;
 using erp::infrastructure::DatabaseBackupManager;
@@ -75,9 +73,9 @@ struct FakeBackoffice {
         { kAyseId, QStringLiteral("ayse"), QStringLiteral("Ayşe Kaya"),
             QStringLiteral("ayse@x.test"), false, { QStringLiteral("SALES") }, std::nullopt },
     };
-    std::optional<UpdateCompanySettingsCommand> updated;
+    std::optional<CompanySettingsFormData> updated;
     std::vector<QString> applied_themes;
-    std::vector<CreateUserCommand> created;
+    std::vector<UserFormData> created;
     std::vector<std::pair<QUuid, bool>> activations;
     std::vector<std::pair<QUuid, QString>> resets;
     int settings_reads = 0;
@@ -104,7 +102,7 @@ struct FakeBackoffice {
                     return settings;
                 },
             .update_settings =
-                [this](const UpdateCompanySettingsCommand& command) {
+                [this](const CompanySettingsFormData& command) {
                     maybe_fail();
                     updated = command;
                     CompanySettings answer = settings;
@@ -124,7 +122,7 @@ struct FakeBackoffice {
                     return users;
                 },
             .create_user =
-                [this](const CreateUserCommand& command) {
+                [this](const UserFormData& command) {
                     maybe_fail();
                     created.push_back(command);
                     users.push_back(
@@ -323,7 +321,7 @@ TEST_F(SettingsPageTest, SaveSendsTheFormAsTypedThenAppliesTheStoredTheme)
     press(*page, QStringLiteral("Ayarları Kaydet"));
 
     ASSERT_TRUE(fake.updated);
-    const UpdateCompanySettingsCommand& command = *fake.updated;
+    const CompanySettingsFormData& command = *fake.updated;
     EXPECT_EQ(command.legal_name, QStringLiteral("  Yeni Unvan  "));
     EXPECT_EQ(command.trade_name, QString());
     EXPECT_EQ(command.tax_office, QString());

@@ -57,7 +57,7 @@ TEST_F(UserDialogTest, StartsEmptyWithTheRolesInTheirOrder)
     EXPECT_EQ(roles->itemText(1), QStringLiteral("ADMIN · Yönetici"));
     EXPECT_EQ(roles->itemText(2), QStringLiteral("SALES · Satış"));
     EXPECT_EQ(roles->currentIndex(), 0);
-    EXPECT_FALSE(dialog.command().role_id);
+    EXPECT_FALSE(dialog.data().role_id);
 }
 
 TEST_F(UserDialogTest, RefusesMissingRequiredFieldsAndStaysOpen)
@@ -100,7 +100,7 @@ TEST_F(UserDialogTest, TheCommandCarriesTheTextsAsTypedAndTheChosenRole)
     dialog.display_name_field()->setText(QStringLiteral(" Mehmet Öz "));
     dialog.password_field()->setText(QStringLiteral(" Gizli-Parola1 "));
     dialog.role_choice()->setCurrentIndex(2);
-    const auto command = dialog.command();
+    const auto command = dialog.data();
     EXPECT_EQ(command.username, QStringLiteral("  Mehmet.Öz "));
     EXPECT_EQ(command.display_name, QStringLiteral(" Mehmet Öz "));
     EXPECT_EQ(command.email, QString()) << "an empty field gives empty text";

@@ -2,6 +2,7 @@
 
 #include "application/backoffice/backoffice_service.h"
 #include "infrastructure/repositories/backoffice_repository.h"
+#include "presentation/qt/adapters/backoffice_commands.h"
 
 #include <functional>
 #include <utility>
@@ -31,22 +32,22 @@ template <typename Member> auto seeded_list(const LocalAdapter& local, Member me
 
 } // namespace
 
-SettingsPage::Callables settings_local_callables(
+SettingsPageCallables settings_local_callables(
     const LocalAdapter& local, std::function<void(const QString&)> apply_theme)
 {
     const auto office = local.over<SqlBackofficeRepository, BackofficeService>();
     return {
         .get_settings = [office] { return office.read(&BackofficeService::get_company_settings); },
         .update_settings =
-            [office](const UpdateCompanySettingsCommand& command) {
-                return office.write(&BackofficeService::update_company_settings, command);
+            [office](const CompanySettingsFormData& form) {
+                return office.write(&BackofficeService::update_company_settings, to_command(form));
             },
         .apply_theme = std::move(apply_theme),
         .list_roles = seeded_list(local, &BackofficeService::list_roles),
         .list_users = seeded_list(local, &BackofficeService::list_users),
         .create_user =
-            [office](const CreateUserCommand& command) {
-                return office.create(kUserTaken, &BackofficeService::create_user, command);
+            [office](const UserFormData& form) {
+                return office.create(kUserTaken, &BackofficeService::create_user, to_command(form));
             },
         .set_user_active =
             [office](const QUuid& id, bool active) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/qt/adapters/local_adapter.h"
-#include "presentation/qt/settings/settings_page.h"
+#include "presentation/qt/settings/settings_callables.h"
 
 #include <QString>
 #include <functional>
@@ -11,7 +11,7 @@ namespace erp::presentation::adapters {
 // The settings page's callables in local mode: the back office's company settings, roles and
 // users over the local database. Listing roles or users first ensures the company's default
 // roles in the same unit of work; `apply_theme` is the composition root's own.
-SettingsPage::Callables settings_local_callables(
+SettingsPageCallables settings_local_callables(
     const LocalAdapter& local, std::function<void(const QString&)> apply_theme);
 
 } // namespace erp::presentation::adapters

@@ -2,6 +2,7 @@
 
 #include "application/bank/bank_service.h"
 #include "infrastructure/repositories/bank_repository.h"
+#include "presentation/qt/adapters/bank_commands.h"
 #include "presentation/qt/adapters/credit_card_local.h"
 
 namespace erp::presentation::adapters {
@@ -12,35 +13,12 @@ namespace {
 
 const QString kIbanTaken = QStringLiteral("Bu IBAN daha önce kullanılmış.");
 
-CreateBankAccountCommand to_command(const BankAccountFormData& form)
-{
-    return { form.bank_name, form.bank_branch, form.account_number, form.iban, form.currency,
-        form.opening_balance, form.is_active };
-}
-
-CreateBankTransactionCommand to_command(const QUuid& id, const BankTransactionFormData& form)
-{
-    return { .bank_account_id = id,
-        .transaction_type = form.transaction_type,
-        .transaction_date = form.transaction_date,
-        .amount = form.amount,
-        .fee_amount = form.fee_amount,
-        .reference_no = form.reference_no,
-        .description = form.description };
-}
-
-CreateBankTransferCommand to_command(const QUuid& source, const BankTransferFormData& form)
-{
-    return { source, form.target_bank_account_id, form.transaction_date, form.amount,
-        form.fee_amount, form.reference_no, form.description };
-}
-
 } // namespace
 
-BankPage::Callables bank_local_callables(const LocalAdapter& local)
+BankPageCallables bank_local_callables(const LocalAdapter& local)
 {
     const auto bank = local.over<infrastructure::repositories::SqlBankRepository, BankService>();
-    const CreditCardManagementDialog::Callables cards = credit_card_local_callables(local);
+    const CreditCardManagementCallables cards = credit_card_local_callables(local);
     return {
         .list_accounts = [bank] { return bank.read(&BankService::list_accounts); },
         .create_account =

@@ -2,6 +2,7 @@
 
 #include "application/cash/cash_service.h"
 #include "infrastructure/repositories/cash_repository.h"
+#include "presentation/qt/adapters/cash_commands.h"
 
 namespace erp::presentation::adapters {
 
@@ -11,30 +12,9 @@ namespace {
 
 const QString kCodeTaken = QStringLiteral("Bu kasa kodu daha önce kullanılmış.");
 
-CreateCashAccountCommand to_command(const CashAccountFormData& form)
-{
-    return { form.code, form.name, form.currency, form.opening_balance, form.is_active };
-}
-
-CreateCashTransactionCommand to_command(const QUuid& id, const CashTransactionFormData& form)
-{
-    return { .cash_account_id = id,
-        .transaction_type = form.transaction_type,
-        .transaction_date = form.transaction_date,
-        .amount = form.amount,
-        .document_no = form.document_no,
-        .description = form.description };
-}
-
-CreateCashTransferCommand to_command(const QUuid& source, const CashTransferFormData& form)
-{
-    return { source, form.target_cash_account_id, form.transaction_date, form.amount,
-        form.document_no, form.description };
-}
-
 } // namespace
 
-CashPage::Callables cash_local_callables(const LocalAdapter& local)
+CashPageCallables cash_local_callables(const LocalAdapter& local)
 {
     const auto cash = local.over<infrastructure::repositories::SqlCashRepository, CashService>();
     return {

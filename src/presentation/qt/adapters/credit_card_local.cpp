@@ -2,6 +2,7 @@
 
 #include "application/credit_cards/credit_card_service.h"
 #include "infrastructure/repositories/credit_card_repository.h"
+#include "presentation/qt/adapters/credit_card_commands.h"
 
 namespace erp::presentation::adapters {
 
@@ -13,21 +14,9 @@ namespace {
 // also holds removed ones, and a card like a removed one ends here.
 const QString kCardTaken = QStringLiteral("Bu kredi kartı daha önce eklenmiş.");
 
-CreateCreditCardCommand to_command(const CreditCardFormData& form)
-{
-    return { .bank_name = form.bank_name,
-        .card_name = form.card_name,
-        .last_four = form.last_four,
-        .card_holder = form.card_holder,
-        .currency = form.currency,
-        .credit_limit = form.credit_limit,
-        .opening_debt = form.opening_debt,
-        .is_active = form.is_active };
-}
-
 } // namespace
 
-CreditCardManagementDialog::Callables credit_card_local_callables(const LocalAdapter& local)
+CreditCardManagementCallables credit_card_local_callables(const LocalAdapter& local)
 {
     const auto cards
         = local.over<infrastructure::repositories::SqlCreditCardRepository, CreditCardService>();

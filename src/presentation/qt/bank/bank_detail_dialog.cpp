@@ -1,13 +1,10 @@
 #include "presentation/qt/bank/bank_detail_dialog.h"
 
 #include "presentation/qt/bank/bank_page.h"
+#include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/statement_dialog.h"
 
-#include <QHash>
-#include <QLabel>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 namespace erp::presentation {
 
@@ -20,28 +17,24 @@ const QHash<QString, QString> BankDetailDialog::TYPE_LABELS {
 
 BankDetailDialog::BankDetailDialog(
     const application::bank::BankAccountDetails& details, QWidget* parent)
-    : QDialog(parent)
+    : DetailDialog(QStringLiteral("Banka Ekstresi - ") + details.account.bank_name, { 1220, 700 },
+        details.account.display_name(), parent)
 {
     const auto& account = details.account;
-    const StatementFrame frame = statement_frame(*this,
-        QStringLiteral("Banka Ekstresi - ") + account.bank_name, 1220, 700, account.display_name());
-    auto* iban = new QLabel(QStringLiteral("IBAN: ") + BankPage::iban_text(account.iban), this);
-    iban->setTextFormat(Qt::PlainText);
-    frame.layout->addWidget(iban);
+    add_line(QStringLiteral("IBAN: ") + BankPage::iban_text(account.iban));
 
     const auto money = [](const core::Decimal& value, const QString& currency) {
-        return BankPage::money_text(value, currency);
+        return money_text(value, currency, MoneyStyle::Symbol);
     };
     const QString& currency = account.currency;
-    add_statement_cards(frame.layout,
-        { { QStringLiteral("Devir"), money(account.opening_balance, currency) },
-            { QStringLiteral("Toplam Giriş"), money(account.total_inflow, currency) },
-            { QStringLiteral("Toplam Çıkış"), money(account.total_outflow, currency) },
-            { QStringLiteral("Banka Masrafı"), money(account.total_fees, currency) },
-            { QStringLiteral("Güncel Bakiye"), money(account.balance, currency) } },
+    add_cards({ { QStringLiteral("Devir"), money(account.opening_balance, currency) },
+                  { QStringLiteral("Toplam Giriş"), money(account.total_inflow, currency) },
+                  { QStringLiteral("Toplam Çıkış"), money(account.total_outflow, currency) },
+                  { QStringLiteral("Banka Masrafı"), money(account.total_fees, currency) },
+                  { QStringLiteral("Güncel Bakiye"), money(account.balance, currency) } },
         15);
 
-    table_ = add_statement_table(*this, frame.layout,
+    table_ = add_table(
         { QStringLiteral("Tarih"), QStringLiteral("İşlem"), QStringLiteral("Referans No"),
             QStringLiteral("Açıklama"), QStringLiteral("Karşı Hesap"), QStringLiteral("Giriş"),
             QStringLiteral("Çıkış"), QStringLiteral("Masraf"), QStringLiteral("Bakiye") },
@@ -51,7 +44,7 @@ BankDetailDialog::BankDetailDialog(
     };
     int row = 0;
     for (const auto& line : details.transactions) {
-        table_->setItem(row, 0, statement_date_item(line.transaction_date));
+        table_->setItem(row, 0, date_time_item(line.transaction_date));
         table_->setItem(
             row, 1, text_item(TYPE_LABELS.value(line.transaction_type, line.transaction_type)));
         table_->setItem(row, 2, text_item(line.reference_no.value_or(QString())));

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "application/bank/bank_records.h"
+#include "presentation/qt/widgets/detail_dialog.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QString>
 
@@ -12,7 +12,7 @@ namespace erp::presentation {
 
 // "Banka Ekstresi - {bank_name}": one account's statement with fees, as the bank area computed
 // it.
-class BankDetailDialog : public QDialog {
+class BankDetailDialog : public DetailDialog {
     Q_OBJECT
 
 public:

@@ -1,8 +1,7 @@
 #include "presentation/qt/cash/cash_detail_dialog.h"
 
-#include "presentation/qt/cash/cash_page.h"
+#include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/statement_dialog.h"
 
 #include <QTableWidget>
 
@@ -17,31 +16,28 @@ const QHash<QString, QString> CashDetailDialog::TYPE_LABELS {
 
 CashDetailDialog::CashDetailDialog(
     const application::cash::CashAccountDetails& details, QWidget* parent)
-    : QDialog(parent)
+    : DetailDialog(QStringLiteral("Kasa Ekstresi - ") + details.account.name, { 1100, 650 },
+        details.account.code + QStringLiteral(" · ") + details.account.name, parent)
 {
     const auto& account = details.account;
-    const StatementFrame frame
-        = statement_frame(*this, QStringLiteral("Kasa Ekstresi - ") + account.name, 1100, 650,
-            account.code + QStringLiteral(" · ") + account.name);
-
-    const auto money = [&](const core::Decimal& value, const QString& currency) {
-        return CashPage::money_text(value, currency);
+    const auto money = [](const core::Decimal& value, const QString& currency) {
+        return money_text(value, currency, MoneyStyle::Gold);
     };
-    add_statement_cards(frame.layout,
+    add_cards(
         { { QStringLiteral("Devir"), money(account.opening_balance, account.currency) },
             { QStringLiteral("Toplam Giriş"), money(account.total_inflow, account.currency) },
             { QStringLiteral("Toplam Çıkış"), money(account.total_outflow, account.currency) },
             { QStringLiteral("Güncel Bakiye"), money(account.balance, account.currency) } },
         16);
 
-    table_ = add_statement_table(*this, frame.layout,
+    table_ = add_table(
         { QStringLiteral("Tarih"), QStringLiteral("İşlem"), QStringLiteral("Belge No"),
             QStringLiteral("Açıklama"), QStringLiteral("Karşı Kasa"), QStringLiteral("Giriş"),
             QStringLiteral("Çıkış"), QStringLiteral("Bakiye") },
         3, static_cast<int>(details.transactions.size()));
     int row = 0;
     for (const auto& line : details.transactions) {
-        table_->setItem(row, 0, statement_date_item(line.transaction_date));
+        table_->setItem(row, 0, date_time_item(line.transaction_date));
         table_->setItem(
             row, 1, text_item(TYPE_LABELS.value(line.transaction_type, line.transaction_type)));
         table_->setItem(row, 2, text_item(line.document_no.value_or(QString())));

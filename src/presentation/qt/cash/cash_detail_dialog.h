@@ -1,8 +1,8 @@
 #pragma once
 
 #include "application/cash/cash_records.h"
+#include "presentation/qt/widgets/detail_dialog.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QString>
 
@@ -11,7 +11,7 @@ class QTableWidget;
 namespace erp::presentation {
 
 // "Kasa Ekstresi - {name}": one cash box's statement as the cash area computed it.
-class CashDetailDialog : public QDialog {
+class CashDetailDialog : public DetailDialog {
     Q_OBJECT
 
 public:

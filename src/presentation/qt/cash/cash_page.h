@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/cash/cash_records.h"
-#include "presentation/qt/cash/cash_forms.h"
+#include "presentation/qt/cash/cash_callables.h"
 #include "presentation/qt/widgets/account_page.h"
 
 #include <QUuid>
@@ -23,20 +23,7 @@ public:
     using CashAccountSummary = application::cash::CashAccountSummary;
     using CashAccountDetails = application::cash::CashAccountDetails;
 
-    struct Callables {
-        std::function<std::vector<CashAccountSummary>()> list_accounts;
-        std::function<CashAccountSummary(const CashAccountFormData&)> create_account;
-        std::function<CashAccountDetails(const QUuid&)> get_details;
-        std::function<CashAccountSummary(const QUuid&, bool)> set_active;
-        std::function<void(const QUuid&)> delete_account;
-        // The box's totals after the write (source first for a transfer); the page reads its
-        // list again instead.
-        std::function<CashAccountSummary(const QUuid&, const CashTransactionFormData&)>
-            add_transaction;
-        std::function<std::pair<CashAccountSummary, CashAccountSummary>(
-            const QUuid&, const CashTransferFormData&)>
-            transfer;
-    };
+    using Callables = CashPageCallables;
 
     explicit CashPage(Callables callables, QWidget* parent = nullptr);
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "application/credit_cards/credit_card_records.h"
-#include "presentation/qt/credit_cards/credit_card_forms.h"
+#include "presentation/qt/credit_cards/credit_card_callables.h"
 
 #include <QDialog>
 #include <QUuid>
@@ -24,12 +24,7 @@ class CreditCardManagementDialog : public QDialog {
 public:
     using CreditCardSummary = application::credit_cards::CreditCardSummary;
 
-    struct Callables {
-        std::function<std::vector<CreditCardSummary>()> list_cards;
-        std::function<CreditCardSummary(const CreditCardFormData&)> create_card;
-        std::function<CreditCardSummary(const QUuid&, bool)> set_active;
-        std::function<void(const QUuid&)> delete_card;
-    };
+    using Callables = CreditCardManagementCallables;
 
     // Reads the list once before it is shown.
     explicit CreditCardManagementDialog(Callables callables, QWidget* parent = nullptr);

@@ -28,9 +28,7 @@
 namespace erp::presentation {
 
 using application::backoffice::CompanySettings;
-using application::backoffice::CreateUserCommand;
 using application::backoffice::RoleSummary;
-using application::backoffice::UpdateCompanySettingsCommand;
 using application::backoffice::UserSummary;
 
 namespace {
@@ -243,9 +241,9 @@ void SettingsPage::fill_settings(const CompanySettings& settings)
     storage_path_->setText(settings.document_storage_path);
 }
 
-UpdateCompanySettingsCommand SettingsPage::form_command() const
+CompanySettingsFormData SettingsPage::form_data() const
 {
-    return UpdateCompanySettingsCommand { .legal_name = legal_name_->text(),
+    return CompanySettingsFormData { .legal_name = legal_name_->text(),
         .trade_name = trade_name_->text(),
         .tax_office = tax_office_->text(),
         .tax_number = tax_number_->text(),
@@ -262,7 +260,7 @@ UpdateCompanySettingsCommand SettingsPage::form_command() const
 void SettingsPage::save_settings()
 {
     try {
-        const CompanySettings stored = callables_.update_settings(form_command());
+        const CompanySettings stored = callables_.update_settings(form_data());
         callables_.apply_theme(stored.theme);
         dialogs().information(this, kSettingsTitle, QStringLiteral("Ayarlar kaydedildi."));
     } catch (...) {
@@ -350,7 +348,7 @@ void SettingsPage::new_user()
         if (dialog.exec() != QDialog::Accepted) {
             return;
         }
-        callables_.create_user(dialog.command());
+        callables_.create_user(dialog.data());
         reload_users();
         dialogs().information(this, kUserTitle, QStringLiteral("Kullanıcı oluşturuldu."));
     } catch (...) {

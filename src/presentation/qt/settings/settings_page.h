@@ -1,8 +1,7 @@
 #pragma once
 
-#include "application/backoffice/company_settings.h"
-#include "application/backoffice/user_records.h"
 #include "infrastructure/backup_manager.h"
+#include "presentation/qt/settings/settings_callables.h"
 
 #include <QUuid>
 #include <QWidget>
@@ -27,22 +26,10 @@ class SettingsPage : public QWidget {
 
 public:
     using CompanySettings = application::backoffice::CompanySettings;
-    using UpdateCompanySettingsCommand = application::backoffice::UpdateCompanySettingsCommand;
     using RoleSummary = application::backoffice::RoleSummary;
     using UserSummary = application::backoffice::UserSummary;
-    using CreateUserCommand = application::backoffice::CreateUserCommand;
 
-    struct Callables {
-        std::function<CompanySettings()> get_settings;
-        std::function<CompanySettings(const UpdateCompanySettingsCommand&)> update_settings;
-        // Called with the stored theme after every successful save.
-        std::function<void(const QString&)> apply_theme;
-        std::function<std::vector<RoleSummary>()> list_roles;
-        std::function<std::vector<UserSummary>()> list_users;
-        std::function<UserSummary(const CreateUserCommand&)> create_user;
-        std::function<UserSummary(const QUuid&, bool)> set_user_active;
-        std::function<UserSummary(const QUuid&, const QString&)> reset_password;
-    };
+    using Callables = SettingsPageCallables;
 
     // The page takes and restores dumps through `backup_manager` with the files the user chose.
     SettingsPage(Callables callables, infrastructure::DatabaseBackupManager backup_manager,
@@ -85,7 +72,7 @@ private:
     QWidget* build_users_tab();
     QWidget* build_backup_tab();
     void fill_settings(const CompanySettings& settings);
-    UpdateCompanySettingsCommand form_command() const;
+    CompanySettingsFormData form_data() const;
     void reload_users();
     void fill_users();
     void update_user_buttons();

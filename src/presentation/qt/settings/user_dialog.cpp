@@ -13,7 +13,6 @@
 
 namespace erp::presentation {
 
-using application::backoffice::CreateUserCommand;
 using application::backoffice::RoleSummary;
 
 UserDialog::UserDialog(std::vector<RoleSummary> roles, QWidget* parent)
@@ -69,14 +68,14 @@ void UserDialog::submit()
     accept();
 }
 
-CreateUserCommand UserDialog::command() const
+UserFormData UserDialog::data() const
 {
     std::optional<QUuid> role_id;
     const QVariant data = role_->currentData();
     if (data.isValid()) {
         role_id = data.toUuid();
     }
-    return CreateUserCommand { .username = username_->text(),
+    return UserFormData { .username = username_->text(),
         .display_name = display_name_->text(),
         .email = email_->text(),
         .password = password_->text(),

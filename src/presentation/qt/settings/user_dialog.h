@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/backoffice/user_records.h"
+#include "presentation/qt/settings/settings_forms.h"
 
 #include <QDialog>
 #include <vector>
@@ -22,7 +23,7 @@ public:
         std::vector<application::backoffice::RoleSummary> roles, QWidget* parent = nullptr);
 
     // The texts exactly as typed; the chosen role's id, or none for "Rol seçilmedi".
-    application::backoffice::CreateUserCommand command() const;
+    UserFormData data() const;
 
     QLineEdit* username_field() const { return username_; }
     QLineEdit* display_name_field() const { return display_name_; }

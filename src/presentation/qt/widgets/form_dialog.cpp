@@ -16,7 +16,8 @@
 namespace erp::presentation {
 
 FormDialog form_dialog(QDialog& dialog, const QString& title, const QString& heading,
-    const QString& caption, const QString& save_text, int minimum_width)
+    const QString& caption, const QString& save_text, int minimum_width,
+    std::function<bool()> check)
 {
     dialog.setWindowTitle(title);
     dialog.setModal(true);
@@ -40,7 +41,12 @@ FormDialog form_dialog(QDialog& dialog, const QString& title, const QString& hea
     auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
     cancel->setObjectName(QStringLiteral("secondary"));
     buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(
+        buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, check = std::move(check)] {
+            if (!check || check()) {
+                dialog.accept();
+            }
+        });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
     return FormDialog { layout, form, buttons };

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "presentation/qt/widgets/failure_guard.h"
+
+#include <QDialog>
 #include <QString>
+#include <functional>
 
 class QDialog;
 class QDialogButtonBox;
@@ -13,15 +17,33 @@ class QVBoxLayout;
 namespace erp::presentation {
 
 // The shared frame of the input dialogs: the heading (18pt bold), an optional caption line,
-// the form of labelled rows, and the buttons `save_text` (accepts at once) and "Vazgeç"
-// (rejects). The dialog's window title is `title`.
+// the form of labelled rows, and the buttons `save_text` and "Vazgeç" (rejects). The dialog's
+// window title is `title`. The save button accepts at once, or, with a `check`, only when the
+// check says yes (the check shows its own message and leaves the dialog open otherwise). The
+// labels of the form are the names tests find its fields by (form_field).
 struct FormDialog {
     QVBoxLayout* layout = nullptr;
     QFormLayout* form = nullptr;
     QDialogButtonBox* buttons = nullptr;
 };
 FormDialog form_dialog(QDialog& dialog, const QString& title, const QString& heading,
-    const QString& caption, const QString& save_text, int minimum_width);
+    const QString& caption, const QString& save_text, int minimum_width,
+    std::function<bool()> check = {});
+
+// A page's save through an input dialog: runs `dialog` until the user cancels or
+// `save(dialog.data())` goes through. A refused save shows its failure and opens the same
+// dialog again with everything typed still in it. True when a save went through.
+template <typename Dialog, typename Save>
+bool submit_form(Dialog& dialog, QWidget* page, const Failure& failure, Save save)
+{
+    while (dialog.exec() == QDialog::Accepted) {
+        const auto form = dialog.data();
+        if (guarded(page, failure, [&] { save(form); })) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // A statement's figure: a frame "card" with the caption over the amount in the given bold
 // point size.

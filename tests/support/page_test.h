@@ -78,11 +78,13 @@ struct FakeAccountCallables {
     }
 };
 
-// The fixture of an account page test: the page over the fake's callables at `size`, its
-// first refresh run, with message boxes answered by `boxes`.
-template <typename Page, typename Fake> class AccountPageTest : public ::testing::Test {
+// The fixture of every page test over fake callables: the page (or a dialog that acts like
+// one) built from `fake.callables()` at `size`, its first refresh run, message boxes answered
+// by `boxes`. The fake is the area's: a struct that records its calls and answers from its
+// fields, with `callables()` giving the page's Callables.
+template <typename Page, typename Fake> class PageTest : public ::testing::Test {
 protected:
-    explicit AccountPageTest(QSize size)
+    explicit PageTest(QSize size)
         : size_(size)
     {
     }
@@ -98,7 +100,7 @@ protected:
     }
 
     static QTableWidget& table(Page& page) { return *page.template findChild<QTableWidget*>(); }
-    // The footer: the page's last label.
+    // The footer: the page's last label (the kit's list frame puts it last).
     static QString footer(Page& page)
     {
         return page.template findChildren<QLabel*>().back()->text();

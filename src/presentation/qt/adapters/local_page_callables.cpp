@@ -1,0 +1,19 @@
+#include "presentation/qt/adapters/local_page_callables.h"
+
+#include "presentation/qt/adapters/backoffice_local.h"
+#include "presentation/qt/adapters/bank_local.h"
+#include "presentation/qt/adapters/cash_local.h"
+
+#include <utility>
+
+namespace erp::presentation::adapters {
+
+PageCallables local_page_callables(
+    const LocalAdapter& local, std::function<void(const QString&)> apply_theme)
+{
+    return { .cash = cash_local_callables(local),
+        .bank = bank_local_callables(local),
+        .settings = settings_local_callables(local, std::move(apply_theme)) };
+}
+
+} // namespace erp::presentation::adapters

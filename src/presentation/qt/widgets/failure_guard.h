@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace erp::presentation {
+
+// How a screen reports a failed call: an ErpError (the program's own family, the central
+// client's errors included) as a warning box titled `title` with exactly its text; any other
+// failure as a critical box with `critical_lead` followed by the failure's text, or, without
+// a lead, not at all (the call just ends).
+struct Failure {
+    QString title;
+    std::optional<QString> critical_lead {};
+
+    // "İşlem tamamlanamadı: {text}", the shared report of a failed operation.
+    static Failure operation(const QString& title);
+    // "{lead}\n{text}", the report of a page whose list could not be read.
+    static Failure read(const QString& title, const QString& lead);
+    // Other failures end the call without a message.
+    static Failure quiet(const QString& title);
+};
+
+// Runs `call`; a failure is reported as `failure` says. True when the call went through.
+bool guarded(QWidget* parent, const Failure& failure, const std::function<void()>& call);
+
+// Reports an error already caught (`catch (...)`: std::current_exception()) as `failure` says.
+void report_failure(QWidget* parent, const Failure& failure, const std::exception_ptr& error);
+
+} // namespace erp::presentation

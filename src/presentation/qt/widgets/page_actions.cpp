@@ -1,0 +1,70 @@
+#include "presentation/qt/widgets/page_actions.h"
+
+#include "presentation/qt/widgets/flow_layout.h"
+#include "presentation/qt/widgets/widget_builders.h"
+
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace erp::presentation {
+
+ActionButtons::ActionButtons(QWidget* page)
+    : QObject(page)
+    , page_(page)
+{
+}
+
+QPushButton* ActionButtons::make_button(
+    const QString& text, bool primary, std::function<void()> run, bool in_context_menu)
+{
+    QPushButton* button = primary ? primary_button(text, std::move(run), page_)
+                                  : normal_button(text, std::move(run), page_);
+    buttons_.push_back(button);
+    if (in_context_menu) {
+        menu_entries_.push_back(button);
+    }
+    return button;
+}
+
+void ActionButtons::attach_context_menu(QTableWidget* table)
+{
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
+        QMenu menu(table);
+        for (QPushButton* button : menu_entries_) {
+            if (button->isHidden()) {
+                continue;
+            }
+            QAction* entry = menu.addAction(button->text());
+            entry->setEnabled(button->isEnabled());
+            // The entry is the button: a click through it meets every lock the button meets.
+            connect(entry, &QAction::triggered, button, &QPushButton::click);
+        }
+        if (!menu.isEmpty()) {
+            menu.exec(table->viewport()->mapToGlobal(at));
+        }
+    });
+}
+
+void set_button_enabled(QPushButton* button, bool enabled)
+{
+    button->setEnabled(enabled);
+}
+
+void set_button_visible(QPushButton* button, bool visible)
+{
+    button->setVisible(visible);
+}
+
+void set_button_text(QPushButton* button, const QString& text)
+{
+    button->setText(text);
+}
+
+void add_to_row(FlowLayout* row, QPushButton* button)
+{
+    row->addWidget(button);
+}
+
+} // namespace erp::presentation

@@ -1,0 +1,219 @@
+// The kit's dialogs: the form dialog's check and refused saves, the line editor, the detail
+// dialog, and finding a form's field by its label.
+#include "core/exceptions.h"
+#include "presentation/qt/widgets/detail_dialog.h"
+#include "presentation/qt/widgets/form_dialog.h"
+#include "presentation/qt/widgets/formatters.h"
+#include "presentation/qt/widgets/line_editor.h"
+#include "presentation/qt/widgets/screen_kit.h"
+#include "support/form_field.h"
+#include "support/refusals.h"
+#include "support/screen_harness.h"
+
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace erp::presentation;
+using erp::testing::dec;
+using erp::testing::DialogAnswers;
+using erp::testing::find_button;
+using erp::testing::form_field;
+using erp::testing::press;
+using erp::testing::ScriptedDialogService;
+
+// A small input dialog on the kit's frame: one name, one amount, a check that wants a name.
+class NameDialog : public QDialog {
+public:
+    explicit NameDialog(QWidget* parent = nullptr)
+        : QDialog(parent)
+    {
+        const FormDialog frame
+            = form_dialog(*this, "Yeni", "Yeni Kayıt", {}, "Kaydet", 400, [this] {
+                  if (name_->text().trimmed().isEmpty()) {
+                      dialogs().warning(this, "Kayıt", "Ad zorunludur.");
+                      return false;
+                  }
+                  return true;
+              });
+        name_ = new QLineEdit(this);
+        amount_ = money_spin_box(0, 1000000, 0, this);
+        frame.form->addRow("Ad *", name_);
+        frame.form->addRow("Tutar", amount_);
+    }
+    struct Data {
+        QString name;
+        erp::core::Decimal amount;
+    };
+    Data data() const { return { name_->text(), spin_decimal(*amount_) }; }
+
+private:
+    QLineEdit* name_ = nullptr;
+    QDoubleSpinBox* amount_ = nullptr;
+};
+
+class DialogsKitTest : public ::testing::Test {
+protected:
+    void SetUp() override { erp::testing::ui_app(); }
+    ScriptedDialogService boxes;
+};
+
+TEST_F(DialogsKitTest, TheCheckKeepsTheDialogOpenAndFieldsAreFoundByTheirLabels)
+{
+    NameDialog dialog;
+    auto* name = form_field<QLineEdit>(dialog, "Ad *");
+    ASSERT_NE(name, nullptr);
+    press(dialog, "Kaydet");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(boxes.calls().size(), 1U);
+    EXPECT_EQ(boxes.calls()[0].text, "Ad zorunludur.");
+    name->setText("Kasa");
+    press(dialog, "Kaydet");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(DialogsKitTest, NumberFieldsAreTurkishWhateverTheSystem)
+{
+    NameDialog dialog;
+    auto* amount = form_field<QDoubleSpinBox>(dialog, "Tutar");
+    ASSERT_NE(amount, nullptr);
+    amount->setValue(1234.5);
+    EXPECT_EQ(amount->text(), "1.234,50");
+    // What the user types in the Turkish form reaches the decimal unchanged.
+    amount->setValue(amount->valueFromText("98.765,43"));
+    EXPECT_EQ(spin_decimal(*amount), dec("98765.43"));
+}
+
+TEST_F(DialogsKitTest, ARefusedSaveOpensTheDialogAgainWithWhatWasTyped)
+{
+    QWidget page;
+    NameDialog dialog(&page);
+    DialogAnswers answers;
+    std::vector<QString> tries;
+    answers.answer_as<NameDialog>([](NameDialog& d) {
+        form_field<QLineEdit>(d, "Ad *")->setText("Merkez");
+        press(d, "Kaydet");
+    });
+    answers.answer_as<NameDialog>([&](NameDialog& d) {
+        EXPECT_EQ(form_field<QLineEdit>(d, "Ad *")->text(), "Merkez");
+        form_field<QLineEdit>(d, "Ad *")->setText("Merkez 2");
+        press(d, "Kaydet");
+    });
+    const bool saved
+        = submit_form(dialog, &page, Failure::quiet("Kasa"), [&](const NameDialog::Data& data) {
+              tries.push_back(data.name);
+              if (tries.size() == 1) {
+                  throw erp::core::BusinessRuleError("Bu kasa kodu daha önce kullanılmış.");
+              }
+          });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(tries, (std::vector<QString> { "Merkez", "Merkez 2" }));
+    ASSERT_EQ(boxes.calls().size(), 1U);
+    EXPECT_EQ(boxes.calls()[0].kind, "warning");
+    EXPECT_EQ(boxes.calls()[0].text, "Bu kasa kodu daha önce kullanılmış.");
+
+    answers.cancel();
+    EXPECT_FALSE(submit_form(
+        dialog, &page, Failure::quiet("Kasa"), [&](const auto&) { tries.push_back("x"); }));
+    EXPECT_EQ(tries.size(), 2U);
+}
+
+TEST_F(DialogsKitTest, LineEditorComputesThroughTheGivenFunction)
+{
+    using Line = LineEditor::Line;
+    const auto amount = [](const Line& line) { return line[1].number * line[2].number; };
+    LineEditor editor(
+        { { .header = "Açıklama", .kind = LineEditor::Kind::Text, .max_length = 10 },
+            { .header = "Miktar",
+                .kind = LineEditor::Kind::Number,
+                .decimals = 4,
+                .start = { .number = dec("1") } },
+            { .header = "Birim Fiyat", .kind = LineEditor::Kind::Number },
+            { .header = "Tutar",
+                .kind = LineEditor::Kind::Computed,
+                .computed = [&](const Line& line) { return money(amount(line)); } } },
+        0,
+        [&](const std::vector<Line>& lines) {
+            erp::core::Decimal total(0);
+            for (const Line& line : lines) {
+                total = total + amount(line);
+            }
+            return "Genel Toplam: " + money(total);
+        },
+        "Satır Ekle", "Satırı Sil");
+    int changes = 0;
+    QObject::connect(&editor, &LineEditor::linesChanged, [&] { ++changes; });
+    EXPECT_EQ(editor.totals_label()->text(), "Genel Toplam: ₺0,00");
+    EXPECT_FALSE(find_button(editor, "Satırı Sil")->isEnabled());
+
+    press(editor, "Satır Ekle");
+    press(editor, "Satır Ekle");
+    ASSERT_EQ(editor.line_count(), 2);
+    auto* price = qobject_cast<QDoubleSpinBox*>(editor.table()->cellWidget(0, 2));
+    price->setValue(1234.5);
+    qobject_cast<QDoubleSpinBox*>(editor.table()->cellWidget(1, 1))->setValue(2);
+    qobject_cast<QDoubleSpinBox*>(editor.table()->cellWidget(1, 2))->setValue(0.25);
+    qobject_cast<QLineEdit*>(editor.table()->cellWidget(0, 0))->setText("Tasarım hizmeti uzun");
+    EXPECT_EQ(editor.table()->item(0, 3)->text(), "₺1.234,50");
+    EXPECT_EQ(editor.table()->item(1, 3)->text(), "₺0,50");
+    EXPECT_EQ(editor.totals_label()->text(), "Genel Toplam: ₺1.235,00");
+    EXPECT_GT(changes, 4);
+
+    const std::vector<Line> lines = editor.lines();
+    EXPECT_EQ(lines[0][0].text, "Tasarım hi") << "at most ten characters";
+    EXPECT_EQ(lines[1][1].number, dec("2"));
+
+    erp::testing::select_row(*editor.table(), 0);
+    press(editor, "Satırı Sil");
+    EXPECT_EQ(editor.line_count(), 1);
+    EXPECT_EQ(editor.totals_label()->text(), "Genel Toplam: ₺0,50");
+    editor.set_lines({});
+    EXPECT_EQ(editor.line_count(), 0);
+    EXPECT_EQ(editor.totals_label()->text(), "Genel Toplam: ₺0,00");
+}
+
+class TabbedDetail : public DetailDialog {
+public:
+    TabbedDetail()
+        : DetailDialog("Cari Kart - A", { 900, 600 }, "A · Müşteri")
+    {
+        add_line("Vergi No: 123");
+        add_cards({ { "Bakiye", "₺5,00" } }, 15);
+        movements = add_tab("Hareketler", { "Tarih", "Açıklama" }, 1, 2);
+        contacts = add_tab("Yetkililer", { "Ad" }, 0, 1);
+    }
+    QTableWidget* movements = nullptr;
+    QTableWidget* contacts = nullptr;
+};
+
+TEST_F(DialogsKitTest, DetailDialogHasItsHeaderTabsAndTheCloseRowLast)
+{
+    TabbedDetail dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Cari Kart - A");
+    EXPECT_EQ(dialog.heading()->text(), "A · Müşteri");
+    ASSERT_NE(dialog.tabs(), nullptr);
+    EXPECT_EQ(dialog.tabs()->count(), 2);
+    EXPECT_EQ(dialog.tabs()->tabText(1), "Yetkililer");
+    EXPECT_EQ(dialog.movements->rowCount(), 2);
+    EXPECT_EQ(dialog.movements->editTriggers(), QAbstractItemView::NoEditTriggers);
+    auto* layout = qobject_cast<QVBoxLayout*>(dialog.layout());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_NE(
+        qobject_cast<QDialogButtonBox*>(layout->itemAt(layout->count() - 1)->widget()), nullptr);
+    press(dialog, "Kapat");
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(
+        date_time_item(QDateTime(QDate(2026, 3, 1), QTime(9, 5)))->text(), "01.03.2026 09:05");
+    EXPECT_EQ(nonzero_amount_item(dec("0"), "₺0,00")->text(), QString());
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// The record list and the page actions over it: columns, search, filters, footer, sorting,
+// the selection and the buttons that follow it.
+#include "presentation/qt/widgets/flow_layout.h"
+#include "presentation/qt/widgets/page_actions.h"
+#include "presentation/qt/widgets/record_list.h"
+#include "support/screen_harness.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace erp::presentation;
+using erp::testing::select_row;
+using erp::testing::visible_ids;
+using erp::testing::visible_rows;
+
+struct Box {
+    QUuid id = QUuid::createUuid();
+    QString name {};
+    QString kind {};
+    int amount = 0;
+    bool active = true;
+};
+
+class RecordListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&page);
+        list = new RecordList<Box>(
+            { { "Ad", [](const Box& b) { return b.name; }, false, true },
+                { "Tür", [](const Box& b) { return b.kind; }, false, true },
+                { "Tutar", [](const Box& b) { return QString::number(b.amount) + " TL"; }, true,
+                    false, [](const Box& b) { return QVariant(b.amount); } } },
+            0, &page);
+        kind = new QComboBox(&page);
+        kind->addItem("Tümü", QString());
+        kind->addItem("Satış", "sale");
+        const ListFrame frame = add_list_frame(
+            &page, layout, "Ara...", list->table(), [this] { ++refreshes; }, "0 kayıt", { kind });
+        search = frame.search;
+        list->set_search(search);
+        list->add_filter(kind, [](const Box& b, const QVariant& choice) {
+            return choice.toString().isEmpty() || b.kind == choice.toString();
+        });
+        list->set_footer(frame.footer, [](const std::vector<const Box*>& shown, std::size_t all) {
+            int total = 0;
+            for (const Box* box : shown) {
+                total += box->amount;
+            }
+            return QString("%1 / %2 kayıt · %3").arg(shown.size()).arg(all).arg(total);
+        });
+        footer = frame.footer;
+    }
+
+    std::unique_ptr<QWidget> owner = (erp::testing::ui_app(), std::make_unique<QWidget>());
+    QWidget& page = *owner;
+    RecordList<Box>* list = nullptr;
+    QComboBox* kind = nullptr;
+    QLineEdit* search = nullptr;
+    QLabel* footer = nullptr;
+    int refreshes = 0;
+};
+
+TEST_F(RecordListTest, FillsSearchesFiltersAndSums)
+{
+    list->fill({ { .name = "Straße", .kind = "sale", .amount = 5 },
+        { .name = "İstanbul", .kind = "cost", .amount = 7 },
+        { .name = "Ankara", .kind = "sale", .amount = -2 } });
+    const QTableWidget& table = *list->table();
+    EXPECT_EQ(erp::testing::header_texts(table), (QStringList { "Ad", "Tür", "Tutar" }));
+    EXPECT_EQ(visible_rows(table)[0], (QStringList { "Straße", "sale", "5 TL" }));
+    EXPECT_EQ(table.item(0, 2)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(table.item(0, 0)->textAlignment() & Qt::AlignRight, 0);
+    EXPECT_EQ(visible_ids(table)[1], list->records()[1].id);
+    EXPECT_EQ(footer->text(), "3 / 3 kayıt · 10");
+
+    search->setText("  STRASSE ");
+    EXPECT_EQ(footer->text(), "1 / 3 kayıt · 5");
+    search->setText("5 TL"); // the amount column is not searched
+    EXPECT_EQ(footer->text(), "0 / 3 kayıt · 0");
+    search->clear();
+    kind->setCurrentIndex(1);
+    EXPECT_EQ(visible_rows(table).size(), 2U);
+    EXPECT_EQ(footer->text(), "2 / 3 kayıt · 3");
+    search->setText("ank");
+    EXPECT_EQ(footer->text(), "1 / 3 kayıt · -2");
+}
+
+TEST_F(RecordListTest, SelectionSurvivesSortingAndAFillClearsIt)
+{
+    std::vector<QString> seen;
+    list->on_selection([&](const Box* box) { seen.push_back(box ? box->name : "-"); });
+    QString opened;
+    list->on_open([&](const Box& box) { opened = box.name; });
+    list->set_sortable(true);
+    list->fill({ { .name = "B", .amount = 10 }, { .name = "A", .amount = 9 },
+        { .name = "C", .amount = 100 } });
+    EXPECT_EQ(seen.back(), "-");
+    list->table()->sortItems(2, Qt::AscendingOrder); // by the number, not the text
+    EXPECT_EQ(visible_rows(*list->table())[0][0], "A");
+    EXPECT_EQ(visible_rows(*list->table())[2][0], "C");
+    select_row(*list->table(), 0);
+    ASSERT_NE(list->selected(), nullptr);
+    EXPECT_EQ(list->selected()->name, "A");
+    EXPECT_EQ(seen.back(), "A");
+    EXPECT_EQ(list->row_id(2), list->records()[2].id);
+    EXPECT_TRUE(list->select(list->records()[0].id));
+    EXPECT_EQ(list->selected()->name, "B");
+    Q_EMIT list->table()->cellDoubleClicked(0, 0);
+    EXPECT_EQ(opened, "B");
+
+    list->fill(list->records());
+    EXPECT_EQ(list->selected(), nullptr);
+    EXPECT_EQ(seen.back(), "-");
+    EXPECT_FALSE(list->select(QUuid::createUuid()));
+}
+
+TEST_F(RecordListTest, ActionsFollowTheSelection)
+{
+    auto* row = new FlowLayout;
+    int runs = 0;
+    auto* actions = new PageActions<Box>(&page);
+    QPushButton* details = actions->add(row,
+        { .text = "Detay",
+            .run = [&] { ++runs; },
+            .enabled = any_selected<Box>,
+            .in_context_menu = true });
+    QPushButton* status = actions->add(row,
+        { .text = "Pasife Al",
+            .run = [] {},
+            .enabled = any_selected<Box>,
+            .label = [](const Box& b) { return b.active ? "Pasife Al" : "Aktifleştir"; } });
+    QPushButton* only_sale = actions->add(row,
+        { .text = "Satış",
+            .run = [] {},
+            .visible = [](const Box* b) { return b && b->kind == "sale"; } });
+    QPushButton* create = actions->add(row, { .text = "+ Yeni", .run = [] {}, .primary = true });
+    list->on_selection([actions](const Box* box) { actions->update(box); });
+    list->fill({ { .name = "A", .kind = "sale" }, { .name = "P", .active = false } });
+
+    EXPECT_FALSE(details->isEnabled());
+    EXPECT_FALSE(status->isEnabled());
+    EXPECT_TRUE(only_sale->isHidden());
+    EXPECT_TRUE(create->isEnabled());
+    EXPECT_EQ(create->objectName(), "primary");
+    EXPECT_EQ(details->objectName(), "secondary");
+    select_row(*list->table(), 1);
+    EXPECT_TRUE(details->isEnabled());
+    EXPECT_EQ(status->text(), "Aktifleştir");
+    EXPECT_TRUE(only_sale->isHidden());
+    select_row(*list->table(), 0);
+    EXPECT_EQ(status->text(), "Pasife Al");
+    EXPECT_FALSE(only_sale->isHidden());
+    details->click();
+    EXPECT_EQ(runs, 1);
+    list->fill(list->records());
+    EXPECT_EQ(status->text(), "Pasife Al") << "the text is kept without a selection";
+    EXPECT_FALSE(status->isEnabled());
+}
+
+} // namespace
