@@ -152,6 +152,31 @@ TEST_F(HttpsTransportTest, ARedirectIsNotFollowed)
     EXPECT_EQ(server.connections(), 1);
 }
 
+TEST_F(HttpsTransportTest, ARedirectAskedForIsFollowedOnlyToHttps)
+{
+    TlsTestServer server(
+        certificates, [](const std::string& request) -> std::optional<std::string> {
+            if (request.starts_with("GET /eski "))
+                return TlsTestServer::response(302, "Found", "", "Location: /yeni\r\n");
+            if (request.starts_with("GET /duz "))
+                return TlsTestServer::response(
+                    302, "Found", "", "Location: http://127.0.0.1/yeni\r\n");
+            return TlsTestServer::response(200, "OK", R"({"version": "1.0"})");
+        });
+    const auto transport = trusting_transport();
+    HttpRequest request { QStringLiteral("GET"), QString::fromStdString(server.url("/eski")), {},
+        std::nullopt, 5.0, true };
+    const HttpResponse followed = transport->send(request);
+    EXPECT_EQ(followed.status, 200);
+    EXPECT_EQ(followed.body.toStdString(), R"({"version": "1.0"})");
+    EXPECT_EQ(server.requests().size(), 2u);
+
+    // To a plain address: no request leaves, the exchange fails.
+    request.url = QString::fromStdString(server.url("/duz"));
+    EXPECT_THROW(transport->send(request), TransportFailure);
+    EXPECT_EQ(server.requests().size(), 3u);
+}
+
 TEST_F(HttpsTransportTest, AnIdleServerTimesOut)
 {
     for (const bool silent_handshake : { false, true }) {

@@ -127,7 +127,11 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
 
     check(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
     check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https"));
-    check(curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L));
+    check(curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, request.follow_redirects ? 1L : 0L));
+    if (request.follow_redirects) {
+        check(curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L));
+        check(curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
+    }
     check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
     check(curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L));
     check(curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L));

@@ -8,8 +8,8 @@
 namespace erp::infrastructure::api {
 
 // HTTPS over libcurl's blocking interface: the server's certificate and name are verified,
-// redirects are not followed, every request opens its own connection, and the time-out
-// bounds connecting (TLS included) and each wait for data.
+// redirects are followed only when the request asks (and only to https), every request opens
+// its own connection, and the time-out bounds connecting (TLS included) and each wait for data.
 class CurlTransport final : public HttpTransport {
 public:
     // Without `ca_file` the system's trust store verifies the server; with it, only the

@@ -20,6 +20,9 @@ struct HttpRequest {
     std::optional<QByteArray> body {}; // no value: the request has no body
     // Bounds connecting and every wait for data, not the whole exchange.
     double timeout_seconds = 15.0;
+    // Follows up to five redirects, each only to an https address; otherwise a redirect is
+    // the answer.
+    bool follow_redirects = false;
 };
 
 struct HttpResponse {

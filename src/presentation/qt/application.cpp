@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/exceptions.h"
 #include "core/security.h"
+#include "infrastructure/api/erp_api_client.h"
 #include "infrastructure/backup_manager.h"
 #include "infrastructure/bootstrap/company_bootstrap.h"
 #include "infrastructure/database/database_errors.h"
@@ -14,6 +15,9 @@
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "infrastructure/repositories/user_repository.h"
 #include "presentation/qt/adapters/local_page_callables.h"
+#include "presentation/qt/adapters/remote_page_callables.h"
+#include "presentation/qt/adapters/shared_remote.h"
+#include "presentation/qt/background_notifications.h"
 #include "presentation/qt/bank/bank_page.h"
 #include "presentation/qt/cash/cash_page.h"
 #include "presentation/qt/dialogs.h"
@@ -26,11 +30,13 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QStatusBar>
 #include <QVBoxLayout>
 #include <stdexcept>
 
 namespace erp::presentation {
 
+namespace api = infrastructure::api;
 namespace db = infrastructure::database;
 using application::identity::AuthenticatedUser;
 
@@ -39,21 +45,6 @@ namespace {
 const QString kWrongCredentials = QStringLiteral("Kullanıcı adı veya parola hatalı.");
 const QString kNoDatabase = QStringLiteral(
     "PostgreSQL bağlantısı kurulamadı. .env ve veritabanı hizmetini kontrol edin.");
-
-// Central mode needs an HTTPS address: blanks and every trailing "/" removed first, so a bare
-// "https://" is refused.
-std::optional<QString> central_configuration_error(const QString& api_url)
-{
-    QString url = api_url.trimmed();
-    while (url.endsWith(QLatin1Char('/'))) {
-        url.chop(1);
-    }
-    if (!url.startsWith(QStringLiteral("https://"))) {
-        return QStringLiteral("Merkezi ERP API adresi HTTPS ile başlamalıdır.");
-    }
-    // The central client is not part of this build yet.
-    return QStringLiteral("Merkezi ERP bağlantısı bu sürümde henüz kullanılamıyor.");
-}
 
 PageFactory empty(const QString& title)
 {
@@ -84,12 +75,26 @@ QWidget* empty_page(const QString& title)
     return page;
 }
 
+QWidget* central_migration_page()
+{
+    return new QWidget;
+}
+
+QSet<QString> central_modules()
+{
+    using namespace module_titles;
+    return { kDashboard, kParties, kJobs, kQuotes, kServiceCatalog, kProcesses, kIncomeExpense,
+        kPayments, kFinance, kInvoices, kStock, kPurchase, kEmployees, kReports, kDocuments,
+        kCalendar, kSettings };
+}
+
 QtApplication::QtApplication(QApplication& app)
     : QtApplication(app, core::get_settings())
 {
 }
 
-QtApplication::QtApplication(QApplication& app, const core::Settings& settings)
+QtApplication::QtApplication(
+    QApplication& app, const core::Settings& settings, std::shared_ptr<api::HttpTransport> http)
     : app_(app)
     , settings_(settings)
 {
@@ -98,7 +103,12 @@ QtApplication::QtApplication(QApplication& app, const core::Settings& settings)
     database_ = std::make_unique<db::Database>(settings_);
     central_api_enabled_ = settings_.central_api_enabled;
     if (central_api_enabled_) {
-        central_api_configuration_error_ = central_configuration_error(settings_.api_url);
+        try {
+            api_client_ = std::make_unique<api::ErpApiClient>(settings_.api_url,
+                settings_.api_timeout_seconds, api::JsonTransport {}, std::move(http));
+        } catch (const std::invalid_argument& error) {
+            central_api_configuration_error_ = QString::fromUtf8(error.what());
+        }
     }
     theme_manager_ = new ThemeManager(&app_, QStringLiteral("corporate"), &app_);
     connect(theme_manager_, &ThemeManager::themeChanged, this,
@@ -107,7 +117,10 @@ QtApplication::QtApplication(QApplication& app, const core::Settings& settings)
 
 QtApplication::~QtApplication()
 {
+    // The notifications use the window and the client; the pages use the client.
+    delete background_notifications_.data();
     main_window_.reset();
+    api_client_.reset();
     app_.removeEventFilter(responsive_windows_);
 }
 
@@ -125,13 +138,20 @@ bool QtApplication::start()
     if (window.exec() != QDialog::Accepted || !authenticated_user_) {
         return false;
     }
-    start_local_application();
+    if (central_api_enabled_) {
+        start_central_application();
+    } else {
+        start_local_application();
+    }
     return true;
 }
 
 LoginAttempt QtApplication::login(
-    const QString& username, const QString& password, const std::optional<QUuid>&)
+    const QString& username, const QString& password, const std::optional<QUuid>& company_id)
 {
+    if (central_api_enabled_) {
+        return central_api_login(username, password, company_id);
+    }
     try {
         std::optional<QUuid> company;
         AuthenticatedUser user = application::identity::run_login_committing_failure<db::Session>(
@@ -158,6 +178,63 @@ LoginAttempt QtApplication::login(
     }
 }
 
+LoginAttempt QtApplication::central_api_login(
+    const QString& username, const QString& password, const std::optional<QUuid>& company_id)
+{
+    if (!api_client_) {
+        return LoginAttempt::failure(
+            central_api_configuration_error_.value_or(api::texts::kNoSession));
+    }
+    try {
+        const api::ApiLoginResult result = api_client_->login(username, password, company_id);
+        if (result.requires_company_selection) {
+            std::vector<LoginCompanyChoice> companies;
+            companies.reserve(result.companies.size());
+            for (const api::ApiCompanyChoice& company : result.companies) {
+                companies.push_back({ company.id, company.name });
+            }
+            return LoginAttempt::choose_company(std::move(companies));
+        }
+        const api::ApiSessionContext context = api_client_->session_context();
+        authenticated_user_ = AuthenticatedUser { .user_id = context.user_id,
+            .username = context.username,
+            .display_name = context.display_name,
+            .permissions = {},
+            .role_codes = context.role_codes };
+        company_id_ = context.company_id;
+        return LoginAttempt::success();
+    } catch (const api::ErpApiError& error) {
+        // The server's detail text or the client's own sentence.
+        return LoginAttempt::failure(error.message());
+    }
+}
+
+void QtApplication::start_central_application()
+{
+    const application::backoffice::CompanySettings company_settings
+        = api_client_->company_settings();
+    apply_theme(company_settings.theme);
+    main_window_ = std::make_unique<MainWindow>(authenticated_user_->display_name,
+        remote_page_factories(), !has_write_access(), role_codes(), central_modules());
+    main_window_->statusBar()->showMessage(QStringLiteral("Merkezi ERP bağlantısı aktif"));
+    main_window_->showMaximized();
+    start_background_notifications();
+}
+
+BackgroundNotifications* QtApplication::background_notifications() const
+{
+    return background_notifications_.data();
+}
+
+void QtApplication::start_background_notifications()
+{
+    if (!main_window_ || !api_client_ || background_notifications_) {
+        return;
+    }
+    background_notifications_ = new BackgroundNotifications(app_, *main_window_, *api_client_,
+        adapters::remote_complete_reminder(remote_adapter()), settings_.api_url);
+}
+
 void QtApplication::start_local_application()
 {
     const auto [company_id, user_id] = require_context();
@@ -181,6 +258,7 @@ void QtApplication::start_local_application()
     main_window_ = std::make_unique<MainWindow>(authenticated_user_->display_name,
         local_page_factories(), !has_write_access(), role_codes());
     main_window_->showMaximized();
+    start_background_notifications(); // nothing in local mode: there is no client
 }
 
 adapters::LocalAdapter QtApplication::local_adapter()
@@ -224,6 +302,20 @@ PageFactories QtApplication::local_page_factories()
 {
     return page_factories(adapters::local_page_callables(
         local_adapter(), [this](const QString& theme) { apply_theme(theme); }));
+}
+
+adapters::RemoteAdapter QtApplication::remote_adapter()
+{
+    return adapters::RemoteAdapter(*api_client_, [this] { require_write_access(); });
+}
+
+PageFactories QtApplication::remote_page_factories()
+{
+    PageFactories f = page_factories(adapters::remote_page_callables(remote_adapter()));
+    // Modules central mode does not offer.
+    f.instrument_page_factory = central_migration_page;
+    f.sales_page_factory = central_migration_page;
+    return f;
 }
 
 void QtApplication::apply_theme(const QString& theme)
