@@ -19,6 +19,8 @@ struct Confirmation {
     QString informative_text; // shown under the text when not empty
     QString accept_text;
     QString reject_text;
+    // Enter presses the reject button, for a box whose accept button removes or deactivates.
+    bool reject_is_default = false;
 };
 
 // The one way the shell and every page ask the user through a ready-made dialog: message boxes,
@@ -31,7 +33,8 @@ public:
     virtual void information(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void warning(QWidget* parent, const QString& title, const QString& text) = 0;
     virtual void critical(QWidget* parent, const QString& title, const QString& text) = 0;
-    // A Yes/No question; true only for Yes.
+    // A Yes/No question; true only for Yes. No is the default button, so Enter never says yes
+    // to a removal.
     virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
     // True when the accept button was chosen.
     virtual bool confirm(QWidget* parent, const Confirmation& confirmation) = 0;

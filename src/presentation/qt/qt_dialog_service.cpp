@@ -62,8 +62,10 @@ void QtDialogService::critical(QWidget* parent, const QString& title, const QStr
 
 bool QtDialogService::question(QWidget* parent, const QString& title, const QString& text)
 {
-    return show_box(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No)
-        == QMessageBox::Yes;
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 bool QtDialogService::confirm(QWidget* parent, const Confirmation& confirmation)
@@ -74,7 +76,7 @@ bool QtDialogService::confirm(QWidget* parent, const Confirmation& confirmation)
     box.setInformativeText(confirmation.informative_text);
     QPushButton* accept = box.addButton(confirmation.accept_text, QMessageBox::AcceptRole);
     QPushButton* reject = box.addButton(confirmation.reject_text, QMessageBox::RejectRole);
-    box.setDefaultButton(accept);
+    box.setDefaultButton(confirmation.reject_is_default ? reject : accept);
     box.setEscapeButton(reject);
     make_plain(box);
     box.exec();

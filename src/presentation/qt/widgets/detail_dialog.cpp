@@ -23,6 +23,7 @@ DetailDialog::DetailDialog(
     heading_ = new QLabel(heading, this);
     heading_->setTextFormat(Qt::PlainText);
     heading_->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: 700;"));
+    heading_->setVisible(!heading.isEmpty());
     layout_->addWidget(heading_);
     // The close row stays last: everything else is inserted before it.
     layout_->addWidget(close_buttons(*this));
@@ -62,14 +63,19 @@ QTableWidget* DetailDialog::add_table(const QStringList& headers, int stretch_co
 QTableWidget* DetailDialog::add_tab(
     const QString& tab_title, const QStringList& headers, int stretch_column, int rows)
 {
+    QTableWidget* table = statement_table(headers, stretch_column);
+    table->setRowCount(rows);
+    add_tab(tab_title, table);
+    return table;
+}
+
+void DetailDialog::add_tab(const QString& tab_title, QWidget* page)
+{
     if (!tabs_) {
         tabs_ = new QTabWidget(this);
         add_widget(tabs_, 1);
     }
-    QTableWidget* table = statement_table(headers, stretch_column);
-    table->setRowCount(rows);
-    tabs_->addTab(table, tab_title);
-    return table;
+    tabs_->addTab(page, tab_title);
 }
 
 QTableWidgetItem* date_time_item(const QDateTime& date)

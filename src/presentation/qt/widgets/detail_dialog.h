@@ -35,6 +35,7 @@ public:
     DetailDialog(
         const QString& window_title, QSize size, const QString& heading, QWidget* parent = nullptr);
 
+    // Hidden when the heading is empty (a dialog whose header the area builds itself).
     QLabel* heading() const { return heading_; }
     // The tabs, nullptr while no tab was added.
     QTabWidget* tabs() const { return tabs_; }
@@ -51,6 +52,8 @@ protected:
     QTableWidget* add_table(const QStringList& headers, int stretch_column, int rows);
     QTableWidget* add_tab(
         const QString& tab_title, const QStringList& headers, int stretch_column, int rows);
+    // A tab of the area's own making (a form, a table with its buttons or footer).
+    void add_tab(const QString& tab_title, QWidget* page);
     // Anything else, in the header's place order.
     void add_widget(QWidget* widget, int stretch = 0);
 

@@ -15,6 +15,11 @@ Failure Failure::read(const QString& title, const QString& lead)
     return { title, lead + QLatin1Char('\n') };
 }
 
+Failure Failure::technical(const QString& title, const QString& critical_title, const QString& lead)
+{
+    return { title, lead + QStringLiteral("\n\nTeknik bilgi: "), critical_title };
+}
+
 Failure Failure::quiet(const QString& title)
 {
     return { title, std::nullopt };
@@ -48,7 +53,8 @@ void report_failure(QWidget* parent, const Failure& failure, const std::exceptio
         text = QStringLiteral("bilinmeyen hata");
     }
     if (failure.critical_lead) {
-        dialogs().critical(parent, failure.title, *failure.critical_lead + text);
+        dialogs().critical(
+            parent, failure.critical_title.value_or(failure.title), *failure.critical_lead + text);
     }
 }
 

@@ -16,11 +16,17 @@ namespace erp::presentation {
 struct Failure {
     QString title;
     std::optional<QString> critical_lead {};
+    // The critical box's own title, where it differs from the warning's ("Veritabanı Hatası").
+    std::optional<QString> critical_title {};
 
     // "İşlem tamamlanamadı: {text}", the shared report of a failed operation.
     static Failure operation(const QString& title);
     // "{lead}\n{text}", the report of a page whose list could not be read.
     static Failure read(const QString& title, const QString& lead);
+    // "{lead}\n\nTeknik bilgi: {text}" under `critical_title`: what failed, then the failure's
+    // own text.
+    static Failure technical(
+        const QString& title, const QString& critical_title, const QString& lead);
     // Other failures end the call without a message.
     static Failure quiet(const QString& title);
 };

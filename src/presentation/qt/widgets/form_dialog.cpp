@@ -23,7 +23,9 @@ FormDialog form_dialog(QDialog& dialog, const QString& title, const QString& hea
     dialog.setModal(true);
     dialog.setMinimumWidth(minimum_width);
     auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(dialog_heading(heading, &dialog));
+    if (!heading.isEmpty()) {
+        layout->addWidget(dialog_heading(heading, &dialog));
+    }
     if (!caption.isEmpty()) {
         auto* line = new QLabel(caption, &dialog);
         line->setTextFormat(Qt::PlainText);

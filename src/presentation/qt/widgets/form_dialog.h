@@ -20,7 +20,8 @@ namespace erp::presentation {
 // the form of labelled rows, and the buttons `save_text` and "Vazgeç" (rejects). The dialog's
 // window title is `title`. The save button accepts at once, or, with a `check`, only when the
 // check says yes (the check shows its own message and leaves the dialog open otherwise). The
-// labels of the form are the names tests find its fields by (form_field).
+// labels of the form are the names tests find its fields by (form_field). An empty heading
+// shows none.
 struct FormDialog {
     QVBoxLayout* layout = nullptr;
     QFormLayout* form = nullptr;

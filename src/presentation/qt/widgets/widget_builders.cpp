@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace erp::presentation {
 
@@ -31,14 +32,14 @@ QPushButton* button(
     return result;
 }
 
-// Switches the stretch column between taking the spare width and its contents' width, so
-// that on a narrow table it is never cut below its texts.
+// Switches the stretch columns between sharing the spare width and their contents' width, so
+// that on a narrow table they are never cut below their texts.
 class StretchColumnKeeper : public QObject {
 public:
-    StretchColumnKeeper(QTableWidget* table, int column)
+    StretchColumnKeeper(QTableWidget* table, std::vector<int> columns)
         : QObject(table)
         , table_(table)
-        , column_(column)
+        , columns_(std::move(columns))
     {
         table->viewport()->installEventFilter(this);
         const auto later = [this] { schedule(); };
@@ -80,13 +81,16 @@ private:
                 static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(column),
                 columns->sectionSizeHint(column));
         }
-        columns->setSectionResizeMode(column_,
-            needed <= table_->viewport()->width() ? QHeaderView::Stretch
-                                                  : QHeaderView::ResizeToContents);
+        const QHeaderView::ResizeMode mode = needed <= table_->viewport()->width()
+            ? QHeaderView::Stretch
+            : QHeaderView::ResizeToContents;
+        for (const int column : columns_) {
+            columns->setSectionResizeMode(column, mode);
+        }
     }
 
     QTableWidget* table_;
-    int column_;
+    std::vector<int> columns_;
     bool pending_ = false;
 };
 
@@ -140,11 +144,23 @@ QTableWidget* table_widget(
     table->verticalHeader()->setVisible(false);
     QHeaderView* columns = table->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::ResizeToContents);
-    if (stretch_column && *stretch_column >= 0 && *stretch_column < table->columnCount()) {
-        columns->setSectionResizeMode(*stretch_column, QHeaderView::Stretch);
-        new StretchColumnKeeper(table, *stretch_column);
+    if (stretch_column) {
+        share_spare_width(table, { *stretch_column });
     }
     return table;
+}
+
+void share_spare_width(QTableWidget* table, std::vector<int> columns)
+{
+    std::erase_if(
+        columns, [table](int column) { return column < 0 || column >= table->columnCount(); });
+    if (columns.empty()) {
+        return;
+    }
+    for (const int column : columns) {
+        table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    }
+    new StretchColumnKeeper(table, std::move(columns));
 }
 
 Card card_widget(QWidget* parent)

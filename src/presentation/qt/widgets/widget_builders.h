@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QFrame;
 class QHBoxLayout;
@@ -39,6 +40,9 @@ QPushButton* normal_button(
 // stretch column too is sized to its contents (and the table scrolls) instead of being cut.
 QTableWidget* table_widget(
     const QStringList& headers, std::optional<int> stretch_column = {}, QWidget* parent = nullptr);
+// Several columns sharing the spare width (a list whose name and e-mail columns both grow),
+// with the same guard against being cut on a narrow table.
+void share_spare_width(QTableWidget* table, std::vector<int> columns);
 
 // A frame with the object name "card" and its vertical layout.
 struct Card {

@@ -1,0 +1,118 @@
+#include "presentation/qt/adapters/party_local.h"
+
+#include "application/bank/bank_service.h"
+#include "application/cash/cash_service.h"
+#include "application/common/normalize.h"
+#include "application/jobs/job_service.h"
+#include "application/parties/party_bank_settlement_service.h"
+#include "application/parties/party_cash_settlement_service.h"
+#include "application/parties/party_service.h"
+#include "core/exceptions.h"
+#include "infrastructure/repositories/bank_repository.h"
+#include "infrastructure/repositories/cash_repository.h"
+#include "infrastructure/repositories/job_repository.h"
+#include "infrastructure/repositories/party_repository.h"
+#include "presentation/qt/adapters/party_commands.h"
+
+namespace erp::presentation::adapters {
+
+using namespace application::parties;
+using application::bank::BankService;
+using application::cash::CashService;
+using application::jobs::JobService;
+using infrastructure::database::Session;
+using infrastructure::repositories::SqlBankRepository;
+using infrastructure::repositories::SqlCashRepository;
+using infrastructure::repositories::SqlJobRepository;
+using infrastructure::repositories::SqlPartyRepository;
+
+namespace {
+
+const QString kCardTaken
+    = QStringLiteral("Bu cari kodu, vergi numarası veya IBAN daha önce kullanılmış.");
+const QString kCardTakenElsewhere
+    = QStringLiteral("Bu cari kodu, vergi numarası veya IBAN başka bir kartta kullanılıyor.");
+const QString kAccountRequired
+    = QStringLiteral("Tahsilat veya ödeme işlemi için kasa veya banka hesabı seçimi zorunludur.");
+
+// A collection or payment goes through a cash box when one is named (also when a bank account
+// is named too), else through the bank account; the other movements are the party's alone and
+// ignore any account. The type is read as the service reads it, so no spelling of a
+// settlement reaches the party service without its account.
+PartySummary post_movement(Session& session, const Actor& actor,
+    const CreatePartyTransactionCommand& command, const PartyTransactionFormData& form)
+{
+    SqlPartyRepository parties(session);
+    const QString type = application::common::lower_code(command.transaction_type);
+    if (type != QLatin1String(kCollectionMovement) && type != QLatin1String(kPaymentMovement)) {
+        return PartyService(parties, actor.company_id, actor.user_id)
+            .add_party_transaction(command);
+    }
+    if (form.cash_account_id) {
+        SqlCashRepository cash(session);
+        return PartyCashSettlementService(parties, cash, actor.company_id, actor.user_id)
+            .post(command, *form.cash_account_id);
+    }
+    if (form.bank_account_id) {
+        SqlBankRepository bank(session);
+        return PartyBankSettlementService(parties, bank, actor.company_id, actor.user_id)
+            .post(command, *form.bank_account_id);
+    }
+    throw core::BusinessRuleError(kAccountRequired);
+}
+
+} // namespace
+
+PartyPageCallables party_local_callables(const LocalAdapter& local)
+{
+    const auto party = local.over<SqlPartyRepository, PartyService>();
+    const auto cash = local.over<SqlCashRepository, CashService>();
+    const auto bank = local.over<SqlBankRepository, BankService>();
+    const auto jobs = local.over<SqlJobRepository, JobService>();
+    return {
+        .list_parties = [party] { return party.read(&PartyService::list_parties, true); },
+        .create_party =
+            [party](const PartyFormData& form) {
+                return party.create(kCardTaken, &PartyService::create_party, to_command(form));
+            },
+        .get_party_details
+        = [party](
+              const QUuid& id) { return party.read(&PartyService::get_party_details, id, true); },
+        .update_party =
+            [party](const QUuid& id, const PartyFormData& form) {
+                return party.create(
+                    kCardTakenElsewhere, &PartyService::update_party, to_command(id, form));
+            },
+        .set_party_active
+        = [party](const QUuid& id,
+              bool active) { return party.write(&PartyService::set_party_active, id, active); },
+        .delete_party = [party](const QUuid& id) { party.write(&PartyService::delete_party, id); },
+        .restore_party
+        = [party](const QUuid& id) { return party.write(&PartyService::restore_party, id); },
+        .add_party_contact =
+            [party](const QUuid& id, const PartyContactFormData& form) {
+                return party.write(&PartyService::add_contact, to_command(id, form));
+            },
+        .delete_party_contact =
+            [party](const QUuid& id, const QUuid& contact_id) {
+                return party.write(&PartyService::delete_contact, id, contact_id);
+            },
+        .add_party_transaction =
+            [local](const QUuid& id, const PartyTransactionFormData& form) {
+                const CreatePartyTransactionCommand command = to_command(id, form);
+                return local.write([&](Session& session, const Actor& actor) {
+                    return post_movement(session, actor, command, form);
+                });
+            },
+        .list_cash_accounts = [cash] { return cash.read(&CashService::list_accounts); },
+        .list_bank_accounts = [bank] { return bank.read(&BankService::list_accounts); },
+        .list_jobs = [jobs] { return jobs.read(&JobService::list_jobs, false); },
+        .get_job = [jobs](const QUuid& id) { return jobs.read(&JobService::get_job, id, true); },
+        .record_job_settlement =
+            [jobs](const application::jobs::RecordJobSettlementCommand& command) {
+                return jobs.write(&JobService::record_settlement, command);
+            },
+    };
+}
+
+} // namespace erp::presentation::adapters

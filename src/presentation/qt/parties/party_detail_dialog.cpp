@@ -1,0 +1,311 @@
+#include "presentation/qt/parties/party_detail_dialog.h"
+
+#include "presentation/qt/dialogs.h"
+#include "presentation/qt/parties/party_contact_dialog.h"
+#include "presentation/qt/parties/party_texts.h"
+#include "presentation/qt/widgets/failure_guard.h"
+#include "presentation/qt/widgets/form_dialog.h"
+#include "presentation/qt/widgets/money_text.h"
+#include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/text_labels.h"
+#include "presentation/qt/widgets/widget_builders.h"
+
+#include <QFormLayout>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace erp::presentation {
+
+namespace {
+
+using application::parties::PartyContactSummary;
+using application::parties::PartyTransactionRow;
+
+const QString kContactTitle = QStringLiteral("İlgili Kişi");
+
+// "Bizim Alacağımız" / "Bizim Borcumuz" / "Hesap Kapalı" (the header), or the footer's
+// lower-case forms with "Bakiye" for a closed account.
+QString balance_caption(const core::Decimal& balance, bool footer)
+{
+    if ((balance.sign() > 0)) {
+        return footer ? QStringLiteral("Bizim alacağımız") : QStringLiteral("Bizim Alacağımız");
+    }
+    if (balance.is_negative()) {
+        return footer ? QStringLiteral("Bizim borcumuz") : QStringLiteral("Bizim Borcumuz");
+    }
+    return footer ? QStringLiteral("Bakiye") : QStringLiteral("Hesap Kapalı");
+}
+
+// A tinted pill for the card's state, readable on light and dark designs alike.
+QString status_style(const application::parties::PartyDetails& details)
+{
+    const char* tint = details.is_deleted ? "200, 60, 60"
+        : details.is_active               ? "46, 160, 67"
+                                          : "210, 150, 30";
+    return QStringLiteral("font-weight: 700; padding: 8px 14px; border-radius: 6px; "
+                          "background-color: rgba(%1, 60);")
+        .arg(QLatin1String(tint));
+}
+
+// Refills `table` in one pass, updates off: `cells(index)` gives each row's items in column
+// order.
+void fill_table(QTableWidget* table, std::size_t rows,
+    const std::function<std::vector<QTableWidgetItem*>(std::size_t)>& cells)
+{
+    table->setUpdatesEnabled(false);
+    table->clearContents();
+    table->setRowCount(static_cast<int>(rows));
+    for (std::size_t index = 0; index < rows; ++index) {
+        int column = 0;
+        for (QTableWidgetItem* item : cells(index)) {
+            table->setItem(static_cast<int>(index), column++, item);
+        }
+    }
+    table->setUpdatesEnabled(true);
+}
+
+} // namespace
+
+QString PartyDetailDialog::money_text(const core::Decimal& value, const QString& currency)
+{
+    return presentation::money_text(value, currency, MoneyStyle::GoldPrefix);
+}
+
+PartyDetailDialog::PartyDetailDialog(
+    const PartyDetails& details, PartyDetailCallables callables, QWidget* parent)
+    : DetailDialog(QStringLiteral("Cari Detayı — ") + details.code, { 940, 680 }, QString(), parent)
+    , details_(details)
+    , callables_(std::move(callables))
+{
+    setMinimumSize(760, 560);
+    layout()->setContentsMargins(18, 18, 18, 18);
+    layout()->setSpacing(14);
+
+    // The header: who, in which state, and who owes whom.
+    auto* header = new QFrame;
+    header->setObjectName(QStringLiteral("card"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(16, 14, 16, 14);
+    auto* names = new QVBoxLayout;
+    QLabel* name = text_label(party_display_name(details_), 18, 700, true);
+    names->addWidget(name);
+    names->addWidget(muted_label(
+        details_.code + QStringLiteral(" • ") + party_type_label(details_.party_type), 9));
+    row->addLayout(names, 1);
+    auto* status = new QLabel(party_status_text(details_.is_active, details_.is_deleted));
+    status->setAlignment(Qt::AlignCenter);
+    status->setMinimumWidth(90);
+    status->setStyleSheet(status_style(details_));
+    row->addWidget(status, 0, Qt::AlignVCenter);
+    row->addSpacing(18);
+    auto* balance = new QVBoxLayout;
+    balance_caption_ = new QLabel;
+    balance_caption_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    balance_amount_ = text_label(QString(), 17, 800);
+    balance_amount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    balance->addWidget(balance_caption_);
+    balance->addWidget(balance_amount_);
+    row->addLayout(balance);
+    add_widget(header);
+
+    add_tab(QStringLiteral("Hesap Ekstresi"), statement_tab());
+    add_tab(QStringLiteral("Genel Bilgiler"), general_tab());
+    add_tab(QStringLiteral("İlgili Kişiler"), contacts_tab());
+
+    show_balance();
+    fill_statement();
+    fill_contacts();
+}
+
+QWidget* PartyDetailDialog::statement_tab()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(12, 12, 12, 12);
+    statement_ = table_widget(
+        { QStringLiteral("Tarih"), QStringLiteral("Belge Türü"), QStringLiteral("Belge No"),
+            QStringLiteral("Açıklama"), QStringLiteral("Borç"), QStringLiteral("Alacak"),
+            QStringLiteral("Bakiye") },
+        3, page);
+    statement_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    layout->addWidget(statement_, 1);
+    statement_footer_ = new QLabel;
+    statement_footer_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    statement_footer_->setStyleSheet(QStringLiteral("font-weight: 600; padding: 6px;"));
+    layout->addWidget(statement_footer_);
+    return page;
+}
+
+QWidget* PartyDetailDialog::general_tab()
+{
+    auto* content = new QWidget;
+    auto* form = new QFormLayout(content);
+    form->setContentsMargins(18, 18, 18, 18);
+    form->setHorizontalSpacing(24);
+    form->setVerticalSpacing(11);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    const auto line = [form](const QString& caption, const QString& value) {
+        auto* text = new QLabel(value.isEmpty() ? QStringLiteral("—") : value);
+        text->setTextFormat(Qt::PlainText);
+        text->setWordWrap(true);
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        form->addRow(caption, text);
+    };
+    const auto optional
+        = [](const std::optional<QString>& value) { return value.value_or(QString()); };
+    const PartyDetails& d = details_;
+    line(QStringLiteral("Cari Kodu"), d.code);
+    line(QStringLiteral("Cari Türü"), party_type_label(d.party_type));
+    line(QStringLiteral("Ünvan / Ad Soyad"), d.name);
+    line(QStringLiteral("Resmî Ünvan"), optional(d.legal_name));
+    line(QStringLiteral("Yetkili Kişi"), optional(d.authorized_person));
+    line(QStringLiteral("Telefon"), optional(d.phone));
+    line(QStringLiteral("E-posta"), optional(d.email));
+    line(QStringLiteral("Vergi Dairesi"), optional(d.tax_office));
+    line(QStringLiteral("Vergi Numarası"), optional(d.tax_number));
+    line(QStringLiteral("T.C. Kimlik No"), optional(d.national_id));
+    line(QStringLiteral("IBAN"), optional(d.iban));
+    line(QStringLiteral("Adres"), optional(d.address));
+    line(QStringLiteral("Risk Limiti"), money_text(d.risk_limit, d.default_currency));
+    line(QStringLiteral("Para Birimi"), d.default_currency);
+    line(QStringLiteral("Durum"), party_status_text(d.is_active, d.is_deleted));
+    line(QStringLiteral("Notlar"), optional(d.notes));
+
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+QWidget* PartyDetailDialog::contacts_tab()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(12, 12, 12, 12);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton* add = normal_button(
+        QStringLiteral("+ İlgili Kişi Ekle"), [this] { add_contact(); }, page);
+    QPushButton* remove = normal_button(
+        QStringLiteral("Seçileni Sil"), [this] { delete_contact(); }, page);
+    add->setEnabled(callables_.add_contact && !details_.is_deleted);
+    remove->setEnabled(callables_.delete_contact && !details_.is_deleted);
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    layout->addLayout(buttons);
+    contacts_ = table_widget(
+        { QStringLiteral("Ad Soyad"), QStringLiteral("Görevi"), QStringLiteral("Telefon"),
+            QStringLiteral("E-posta"), QStringLiteral("Birincil") },
+        0, page);
+    share_spare_width(contacts_, { 0, 3 });
+    layout->addWidget(contacts_, 1);
+    return page;
+}
+
+void PartyDetailDialog::show_balance()
+{
+    balance_caption_->setText(balance_caption(details_.balance, false));
+    balance_amount_->setText(money_text(details_.balance.abs(), details_.default_currency));
+}
+
+void PartyDetailDialog::fill_statement()
+{
+    const std::vector<PartyTransactionRow>& rows = details_.transactions;
+    fill_table(statement_, rows.size(), [&](std::size_t index) -> std::vector<QTableWidgetItem*> {
+        const PartyTransactionRow& row = rows[index];
+        return { text_item(row.transaction_date.toString(QStringLiteral("dd.MM.yyyy HH:mm"))),
+            text_item(party_document_label(row.document_type)),
+            text_item(row.document_no.value_or(QString())),
+            text_item(row.description.value_or(QString())),
+            amount_item(money_text(row.debit, row.currency)),
+            amount_item(money_text(row.credit, row.currency)),
+            amount_item(money_text(row.running_balance, row.currency)) };
+    });
+    statement_footer_->setText(
+        QStringLiteral("%1 hareket • %2: %3")
+            .arg(rows.size())
+            .arg(balance_caption(details_.balance, true),
+                money_text(details_.balance.abs(), details_.default_currency)));
+}
+
+void PartyDetailDialog::fill_contacts()
+{
+    const std::vector<PartyContactSummary>& contacts = details_.contacts;
+    fill_table(
+        contacts_, contacts.size(), [&](std::size_t index) -> std::vector<QTableWidgetItem*> {
+            const PartyContactSummary& contact = contacts[index];
+            return { text_item(contact.name), text_item(contact.title.value_or(QString())),
+                text_item(contact.phone.value_or(QString())),
+                text_item(contact.email.value_or(QString())),
+                text_item(contact.is_primary ? QStringLiteral("Evet") : QString()) };
+        });
+    for (std::size_t index = 0; index < contacts.size(); ++index) {
+        set_row_id(contacts_, static_cast<int>(index), contacts[index].id);
+    }
+}
+
+void PartyDetailDialog::refresh_finance()
+{
+    if (!callables_.get_party_details) {
+        return;
+    }
+    // Failures go back to the caller (the jobs tab), which shows them.
+    details_ = callables_.get_party_details(details_.id);
+    show_balance();
+    fill_statement();
+}
+
+void PartyDetailDialog::add_contact()
+{
+    if (!callables_.add_contact) {
+        return;
+    }
+    PartyContactDialog dialog(this);
+    submit_form(dialog, this,
+        Failure::technical(kContactTitle, kContactTitle, QStringLiteral("İlgili kişi eklenemedi.")),
+        [this](const PartyContactFormData& form) {
+            const PartyDetails after = callables_.add_contact(details_.id, form);
+            details_.contacts = after.contacts;
+            fill_contacts();
+        });
+}
+
+void PartyDetailDialog::delete_contact()
+{
+    if (!callables_.delete_contact) {
+        return;
+    }
+    if (contacts_->currentRow() < 0) {
+        dialogs().information(
+            this, kContactTitle, QStringLiteral("Silmek için listeden bir ilgili kişi seçin."));
+        return;
+    }
+    const std::optional<QUuid> contact = selected_id(contacts_);
+    if (!contact) {
+        return;
+    }
+    if (!dialogs().question(this, QStringLiteral("İlgili Kişiyi Sil"),
+            QStringLiteral("Seçili ilgili kişi silinsin mi?"))) {
+        return;
+    }
+    guarded(this,
+        Failure::technical(kContactTitle, kContactTitle, QStringLiteral("İlgili kişi silinemedi.")),
+        [&] {
+            const PartyDetails after = callables_.delete_contact(details_.id, *contact);
+            details_.contacts = after.contacts;
+            fill_contacts();
+        });
+}
+
+} // namespace erp::presentation

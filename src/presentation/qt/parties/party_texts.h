@@ -1,0 +1,24 @@
+#pragma once
+
+#include "application/parties/party_records.h"
+#include "presentation/qt/parties/party_forms.h"
+
+#include <QString>
+
+// The words the party screens show for the area's codes, written once for the page and the
+// account card.
+namespace erp::presentation {
+
+// "Müşteri", "Tedarikçi", "Müşteri + Tedarikçi"; another code as it is.
+QString party_type_label(const QString& party_type);
+// "Silinmiş", else "Aktif" or "Pasif".
+QString party_status_text(bool is_active, bool is_deleted);
+// The legal name when the card has one, else the name.
+QString party_display_name(const application::parties::PartySummary& party);
+QString party_display_name(const application::parties::PartyDetails& party);
+// A statement row's document type ("Tahsilat", "İş Bedeli", ...); another code as it is.
+QString party_document_label(const QString& document_type);
+// The card's sixteen fields as the card dialog edits them.
+PartyFormData party_form(const application::parties::PartyDetails& details);
+
+} // namespace erp::presentation

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+class QMenu;
+class QTableWidget;
+
+namespace erp::presentation {
+
+// A list's context menu that acts on one row: a right click on a row selects it first and
+// opens the menu `build` fills for it; a right click outside the rows, or a `build` that adds
+// nothing, opens none. For pages whose menu differs from their buttons (other entry texts,
+// submenus, separators); a flat menu of the page's own buttons is ActionButtons'.
+void attach_row_menu(QTableWidget* table, std::function<void(QMenu&)> build);
+
+} // namespace erp::presentation

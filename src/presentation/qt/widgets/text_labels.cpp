@@ -1,0 +1,29 @@
+#include "presentation/qt/widgets/text_labels.h"
+
+#include <QFont>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+
+namespace erp::presentation {
+
+QLabel* text_label(const QString& text, int point_size, int weight, bool wrapped, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wrapped);
+    // A style sheet, so the theme's own label rules cannot override the size.
+    label->setStyleSheet(
+        QStringLiteral("font-size: %1pt; font-weight: %2;").arg(point_size).arg(weight));
+    return label;
+}
+
+QLabel* muted_label(const QString& text, int point_size, bool wrapped, QWidget* parent)
+{
+    QLabel* label = text_label(text, point_size, 400, wrapped, parent);
+    auto* effect = new QGraphicsOpacityEffect(label);
+    effect->setOpacity(0.75);
+    label->setGraphicsEffect(effect);
+    return label;
+}
+
+} // namespace erp::presentation
