@@ -20,9 +20,11 @@
 #include "presentation/qt/background_notifications.h"
 #include "presentation/qt/bank/bank_page.h"
 #include "presentation/qt/cash/cash_page.h"
+#include "presentation/qt/income_expense/income_expense_page.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/login_window.h"
 #include "presentation/qt/module_titles.h"
+#include "presentation/qt/payments/payments_page.h"
 #include "presentation/qt/responsive_window_manager.h"
 #include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/theme_manager.h"
@@ -276,8 +278,13 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     f.cash_page_factory = page_over<CashPage>(callables.cash, kFinance);
     f.bank_page_factory = page_over<BankPage>(callables.bank, kFinance);
     f.instrument_page_factory = empty(kInstruments);
-    f.income_expense_page_factory = empty(kIncomeExpense);
-    f.payments_page_factory = empty(kPayments);
+    f.income_expense_page_factory
+        = page_over<IncomeExpensePage>(callables.income_expense, kIncomeExpense);
+    f.payments_page_factory = callables.payments
+        ? PageFactory([payments = *callables.payments, can_write = callables.can_write] {
+              return new PaymentsPage(payments, can_write);
+          })
+        : empty(kPayments);
     f.stock_page_factory = empty(kStock);
     f.invoice_page_factory = empty(kInvoices);
     f.purchase_page_factory = empty(kPurchase);
@@ -300,8 +307,10 @@ PageFactories page_factories(const adapters::PageCallables& callables)
 
 PageFactories QtApplication::local_page_factories()
 {
-    return page_factories(adapters::local_page_callables(
-        local_adapter(), [this](const QString& theme) { apply_theme(theme); }));
+    adapters::PageCallables callables = adapters::local_page_callables(
+        local_adapter(), [this](const QString& theme) { apply_theme(theme); });
+    callables.can_write = has_write_access();
+    return page_factories(callables);
 }
 
 adapters::RemoteAdapter QtApplication::remote_adapter()
@@ -311,7 +320,9 @@ adapters::RemoteAdapter QtApplication::remote_adapter()
 
 PageFactories QtApplication::remote_page_factories()
 {
-    PageFactories f = page_factories(adapters::remote_page_callables(remote_adapter()));
+    adapters::PageCallables callables = adapters::remote_page_callables(remote_adapter());
+    callables.can_write = has_write_access();
+    PageFactories f = page_factories(callables);
     // Modules central mode does not offer.
     f.instrument_page_factory = central_migration_page;
     f.sales_page_factory = central_migration_page;

@@ -3,6 +3,7 @@
 #include "presentation/qt/adapters/backoffice_local.h"
 #include "presentation/qt/adapters/bank_local.h"
 #include "presentation/qt/adapters/cash_local.h"
+#include "presentation/qt/adapters/income_expense_local.h"
 
 #include <utility>
 
@@ -13,7 +14,9 @@ PageCallables local_page_callables(
 {
     return { .cash = cash_local_callables(local),
         .bank = bank_local_callables(local),
-        .settings = settings_local_callables(local, std::move(apply_theme)) };
+        .settings = settings_local_callables(local, std::move(apply_theme)),
+        .income_expense = income_expense_local_callables(local),
+        .payments = payments_local_callables(local) };
 }
 
 } // namespace erp::presentation::adapters

@@ -2,6 +2,8 @@
 
 #include "presentation/qt/bank/bank_callables.h"
 #include "presentation/qt/cash/cash_callables.h"
+#include "presentation/qt/income_expense/income_expense_callables.h"
+#include "presentation/qt/payments/payments_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 
 #include <optional>
@@ -17,6 +19,10 @@ struct PageCallables {
     std::optional<CashPageCallables> cash {};
     std::optional<BankPageCallables> bank {};
     std::optional<SettingsPageCallables> settings {};
+    std::optional<IncomeExpensePageCallables> income_expense {};
+    std::optional<PaymentsPageCallables> payments {};
+    // The signed-in user's write access, for pages that disable their own actions without it.
+    bool can_write = true;
 };
 
 } // namespace erp::presentation::adapters

@@ -45,8 +45,11 @@ void report_failure(QWidget* parent, const Failure& failure, const std::exceptio
     try {
         std::rethrow_exception(error);
     } catch (const core::ErpError& own) {
-        dialogs().warning(parent, failure.title, own.message());
-        return;
+        if (!failure.every_failure_critical || !failure.critical_lead) {
+            dialogs().warning(parent, failure.title, own.message());
+            return;
+        }
+        text = own.message();
     } catch (const std::exception& other) {
         text = QString::fromUtf8(other.what());
     } catch (...) {

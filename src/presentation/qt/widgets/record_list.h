@@ -21,14 +21,16 @@ class QWidget;
 namespace erp::presentation {
 
 // One column of a record list, defined once: its header, its cell text, whether it is an
-// amount (right-aligned, vertically centred), whether the search looks into it, and for a
-// sortable list the key its rows sort by when the text does not (amounts, dates).
+// amount (right-aligned, vertically centred), whether the search looks into it, for a
+// sortable list the key its rows sort by when the text does not (amounts, dates), and the
+// text the search reads where it is not the cell's (a cell joining two fields with " · ").
 template <typename Record> struct Column {
     QString header;
     std::function<QString(const Record&)> text;
     bool amount = false;
     bool searched = false;
     std::function<QVariant(const Record&)> sort_key {};
+    std::function<QString(const Record&)> search_text {};
 };
 
 // The part of a record list that does not depend on the record type.
@@ -135,7 +137,8 @@ public:
             QStringList texts;
             for (const Column<Record>& column : columns_) {
                 if (column.searched) {
-                    texts.append(column.text(record));
+                    texts.append(
+                        column.search_text ? column.search_text(record) : column.text(record));
                 }
             }
             keys_.push_back(texts);
