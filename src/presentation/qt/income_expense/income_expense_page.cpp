@@ -123,6 +123,17 @@ QString per_currency(const std::map<QString, core::Decimal>& amounts)
     return lines.join(QLatin1Char('\n'));
 }
 
+// A card's figure; more lines than the fixed card holds at the design's size are written
+// smaller, and the whole figure is also its tool tip.
+void set_figure(QLabel* value, const QString& text)
+{
+    const auto lines = text.count(QLatin1Char('\n')) + 1;
+    value->setText(text);
+    value->setStyleSheet(lines <= 2 ? QString()
+            : QStringLiteral("font-size: %1pt;").arg(lines == 3 ? 13 : lines == 4 ? 10 : 8));
+    value->setToolTip(lines <= 2 ? QString() : text);
+}
+
 } // namespace
 
 struct IncomeExpensePage::Accounts {
@@ -300,9 +311,9 @@ void IncomeExpensePage::update_totals(const std::vector<const Entry*>& shown)
         (income ? in : out) += entry->amount;
         nets[entry->currency] = in - out;
     }
-    card_values_[0]->setText(per_currency(incomes));
-    card_values_[1]->setText(per_currency(expenses));
-    card_values_[2]->setText(per_currency(nets));
+    set_figure(card_values_[0], per_currency(incomes));
+    set_figure(card_values_[1], per_currency(expenses));
+    set_figure(card_values_[2], per_currency(nets));
 }
 
 void IncomeExpensePage::update_payables(const IncomeExpenseOverview& overview)

@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTableWidget>
+#include <algorithm>
 #include <utility>
 
 namespace erp::presentation {
@@ -60,9 +61,13 @@ void ButtonColumn::click(int row)
     }
 }
 
-QRect ButtonColumn::button_rect(const QRect& cell)
+QRect ButtonColumn::button_rect(const QRect& cell) const
 {
-    return cell.adjusted(kInset * 2, kInset, -kInset * 2, -kInset);
+    // As wide as its text needs, at the start of the cell, however wide the column is.
+    const QRect inner = cell.adjusted(kInset * 2, kInset, -kInset * 2, -kInset);
+    look_->ensurePolished();
+    const int wanted = look_->fontMetrics().horizontalAdvance(text_) + 40;
+    return QRect(inner.topLeft(), QSize(std::min(inner.width(), wanted), inner.height()));
 }
 
 void ButtonColumn::paint(
@@ -96,7 +101,8 @@ QSize ButtonColumn::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     if (!index.data(kButtonRole).toBool()) {
         return base;
     }
-    const int width = option.fontMetrics.horizontalAdvance(text_) + 40 + kInset * 4;
+    look_->ensurePolished();
+    const int width = look_->fontMetrics().horizontalAdvance(text_) + 40 + kInset * 4;
     return { std::max(base.width(), width), std::max(base.height(), 40) };
 }
 

@@ -45,7 +45,7 @@ protected:
         const QModelIndex& index) override;
 
 private:
-    static QRect button_rect(const QRect& cell);
+    QRect button_rect(const QRect& cell) const;
 
     QTableWidget* table_;
     int column_;
