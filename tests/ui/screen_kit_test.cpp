@@ -87,14 +87,11 @@ TEST(ScreenKitTest, AmountTexts)
     EXPECT_EQ(amount_text(dec("-1234.5"), QStringLiteral("₺")), QStringLiteral("₺-1.234,50"));
     EXPECT_EQ(
         amount_text(dec("10.5"), QString(), QStringLiteral(" gr")), QStringLiteral("10,50 gr"));
-    EXPECT_EQ(plain_amount(dec("1234.5")), QStringLiteral("1,234.50"));
-    EXPECT_EQ(plain_amount(dec("-1234567.125")), QStringLiteral("-1,234,567.12"));
-    EXPECT_EQ(plain_amount(dec("0")), QStringLiteral("0.00"));
     EXPECT_EQ(optional_text(QStringLiteral("   ")), std::nullopt);
     EXPECT_EQ(optional_text(QStringLiteral(" A-1 ")), QStringLiteral("A-1"));
 }
 
-TEST(ScreenKitTest, ClockSeamAndRowFilter)
+TEST(ScreenKitTest, ClockSeam)
 {
     const QDateTime fixed(QDate(2024, 3, 5), QTime(14, 30), Qt::LocalTime);
     {
@@ -102,20 +99,6 @@ TEST(ScreenKitTest, ClockSeamAndRowFilter)
         EXPECT_EQ(screen_now(), fixed);
     }
     EXPECT_NE(screen_now(), fixed);
-
-    erp::testing::ui_app();
-    QTableWidget table(3, 2);
-    const char* cells[3][2] = { { "A", "Kasa Bir" }, { "B", "ikinci" }, { "C", "ÜÇ" } };
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 2; ++c) {
-            table.setItem(r, c, text_item(QString::fromUtf8(cells[r][c])));
-        }
-    }
-    EXPECT_EQ(filter_rows(&table, QStringLiteral(" üç "), 2), 1);
-    EXPECT_EQ(erp::testing::visible_rows(table),
-        (std::vector<QStringList> { { QStringLiteral("C"), QStringLiteral("ÜÇ") } }));
-    EXPECT_EQ(filter_rows(&table, QStringLiteral("kasa"), 1), 0); // only the first column
-    EXPECT_EQ(filter_rows(&table, QString(), 1), 3);
 }
 
 } // namespace

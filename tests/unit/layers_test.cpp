@@ -180,6 +180,23 @@ TEST(LayersTest, PresentationNeverIncludesLibpqxx)
     EXPECT_TRUE(found.isEmpty()) << report(found);
 }
 
+// Pages, dialogs and the screen kit know callables, records and flags: no storage, no session,
+// no central client (all of them infrastructure). Only the adapters and the composition root
+// (presentation/qt/*.cpp at the top) bind them.
+TEST(LayersTest, PagesIncludeNoInfrastructure)
+{
+    QStringList folders;
+    const QDir screens(QDir(source_root()).filePath(QStringLiteral("presentation/qt")));
+    for (const QString& folder : screens.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (folder != QLatin1String("adapters")) {
+            folders << QStringLiteral("presentation/qt/") + folder;
+        }
+    }
+    EXPECT_TRUE(folders.contains(QStringLiteral("presentation/qt/widgets")));
+    const QStringList found = offences(folders, { kInfrastructure, kPqxx });
+    EXPECT_TRUE(found.isEmpty()) << report(found);
+}
+
 // The page callables and form records are what both kinds of adapter include: no widget, and
 // nothing of the project beyond records and other callables or forms.
 TEST(LayersTest, PageCallablesAndFormsHoldNoWidget)

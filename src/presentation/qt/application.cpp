@@ -293,11 +293,7 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     f.reports_page_factory = empty(kReports);
     f.documents_page_factory = empty(kDocuments);
     f.calendar_page_factory = empty(kCalendar);
-    f.settings_page_factory = callables.settings ? PageFactory([settings = *callables.settings] {
-        return new SettingsPage(
-            settings, infrastructure::DatabaseBackupManager(QDir::currentPath()));
-    })
-                                                 : empty(kSettings);
+    f.settings_page_factory = page_over<SettingsPage>(callables.settings, kSettings);
     f.service_catalog_page_factory = empty(kServiceCatalog);
     f.quote_page_factory = empty(kQuotes);
     f.job_page_factory = empty(kJobs);

@@ -2,7 +2,14 @@
 
 #include "presentation/qt/theme_profile_rules.h"
 
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -49,12 +56,38 @@ QPushButton#sidebarModule:hover { color: ${accent}; background: ${accent_18}; }
 QPushButton:disabled { color: ${text_secondary}; border-color: ${border}; background: transparent; }
 QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QDateEdit, QDateTimeEdit, QSpinBox, QDoubleSpinBox { color: ${text}; background: ${surface}; border: 1px solid ${border}; border-radius: ${control_radius}px; padding: 8px; }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QDateEdit:focus, QDateTimeEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus { border: 2px solid ${accent}; }
+QComboBox, QDateEdit, QDateTimeEdit { padding-right: 28px; }
+QSpinBox, QDoubleSpinBox { padding-right: 26px; }
+QComboBox::drop-down, QDateEdit::drop-down, QDateTimeEdit::drop-down { subcontrol-origin: border; subcontrol-position: center right; width: 26px; border: none; background: transparent; }
+QComboBox::down-arrow, QDateEdit::down-arrow, QDateTimeEdit::down-arrow { image: url("${arrow_down}"); width: 10px; height: 6px; }
+QComboBox::down-arrow:on, QComboBox::down-arrow:hover, QDateTimeEdit::down-arrow:hover, QDateEdit::down-arrow:hover { image: url("${arrow_down_accent}"); }
+QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: border; width: 24px; border: none; background: transparent; }
+QAbstractSpinBox::up-button { subcontrol-position: top right; margin-top: 3px; }
+QAbstractSpinBox::down-button { subcontrol-position: bottom right; margin-bottom: 3px; }
+QAbstractSpinBox::up-button:hover, QAbstractSpinBox::down-button:hover { background: ${accent_18}; border-radius: 4px; }
+QAbstractSpinBox::up-arrow { image: url("${arrow_up}"); width: 8px; height: 5px; }
+QAbstractSpinBox::down-arrow { image: url("${arrow_down}"); width: 8px; height: 5px; }
+QAbstractSpinBox::up-arrow:hover { image: url("${arrow_up_accent}"); }
+QAbstractSpinBox::down-arrow:hover { image: url("${arrow_down_accent}"); }
+QAbstractSpinBox::up-arrow:disabled, QAbstractSpinBox::up-arrow:off { image: url("${arrow_up_off}"); }
+QAbstractSpinBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:off { image: url("${arrow_down_off}"); }
+QComboBox QAbstractItemView { color: ${text}; background: ${surface}; border: 1px solid ${border}; selection-background-color: ${accent}; selection-color: ${on_accent}; }
+QTabWidget::pane { border: 1px solid ${border}; border-radius: ${control_radius}px; background: ${card_background}; top: -1px; }
+QTabBar::tab { color: ${text_secondary}; background: transparent; border: none; border-bottom: 2px solid transparent; padding: 9px 16px; margin-right: 2px; font-weight: 600; }
+QTabBar::tab:selected { color: ${accent}; border-bottom: 2px solid ${accent}; }
+QTabBar::tab:hover:!selected { color: ${text}; background: ${accent_18}; }
+QDialogButtonBox { background: transparent; border: none; }
 QTableView, QTableWidget, QListView, QTreeView { color: ${text}; background: ${surface}; border: 1px solid ${border}; gridline-color: ${border}; selection-background-color: ${accent}; selection-color: ${on_accent}; }
 QTableWidget { alternate-background-color: ${background}; }
 QHeaderView::section { background: ${card_background}; color: ${text_secondary}; font-weight: 700; padding: 9px 10px; border: none; border-bottom: 1px solid ${border}; }
 QScrollBar:vertical { background: transparent; width: 10px; margin: 4px; }
 QScrollBar::handle:vertical { background: ${border}; min-height: 32px; border-radius: 5px; }
 QScrollBar::handle:vertical:hover { background: ${text_secondary}; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 4px; }
+QScrollBar::handle:horizontal { background: ${border}; min-width: 32px; border-radius: 5px; }
+QScrollBar::handle:horizontal:hover { background: ${text_secondary}; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: transparent; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
 QToolTip { background: ${surface}; color: ${text}; border: 1px solid ${border}; padding: 6px; }
 QWidget#kanbanBoard { background: transparent; }
 QFrame#kanbanColumn { background: ${surface}; border: 1px solid ${border}; border-radius: ${card_radius}px; }
@@ -72,6 +105,37 @@ QPushButton#kanbanDetail:hover { background: transparent; border: none; text-dec
 [[noreturn]] void invalid_color(const QString& color)
 {
     throw std::invalid_argument((QStringLiteral("Geçersiz tema rengi: ") + color).toStdString());
+}
+
+// A small filled triangle in `color`, as a PNG file the style sheet can name (style sheets
+// take images from files only); written once per colour into the temporary folder.
+QString arrow_image(const QString& color, bool up)
+{
+    const QString path = QDir(QDir::tempPath())
+                             .filePath(QStringLiteral("velkordin-erp-arrow-%1-%2.png")
+                                           .arg(up ? QStringLiteral("up") : QStringLiteral("down"),
+                                               QString(color).remove(QLatin1Char('#')).toLower()));
+    if (QFileInfo::exists(path)) {
+        return path;
+    }
+    QImage image(20, 12, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(color));
+        const QPolygonF triangle = up
+            ? QPolygonF({ QPointF(1, 11.5), QPointF(19, 11.5), QPointF(10, 0.5) })
+            : QPolygonF({ QPointF(1, 0.5), QPointF(19, 0.5), QPointF(10, 11.5) });
+        painter.drawPolygon(triangle);
+    }
+    // Another program's window may read the file at the same time: it appears whole or not at all.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG")) {
+        file.commit();
+    }
+    return path;
 }
 
 QString fill(QString text, const std::vector<std::pair<QString, QString>>& values)
@@ -119,6 +183,12 @@ QString build_qss(const ThemeDefinition& theme)
         { QStringLiteral("font_family"), theme.font_family },
         { QStringLiteral("card_radius"), QString::number(theme.card_radius) },
         { QStringLiteral("control_radius"), QString::number(theme.control_radius) },
+        { QStringLiteral("arrow_down_accent"), arrow_image(theme.accent, false) },
+        { QStringLiteral("arrow_up_accent"), arrow_image(theme.accent, true) },
+        { QStringLiteral("arrow_down_off"), arrow_image(theme.border, false) },
+        { QStringLiteral("arrow_up_off"), arrow_image(theme.border, true) },
+        { QStringLiteral("arrow_down"), arrow_image(theme.text_secondary, false) },
+        { QStringLiteral("arrow_up"), arrow_image(theme.text_secondary, true) },
     };
     return fill(QString::fromUtf8(kBaseRules) + profile_rules_template(theme.profile), values);
 }

@@ -190,7 +190,9 @@ TEST_F(BankPageTest, NewAccountKeepsTheIbanAsTyped)
     boxes.clear();
     answers.answer_as<BankAccountDialog>(
         [](BankAccountDialog& dialog) { press(dialog, "Kaydet"); });
+    answers.cancel(); // the refused dialog comes back with what was typed; the user gives up
     press(*page, "+ Yeni Banka Hesabı");
+    EXPECT_EQ(answers.pending(), 0U);
     ASSERT_EQ(boxes.calls().size(), 1U);
     EXPECT_EQ(boxes.calls()[0].kind, "warning");
     EXPECT_EQ(boxes.calls()[0].title, "Banka");
@@ -273,6 +275,7 @@ TEST_F(BankPageTest, TransferTargetsLimitsAndTitles)
     };
     answers.answer_as<BankTransferDialog>(
         [](BankTransferDialog& dialog) { press(dialog, "Transferi Kaydet"); });
+    answers.cancel(); // the refused dialog comes back; the user gives up
     erp::testing::select_row(table(*page), 0);
     press(*page, "Havale / Virman");
     ASSERT_EQ(boxes.calls().size(), 1U);

@@ -358,6 +358,7 @@ TEST_F(CashPageTest, TransferOffersActiveBoxesOfTheSameCurrencyOnly)
         EXPECT_EQ(dialog.data().amount, dec("0.00"));
         press(dialog, "Virmanı Kaydet");
     });
+    answers.cancel(); // the refused dialog comes back; the user gives up
     boxes.clear();
     erp::testing::select_row(table(*page), 0);
     press(*page, "Virman");

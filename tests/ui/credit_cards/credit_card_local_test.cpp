@@ -4,6 +4,7 @@
 #include "presentation/qt/adapters/credit_card_local.h"
 #include "presentation/qt/credit_cards/credit_card_dialog.h"
 #include "presentation/qt/credit_cards/credit_card_management_dialog.h"
+#include "support/form_field.h"
 #include "support/local_round_trip.h"
 #include "support/screen_harness.h"
 
@@ -20,27 +21,31 @@ namespace {
 
 using namespace erp::presentation;
 using erp::testing::DialogAnswers;
+using erp::testing::form_field;
 using erp::testing::press;
 using erp::testing::ScriptedDialogService;
 using erp::testing::select_row;
 
 class CreditCardLocalTest : public erp::testing::LocalRoundTrip {
 protected:
-    // Fills the new card dialog and presses "Kartı Ekle".
+    // Fills the new card dialog and presses "Kartı Ekle"; a refused card's form comes back, and
+    // the user then gives up.
     void new_card(const char* bank, const char* name, const char* last_four, double limit,
-        double opening_debt, int currency = 0)
+        double opening_debt, int currency = 0, bool refused = false)
     {
         answers.answer_as<CreditCardDialog>([=](CreditCardDialog& form) {
-            const auto edits = form.findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly);
-            edits[0]->setText(QString::fromUtf8(bank));
-            edits[1]->setText(QString::fromUtf8(name));
-            edits[2]->setText(QString::fromUtf8(last_four));
-            form.findChild<QComboBox*>()->setCurrentIndex(currency);
-            const auto money = form.findChildren<QDoubleSpinBox*>();
-            money[0]->setValue(limit);
-            money[1]->setValue(opening_debt);
+            form_field<QLineEdit>(form, "Banka Adı *")->setText(QString::fromUtf8(bank));
+            form_field<QLineEdit>(form, "Kart Adı *")->setText(QString::fromUtf8(name));
+            form_field<QLineEdit>(form, "Kart Son 4 Hanesi *")
+                ->setText(QString::fromUtf8(last_four));
+            form_field<QComboBox>(form, "Para Birimi *")->setCurrentIndex(currency);
+            form_field<QDoubleSpinBox>(form, "Kart Limiti *")->setValue(limit);
+            form_field<QDoubleSpinBox>(form, "Devir Kart Borcu")->setValue(opening_debt);
             press(form, "Kartı Ekle");
         });
+        if (refused) {
+            answers.cancel();
+        }
         press(*dialog_, "+ Yeni Kredi Kartı");
     }
 
@@ -82,16 +87,17 @@ TEST_F(CreditCardLocalTest, RoundTrip)
     EXPECT_EQ(summary(), "2 kart · Toplam TRY kart borcu: ₺1.234,50");
 
     // The area's refusals, as the warning box shows them.
-    new_card("Yıldız Bank", "Gezgin", "1234", 100, 0);
+    new_card("Yıldız Bank", "Gezgin", "1234", 100, 0, 0, true);
     EXPECT_EQ(shown(), QStringList { "warning|Kredi Kartları|Bu kredi kartı daha önce eklenmiş." });
-    new_card("Yıldız Bank", "Kanat", "12 3", 100, 0);
+    new_card("Yıldız Bank", "Kanat", "12 3", 100, 0, 0, true);
     EXPECT_EQ(
         shown(), QStringList { "warning|Kredi Kartları|Kartın son dört hanesi girilmelidir." });
-    new_card("Yıldız Bank", "Kanat", "5555", 100, 100.01);
+    new_card("Yıldız Bank", "Kanat", "5555", 100, 100.01, 0, true);
     EXPECT_EQ(shown(),
         QStringList {
             "warning|Kredi Kartları|Devir kart borcu sıfır ile kart limiti arasında olmalıdır." });
-    new_card("Yıldız Bank", QString(161, QLatin1Char('x')).toUtf8().constData(), "5555", 100, 0);
+    new_card("Yıldız Bank", QString(161, QLatin1Char('x')).toUtf8().constData(), "5555", 100, 0, 0,
+        true);
     EXPECT_EQ(shown().size(), 1); // the area's length sentence, no database refusal
     EXPECT_EQ(table().rowCount(), 2);
 
@@ -114,7 +120,7 @@ TEST_F(CreditCardLocalTest, RoundTrip)
     press(*dialog_, "Kaldır");
     EXPECT_EQ(shown().size(), 1); // the question only
     EXPECT_EQ(row_of("Sil"), -1);
-    new_card("Yıldız Bank", "Sil", "0000", 100, 0);
+    new_card("Yıldız Bank", "Sil", "0000", 100, 0, 0, true);
     EXPECT_EQ(shown(), QStringList { "warning|Kredi Kartları|Bu kredi kartı daha önce eklenmiş." });
 
     // A user without write access is refused before anything is written.

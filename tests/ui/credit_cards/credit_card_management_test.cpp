@@ -372,6 +372,7 @@ TEST_F(CreditCardManagementTest, RefusalsAreWarningsAndTheListIsNotReRead)
 
         answers.answer_as<CreditCardDialog>(
             [](CreditCardDialog& form) { press(form, "Kartı Ekle"); });
+        answers.cancel(); // the refused form comes back; the user gives up
         press(*dialog, "+ Yeni Kredi Kartı");
         EXPECT_EQ(shown(), expected);
 

@@ -10,6 +10,7 @@
 #include "presentation/qt/cash/cash_page.h"
 #include "presentation/qt/cash/cash_transaction_dialog.h"
 #include "presentation/qt/finance_page.h"
+#include "support/form_field.h"
 #include "support/local_round_trip.h"
 #include "support/screen_harness.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 using namespace erp::presentation;
 using erp::testing::DialogAnswers;
+using erp::testing::form_field;
 using erp::testing::press;
 using erp::testing::ScriptedDialogService;
 using erp::testing::select_row;
@@ -37,10 +39,10 @@ class FinanceLocalTest : public erp::testing::LocalRoundTrip { };
 void new_cash_box(DialogAnswers& answers, const char* code, double opening)
 {
     answers.answer_as<CashAccountDialog>([=](CashAccountDialog& dialog) {
-        auto edits = dialog.findChildren<QLineEdit*>();
-        edits[0]->setText(QString::fromUtf8(code));
-        edits[1]->setText(QStringLiteral("Kasa ") + QString::fromUtf8(code).trimmed());
-        dialog.findChild<QDoubleSpinBox*>()->setValue(opening);
+        form_field<QLineEdit>(dialog, "Kasa Kodu *")->setText(QString::fromUtf8(code));
+        form_field<QLineEdit>(dialog, "Kasa Adı *")
+            ->setText(QStringLiteral("Kasa ") + QString::fromUtf8(code).trimmed());
+        form_field<QDoubleSpinBox>(dialog, "Devir Bakiyesi")->setValue(opening);
         press(dialog, "Kaydet");
     });
 }
@@ -69,15 +71,20 @@ TEST_F(FinanceLocalTest, CashRoundTrip)
     EXPECT_EQ(table.item(row, 6)->text(), "₺100,00");
 
     answers.answer_as<CashTransactionDialog>([](CashTransactionDialog& dialog) {
-        dialog.findChild<QDoubleSpinBox*>()->setValue(150.25);
+        form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(150.25);
         press(dialog, "Kaydet");
+    });
+    // The refused dialog comes back with the amount typed; the user gives up.
+    answers.answer_as<CashTransactionDialog>([](CashTransactionDialog& dialog) {
+        EXPECT_EQ(form_field<QDoubleSpinBox>(dialog, "Tutar *")->text(), "150,25");
+        dialog.reject();
     });
     select_row(table, row);
     press(page, "Çıkış");
     EXPECT_EQ(shown(), QStringList { "warning|Kasa|Kasa bakiyesi bu çıkış işlemi için yetersiz." });
 
     answers.answer_as<CashTransactionDialog>([](CashTransactionDialog& dialog) {
-        dialog.findChild<QDoubleSpinBox*>()->setValue(50.25);
+        form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(50.25);
         press(dialog, "Kaydet");
     });
     select_row(table, row);
@@ -92,6 +99,7 @@ TEST_F(FinanceLocalTest, CashRoundTrip)
     EXPECT_EQ(shown().last(), "warning|Kasa|Bakiyesi sıfır olmayan kasa kaldırılamaz.");
 
     new_cash_box(answers, "kasa-rt", 0);
+    answers.cancel();
     press(page, "+ Yeni Kasa");
     EXPECT_EQ(shown(), QStringList { "warning|Kasa|'KASA-RT' kasa kodu daha önce kullanılmış." });
 
@@ -105,6 +113,7 @@ TEST_F(FinanceLocalTest, CashRoundTrip)
     EXPECT_EQ(shown().size(), 1);
     EXPECT_EQ(row_of("KASA-SIL"), -1);
     new_cash_box(answers, "KASA-SIL", 0);
+    answers.cancel();
     press(page, "+ Yeni Kasa");
     EXPECT_EQ(shown(), QStringList { "warning|Kasa|Bu kasa kodu daha önce kullanılmış." });
 
@@ -121,14 +130,17 @@ TEST_F(FinanceLocalTest, BankRoundTrip)
     BankPage page(adapters::bank_local_callables(local()));
     settle();
     auto& table = *page.findChild<QTableWidget*>();
-    const auto new_account = [&](const char* iban, double opening) {
+    // A refused account's dialog comes back; the user then gives up.
+    const auto new_account = [&](const char* iban, double opening, bool refused = false) {
         answers.answer_as<BankAccountDialog>([=](BankAccountDialog& dialog) {
-            auto edits = dialog.findChildren<QLineEdit*>();
-            edits[0]->setText(" Ova Bankası ");
-            edits[3]->setText(QString::fromLatin1(iban));
-            dialog.findChild<QDoubleSpinBox*>()->setValue(opening);
+            form_field<QLineEdit>(dialog, "Banka Adı *")->setText(" Ova Bankası ");
+            form_field<QLineEdit>(dialog, "IBAN *")->setText(QString::fromLatin1(iban));
+            form_field<QDoubleSpinBox>(dialog, "Devir Bakiyesi")->setValue(opening);
             press(dialog, "Kaydet");
         });
+        if (refused) {
+            answers.cancel();
+        }
         press(page, "+ Yeni Banka Hesabı");
     };
     new_account("tr33 0006 1005 1978 6457 8413 26", 101);
@@ -143,26 +155,25 @@ TEST_F(FinanceLocalTest, BankRoundTrip)
     EXPECT_EQ(table.item(row, 0)->text(), "Ova Bankası");
     EXPECT_EQ(table.item(row, 9)->text(), "₺101,00");
 
-    new_account("TR330006100519786457841326", 0);
+    new_account("TR330006100519786457841326", 0, true);
     EXPECT_EQ(shown(), QStringList { "warning|Banka|Bu IBAN daha önce kullanılmış." });
-    new_account("TR12", 0);
+    new_account("TR12", 0, true);
     EXPECT_EQ(shown(), QStringList { "warning|Banka|IBAN formatı geçersizdir." });
 
     answers.answer_as<BankTransactionDialog>([](BankTransactionDialog& dialog) {
-        const auto fields = dialog.findChildren<QDoubleSpinBox*>();
-        fields[0]->setValue(100);
-        fields[1]->setValue(2.5);
+        form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(100);
+        form_field<QDoubleSpinBox>(dialog, "Banka Masrafı")->setValue(2.5);
         press(dialog, "Kaydet");
     });
+    answers.cancel();
     select_row(table, row);
     press(page, "Para Çıkışı");
     EXPECT_EQ(shown(),
         QStringList { "warning|Banka|Banka bakiyesi bu çıkış ve masraf işlemi için yetersiz." });
 
     answers.answer_as<BankTransactionDialog>([](BankTransactionDialog& dialog) {
-        const auto fields = dialog.findChildren<QDoubleSpinBox*>();
-        fields[0]->setValue(90);
-        fields[1]->setValue(1.5);
+        form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(90);
+        form_field<QDoubleSpinBox>(dialog, "Banka Masrafı")->setValue(1.5);
         press(dialog, "Kaydet");
     });
     select_row(table, row);

@@ -51,6 +51,7 @@ TEST(FinanceRootTest, LocalFactoriesBuildTheTabsAndCheckWriteAccess)
             dialog.findChildren<QLineEdit*>()[1]->setText("Kök Kasa");
             erp::testing::press(dialog, "Kaydet");
         });
+    answers.cancel(); // the refused dialog comes back; the user gives up
     erp::testing::press(*cash, "+ Yeni Kasa");
     ASSERT_EQ(boxes.calls().size(), 1U);
     EXPECT_EQ(boxes.calls()[0].kind, "warning");

@@ -147,11 +147,16 @@ TEST(FinanceScreenshotsTest, StatementAndTransferDialogs)
     erp::testing::settle();
     erp::testing::save_screenshot(statement, "finance-cash-statement-corporate");
 
+    // The input dialogs with every kind of field (drop-downs, number and date fields), in each
+    // design.
     const auto accounts = bank_accounts();
-    BankTransferDialog transfer(accounts[1], { accounts[3] });
-    transfer.show();
-    erp::testing::settle();
-    erp::testing::save_screenshot(transfer, "finance-bank-transfer-corporate");
+    for (const auto& [design, record] : THEMES) {
+        themes.set_theme(design);
+        BankTransferDialog transfer(accounts[1], { accounts[3] });
+        transfer.show();
+        erp::testing::settle();
+        erp::testing::save_screenshot(transfer, QStringLiteral("finance-bank-transfer-") + design);
+    }
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/settings/user_dialog.h"
 #include "presentation/qt/theme_manager.h"
+#include "support/form_field.h"
 #include "support/screen_harness.h"
 #include "support/test_database.h"
 
@@ -38,6 +39,8 @@ using erp::infrastructure::BackupManagerHooks;
 using erp::infrastructure::DatabaseBackupManager;
 using erp::infrastructure::database::Session;
 using erp::infrastructure::repositories::SqlBackofficeRepository;
+using erp::testing::find_button;
+using erp::testing::form_field;
 using erp::testing::press;
 
 namespace {
@@ -58,12 +61,14 @@ void answer_new_user(erp::testing::DialogAnswers& answers, const QString& userna
     const QString& role_code, const QString& password = QStringLiteral("Guclu-Parola1"))
 {
     answers.answer_as<UserDialog>([=](UserDialog& dialog) {
-        dialog.username_field()->setText(username);
-        dialog.display_name_field()->setText(QStringLiteral("Mehmet Öz"));
-        dialog.password_field()->setText(password);
+        form_field<QLineEdit>(dialog, "Kullanıcı Adı:")->setText(username);
+        form_field<QLineEdit>(dialog, "Görünen Ad:")->setText(QStringLiteral("Mehmet Öz"));
+        form_field<QLineEdit>(dialog, "Geçici Parola:")->setText(password);
         if (!role_code.isEmpty()) {
-            dialog.role_choice()->setCurrentIndex(dialog.role_choice()->findText(
-                role_code + QStringLiteral(" · "), Qt::MatchStartsWith));
+            form_field<QComboBox>(dialog, "Rol:")
+                ->setCurrentIndex(
+                    form_field<QComboBox>(dialog, "Rol:")
+                        ->findText(role_code + QStringLiteral(" · "), Qt::MatchStartsWith));
         }
         dialog.submit();
     });
@@ -157,17 +162,20 @@ TEST_F(SettingsLocalTest, ListingSeedsTheRolesAndSavingStoresTheNormalisedSettin
     }
     EXPECT_EQ(
         codes, (QStringList { "ACCOUNTING", "ADMIN", "EMPLOYEE", "SALES", "VIEWER", "WAREHOUSE" }));
-    ASSERT_EQ(page.user_table()->rowCount(), 1);
-    EXPECT_EQ(page.user_table()->item(0, 0)->text(), QStringLiteral("admin"));
-    EXPECT_EQ(page.user_table()->item(0, 3)->text(), QStringLiteral("ADMIN"));
-    EXPECT_EQ(page.theme_choice()->currentText(), QStringLiteral("Kurumsal Açık")) << "light";
-    EXPECT_EQ(page.storage_path_field()->text(), QStringLiteral("storage/documents"));
+    ASSERT_EQ(page.findChild<QTableWidget*>()->rowCount(), 1);
+    EXPECT_EQ(page.findChild<QTableWidget*>()->item(0, 0)->text(), QStringLiteral("admin"));
+    EXPECT_EQ(page.findChild<QTableWidget*>()->item(0, 3)->text(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(form_field<QComboBox>(page, "Tema:")->currentText(), QStringLiteral("Kurumsal Açık"))
+        << "light";
+    EXPECT_EQ(form_field<QLineEdit>(page, "Belge Arşiv Yolu:")->text(),
+        QStringLiteral("storage/documents"));
 
-    page.legal_name_field()->setText(QStringLiteral("  Velkordin Medya A.Ş. "));
-    page.trade_name_field()->setText(QStringLiteral("   "));
-    page.storage_path_field()->clear();
-    page.currency_choice()->setCurrentText(QStringLiteral("USD"));
-    page.theme_choice()->setCurrentIndex(page.theme_choice()->findData(QStringLiteral("modern")));
+    form_field<QLineEdit>(page, "Resmî Unvan:")->setText(QStringLiteral("  Velkordin Medya A.Ş. "));
+    form_field<QLineEdit>(page, "Ticari Unvan:")->setText(QStringLiteral("   "));
+    form_field<QLineEdit>(page, "Belge Arşiv Yolu:")->clear();
+    form_field<QComboBox>(page, "Varsayılan Para Birimi:")->setCurrentText(QStringLiteral("USD"));
+    form_field<QComboBox>(page, "Tema:")
+        ->setCurrentIndex(form_field<QComboBox>(page, "Tema:")->findData(QStringLiteral("modern")));
     press(page, QStringLiteral("Ayarları Kaydet"));
 
     ASSERT_EQ(dialogs_.calls().size(), 1U);
@@ -179,12 +187,13 @@ TEST_F(SettingsLocalTest, ListingSeedsTheRolesAndSavingStoresTheNormalisedSettin
     EXPECT_EQ(stored.theme, QStringLiteral("modern"));
     EXPECT_EQ(stored.document_storage_path, QStringLiteral("storage/documents"));
     EXPECT_EQ(root_->theme_manager().theme_name(), QStringLiteral("modern"));
-    EXPECT_EQ(page.storage_path_field()->text(), QString()) << "until the next refresh";
+    EXPECT_EQ(form_field<QLineEdit>(page, "Belge Arşiv Yolu:")->text(), QString())
+        << "until the next refresh";
 
     // A refused save stores nothing and keeps the theme.
     dialogs_.clear();
-    page.legal_name_field()->setText(QStringLiteral(" "));
-    page.theme_choice()->setCurrentIndex(0);
+    form_field<QLineEdit>(page, "Resmî Unvan:")->setText(QStringLiteral(" "));
+    form_field<QComboBox>(page, "Tema:")->setCurrentIndex(0);
     press(page, QStringLiteral("Ayarları Kaydet"));
     ASSERT_EQ(dialogs_.calls().size(), 1U);
     EXPECT_EQ(dialogs_.calls()[0].kind, QStringLiteral("warning"));
@@ -202,29 +211,31 @@ TEST_F(SettingsLocalTest, UsersAreCreatedSwitchedAndResetThroughTheAdapters)
     press(page, QStringLiteral("+ Yeni Kullanıcı"));
     ASSERT_EQ(dialogs_.calls().size(), 1U);
     EXPECT_EQ(dialogs_.calls()[0].text, QStringLiteral("Kullanıcı oluşturuldu."));
-    const int mehmet = row_of(*page.user_table(), QStringLiteral("mehmet"));
+    const int mehmet = row_of(*page.findChild<QTableWidget*>(), QStringLiteral("mehmet"));
     ASSERT_GE(mehmet, 0) << "stored trimmed and in small letters";
-    EXPECT_EQ(page.user_table()->item(mehmet, 2)->text(), QString()) << "no e-mail";
-    EXPECT_EQ(page.user_table()->item(mehmet, 3)->text(), QStringLiteral("SALES"));
+    EXPECT_EQ(page.findChild<QTableWidget*>()->item(mehmet, 2)->text(), QString()) << "no e-mail";
+    EXPECT_EQ(page.findChild<QTableWidget*>()->item(mehmet, 3)->text(), QStringLiteral("SALES"));
 
     // The same name again: the unique key, in the area's words.
     dialogs_.clear();
     answer_new_user(answers, QStringLiteral("MEHMET"), QStringLiteral("SALES"));
+    answers.cancel(); // the refused dialog comes back; the user gives up
     press(page, QStringLiteral("+ Yeni Kullanıcı"));
     ASSERT_EQ(dialogs_.calls().size(), 1U);
     EXPECT_EQ(dialogs_.calls()[0].kind, QStringLiteral("warning"));
     EXPECT_EQ(dialogs_.calls()[0].text,
         QStringLiteral("Kullanıcı adı veya e-posta daha önce kullanılmış."));
-    EXPECT_EQ(page.user_table()->rowCount(), 2);
+    EXPECT_EQ(page.findChild<QTableWidget*>()->rowCount(), 2);
 
     dialogs_.clear();
-    page.user_table()->setCurrentCell(mehmet, 0);
+    page.findChild<QTableWidget*>()->setCurrentCell(mehmet, 0);
     press(page, QStringLiteral("Aktif / Pasif"));
     EXPECT_TRUE(dialogs_.calls().empty());
-    EXPECT_EQ(page.user_table()->item(mehmet, 4)->text(), QStringLiteral("Pasif"));
+    EXPECT_EQ(page.findChild<QTableWidget*>()->item(mehmet, 4)->text(), QStringLiteral("Pasif"));
 
     // Deactivating oneself is refused.
-    page.user_table()->setCurrentCell(row_of(*page.user_table(), QStringLiteral("admin")), 0);
+    page.findChild<QTableWidget*>()->setCurrentCell(
+        row_of(*page.findChild<QTableWidget*>(), QStringLiteral("admin")), 0);
     press(page, QStringLiteral("Aktif / Pasif"));
     ASSERT_EQ(dialogs_.calls().size(), 1U);
     EXPECT_EQ(
@@ -232,7 +243,7 @@ TEST_F(SettingsLocalTest, UsersAreCreatedSwitchedAndResetThroughTheAdapters)
 
     // An empty password is refused; a good one lets the user sign in with it.
     dialogs_.clear();
-    page.user_table()->setCurrentCell(mehmet, 0);
+    page.findChild<QTableWidget*>()->setCurrentCell(mehmet, 0);
     dialogs_.texts.push_back(QString());
     press(page, QStringLiteral("Parola Sıfırla"));
     ASSERT_EQ(dialogs_.calls_of(QStringLiteral("warning")).size(), 1U);
@@ -261,13 +272,14 @@ TEST_F(SettingsLocalTest, AViewerIsRefusedEveryChangeAndNothingIsStored)
     const CompanySettings before = stored_settings();
 
     SettingsPage& page = factory_page(viewer);
-    EXPECT_EQ(page.user_table()->rowCount(), 2) << "reading needs no write access";
-    page.legal_name_field()->setText(QStringLiteral("Değişmemeli"));
+    EXPECT_EQ(page.findChild<QTableWidget*>()->rowCount(), 2) << "reading needs no write access";
+    form_field<QLineEdit>(page, "Resmî Unvan:")->setText(QStringLiteral("Değişmemeli"));
     press(page, QStringLiteral("Ayarları Kaydet"));
-    page.user_table()->setCurrentCell(0, 0);
+    page.findChild<QTableWidget*>()->setCurrentCell(0, 0);
     press(page, QStringLiteral("Aktif / Pasif"));
     erp::testing::DialogAnswers answers;
     answer_new_user(answers, QStringLiteral("yeni"), QStringLiteral("SALES"));
+    answers.cancel(); // the refused dialog comes back; the user gives up
     press(page, QStringLiteral("+ Yeni Kullanıcı"));
 
     const auto warnings = dialogs_.calls_of(QStringLiteral("warning"));
@@ -286,11 +298,11 @@ TEST_F(SettingsLocalTest, ABackupIsTakenAndPlayedBackThroughTheRealTools)
     QTemporaryDir folder;
     BackupManagerHooks hooks;
     hooks.database_url = [url = db_->url()] { return url; };
-    SettingsPage page(callables_of(*root_),
+    SettingsPage page(adapters::with_backups(callables_of(*root_),
         DatabaseBackupManager(folder.path(), QStringLiteral("db"), QStringLiteral("velkordin_erp"),
-            QStringLiteral("erp_user"), hooks));
+            QStringLiteral("erp_user"), hooks)));
     QTest::qWait(0);
-    const QString original = page.legal_name_field()->text();
+    const QString original = form_field<QLineEdit>(page, "Resmî Unvan:")->text();
 
     const QString target = folder.filePath(QStringLiteral("alt/yedek.sql"));
     dialogs_.files.push_back(target);
@@ -303,7 +315,7 @@ TEST_F(SettingsLocalTest, ABackupIsTakenAndPlayedBackThroughTheRealTools)
         QStringLiteral("Yedek oluşturuldu:\n") + target);
     EXPECT_GT(QFileInfo(target).size(), 0);
 
-    page.legal_name_field()->setText(QStringLiteral("Sonradan Değişen Unvan"));
+    form_field<QLineEdit>(page, "Resmî Unvan:")->setText(QStringLiteral("Sonradan Değişen Unvan"));
     press(page, QStringLiteral("Ayarları Kaydet"));
     ASSERT_EQ(stored_settings().legal_name, QStringLiteral("Sonradan Değişen Unvan"));
 
@@ -316,7 +328,8 @@ TEST_F(SettingsLocalTest, ABackupIsTakenAndPlayedBackThroughTheRealTools)
     EXPECT_EQ(dialogs_.calls_of(QStringLiteral("information"))[0].text,
         QStringLiteral("Yedek geri yüklendi. Programı kapatıp yeniden açın."));
     EXPECT_EQ(stored_settings().legal_name, original);
-    EXPECT_EQ(page.legal_name_field()->text(), QStringLiteral("Sonradan Değişen Unvan"))
+    EXPECT_EQ(form_field<QLineEdit>(page, "Resmî Unvan:")->text(),
+        QStringLiteral("Sonradan Değişen Unvan"))
         << "the page keeps what it showed";
 }
 
@@ -379,9 +392,9 @@ TEST_F(SettingsLocalTest, ScreenshotsInEveryDesignWithRealData)
                                      .arg(size.width())
                                      .arg(size.height());
             for (int tab = 0; tab < 3; ++tab) {
-                page->tabs()->setCurrentIndex(tab);
+                page->findChild<QTabWidget*>()->setCurrentIndex(tab);
                 if (tab == 1) {
-                    erp::testing::select_row(*page->user_table(), 1);
+                    erp::testing::select_row(*page->findChild<QTableWidget*>(), 1);
                 }
                 erp::testing::settle();
                 erp::testing::save_screenshot(window, name + QStringLiteral("-tab%1").arg(tab));
@@ -389,13 +402,13 @@ TEST_F(SettingsLocalTest, ScreenshotsInEveryDesignWithRealData)
         }
     }
     root_->apply_theme(QStringLiteral("corporate"));
-    page->tabs()->setCurrentIndex(1);
+    page->findChild<QTabWidget*>()->setCurrentIndex(1);
     erp::testing::DialogAnswers answers;
     answers.answer_as<UserDialog>([](UserDialog& dialog) {
-        dialog.username_field()->setText(QStringLiteral("deniz.yildiz"));
-        dialog.display_name_field()->setText(QStringLiteral("Deniz Yıldız"));
-        dialog.password_field()->setText(QStringLiteral("Gecici-Parola1"));
-        dialog.role_choice()->setCurrentIndex(4);
+        form_field<QLineEdit>(dialog, "Kullanıcı Adı:")->setText(QStringLiteral("deniz.yildiz"));
+        form_field<QLineEdit>(dialog, "Görünen Ad:")->setText(QStringLiteral("Deniz Yıldız"));
+        form_field<QLineEdit>(dialog, "Geçici Parola:")->setText(QStringLiteral("Gecici-Parola1"));
+        form_field<QComboBox>(dialog, "Rol:")->setCurrentIndex(4);
         erp::testing::save_screenshot(dialog, QStringLiteral("settings-user-dialog"));
         dialog.reject();
     });

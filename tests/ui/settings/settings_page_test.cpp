@@ -1,11 +1,13 @@
 // The settings page over fake callables: what it calls, what it shows, the refusals it shows.
 #include "core/exceptions.h"
 #include "infrastructure/backup_manager.h"
+#include "presentation/qt/adapters/backoffice_local.h"
 #include "presentation/qt/read_only_mode.h"
 #include "presentation/qt/settings/settings_page.h"
 #include "presentation/qt/settings/user_dialog.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/widgets/widget_builders.h"
+#include "support/form_field.h"
 #include "support/screen_harness.h"
 
 #include <QComboBox>
@@ -34,7 +36,9 @@ using erp::application::backoffice::UserSummary;
 using erp::infrastructure::BackupManagerHooks;
 using erp::infrastructure::DatabaseBackupManager;
 using erp::testing::DialogAnswers;
+using erp::testing::find_button;
 using erp::testing::FixedClock;
+using erp::testing::form_field;
 using erp::testing::press;
 using erp::testing::select_row;
 
@@ -148,7 +152,8 @@ struct FakeBackoffice {
                     return users.front();
                 },
         };
-        auto result = std::make_unique<SettingsPage>(std::move(callables), std::move(manager));
+        auto result = std::make_unique<SettingsPage>(
+            adapters::with_backups(std::move(callables), std::move(manager)));
         result->resize(1024, 700);
         return result;
     }
@@ -198,7 +203,8 @@ TEST_F(SettingsPageTest, ShowsTheLayoutAsWrittenAndRefreshesOnceFromATimer)
 {
     auto page = fake.page();
     EXPECT_EQ(fake.settings_reads, 0) << "the first refresh waits for the event loop";
-    EXPECT_EQ(page->storage_path_field()->text(), QStringLiteral("storage/documents"));
+    EXPECT_EQ(form_field<QLineEdit>(*page, "Belge Arşiv Yolu:")->text(),
+        QStringLiteral("storage/documents"));
     QTest::qWait(0);
     EXPECT_EQ(fake.settings_reads, 1);
     EXPECT_EQ(fake.role_reads, 1);
@@ -209,7 +215,7 @@ TEST_F(SettingsPageTest, ShowsTheLayoutAsWrittenAndRefreshesOnceFromATimer)
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("pageSubtitle"))->text(),
         QStringLiteral(
             "Firma bilgileri, görünüm, kullanıcılar, roller ve veritabanı yedeklerini yönetin."));
-    QTabWidget* tabs = page->tabs();
+    QTabWidget* tabs = page->findChild<QTabWidget*>();
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Firma ve Görünüm"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Kullanıcılar"));
@@ -230,25 +236,25 @@ TEST_F(SettingsPageTest, ShowsTheLayoutAsWrittenAndRefreshesOnceFromATimer)
     EXPECT_EQ(button(*page, QStringLiteral("Yedekten Geri Yükle"))->objectName(),
         QStringLiteral("secondary"));
     EXPECT_NE(button(*page, QStringLiteral("Logo Seç")), nullptr);
-    EXPECT_EQ(page->logo_path_field()->placeholderText(),
+    EXPECT_EQ(form_field<QLineEdit>(*page, "Firma Logosu:")->placeholderText(),
         QStringLiteral("PNG, JPG veya SVG logo dosyası"));
-    EXPECT_EQ(page->address_field()->maximumHeight(), 90);
+    EXPECT_EQ(form_field<QPlainTextEdit>(*page, "Adres:")->maximumHeight(), 90);
 
     QStringList currencies;
-    for (int i = 0; i < page->currency_choice()->count(); ++i) {
-        currencies << page->currency_choice()->itemText(i);
+    for (int i = 0; i < form_field<QComboBox>(*page, "Varsayılan Para Birimi:")->count(); ++i) {
+        currencies << form_field<QComboBox>(*page, "Varsayılan Para Birimi:")->itemText(i);
     }
     EXPECT_EQ(currencies, (QStringList { "TRY", "USD", "EUR", "GBP" }));
     QStringList themes;
-    for (int i = 0; i < page->theme_choice()->count(); ++i) {
-        themes << page->theme_choice()->itemText(i) + QLatin1Char('=')
-                + page->theme_choice()->itemData(i).toString();
+    for (int i = 0; i < form_field<QComboBox>(*page, "Tema:")->count(); ++i) {
+        themes << form_field<QComboBox>(*page, "Tema:")->itemText(i) + QLatin1Char('=')
+                + form_field<QComboBox>(*page, "Tema:")->itemData(i).toString();
     }
     EXPECT_EQ(themes,
         (QStringList { "Kurumsal Açık=corporate", "Modern Koyu=modern", "Atölye Sıcak=fintech",
             "Kontrol Kontrast=minimal" }));
 
-    const auto* note = page->tabs()->widget(2)->findChild<QLabel*>();
+    const auto* note = page->findChild<QTabWidget*>()->widget(2)->findChild<QLabel*>();
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->wordWrap());
     EXPECT_EQ(note->text(),
@@ -260,17 +266,21 @@ TEST_F(SettingsPageTest, ShowsTheLayoutAsWrittenAndRefreshesOnceFromATimer)
 TEST_F(SettingsPageTest, FillsTheFormAndTheUserTable)
 {
     auto page = shown_page();
-    EXPECT_EQ(page->legal_name_field()->text(), QStringLiteral("Velkordin Medya A.Ş."));
-    EXPECT_EQ(page->trade_name_field()->text(), QStringLiteral("Velkordin"));
-    EXPECT_EQ(page->tax_office_field()->text(), QString());
-    EXPECT_EQ(page->tax_number_field()->text(), QStringLiteral("1234567890"));
-    EXPECT_EQ(page->address_field()->toPlainText(), QStringLiteral("Levent Mah.\nİstanbul"));
-    EXPECT_EQ(page->currency_choice()->currentText(), QStringLiteral("EUR"));
-    EXPECT_EQ(page->theme_choice()->currentText(), QStringLiteral("Atölye Sıcak"));
-    EXPECT_EQ(page->storage_path_field()->text(), QStringLiteral("arsiv/belgeler"));
+    EXPECT_EQ(form_field<QLineEdit>(*page, "Resmî Unvan:")->text(),
+        QStringLiteral("Velkordin Medya A.Ş."));
+    EXPECT_EQ(form_field<QLineEdit>(*page, "Ticari Unvan:")->text(), QStringLiteral("Velkordin"));
+    EXPECT_EQ(form_field<QLineEdit>(*page, "Vergi Dairesi:")->text(), QString());
+    EXPECT_EQ(form_field<QLineEdit>(*page, "Vergi No:")->text(), QStringLiteral("1234567890"));
+    EXPECT_EQ(form_field<QPlainTextEdit>(*page, "Adres:")->toPlainText(),
+        QStringLiteral("Levent Mah.\nİstanbul"));
+    EXPECT_EQ(form_field<QComboBox>(*page, "Varsayılan Para Birimi:")->currentText(),
+        QStringLiteral("EUR"));
+    EXPECT_EQ(form_field<QComboBox>(*page, "Tema:")->currentText(), QStringLiteral("Atölye Sıcak"));
+    EXPECT_EQ(form_field<QLineEdit>(*page, "Belge Arşiv Yolu:")->text(),
+        QStringLiteral("arsiv/belgeler"));
     EXPECT_EQ(page->roles(), fake.roles);
 
-    QTableWidget* table = page->user_table();
+    QTableWidget* table = page->findChild<QTableWidget*>();
     EXPECT_EQ(erp::testing::header_texts(*table),
         (QStringList { "Kullanıcı Adı", "Görünen Ad", "E-posta", "Roller", "Durum", "Son Giriş" }));
     EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
@@ -302,8 +312,11 @@ TEST_F(SettingsPageTest, ChoicesFollowTheStoredValues)
         fake.settings.theme = QString::fromUtf8(c.theme);
         fake.settings.default_currency = QString::fromUtf8(c.currency);
         page->refresh();
-        EXPECT_EQ(page->theme_choice()->currentText(), QString::fromUtf8(c.shown_theme)) << c.theme;
-        EXPECT_EQ(page->currency_choice()->currentText(), QString::fromUtf8(c.shown_currency))
+        EXPECT_EQ(
+            form_field<QComboBox>(*page, "Tema:")->currentText(), QString::fromUtf8(c.shown_theme))
+            << c.theme;
+        EXPECT_EQ(form_field<QComboBox>(*page, "Varsayılan Para Birimi:")->currentText(),
+            QString::fromUtf8(c.shown_currency))
             << c.currency;
     }
 }
@@ -312,11 +325,11 @@ TEST_F(SettingsPageTest, SaveSendsTheFormAsTypedThenAppliesTheStoredTheme)
 {
     fake.settings.theme = QStringLiteral("dark");
     auto page = shown_page();
-    page->trade_name_field()->clear();
-    page->legal_name_field()->setText(QStringLiteral("  Yeni Unvan  "));
-    page->storage_path_field()->clear();
-    page->address_field()->setPlainText(QStringLiteral("Satır 1\nSatır 2"));
-    page->currency_choice()->setCurrentIndex(3);
+    form_field<QLineEdit>(*page, "Ticari Unvan:")->clear();
+    form_field<QLineEdit>(*page, "Resmî Unvan:")->setText(QStringLiteral("  Yeni Unvan  "));
+    form_field<QLineEdit>(*page, "Belge Arşiv Yolu:")->clear();
+    form_field<QPlainTextEdit>(*page, "Adres:")->setPlainText(QStringLiteral("Satır 1\nSatır 2"));
+    form_field<QComboBox>(*page, "Varsayılan Para Birimi:")->setCurrentIndex(3);
 
     press(*page, QStringLiteral("Ayarları Kaydet"));
 
@@ -338,7 +351,7 @@ TEST_F(SettingsPageTest, SaveSendsTheFormAsTypedThenAppliesTheStoredTheme)
     EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("Ayarlar kaydedildi."));
     // The form is not read again.
     EXPECT_EQ(fake.settings_reads, 1);
-    EXPECT_EQ(page->storage_path_field()->text(), QString());
+    EXPECT_EQ(form_field<QLineEdit>(*page, "Belge Arşiv Yolu:")->text(), QString());
 }
 
 TEST_F(SettingsPageTest, RefusalsAreShownUnderTheirAreaAndChangeNothing)
@@ -375,8 +388,8 @@ TEST_F(SettingsPageTest, RefusalsAreShownUnderTheirAreaAndChangeNothing)
         local.settings.theme = QStringLiteral("modern");
         auto page = local.page();
         QTest::qWait(0);
-        page->user_table()->setCurrentCell(0, 0);
-        page->legal_name_field()->setText(QStringLiteral("yazılan"));
+        page->findChild<QTableWidget*>()->setCurrentCell(0, 0);
+        form_field<QLineEdit>(*page, "Resmî Unvan:")->setText(QStringLiteral("yazılan"));
         dialogs.clear();
         local.fail = c.failure;
         press(*page, QString::fromUtf8(c.button));
@@ -392,36 +405,36 @@ TEST_F(SettingsPageTest, RefusalsAreShownUnderTheirAreaAndChangeNothing)
         const QString expected_name = QString::fromUtf8(c.button) == QStringLiteral("Yenile")
             ? stored_settings().legal_name
             : QStringLiteral("yazılan");
-        EXPECT_EQ(page->legal_name_field()->text(), expected_name) << c.text;
+        EXPECT_EQ(form_field<QLineEdit>(*page, "Resmî Unvan:")->text(), expected_name) << c.text;
     }
 }
 
 TEST_F(SettingsPageTest, UserButtonsFollowTheCurrentRow)
 {
     auto page = shown_page();
-    EXPECT_FALSE(page->toggle_active_button()->isEnabled());
-    EXPECT_FALSE(page->reset_password_button()->isEnabled());
-    page->user_table()->setCurrentCell(1, 2);
-    EXPECT_TRUE(page->toggle_active_button()->isEnabled());
-    EXPECT_TRUE(page->reset_password_button()->isEnabled());
+    EXPECT_FALSE(find_button(*page, "Aktif / Pasif")->isEnabled());
+    EXPECT_FALSE(find_button(*page, "Parola Sıfırla")->isEnabled());
+    page->findChild<QTableWidget*>()->setCurrentCell(1, 2);
+    EXPECT_TRUE(find_button(*page, "Aktif / Pasif")->isEnabled());
+    EXPECT_TRUE(find_button(*page, "Parola Sıfırla")->isEnabled());
 
     // A refill without the selected user leaves nothing current.
     fake.users.erase(fake.users.begin() + 1);
     page->refresh();
-    EXPECT_EQ(page->user_table()->rowCount(), 1);
-    EXPECT_FALSE(page->toggle_active_button()->isEnabled());
-    EXPECT_FALSE(page->reset_password_button()->isEnabled());
+    EXPECT_EQ(page->findChild<QTableWidget*>()->rowCount(), 1);
+    EXPECT_FALSE(find_button(*page, "Aktif / Pasif")->isEnabled());
+    EXPECT_FALSE(find_button(*page, "Parola Sıfırla")->isEnabled());
 }
 
 TEST_F(SettingsPageTest, ActivationSendsTheOppositeFlagAndRefills)
 {
     auto page = shown_page();
-    page->user_table()->setCurrentCell(1, 0);
+    page->findChild<QTableWidget*>()->setCurrentCell(1, 0);
     press(*page, QStringLiteral("Aktif / Pasif"));
     ASSERT_EQ(fake.activations.size(), 1U);
     EXPECT_EQ(fake.activations[0], std::make_pair(kAyseId, true));
     EXPECT_EQ(fake.user_reads, 2);
-    EXPECT_EQ(row_texts(*page->user_table(), 1)[4], QStringLiteral("Aktif"));
+    EXPECT_EQ(row_texts(*page->findChild<QTableWidget*>(), 1)[4], QStringLiteral("Aktif"));
     EXPECT_TRUE(dialogs.calls().empty()) << "no message";
     // The same user stays current, so a second click turns the flag back.
     press(*page, QStringLiteral("Aktif / Pasif"));
@@ -432,7 +445,7 @@ TEST_F(SettingsPageTest, ActivationSendsTheOppositeFlagAndRefills)
 TEST_F(SettingsPageTest, PasswordResetAsksHiddenAndSendsEvenAnEmptyText)
 {
     auto page = shown_page();
-    page->user_table()->setCurrentCell(0, 0);
+    page->findChild<QTableWidget*>()->setCurrentCell(0, 0);
 
     dialogs.texts.push_back(std::nullopt);
     press(*page, QStringLiteral("Parola Sıfırla"));
@@ -466,13 +479,13 @@ TEST_F(SettingsPageTest, NewUserGoesFromTheDialogToCreateThenTheTableIsRefilled)
     DialogAnswers answers;
     QStringList offered;
     answers.answer_as<UserDialog>([&](UserDialog& dialog) {
-        for (int i = 0; i < dialog.role_choice()->count(); ++i) {
-            offered << dialog.role_choice()->itemText(i);
+        for (int i = 0; i < form_field<QComboBox>(dialog, "Rol:")->count(); ++i) {
+            offered << form_field<QComboBox>(dialog, "Rol:")->itemText(i);
         }
-        dialog.username_field()->setText(QStringLiteral(" Mehmet "));
-        dialog.display_name_field()->setText(QStringLiteral("Mehmet Öz"));
-        dialog.password_field()->setText(QStringLiteral("Guclu-Parola1"));
-        dialog.role_choice()->setCurrentIndex(1);
+        form_field<QLineEdit>(dialog, "Kullanıcı Adı:")->setText(QStringLiteral(" Mehmet "));
+        form_field<QLineEdit>(dialog, "Görünen Ad:")->setText(QStringLiteral("Mehmet Öz"));
+        form_field<QLineEdit>(dialog, "Geçici Parola:")->setText(QStringLiteral("Guclu-Parola1"));
+        form_field<QComboBox>(dialog, "Rol:")->setCurrentIndex(1);
         dialog.submit();
     });
     press(*page, QStringLiteral("+ Yeni Kullanıcı"));
@@ -483,7 +496,7 @@ TEST_F(SettingsPageTest, NewUserGoesFromTheDialogToCreateThenTheTableIsRefilled)
     EXPECT_EQ(fake.created[0].email, QString());
     EXPECT_EQ(fake.created[0].role_id, kSalesRole);
     EXPECT_EQ(fake.user_reads, 2);
-    EXPECT_EQ(page->user_table()->rowCount(), 3);
+    EXPECT_EQ(page->findChild<QTableWidget*>()->rowCount(), 3);
     ASSERT_EQ(dialogs.calls().size(), 1U);
     EXPECT_EQ(dialogs.calls()[0].title, QStringLiteral("Kullanıcı"));
     EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("Kullanıcı oluşturuldu."));
@@ -497,10 +510,15 @@ TEST_F(SettingsPageTest, NewUserGoesFromTheDialogToCreateThenTheTableIsRefilled)
 
     // Passed by the dialog, refused by the area: its text under "Kullanıcı", after the dialog.
     answers.answer_as<UserDialog>([](UserDialog& dialog) {
-        dialog.username_field()->setText(QStringLiteral("ali"));
-        dialog.display_name_field()->setText(QStringLiteral("Ali"));
-        dialog.password_field()->setText(QStringLiteral(" "));
+        form_field<QLineEdit>(dialog, "Kullanıcı Adı:")->setText(QStringLiteral("ali"));
+        form_field<QLineEdit>(dialog, "Görünen Ad:")->setText(QStringLiteral("Ali"));
+        form_field<QLineEdit>(dialog, "Geçici Parola:")->setText(QStringLiteral(" "));
         dialog.submit();
+    });
+    // The refused dialog comes back with what was typed; the user gives up.
+    answers.answer_as<UserDialog>([](UserDialog& dialog) {
+        EXPECT_EQ(form_field<QLineEdit>(dialog, "Kullanıcı Adı:")->text(), QStringLiteral("ali"));
+        dialog.reject();
     });
     fake.fail = [] { throw erp::core::ValidationError("Parola en az 10 karakter olmalıdır."); };
     press(*page, QStringLiteral("+ Yeni Kullanıcı"));
@@ -520,13 +538,15 @@ TEST_F(SettingsPageTest, LogoChoiceReplacesTheFieldOnly)
     EXPECT_EQ(dialogs.calls()[0].kind, QStringLiteral("open_file"));
     EXPECT_EQ(dialogs.calls()[0].title, QStringLiteral("Firma Logosu Seç"));
     EXPECT_EQ(dialogs.calls()[0].detail, QDir::currentPath()) << "an empty field starts here";
-    EXPECT_EQ(page->logo_path_field()->text(), QStringLiteral("/tmp/logo.svg"));
+    EXPECT_EQ(
+        form_field<QLineEdit>(*page, "Firma Logosu:")->text(), QStringLiteral("/tmp/logo.svg"));
     EXPECT_FALSE(fake.updated);
 
     dialogs.clear();
     press(*page, QStringLiteral("Logo Seç")); // cancelled
     EXPECT_EQ(dialogs.calls()[0].detail, QStringLiteral("/tmp/logo.svg"));
-    EXPECT_EQ(page->logo_path_field()->text(), QStringLiteral("/tmp/logo.svg"));
+    EXPECT_EQ(
+        form_field<QLineEdit>(*page, "Firma Logosu:")->text(), QStringLiteral("/tmp/logo.svg"));
 }
 
 TEST_F(SettingsPageTest, AFailingDumpIsShownAsFailureAndLeavesNoFile)
@@ -613,10 +633,10 @@ TEST_F(SettingsPageTest, ReadOnlyModeLeavesOnlyTheRefreshUsable)
         EXPECT_EQ(candidate->isEnabled(), refresh) << candidate->text().toStdString();
     }
     // A selection enables the user buttons; the lock disables them again at once.
-    page->user_table()->setCurrentCell(0, 0);
+    page->findChild<QTableWidget*>()->setCurrentCell(0, 0);
     QTest::qWait(0);
-    EXPECT_FALSE(page->toggle_active_button()->isEnabled());
-    EXPECT_FALSE(page->reset_password_button()->isEnabled());
+    EXPECT_FALSE(find_button(*page, "Aktif / Pasif")->isEnabled());
+    EXPECT_FALSE(find_button(*page, "Parola Sıfırla")->isEnabled());
 }
 
 TEST_F(SettingsPageTest, RenderedInTheCorporateDesign)

@@ -1,5 +1,6 @@
 // The new-user dialog: its fields, the one check it makes and the command it returns.
 #include "presentation/qt/settings/user_dialog.h"
+#include "support/form_field.h"
 #include "support/screen_harness.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 
 using namespace erp::presentation;
 using erp::application::backoffice::RoleSummary;
+using erp::testing::find_button;
+using erp::testing::form_field;
 
 namespace {
 
@@ -45,13 +48,14 @@ TEST_F(UserDialogTest, StartsEmptyWithTheRolesInTheirOrder)
     }
     EXPECT_EQ(labels,
         (QStringList { "Kullanıcı Adı:", "Görünen Ad:", "E-posta:", "Geçici Parola:", "Rol:" }));
-    EXPECT_EQ(dialog.password_field()->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(dialog.username_field()->maxLength(), QLineEdit().maxLength()) << "no limit";
-    EXPECT_TRUE(dialog.username_field()->inputMask().isEmpty());
-    EXPECT_EQ(dialog.save_button()->text(), QStringLiteral("Kaydet"));
-    EXPECT_EQ(dialog.cancel_button()->text(), QStringLiteral("Vazgeç"));
+    EXPECT_EQ(form_field<QLineEdit>(dialog, "Geçici Parola:")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(form_field<QLineEdit>(dialog, "Kullanıcı Adı:")->maxLength(), QLineEdit().maxLength())
+        << "no limit";
+    EXPECT_TRUE(form_field<QLineEdit>(dialog, "Kullanıcı Adı:")->inputMask().isEmpty());
+    EXPECT_EQ(find_button(dialog, "Kaydet")->text(), QStringLiteral("Kaydet"));
+    EXPECT_EQ(find_button(dialog, "Vazgeç")->text(), QStringLiteral("Vazgeç"));
 
-    QComboBox* roles = dialog.role_choice();
+    QComboBox* roles = form_field<QComboBox>(dialog, "Rol:");
     ASSERT_EQ(roles->count(), 3);
     EXPECT_EQ(roles->itemText(0), QStringLiteral("Rol seçilmedi"));
     EXPECT_EQ(roles->itemText(1), QStringLiteral("ADMIN · Yönetici"));
@@ -74,11 +78,11 @@ TEST_F(UserDialogTest, RefusesMissingRequiredFieldsAndStaysOpen)
              Case { "ali", "Ali", " ", true } }) {
         UserDialog fresh(kRoles);
         dialogs.clear();
-        fresh.username_field()->setText(QString::fromUtf8(c.username));
-        fresh.display_name_field()->setText(QString::fromUtf8(c.display_name));
-        fresh.password_field()->setText(QString::fromUtf8(c.password));
+        form_field<QLineEdit>(fresh, "Kullanıcı Adı:")->setText(QString::fromUtf8(c.username));
+        form_field<QLineEdit>(fresh, "Görünen Ad:")->setText(QString::fromUtf8(c.display_name));
+        form_field<QLineEdit>(fresh, "Geçici Parola:")->setText(QString::fromUtf8(c.password));
         fresh.open();
-        fresh.save_button()->click();
+        find_button(fresh, "Kaydet")->click();
         EXPECT_EQ(fresh.result() == QDialog::Accepted, c.accepted) << c.username << c.password;
         if (c.accepted) {
             EXPECT_TRUE(dialogs.calls().empty());
@@ -89,17 +93,18 @@ TEST_F(UserDialogTest, RefusesMissingRequiredFieldsAndStaysOpen)
             EXPECT_EQ(dialogs.calls()[0].text,
                 QStringLiteral("Kullanıcı adı, görünen ad ve parola zorunludur."));
             EXPECT_TRUE(fresh.isVisible());
-            EXPECT_EQ(fresh.username_field()->text(), QString::fromUtf8(c.username));
+            EXPECT_EQ(form_field<QLineEdit>(fresh, "Kullanıcı Adı:")->text(),
+                QString::fromUtf8(c.username));
         }
     }
 }
 
 TEST_F(UserDialogTest, TheCommandCarriesTheTextsAsTypedAndTheChosenRole)
 {
-    dialog.username_field()->setText(QStringLiteral("  Mehmet.Öz "));
-    dialog.display_name_field()->setText(QStringLiteral(" Mehmet Öz "));
-    dialog.password_field()->setText(QStringLiteral(" Gizli-Parola1 "));
-    dialog.role_choice()->setCurrentIndex(2);
+    form_field<QLineEdit>(dialog, "Kullanıcı Adı:")->setText(QStringLiteral("  Mehmet.Öz "));
+    form_field<QLineEdit>(dialog, "Görünen Ad:")->setText(QStringLiteral(" Mehmet Öz "));
+    form_field<QLineEdit>(dialog, "Geçici Parola:")->setText(QStringLiteral(" Gizli-Parola1 "));
+    form_field<QComboBox>(dialog, "Rol:")->setCurrentIndex(2);
     const auto command = dialog.data();
     EXPECT_EQ(command.username, QStringLiteral("  Mehmet.Öz "));
     EXPECT_EQ(command.display_name, QStringLiteral(" Mehmet Öz "));
@@ -108,6 +113,6 @@ TEST_F(UserDialogTest, TheCommandCarriesTheTextsAsTypedAndTheChosenRole)
     EXPECT_EQ(command.role_id, kSales);
 
     dialog.open();
-    dialog.cancel_button()->click();
+    find_button(dialog, "Vazgeç")->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }

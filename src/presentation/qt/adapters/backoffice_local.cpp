@@ -4,6 +4,7 @@
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "presentation/qt/adapters/backoffice_commands.h"
 
+#include <QDir>
 #include <functional>
 #include <utility>
 
@@ -15,6 +16,8 @@ using infrastructure::repositories::SqlBackofficeRepository;
 
 namespace {
 
+// A rule that lives in storage: the unique keys uq_users_username and uq_users_email (over all
+// companies); the back office checks neither before it writes.
 const QString kUserTaken = QStringLiteral("Kullanıcı adı veya e-posta daha önce kullanılmış.");
 
 // The default roles (and the ADMIN link of "admin") first, then the list, in one unit of work.
@@ -58,6 +61,24 @@ SettingsPageCallables settings_local_callables(
                 return office.write(&BackofficeService::reset_user_password, id, password);
             },
     };
+}
+
+SettingsPageCallables with_backups(
+    SettingsPageCallables callables, infrastructure::DatabaseBackupManager manager)
+{
+    using infrastructure::DatabaseBackupManager;
+    const auto folder = [] {
+        return QDir::current().absoluteFilePath(DatabaseBackupManager::kDefaultFolder);
+    };
+    callables.propose_backup = [folder](const QDateTime& at) {
+        QDir().mkpath(folder());
+        return QDir(folder()).filePath(DatabaseBackupManager::automatic_file_name(at));
+    };
+    callables.backup_folder = folder;
+    callables.create_backup
+        = [manager](const QString& target) { return manager.create_backup(target); };
+    callables.restore_backup = [manager](const QString& source) { manager.restore_backup(source); };
+    return callables;
 }
 
 } // namespace erp::presentation::adapters

@@ -10,6 +10,9 @@ using namespace application::cash;
 
 namespace {
 
+// A rule that lives in storage: the service sees live boxes only, while the unique key
+// uq_cash_accounts_company_id (company, code) also holds removed ones; a removed box's code
+// ends here.
 const QString kCodeTaken = QStringLiteral("Bu kasa kodu daha önce kullanılmış.");
 
 } // namespace

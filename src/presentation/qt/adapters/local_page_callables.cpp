@@ -5,6 +5,7 @@
 #include "presentation/qt/adapters/cash_local.h"
 #include "presentation/qt/adapters/income_expense_local.h"
 
+#include <QDir>
 #include <utility>
 
 namespace erp::presentation::adapters {
@@ -14,7 +15,8 @@ PageCallables local_page_callables(
 {
     return { .cash = cash_local_callables(local),
         .bank = bank_local_callables(local),
-        .settings = settings_local_callables(local, std::move(apply_theme)),
+        .settings = with_backups(settings_local_callables(local, std::move(apply_theme)),
+            infrastructure::DatabaseBackupManager(QDir::currentPath())),
         .income_expense = income_expense_local_callables(local),
         .payments = payments_local_callables(local) };
 }

@@ -1,6 +1,7 @@
 #include "presentation/qt/bank/bank_transaction_dialog.h"
 
 #include "presentation/qt/widgets/form_dialog.h"
+#include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
 
 #include <QDateTimeEdit>
@@ -33,8 +34,8 @@ BankTransactionDialog::BankTransactionDialog(const QString& transaction_type,
 {
     const QString title = LABELS.value(transaction_type, transaction_type);
     const FormDialog frame = form_dialog(*this, title, title,
-        QStringLiteral("Hesap: %1 · Kullanılabilir bakiye: %2 %3")
-            .arg(account_name, plain_amount(balance), currency),
+        QStringLiteral("Hesap: %1 · Kullanılabilir bakiye: %2")
+            .arg(account_name, money_text(balance, currency, MoneyStyle::Plain)),
         QStringLiteral("Kaydet"), 600);
     date_ = now_date_time_edit(this);
     amount_ = money_spin_box(0.01, 999999999999.99, 0.01, this);

@@ -1,6 +1,7 @@
 #include "presentation/qt/bank/bank_transfer_dialog.h"
 
 #include "presentation/qt/widgets/form_dialog.h"
+#include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
 
 #include <QComboBox>
@@ -19,14 +20,16 @@ BankTransferDialog::BankTransferDialog(const application::bank::BankAccountSumma
 {
     const QString title = QStringLiteral("Banka Hesapları Arası Transfer");
     const FormDialog frame = form_dialog(*this, title, title,
-        QStringLiteral("Kaynak: %1 · Bakiye: %2 %3")
-            .arg(source.display_name(), plain_amount(source.balance), source.currency),
+        QStringLiteral("Kaynak: %1 · Bakiye: %2")
+            .arg(source.display_name(),
+                money_text(source.balance, source.currency, MoneyStyle::Plain)),
         QStringLiteral("Transferi Kaydet"), 650);
     target_ = new QComboBox(this);
     for (const auto& target : targets) {
         target_->addItem(
-            QStringLiteral("%1 · %2 %3")
-                .arg(target.display_name(), plain_amount(target.balance), target.currency),
+            QStringLiteral("%1 · %2")
+                .arg(target.display_name(),
+                    money_text(target.balance, target.currency, MoneyStyle::Plain)),
             QVariant::fromValue(target.id));
     }
     date_ = now_date_time_edit(this);

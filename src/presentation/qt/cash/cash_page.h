@@ -1,15 +1,10 @@
 #pragma once
 
-#include "application/cash/cash_records.h"
 #include "presentation/qt/cash/cash_callables.h"
-#include "presentation/qt/widgets/account_page.h"
+#include "presentation/qt/widgets/page_actions.h"
+#include "presentation/qt/widgets/record_list.h"
 
-#include <QUuid>
 #include <QWidget>
-#include <functional>
-#include <optional>
-#include <utility>
-#include <vector>
 
 namespace erp::presentation {
 
@@ -20,24 +15,16 @@ class CashPage : public QWidget {
     Q_OBJECT
 
 public:
+    using Callables = CashPageCallables;
     using CashAccountSummary = application::cash::CashAccountSummary;
     using CashAccountDetails = application::cash::CashAccountDetails;
-
-    using Callables = CashPageCallables;
 
     explicit CashPage(Callables callables, QWidget* parent = nullptr);
 
     // Reads the list again and redraws it.
     void refresh();
 
-    // The money text of this page and of its statement: "₺1.234,50", "$…", "€…",
-    // "10,50 gr" for gold, any other code directly before the amount.
-    static QString money_text(const core::Decimal& value, const QString& currency);
-
 private:
-    std::optional<CashAccountSummary> selected() const;
-    void apply_search();
-    void update_buttons();
     void create_account();
     void add_transaction(const QString& type);
     void transfer();
@@ -46,9 +33,8 @@ private:
     void delete_account();
 
     Callables callables_;
-    std::vector<CashAccountSummary> accounts_;
-    AccountActions actions_;
-    AccountList list_;
+    RecordList<CashAccountSummary>* list_ = nullptr;
+    PageActions<CashAccountSummary>* actions_ = nullptr;
 };
 
 } // namespace erp::presentation

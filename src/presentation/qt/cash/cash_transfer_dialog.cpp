@@ -1,6 +1,7 @@
 #include "presentation/qt/cash/cash_transfer_dialog.h"
 
 #include "presentation/qt/widgets/form_dialog.h"
+#include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
 
 #include <QComboBox>
@@ -19,14 +20,16 @@ CashTransferDialog::CashTransferDialog(const application::cash::CashAccountSumma
 {
     const QString title = QStringLiteral("Kasalar Arası Virman");
     const FormDialog frame = form_dialog(*this, title, title,
-        QStringLiteral("Kaynak: %1 · %2 · Bakiye: %3 %4")
-            .arg(source.code, source.name, plain_amount(source.balance), source.currency),
+        QStringLiteral("Kaynak: %1 · %2 · Bakiye: %3")
+            .arg(source.code, source.name,
+                money_text(source.balance, source.currency, MoneyStyle::Plain)),
         QStringLiteral("Virmanı Kaydet"), 580);
     target_ = new QComboBox(this);
     for (const auto& target : targets) {
         target_->addItem(
-            QStringLiteral("%1 · %2 · %3 %4")
-                .arg(target.code, target.name, plain_amount(target.balance), target.currency),
+            QStringLiteral("%1 · %2 · %3")
+                .arg(target.code, target.name,
+                    money_text(target.balance, target.currency, MoneyStyle::Plain)),
             QVariant::fromValue(target.id));
     }
     date_ = now_date_time_edit(this);

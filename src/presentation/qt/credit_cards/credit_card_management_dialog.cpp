@@ -1,10 +1,10 @@
 #include "presentation/qt/credit_cards/credit_card_management_dialog.h"
 
-#include "core/exceptions.h"
 #include "presentation/qt/credit_cards/credit_card_dialog.h"
 #include "presentation/qt/dialogs.h"
-#include "presentation/qt/widgets/formatters.h"
-#include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/account_page.h"
+#include "presentation/qt/widgets/form_dialog.h"
+#include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QHBoxLayout>
@@ -12,32 +12,46 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <exception>
 
 namespace erp::presentation {
+
+using application::credit_cards::CreditCardSummary;
 
 namespace {
 
 const QString kTitle = QStringLiteral("Kredi Kartları");
+const Failure kFailure = Failure::quiet(kTitle);
+
+QString money(const core::Decimal& value, const QString& currency)
+{
+    return money_text(value, currency, MoneyStyle::Symbol);
+}
+
+std::vector<Column<CreditCardSummary>> columns()
+{
+    using Card = CreditCardSummary;
+    const auto amount = [](core::Decimal Card::*field) {
+        return [field](const Card& card) { return money(card.*field, card.currency); };
+    };
+    return {
+        { QStringLiteral("Banka"), [](const Card& c) { return c.bank_name; } },
+        { QStringLiteral("Kart"), [](const Card& c) { return c.card_name; } },
+        { QStringLiteral("Son 4"),
+            [](const Card& c) { return QStringLiteral("**** ") + c.last_four; } },
+        { QStringLiteral("Kart Sahibi"),
+            [](const Card& c) { return c.card_holder.value_or(QString()); } },
+        { QStringLiteral("Para Birimi"), [](const Card& c) { return c.currency; } },
+        { QStringLiteral("Limit"), amount(&Card::credit_limit), true },
+        { QStringLiteral("Kart Borcu"), amount(&Card::outstanding_debt), true },
+        { QStringLiteral("Kullanılabilir Limit"), amount(&Card::available_limit), true },
+        { QStringLiteral("Durum"),
+            [](const Card& c) {
+                return c.is_active ? QStringLiteral("Aktif") : QStringLiteral("Pasif");
+            } },
+    };
+}
 
 } // namespace
-
-QString CreditCardManagementDialog::money_text(const core::Decimal& value, const QString& currency)
-{
-    if (currency == QLatin1String("TRY")) {
-        return amount_text(value, QStringLiteral("₺"));
-    }
-    if (currency == QLatin1String("USD")) {
-        return amount_text(value, QStringLiteral("$"));
-    }
-    if (currency == QLatin1String("EUR")) {
-        return amount_text(value, QStringLiteral("€"));
-    }
-    if (currency == QLatin1String("GBP")) {
-        return amount_text(value, QStringLiteral("£"));
-    }
-    return amount_text(value, currency);
-}
 
 CreditCardManagementDialog::CreditCardManagementDialog(Callables callables, QWidget* parent)
     : QDialog(parent)
@@ -61,41 +75,35 @@ CreditCardManagementDialog::CreditCardManagementDialog(Callables callables, QWid
     titles->addWidget(line);
     header->addLayout(titles);
     header->addStretch(1);
-    status_button_ = normal_button(
-        QStringLiteral("Pasife Al"), [this] { toggle_active(); }, this);
-    delete_button_ = normal_button(
-        QStringLiteral("Kaldır"), [this] { delete_card(); }, this);
-    auto* refresh_button = normal_button(
-        QStringLiteral("Yenile"), [this] { refresh(); }, this);
-    auto* create_button = primary_button(
-        QStringLiteral("+ Yeni Kredi Kartı"), [this] { create_card(); }, this);
-    for (QPushButton* button : { status_button_, delete_button_, refresh_button, create_button }) {
-        // No button answers Enter: the dialog has no default action.
-        button->setAutoDefault(false);
-        header->addWidget(button);
-    }
-    status_button_->setEnabled(false);
-    delete_button_->setEnabled(false);
+    actions_ = new PageActions<CreditCardSummary>(this);
+    add_status_actions(
+        *actions_, header, [this] { toggle_active(); }, [this] { delete_card(); });
+    header->addWidget(normal_button(QStringLiteral("Yenile"), [this] { refresh(); }));
+    actions_->add(header,
+        { .text = QStringLiteral("+ Yeni Kredi Kartı"),
+            .run = [this] { create_card(); },
+            .primary = true });
     layout->addLayout(header);
+    // No button answers Enter: the dialog has no default action.
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+    }
 
     summary_ = new QLabel(this);
     summary_->setTextFormat(Qt::PlainText);
     summary_->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 700; padding: 8px;"));
     layout->addWidget(summary_);
 
-    table_
-        = table_widget({ QStringLiteral("Banka"), QStringLiteral("Kart"), QStringLiteral("Son 4"),
-                           QStringLiteral("Kart Sahibi"), QStringLiteral("Para Birimi"),
-                           QStringLiteral("Limit"), QStringLiteral("Kart Borcu"),
-                           QStringLiteral("Kullanılabilir Limit"), QStringLiteral("Durum") },
-            1, this);
-    table_->setSortingEnabled(false);
-    connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { update_buttons(); });
-    layout->addWidget(table_, 1);
+    list_ = new RecordList<CreditCardSummary>(columns(), 1, this);
+    list_->on_selection([this](const CreditCardSummary* card) { actions_->update(card); });
+    layout->addWidget(list_->table(), 1);
 
     footer_ = new QLabel(this);
     footer_->setTextFormat(Qt::PlainText);
     layout->addWidget(footer_);
+    list_->set_footer(footer_, [](const std::vector<const CreditCardSummary*>&, std::size_t all) {
+        return QStringLiteral("Toplam %1 kredi kartı").arg(all);
+    });
 
     ready_ = read();
 }
@@ -107,113 +115,54 @@ void CreditCardManagementDialog::refresh()
 
 bool CreditCardManagementDialog::read()
 {
-    std::vector<CreditCardSummary> cards;
-    try {
-        cards = callables_.list_cards();
-    } catch (const core::ErpError& error) {
-        dialogs().warning(this, kTitle, error.message());
-        return true;
-    } catch (const std::exception&) {
-        return false;
+    const CallOutcome outcome
+        = guarded_call(this, kFailure, [&] { list_->fill(callables_.list_cards()); });
+    if (outcome != CallOutcome::Done) {
+        return outcome == CallOutcome::Refused;
     }
-    cards_ = std::move(cards);
-
-    table_->clearContents();
-    table_->setRowCount(static_cast<int>(cards_.size()));
+    // TRY cards only, without conversion.
     core::Decimal try_debt(0);
-    for (int row = 0; row < static_cast<int>(cards_.size()); ++row) {
-        const CreditCardSummary& card = cards_[static_cast<std::size_t>(row)];
-        table_->setItem(row, 0, text_item(card.bank_name));
-        table_->setItem(row, 1, text_item(card.card_name));
-        table_->setItem(row, 2, text_item(QStringLiteral("**** ") + card.last_four));
-        table_->setItem(row, 3, text_item(card.card_holder.value_or(QString())));
-        table_->setItem(row, 4, text_item(card.currency));
-        table_->setItem(row, 5, amount_item(money_text(card.credit_limit, card.currency)));
-        table_->setItem(row, 6, amount_item(money_text(card.outstanding_debt, card.currency)));
-        table_->setItem(row, 7, amount_item(money_text(card.available_limit, card.currency)));
-        table_->setItem(
-            row, 8, text_item(card.is_active ? QStringLiteral("Aktif") : QStringLiteral("Pasif")));
-        set_row_id(table_, row, card.id);
+    for (const CreditCardSummary& card : list_->records()) {
         if (card.currency == QLatin1String("TRY")) {
             try_debt = try_debt + card.outstanding_debt;
         }
     }
     summary_->setText(QStringLiteral("%1 kart · Toplam TRY kart borcu: %2")
-                          .arg(cards_.size())
-                          .arg(money_text(try_debt, QStringLiteral("TRY"))));
-    footer_->setText(QStringLiteral("Toplam %1 kredi kartı").arg(cards_.size()));
-    table_->clearSelection();
-    table_->setCurrentCell(-1, -1);
-    update_buttons();
+                          .arg(list_->records().size())
+                          .arg(money(try_debt, QStringLiteral("TRY"))));
     return true;
-}
-
-std::optional<CreditCardManagementDialog::CreditCardSummary>
-CreditCardManagementDialog::selected() const
-{
-    if (table_->selectedItems().isEmpty()) {
-        return std::nullopt;
-    }
-    const std::optional<QUuid> id = selected_id(table_);
-    if (!id) {
-        return std::nullopt;
-    }
-    for (const CreditCardSummary& card : cards_) {
-        if (card.id == *id) {
-            return card;
-        }
-    }
-    return std::nullopt;
-}
-
-void CreditCardManagementDialog::update_buttons()
-{
-    const std::optional<CreditCardSummary> card = selected();
-    status_button_->setEnabled(card.has_value());
-    delete_button_->setEnabled(card.has_value());
-    if (card) {
-        status_button_->setText(
-            card->is_active ? QStringLiteral("Pasife Al") : QStringLiteral("Aktifleştir"));
-    }
 }
 
 void CreditCardManagementDialog::create_card()
 {
     CreditCardDialog dialog(this);
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    const CreditCardFormData form = dialog.data();
-    if (attempt_action(this, kTitle, [&] { callables_.create_card(form); })) {
+    if (submit_form(dialog, this, kFailure,
+            [&](const CreditCardFormData& form) { callables_.create_card(form); })) {
         refresh();
     }
 }
 
 void CreditCardManagementDialog::toggle_active()
 {
-    const std::optional<CreditCardSummary> card = selected();
-    if (!card) {
-        return;
-    }
-    if (attempt_action(this, kTitle, [&] { callables_.set_active(card->id, !card->is_active); })) {
+    const CreditCardSummary* card = list_->selected();
+    if (card
+        && guarded(this, kFailure, [&] { callables_.set_active(card->id, !card->is_active); })) {
         refresh();
     }
 }
 
 void CreditCardManagementDialog::delete_card()
 {
-    const std::optional<CreditCardSummary> card = selected();
+    const CreditCardSummary* card = list_->selected();
     if (!card) {
         return;
     }
-    const bool yes = dialogs().question(this, QStringLiteral("Kartı Kaldır"),
-        QStringLiteral("'%1' kaldırılsın mı?\n\nKart borcu sıfır olmalıdır; geçmiş hareketler "
-                       "korunur.")
-            .arg(card->display_name()));
-    if (!yes) {
-        return;
-    }
-    if (attempt_action(this, kTitle, [&] { callables_.delete_card(card->id); })) {
+    const QUuid id = card->id;
+    if (dialogs().question(this, QStringLiteral("Kartı Kaldır"),
+            QStringLiteral("'%1' kaldırılsın mı?\n\nKart borcu sıfır olmalıdır; geçmiş hareketler "
+                           "korunur.")
+                .arg(card->display_name()))
+        && guarded(this, kFailure, [&] { callables_.delete_card(id); })) {
         refresh();
     }
 }

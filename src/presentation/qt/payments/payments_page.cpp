@@ -213,10 +213,22 @@ void PaymentsPage::fill(const IncomeExpenseOverview& overview)
     apply_search();
 }
 
+// A row stays when the search occurs in its text cells joined by blanks; a button cell has
+// no text and is never searched.
 void PaymentsPage::apply_search()
 {
+    const QString key = search_key(search_->text());
     for (QTableWidget* table : { receivables_, movements_, debts_ }) {
-        filter_rows(table, search_->text(), table->columnCount());
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList texts;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                const QTableWidgetItem* item = table->item(row, column);
+                if (item && !ButtonColumn::has_button(*table, row, column)) {
+                    texts.append(item->text());
+                }
+            }
+            table->setRowHidden(row, !matches_search(key, texts));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "application/backoffice/user_records.h"
 #include "presentation/qt/settings/settings_forms.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QUuid>
 #include <functional>
@@ -26,6 +27,13 @@ struct SettingsPageCallables {
     std::function<UserSummary(const UserFormData&)> create_user;
     std::function<UserSummary(const QUuid&, bool)> set_user_active;
     std::function<UserSummary(const QUuid&, const QString&)> reset_password;
+    // Database dumps: the file proposed for a dump taken at a time (in the dumps' folder,
+    // made when missing), the folder the restore chooser opens in, a dump written to the
+    // chosen file (its absolute path back), and a dump played back into the database.
+    std::function<QString(const QDateTime&)> propose_backup {};
+    std::function<QString()> backup_folder {};
+    std::function<QString(const QString&)> create_backup {};
+    std::function<void(const QString&)> restore_backup {};
 };
 
 } // namespace erp::presentation

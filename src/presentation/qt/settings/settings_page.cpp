@@ -3,7 +3,8 @@
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/settings/user_dialog.h"
 #include "presentation/qt/themes.h"
-#include "presentation/qt/widgets/error_display.h"
+#include "presentation/qt/widgets/failure_guard.h"
+#include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
@@ -41,8 +42,6 @@ const QString kDumpFilter = QStringLiteral("SQL Yedek (*.sql)");
 const QString kDefaultStoragePath = QStringLiteral("storage/documents");
 constexpr int kFormMaxWidth = 900;
 
-enum UserColumn { Username, DisplayName, Email, Roles, Status, LastLogin };
-
 QLineEdit* line_edit(QWidget* parent, const char* object_name)
 {
     auto* edit = new QLineEdit(parent);
@@ -59,13 +58,33 @@ QString joined(const std::vector<QString>& parts)
     return list.join(QStringLiteral(", "));
 }
 
+std::vector<Column<UserSummary>> user_columns()
+{
+    using User = UserSummary;
+    return {
+        { QStringLiteral("Kullanıcı Adı"), [](const User& u) { return u.username; } },
+        { QStringLiteral("Görünen Ad"), [](const User& u) { return u.display_name; } },
+        { QStringLiteral("E-posta"), [](const User& u) { return u.email.value_or(QString()); } },
+        { QStringLiteral("Roller"), [](const User& u) { return joined(u.role_codes); } },
+        { QStringLiteral("Durum"),
+            [](const User& u) {
+                return u.is_active ? QStringLiteral("Aktif") : QStringLiteral("Pasif");
+            } },
+        // As held: the instant's own time spec, no move into the computer's zone.
+        { QStringLiteral("Son Giriş"),
+            [](const User& u) {
+                return u.last_login_at
+                    ? u.last_login_at->toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+                    : QString();
+            } },
+    };
+}
+
 } // namespace
 
-SettingsPage::SettingsPage(
-    Callables callables, infrastructure::DatabaseBackupManager backup_manager, QWidget* parent)
+SettingsPage::SettingsPage(Callables callables, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
-    , backup_manager_(std::move(backup_manager))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -78,11 +97,11 @@ SettingsPage::SettingsPage(
         QStringLiteral("Yenile"), [this] { refresh(); }, this));
     layout->addLayout(header.header);
 
-    tabs_ = new QTabWidget(this);
-    tabs_->addTab(build_company_tab(), QStringLiteral("Firma ve Görünüm"));
-    tabs_->addTab(build_users_tab(), QStringLiteral("Kullanıcılar"));
-    tabs_->addTab(build_backup_tab(), QStringLiteral("Yedekleme"));
-    layout->addWidget(tabs_, 1);
+    auto* tabs = new QTabWidget(this);
+    tabs->addTab(build_company_tab(), QStringLiteral("Firma ve Görünüm"));
+    tabs->addTab(build_users_tab(), QStringLiteral("Kullanıcılar"));
+    tabs->addTab(build_backup_tab(), QStringLiteral("Yedekleme"));
+    layout->addWidget(tabs, 1);
 
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
@@ -162,27 +181,25 @@ QWidget* SettingsPage::build_users_tab()
     auto* layout = new QVBoxLayout(tab);
 
     auto* actions = new QHBoxLayout;
-    toggle_active_ = normal_button(
-        QStringLiteral("Aktif / Pasif"), [this] { toggle_user_active(); }, tab);
-    reset_password_button_ = normal_button(
-        QStringLiteral("Parola Sıfırla"), [this] { reset_user_password(); }, tab);
-    actions->addWidget(toggle_active_);
-    actions->addWidget(reset_password_button_);
+    user_actions_ = new PageActions<UserSummary>(tab);
+    user_actions_->add(actions,
+        { .text = QStringLiteral("Aktif / Pasif"),
+            .run = [this] { toggle_user_active(); },
+            .enabled = any_selected<UserSummary> });
+    user_actions_->add(actions,
+        { .text = QStringLiteral("Parola Sıfırla"),
+            .run = [this] { reset_user_password(); },
+            .enabled = any_selected<UserSummary> });
     actions->addStretch();
-    actions->addWidget(primary_button(
-        QStringLiteral("+ Yeni Kullanıcı"), [this] { new_user(); }, tab));
+    user_actions_->add(actions,
+        { .text = QStringLiteral("+ Yeni Kullanıcı"),
+            .run = [this] { new_user(); },
+            .primary = true });
     layout->addLayout(actions);
 
-    user_table_ = table_widget(
-        { QStringLiteral("Kullanıcı Adı"), QStringLiteral("Görünen Ad"), QStringLiteral("E-posta"),
-            QStringLiteral("Roller"), QStringLiteral("Durum"), QStringLiteral("Son Giriş") },
-        DisplayName, tab);
-    layout->addWidget(user_table_, 1);
-    connect(user_table_, &QTableWidget::currentCellChanged, this,
-        [this](int, int, int, int) { update_user_buttons(); });
-    connect(
-        user_table_, &QTableWidget::itemSelectionChanged, this, [this] { update_user_buttons(); });
-    update_user_buttons();
+    users_ = new RecordList<UserSummary>(user_columns(), 1, tab);
+    users_->on_selection([this](const UserSummary* user) { user_actions_->update(user); });
+    layout->addWidget(users_->table(), 1);
     return tab;
 }
 
@@ -210,14 +227,11 @@ QWidget* SettingsPage::build_backup_tab()
 
 void SettingsPage::refresh()
 {
-    try {
+    guarded(this, Failure::operation(kSettingsTitle), [&] {
         fill_settings(callables_.get_settings());
         roles_ = callables_.list_roles();
-        users_ = callables_.list_users();
-        fill_users();
-    } catch (...) {
-        show_error(this, kSettingsTitle, std::current_exception());
-    }
+        fill_users(callables_.list_users());
+    });
 }
 
 void SettingsPage::fill_settings(const CompanySettings& settings)
@@ -259,13 +273,11 @@ CompanySettingsFormData SettingsPage::form_data() const
 
 void SettingsPage::save_settings()
 {
-    try {
+    guarded(this, Failure::operation(kSettingsTitle), [&] {
         const CompanySettings stored = callables_.update_settings(form_data());
         callables_.apply_theme(stored.theme);
         dialogs().information(this, kSettingsTitle, QStringLiteral("Ayarlar kaydedildi."));
-    } catch (...) {
-        show_error(this, kSettingsTitle, std::current_exception());
-    }
+    });
 }
 
 void SettingsPage::choose_logo()
@@ -279,105 +291,49 @@ void SettingsPage::choose_logo()
     }
 }
 
-void SettingsPage::reload_users()
+// The user acted on stays selected after a refill.
+void SettingsPage::fill_users(std::vector<UserSummary> users)
 {
-    users_ = callables_.list_users();
-    fill_users();
-}
-
-void SettingsPage::fill_users()
-{
-    const std::optional<QUuid> previous = selected_id(user_table_);
-    user_table_->clearContents();
-    user_table_->setRowCount(static_cast<int>(users_.size()));
-    int current = -1;
-    for (int row = 0; row < static_cast<int>(users_.size()); ++row) {
-        const UserSummary& user = users_[static_cast<std::size_t>(row)];
-        const QString cells[] = {
-            user.username,
-            user.display_name,
-            user.email.value_or(QString()),
-            joined(user.role_codes),
-            user.is_active ? QStringLiteral("Aktif") : QStringLiteral("Pasif"),
-            // As held: the instant's own time spec, no move into the computer's zone.
-            user.last_login_at ? user.last_login_at->toString(QStringLiteral("dd.MM.yyyy HH:mm"))
-                               : QString(),
-        };
-        for (int column = 0; column <= LastLogin; ++column) {
-            user_table_->setItem(row, column, new QTableWidgetItem(cells[column]));
-        }
-        set_row_id(user_table_, row, user.id);
-        if (previous && user.id == *previous) {
-            current = row;
-        }
+    const UserSummary* current = users_->selected();
+    const std::optional<QUuid> previous = current ? std::optional(current->id) : std::nullopt;
+    users_->fill(std::move(users));
+    if (previous) {
+        users_->select(*previous);
     }
-    // The user acted on stays selected after a refill.
-    if (current >= 0) {
-        user_table_->selectRow(current);
-    } else {
-        user_table_->setCurrentCell(-1, -1);
-    }
-    update_user_buttons();
-}
-
-const UserSummary* SettingsPage::selected_user() const
-{
-    const std::optional<QUuid> id = selected_id(user_table_);
-    if (!id) {
-        return nullptr;
-    }
-    for (const UserSummary& user : users_) {
-        if (user.id == *id) {
-            return &user;
-        }
-    }
-    return nullptr;
-}
-
-void SettingsPage::update_user_buttons()
-{
-    const bool has_user = selected_user() != nullptr;
-    toggle_active_->setEnabled(has_user);
-    reset_password_button_->setEnabled(has_user);
 }
 
 void SettingsPage::new_user()
 {
-    try {
-        UserDialog dialog(roles_, this);
-        if (dialog.exec() != QDialog::Accepted) {
-            return;
-        }
-        callables_.create_user(dialog.data());
-        reload_users();
+    UserDialog dialog(roles_, this);
+    if (submit_form(dialog, this, Failure::operation(kUserTitle),
+            [&](const UserFormData& form) { callables_.create_user(form); })) {
+        guarded(this, Failure::operation(kUserTitle), [&] { fill_users(callables_.list_users()); });
         dialogs().information(this, kUserTitle, QStringLiteral("Kullanıcı oluşturuldu."));
-    } catch (...) {
-        show_error(this, kUserTitle, std::current_exception());
     }
 }
 
 void SettingsPage::toggle_user_active()
 {
-    const UserSummary* user = selected_user();
-    if (user == nullptr) {
-        return;
-    }
-    try {
-        callables_.set_user_active(user->id, !user->is_active);
-        reload_users();
-    } catch (...) {
-        show_error(this, kUserTitle, std::current_exception());
-    }
-}
-
-void SettingsPage::reset_user_password()
-{
-    const UserSummary* user = selected_user();
+    const UserSummary* user = users_->selected();
     if (user == nullptr) {
         return;
     }
     const QUuid id = user->id;
-    try {
+    const bool active = user->is_active;
+    guarded(this, Failure::operation(kUserTitle), [&] {
+        callables_.set_user_active(id, !active);
+        fill_users(callables_.list_users());
+    });
+}
+
+void SettingsPage::reset_user_password()
+{
+    const UserSummary* user = users_->selected();
+    if (user == nullptr) {
+        return;
+    }
+    const QUuid id = user->id;
+    guarded(this, Failure::operation(kUserTitle), [&] {
         const std::optional<QString> password = dialogs().get_hidden_text(
             this, QStringLiteral("Parola Sıfırla"), QStringLiteral("Yeni geçici parola:"));
         if (!password) {
@@ -385,40 +341,27 @@ void SettingsPage::reset_user_password()
         }
         callables_.reset_password(id, *password);
         dialogs().information(this, kUserTitle, QStringLiteral("Parola sıfırlandı."));
-    } catch (...) {
-        show_error(this, kUserTitle, std::current_exception());
-    }
-}
-
-QString SettingsPage::backup_folder() const
-{
-    return QDir::current().absoluteFilePath(infrastructure::DatabaseBackupManager::kDefaultFolder);
+    });
 }
 
 void SettingsPage::create_backup()
 {
-    try {
-        const QString folder = backup_folder();
-        QDir().mkpath(folder);
-        const QString proposed = QDir(folder).filePath(
-            infrastructure::DatabaseBackupManager::automatic_file_name(screen_now()));
-        const QString target
-            = dialogs().save_file(this, QStringLiteral("Veritabanı Yedeği"), proposed, kDumpFilter);
+    guarded(this, Failure::operation(kBackupTitle), [&] {
+        const QString target = dialogs().save_file(this, QStringLiteral("Veritabanı Yedeği"),
+            callables_.propose_backup(screen_now()), kDumpFilter);
         if (target.isEmpty()) {
             return;
         }
-        const QString written = backup_manager_.create_backup(target);
+        const QString written = callables_.create_backup(target);
         dialogs().information(this, kBackupTitle, QStringLiteral("Yedek oluşturuldu:\n") + written);
-    } catch (...) {
-        show_error(this, kBackupTitle, std::current_exception());
-    }
+    });
 }
 
 void SettingsPage::restore_backup()
 {
-    try {
+    guarded(this, Failure::operation(kRestoreTitle), [&] {
         const QString source = dialogs().open_file(
-            this, QStringLiteral("Veritabanı Yedeği Seç"), backup_folder(), kDumpFilter);
+            this, QStringLiteral("Veritabanı Yedeği Seç"), callables_.backup_folder(), kDumpFilter);
         if (source.isEmpty()) {
             return;
         }
@@ -433,12 +376,10 @@ void SettingsPage::restore_backup()
         if (!confirmed) {
             return;
         }
-        backup_manager_.restore_backup(source);
+        callables_.restore_backup(source);
         dialogs().information(this, kRestoreTitle,
             QStringLiteral("Yedek geri yüklendi. Programı kapatıp yeniden açın."));
-    } catch (...) {
-        show_error(this, kRestoreTitle, std::current_exception());
-    }
+    });
 }
 
 } // namespace erp::presentation

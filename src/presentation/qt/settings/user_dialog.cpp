@@ -1,7 +1,7 @@
 #include "presentation/qt/settings/user_dialog.h"
 
 #include "presentation/qt/dialogs.h"
-#include "presentation/qt/widgets/widget_builders.h"
+#include "presentation/qt/widgets/form_dialog.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -19,7 +19,8 @@ UserDialog::UserDialog(std::vector<RoleSummary> roles, QWidget* parent)
     : QDialog(parent)
     , roles_(std::move(roles))
 {
-    setWindowTitle(QStringLiteral("Yeni Kullanıcı"));
+    const FormDialog frame = form_dialog(*this, QStringLiteral("Yeni Kullanıcı"), QString(),
+        QString(), QStringLiteral("Kaydet"), 0, [this] { return check(); });
     resize(520, 380);
 
     username_ = new QLineEdit(this);
@@ -32,40 +33,32 @@ UserDialog::UserDialog(std::vector<RoleSummary> roles, QWidget* parent)
     for (const RoleSummary& role : roles_) {
         role_->addItem(role.code + QStringLiteral(" · ") + role.name, QVariant::fromValue(role.id));
     }
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Kullanıcı Adı:"), username_);
-    form->addRow(QStringLiteral("Görünen Ad:"), display_name_);
-    form->addRow(QStringLiteral("E-posta:"), email_);
-    form->addRow(QStringLiteral("Geçici Parola:"), password_);
-    form->addRow(QStringLiteral("Rol:"), role_);
-
-    save_ = primary_button(
-        QStringLiteral("Kaydet"), [this] { submit(); }, this);
-    save_->setDefault(true);
-    cancel_ = normal_button(
-        QStringLiteral("Vazgeç"), [this] { reject(); }, this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(save_);
-    buttons->addWidget(cancel_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    frame.form->addRow(QStringLiteral("Kullanıcı Adı:"), username_);
+    frame.form->addRow(QStringLiteral("Görünen Ad:"), display_name_);
+    frame.form->addRow(QStringLiteral("E-posta:"), email_);
+    frame.form->addRow(QStringLiteral("Geçici Parola:"), password_);
+    frame.form->addRow(QStringLiteral("Rol:"), role_);
+    // The buttons stay at the bottom of a taller window.
+    frame.layout->insertStretch(frame.layout->count() - 1, 1);
 }
 
 void UserDialog::submit()
+{
+    if (check()) {
+        accept();
+    }
+}
+
+bool UserDialog::check()
 {
     // A password of blanks counts as filled: the password rules judge it.
     if (username_->text().trimmed().isEmpty() || display_name_->text().trimmed().isEmpty()
         || password_->text().isEmpty()) {
         dialogs().warning(this, QStringLiteral("Kullanıcı"),
             QStringLiteral("Kullanıcı adı, görünen ad ve parola zorunludur."));
-        return;
+        return false;
     }
-    accept();
+    return true;
 }
 
 UserFormData UserDialog::data() const

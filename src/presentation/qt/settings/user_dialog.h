@@ -8,7 +8,6 @@
 
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 
 namespace erp::presentation {
 
@@ -25,26 +24,18 @@ public:
     // The texts exactly as typed; the chosen role's id, or none for "Rol seçilmedi".
     UserFormData data() const;
 
-    QLineEdit* username_field() const { return username_; }
-    QLineEdit* display_name_field() const { return display_name_; }
-    QLineEdit* email_field() const { return email_; }
-    QLineEdit* password_field() const { return password_; }
-    QComboBox* role_choice() const { return role_; }
-    QPushButton* save_button() const { return save_; }
-    QPushButton* cancel_button() const { return cancel_; }
-
     // "Kaydet": closes as accepted when the required fields are filled, else warns.
     void submit();
 
 private:
+    bool check();
+
     std::vector<application::backoffice::RoleSummary> roles_;
     QLineEdit* username_ = nullptr;
     QLineEdit* display_name_ = nullptr;
     QLineEdit* email_ = nullptr;
     QLineEdit* password_ = nullptr;
     QComboBox* role_ = nullptr;
-    QPushButton* save_ = nullptr;
-    QPushButton* cancel_ = nullptr;
 };
 
 } // namespace erp::presentation

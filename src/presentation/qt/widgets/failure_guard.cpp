@@ -5,6 +5,18 @@
 
 namespace erp::presentation {
 
+namespace {
+
+void report_critical(QWidget* parent, const Failure& failure, const QString& text)
+{
+    if (failure.critical_lead) {
+        dialogs().critical(
+            parent, failure.critical_title.value_or(failure.title), *failure.critical_lead + text);
+    }
+}
+
+} // namespace
+
 Failure Failure::operation(const QString& title)
 {
     return { title, QStringLiteral("İşlem tamamlanamadı: ") };
@@ -27,13 +39,32 @@ Failure Failure::quiet(const QString& title)
 
 bool guarded(QWidget* parent, const Failure& failure, const std::function<void()>& call)
 {
+    return guarded_call(parent, failure, call) == CallOutcome::Done;
+}
+
+CallOutcome guarded_call(QWidget* parent, const Failure& failure, const std::function<void()>& call)
+{
     try {
         call();
-        return true;
+        return CallOutcome::Done;
+    } catch (const core::ErpError&) {
+        report_failure(parent, failure, std::current_exception());
+        return CallOutcome::Refused;
     } catch (...) {
         report_failure(parent, failure, std::current_exception());
     }
-    return false;
+    return CallOutcome::Failed;
+}
+
+void report_failure(QWidget* parent, const Failure& failure, const std::exception& error)
+{
+    const auto* own = dynamic_cast<const core::ErpError*>(&error);
+    if (own && !(failure.every_failure_critical && failure.critical_lead)) {
+        dialogs().warning(parent, failure.title, own->message());
+    } else {
+        report_critical(
+            parent, failure, own ? own->message() : QString::fromUtf8(error.what()));
+    }
 }
 
 void report_failure(QWidget* parent, const Failure& failure, const std::exception_ptr& error)
@@ -41,23 +72,12 @@ void report_failure(QWidget* parent, const Failure& failure, const std::exceptio
     if (!error) {
         return;
     }
-    QString text;
     try {
         std::rethrow_exception(error);
-    } catch (const core::ErpError& own) {
-        if (!failure.every_failure_critical || !failure.critical_lead) {
-            dialogs().warning(parent, failure.title, own.message());
-            return;
-        }
-        text = own.message();
-    } catch (const std::exception& other) {
-        text = QString::fromUtf8(other.what());
+    } catch (const std::exception& caught) {
+        report_failure(parent, failure, caught);
     } catch (...) {
-        text = QStringLiteral("bilinmeyen hata");
-    }
-    if (failure.critical_lead) {
-        dialogs().critical(
-            parent, failure.critical_title.value_or(failure.title), *failure.critical_lead + text);
+        report_critical(parent, failure, QStringLiteral("bilinmeyen hata"));
     }
 }
 

@@ -37,7 +37,13 @@ struct Failure {
 // Runs `call`; a failure is reported as `failure` says. True when the call went through.
 bool guarded(QWidget* parent, const Failure& failure, const std::function<void()>& call);
 
+// The same, telling a refusal of the program's own (an ErpError) from any other failure, for
+// the screens that go on differently after each.
+enum class CallOutcome { Done, Refused, Failed };
+CallOutcome guarded_call(QWidget* parent, const Failure& failure, const std::function<void()>& call);
+
 // Reports an error already caught (`catch (...)`: std::current_exception()) as `failure` says.
 void report_failure(QWidget* parent, const Failure& failure, const std::exception_ptr& error);
+void report_failure(QWidget* parent, const Failure& failure, const std::exception& error);
 
 } // namespace erp::presentation

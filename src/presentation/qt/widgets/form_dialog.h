@@ -16,7 +16,8 @@ class QVBoxLayout;
 
 namespace erp::presentation {
 
-// The shared frame of the input dialogs: the heading (18pt bold), an optional caption line,
+// The shared frame of the input dialogs: the heading (18pt bold; none when empty), an optional
+// caption line,
 // the form of labelled rows, and the buttons `save_text` and "Vazgeç" (rejects). The dialog's
 // window title is `title`. The save button accepts at once, or, with a `check`, only when the
 // check says yes (the check shows its own message and leaves the dialog open otherwise). The

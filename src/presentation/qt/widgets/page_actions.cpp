@@ -1,8 +1,8 @@
 #include "presentation/qt/widgets/page_actions.h"
 
-#include "presentation/qt/widgets/flow_layout.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
@@ -11,15 +11,15 @@ namespace erp::presentation {
 
 ActionButtons::ActionButtons(QWidget* page)
     : QObject(page)
-    , page_(page)
 {
 }
 
 QPushButton* ActionButtons::make_button(
     const QString& text, bool primary, std::function<void()> run, bool in_context_menu)
 {
-    QPushButton* button = primary ? primary_button(text, std::move(run), page_)
-                                  : normal_button(text, std::move(run), page_);
+    // Parented by the layout it goes into, so the page's children keep the layout's order.
+    QPushButton* button
+        = primary ? primary_button(text, std::move(run)) : normal_button(text, std::move(run));
     buttons_.push_back(button);
     if (in_context_menu) {
         menu_entries_.push_back(button);
@@ -62,7 +62,7 @@ void set_button_text(QPushButton* button, const QString& text)
     button->setText(text);
 }
 
-void add_to_row(FlowLayout* row, QPushButton* button)
+void add_to_row(QLayout* row, QPushButton* button)
 {
     row->addWidget(button);
 }

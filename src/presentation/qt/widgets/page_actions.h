@@ -5,13 +5,12 @@
 #include <functional>
 #include <vector>
 
+class QLayout;
 class QPushButton;
 class QTableWidget;
 class QWidget;
 
 namespace erp::presentation {
-
-class FlowLayout;
 
 // One button of a page, defined once: its text and click, and as functions of the selected
 // record (nullptr for none) whether it is enabled and shown and what it reads. Without a
@@ -50,7 +49,6 @@ protected:
         const QString& text, bool primary, std::function<void()> run, bool in_context_menu);
 
 private:
-    QWidget* page_;
     std::vector<QPushButton*> buttons_;
     std::vector<QPushButton*> menu_entries_;
 };
@@ -65,9 +63,9 @@ template <typename Record> class PageActions : public ActionButtons {
 public:
     using ActionButtons::ActionButtons;
 
-    // Adds the button to `row` and returns it; its state is that of "no selection" until the
-    // first update.
-    QPushButton* add(FlowLayout* row, PageAction<Record> action);
+    // Adds the button to `row` (the header's action row, any layout) and returns it; its state is
+    // that of "no selection" until the first update.
+    QPushButton* add(QLayout* row, PageAction<Record> action);
     // Sets every button for the selected `record` (nullptr for none).
     void update(const Record* record)
     {
@@ -90,10 +88,10 @@ private:
 void set_button_enabled(QPushButton* button, bool enabled);
 void set_button_visible(QPushButton* button, bool visible);
 void set_button_text(QPushButton* button, const QString& text);
-void add_to_row(FlowLayout* row, QPushButton* button);
+void add_to_row(QLayout* row, QPushButton* button);
 
 template <typename Record>
-QPushButton* PageActions<Record>::add(FlowLayout* row, PageAction<Record> action)
+QPushButton* PageActions<Record>::add(QLayout* row, PageAction<Record> action)
 {
     QPushButton* button
         = make_button(action.text, action.primary, action.run, action.in_context_menu);

@@ -1,7 +1,5 @@
 #include "presentation/qt/widgets/screen_kit.h"
 
-#include "core/exceptions.h"
-#include "presentation/qt/dialogs.h"
 #include "presentation/qt/widgets/formatters.h"
 
 #include <QDateTimeEdit>
@@ -94,20 +92,6 @@ core::Decimal spin_decimal(const QDoubleSpinBox& box)
     return spin_decimal(box.value(), box.decimals());
 }
 
-QString plain_amount(const core::Decimal& value)
-{
-    // The money digits with the two signs swapped: "1.234,50" -> "1,234.50".
-    QString text = amount_text(value, QString());
-    for (QChar& c : text) {
-        if (c == QLatin1Char('.')) {
-            c = QLatin1Char(',');
-        } else if (c == QLatin1Char(',')) {
-            c = QLatin1Char('.');
-        }
-    }
-    return text;
-}
-
 namespace {
 
 std::function<QDateTime()>& clock()
@@ -128,34 +112,6 @@ std::function<QDateTime()> set_screen_clock(std::function<QDateTime()> replaceme
     return std::exchange(clock(), std::move(replacement));
 }
 
-bool attempt_action(QWidget* parent, const QString& title, const std::function<void()>& action)
-{
-    try {
-        action();
-        return true;
-    } catch (const core::ErpError& error) {
-        dialogs().warning(parent, title, error.message());
-    } catch (const std::exception&) {
-        // Outside the error family: the action ends without a message.
-    }
-    return false;
-}
-
-bool attempt_read(QWidget* parent, const QString& title, const QString& failure_text,
-    const std::function<void()>& read)
-{
-    try {
-        read();
-        return true;
-    } catch (const core::ErpError& error) {
-        dialogs().warning(parent, title, error.message());
-    } catch (const std::exception& error) {
-        dialogs().critical(
-            parent, title, failure_text + QLatin1Char('\n') + QString::fromUtf8(error.what()));
-    }
-    return false;
-}
-
 QTableWidgetItem* text_item(const QString& text)
 {
     return new QTableWidgetItem(text);
@@ -166,23 +122,6 @@ QTableWidgetItem* amount_item(const QString& text)
     auto* item = new QTableWidgetItem(text);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
-}
-
-int filter_rows(QTableWidget* table, const QString& search, int columns)
-{
-    const QString key = search_key(search);
-    int visible = 0;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QStringList texts;
-        for (int column = 0; column < columns && column < table->columnCount(); ++column) {
-            const QTableWidgetItem* item = table->item(row, column);
-            texts.append(item ? item->text() : QString());
-        }
-        const bool shown = matches_search(key, texts);
-        table->setRowHidden(row, !shown);
-        visible += shown ? 1 : 0;
-    }
-    return visible;
 }
 
 QFrame* metric_card(

@@ -45,10 +45,6 @@ std::optional<QString> optional_text(const QString& text);
 core::Decimal spin_decimal(const QDoubleSpinBox& box);
 core::Decimal spin_decimal(double value, int decimals);
 
-// "1,234.50": "," between thousands, "." before two decimals, minus sign in front; the form
-// that dialogs use for balances in their captions.
-QString plain_amount(const core::Decimal& value);
-
 // ---- Clock ----
 
 // The current local wall-clock time as screens see it (dialogs' "now"). Tests replace it.
@@ -56,25 +52,11 @@ QDateTime screen_now();
 // Replaces the clock (an empty function restores the system clock); returns the one before.
 std::function<QDateTime()> set_screen_clock(std::function<QDateTime()> clock);
 
-// ---- Running a page's callables ----
-
-// A page action: an ErpError becomes a warning box titled `title` with its text; any other
-// failure ends the action without a message. True when the action went through.
-bool attempt_action(QWidget* parent, const QString& title, const std::function<void()>& action);
-// A page's read: an ErpError as above, any other failure a critical box titled `title` with
-// `failure_text`, a line break and the failure's text. True when the read went through.
-bool attempt_read(QWidget* parent, const QString& title, const QString& failure_text,
-    const std::function<void()>& read);
-
 // ---- Widgets shared by pages and dialogs ----
 
 // Table cells: plain text, or an amount right-aligned and vertically centred.
 QTableWidgetItem* text_item(const QString& text);
 QTableWidgetItem* amount_item(const QString& text);
-
-// Hides the rows whose first `columns` cells, joined by blanks, do not contain the search
-// text (trimmed and folded); returns the number of rows left visible.
-int filter_rows(QTableWidget* table, const QString& search, int columns);
 
 // A figure card: frame "metricCard" with the caption "metricTitle" above the value
 // "metricValue"; `value` receives the value label.
