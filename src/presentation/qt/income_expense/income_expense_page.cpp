@@ -235,6 +235,13 @@ IncomeExpensePage::IncomeExpensePage(Callables callables, const QString& page_ti
     });
     list_->on_selection([this](const Entry* entry) { actions_->update(entry); });
     list_->on_open([this](const Entry&) { edit_entry(); });
+    // Income rows green, expense rows red, whatever the design.
+    list_->set_row_colours([](const Entry& entry) -> std::optional<RowColours> {
+        if (is(entry.entry_type, kIncome)) {
+            return RowColours { QColor(0x16, 0x3d, 0x2a), QColor(0xb8, 0xf2, 0xc8) };
+        }
+        return RowColours { QColor(0x4a, 0x1e, 0x24), QColor(0xff, 0xb8, 0xb8) };
+    });
 
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
@@ -273,30 +280,7 @@ void IncomeExpensePage::show_overview(const IncomeExpenseOverview& overview)
         currency_filter_->setCurrentIndex(again >= 0 ? again : 0);
     }
     list_->fill(overview.entries);
-    paint_rows();
     update_payables(overview);
-}
-
-// Income rows green, expense rows red, whatever the design.
-void IncomeExpensePage::paint_rows()
-{
-    QTableWidget* table = list_->table();
-    const std::vector<Entry>& entries = list_->records();
-    const QBrush income_back(QColor(QStringLiteral("#163d2a")));
-    const QBrush income_text(QColor(QStringLiteral("#b8f2c8")));
-    const QBrush expense_back(QColor(QStringLiteral("#4a1e24")));
-    const QBrush expense_text(QColor(QStringLiteral("#ffb8b8")));
-    table->setUpdatesEnabled(false);
-    for (int row = 0; row < table->rowCount(); ++row) {
-        const bool income = is(entries[static_cast<std::size_t>(row)].entry_type, kIncome);
-        for (int column = 0; column < table->columnCount(); ++column) {
-            if (QTableWidgetItem* item = table->item(row, column)) {
-                item->setBackground(income ? income_back : expense_back);
-                item->setForeground(income ? income_text : expense_text);
-            }
-        }
-    }
-    table->setUpdatesEnabled(true);
 }
 
 void IncomeExpensePage::update_totals(const std::vector<const Entry*>& shown)

@@ -40,7 +40,6 @@ public:
 private:
     struct Accounts;
     void show_overview(const IncomeExpenseOverview& overview);
-    void paint_rows();
     void update_totals(const std::vector<const IncomeExpenseEntrySummary*>& shown);
     void update_payables(const IncomeExpenseOverview& overview);
     bool read_accounts(Accounts& accounts);

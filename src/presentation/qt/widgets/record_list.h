@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,13 @@ template <typename Record> struct Column {
     std::function<QString(const Record&)> search_text {};
 };
 
+// The colours of every cell of a row, for a list whose rows are coloured by their record
+// whatever the design (income green, expense red).
+struct RowColours {
+    QColor background;
+    QColor text;
+};
+
 // The part of a record list that does not depend on the record type.
 class RecordTable : public QObject {
 public:
@@ -63,6 +71,7 @@ protected:
         QString text;
         bool amount = false;
         QVariant sort_key;
+        const RowColours* colours = nullptr;
     };
     // Replaces every row in one pass, updates and sorting off while it fills; `cells(row,
     // column)` gives each cell. The selection is cleared.
@@ -118,19 +127,34 @@ public:
     void on_selection(std::function<void(const Record*)> changed) { changed_ = std::move(changed); }
     // Called with the record of a double-clicked row.
     void on_open(std::function<void(const Record&)> open) { open_ = std::move(open); }
+    // Colours each row by its record as it is filled; no value leaves the design's colours.
+    void set_row_colours(std::function<std::optional<RowColours>(const Record&)> colours)
+    {
+        colours_ = std::move(colours);
+    }
 
     void fill(std::vector<Record> records)
     {
         records_ = std::move(records);
         keys_.clear();
         keys_.reserve(records_.size());
+        row_colours_.clear();
+        if (colours_) {
+            row_colours_.reserve(records_.size());
+            for (const Record& record : records_) {
+                row_colours_.push_back(colours_(record));
+            }
+        }
         fill_rows(
             records_.size(), static_cast<int>(columns_.size()),
             [this](std::size_t index, int column) {
                 const Column<Record>& def = columns_[static_cast<std::size_t>(column)];
                 const Record& record = records_[index];
+                const RowColours* colours = index < row_colours_.size() && row_colours_[index]
+                    ? &*row_colours_[index]
+                    : nullptr;
                 return Cell { def.text(record), def.amount,
-                    def.sort_key ? def.sort_key(record) : QVariant() };
+                    def.sort_key ? def.sort_key(record) : QVariant(), colours };
             },
             [this](std::size_t index) { return records_[index].id; });
         for (const Record& record : records_) {
@@ -190,6 +214,8 @@ private:
     Footer footer_text_;
     std::function<void(const Record*)> changed_;
     std::function<void(const Record&)> open_;
+    std::function<std::optional<RowColours>(const Record&)> colours_;
+    std::vector<std::optional<RowColours>> row_colours_;
 };
 
 // Shared by every RecordList: whether the search key matches, the combo's choice, the footer.
