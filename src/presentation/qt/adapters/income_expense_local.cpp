@@ -10,6 +10,7 @@
 #include "presentation/qt/adapters/credit_card_local.h"
 #include "presentation/qt/adapters/income_expense_commands.h"
 #include "presentation/qt/adapters/party_local.h"
+#include "presentation/qt/adapters/payments_callables.h"
 
 namespace erp::presentation::adapters {
 
@@ -80,12 +81,7 @@ IncomeExpensePageCallables income_expense_local_callables(const LocalAdapter& lo
 
 PaymentsPageCallables payments_local_callables(const LocalAdapter& local)
 {
-    const PartyPageCallables parties = party_local_callables(local);
-    return { .list_parties = parties.list_parties,
-        .get_overview = income_expense_local_callables(local).get_overview,
-        .list_cash_accounts = parties.list_cash_accounts,
-        .list_bank_accounts = parties.list_bank_accounts,
-        .add_party_transaction = parties.add_party_transaction };
+    return payments_callables(party_local_callables(local), income_expense_local_callables(local));
 }
 
 } // namespace erp::presentation::adapters
