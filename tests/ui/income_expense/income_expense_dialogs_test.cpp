@@ -44,9 +44,9 @@ bool row_shown(QDialog& dialog, const char* label)
 {
     for (QFormLayout* form : dialog.findChildren<QFormLayout*>()) {
         for (int row = 0; row < form->rowCount(); ++row) {
-            const auto* text = qobject_cast<QLabel*>(
-                form->itemAt(row, QFormLayout::LabelRole) ? form->itemAt(row, QFormLayout::LabelRole)->widget()
-                                                          : nullptr);
+            const auto* text = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)
+                    ? form->itemAt(row, QFormLayout::LabelRole)->widget()
+                    : nullptr);
             if (text && text->text() == QString::fromUtf8(label)) {
                 return form->isRowVisible(row);
             }
@@ -115,7 +115,8 @@ TEST_F(IncomeExpenseDialogsTest, EachChannelOffersItsOwnFields)
             "Gider kaydedilir; henüz kasa çıkışı yapılmaz. Tutar, seçilen kişi veya kuruma "
             "ödenecek şirket borcu olarak izlenir." },
         { "barter", { "Para Birimi *" },
-            "Takas veya mahsuplaşma finansal kayda girer; şirket kasasını artırmaz ya da azaltmaz." },
+            "Takas veya mahsuplaşma finansal kayda girer; şirket kasasını artırmaz ya da "
+            "azaltmaz." },
     };
     const char* optional_rows[] = { "Kasa *", "Kasa Bilgisi", "Banka Hesabı *", "Banka Bilgisi",
         "Kredi Kartı *", "Kart Limiti", "Para Birimi *" };
@@ -182,7 +183,8 @@ TEST_F(IncomeExpenseDialogsTest, EmptyListsSayWhatIsMissingAndNameNothing)
 {
     IncomeExpenseEntryDialog dialog(QStringLiteral("expense"), { book.office }, {}, {}, {});
     EXPECT_EQ(form_field<QLabel>(dialog, "Kasa Bilgisi")->text(), "Aktif kasa bulunamadı.");
-    EXPECT_EQ(form_field<QLabel>(dialog, "Banka Bilgisi")->text(), "Aktif banka hesabı bulunamadı.");
+    EXPECT_EQ(
+        form_field<QLabel>(dialog, "Banka Bilgisi")->text(), "Aktif banka hesabı bulunamadı.");
     EXPECT_EQ(form_field<QLabel>(dialog, "Kart Limiti")->text(), "Aktif kredi kartı bulunamadı.");
     EXPECT_EQ(dialog.data().cash_account_id, std::nullopt);
     EXPECT_EQ(dialog.data().category_id, book.office.id);
@@ -196,10 +198,10 @@ TEST_F(IncomeExpenseDialogsTest, AnEditKeepsTheStoredBoxAndCategoryNoLongerOffer
         { .amount = "725.5", .document = "F-77", .description = "Eski kira farkı" }, book.old_box);
     auto dialog = entry_dialog("expense", stored);
     EXPECT_EQ(dialog->windowTitle(), "Gider Kaydı Düzenle");
-    EXPECT_EQ(form_field<QComboBox>(*dialog, "Kategori *")->currentText(),
-        "ESKI-GIDER · Eski Giderler");
-    EXPECT_EQ(form_field<QComboBox>(*dialog, "Kasa *")->currentText(),
-        "KASA-ESKI · Eski Şube Kasası");
+    EXPECT_EQ(
+        form_field<QComboBox>(*dialog, "Kategori *")->currentText(), "ESKI-GIDER · Eski Giderler");
+    EXPECT_EQ(
+        form_field<QComboBox>(*dialog, "Kasa *")->currentText(), "KASA-ESKI · Eski Şube Kasası");
     EXPECT_EQ(form_field<QLabel>(*dialog, "Kasa Bilgisi")->text(),
         "Kayıtlı kasa artık aktif kasalar arasında değil.");
     const IncomeExpenseEntryFormData form = dialog->data();
@@ -231,8 +233,8 @@ TEST_F(IncomeExpenseDialogsTest, AnEditSetsTheChannelPersonAndCurrency)
         { .channel = "payable", .amount = "50", .currency = "USD", .paid_by = "Mehmet Kaya" });
     auto dialog = entry_dialog("expense", stored);
     EXPECT_EQ(form_field<QComboBox>(*dialog, "Ödeme Kaynağı *")->currentData(), "payable");
-    EXPECT_EQ(form_field<QLineEdit>(*dialog, "Borçlu Olunan Kişi / Kurum *")->text(),
-        "Mehmet Kaya");
+    EXPECT_EQ(
+        form_field<QLineEdit>(*dialog, "Borçlu Olunan Kişi / Kurum *")->text(), "Mehmet Kaya");
     EXPECT_EQ(form_field<QComboBox>(*dialog, "Para Birimi *")->currentText(), "USD");
     const IncomeExpenseEntryFormData form = dialog->data();
     EXPECT_EQ(form.paid_by_name, "Mehmet Kaya");
@@ -259,8 +261,8 @@ TEST_F(IncomeExpenseDialogsTest, AReimbursementListsOnlyTheEntrysCurrency)
         { .channel = "personal", .amount = "1000", .paid_by = "Ayşe Yılmaz", .reimbursed = "250" });
     const BankAccountSummary passive_lira
         = bank("Yıldız Kalkınma Bankası", "TR330001000000000000998877", "TRY", "5", false);
-    PersonalExpenseReimbursementDialog dialog(owed, book.boxes(),
-        { book.pound_bank, passive_lira }, book.cards());
+    PersonalExpenseReimbursementDialog dialog(
+        owed, book.boxes(), { book.pound_bank, passive_lira }, book.cards());
     EXPECT_EQ(dialog.windowTitle(), "Şirket Borcunu Öde");
     const auto labels = dialog.findChildren<QLabel*>();
     EXPECT_EQ(labels[1]->text(), "Alacaklı: Ayşe Yılmaz · Kalan borç: ₺750,00");

@@ -84,8 +84,8 @@ protected:
 
 TEST_F(IncomeExpenseLocalTest, APersonalExpenseFromBookingToPayingBack)
 {
-    const auto box = erp::testing::new_cash_box(
-        *fixture().database, fixture().company, user_, "5000");
+    const auto box
+        = erp::testing::new_cash_box(*fixture().database, fixture().company, user_, "5000");
     IncomeExpensePage page(income_expense_local_callables(local()));
     page.resize(1440, 900);
     settle();
@@ -121,8 +121,8 @@ TEST_F(IncomeExpenseLocalTest, APersonalExpenseFromBookingToPayingBack)
     EXPECT_TRUE(listed);
 
     // The debt in the payments centre, beside a customer's collection.
-    const auto customer = erp::testing::new_party_card(
-        *fixture().database, fixture().company, user_);
+    const auto customer
+        = erp::testing::new_party_card(*fixture().database, fixture().company, user_);
     PaymentsPage payments(payments_local_callables(local()));
     auto* tabs = payments.findChild<QTabWidget*>();
     auto* debts = qobject_cast<QTableWidget*>(tabs->widget(2));
@@ -150,8 +150,8 @@ TEST_F(IncomeExpenseLocalTest, APersonalExpenseFromBookingToPayingBack)
 
 TEST_F(IncomeExpenseLocalTest, AnEditThatLeavesTheTimeKeepsIt)
 {
-    const auto box = erp::testing::new_cash_box(
-        *fixture().database, fixture().company, user_, "1000");
+    const auto box
+        = erp::testing::new_cash_box(*fixture().database, fixture().company, user_, "1000");
     IncomeExpensePage page(income_expense_local_callables(local()));
     settle();
     answers.answer_as<IncomeExpenseEntryDialog>([&](IncomeExpenseEntryDialog& dialog) {

@@ -178,8 +178,8 @@ TEST_F(IncomeExpensePageTest, TheRowsCardsAndFooterOfTheBook)
     auto page = open();
     EXPECT_EQ(fake.reads, (QStringList { "categories", "overview" }));
     EXPECT_EQ(erp::testing::header_texts(table(*page)),
-        (QStringList { "Tarih", "Tür", "Kategori", "Ödeme Kaynağı", "Ödeyen / Alacaklı",
-            "Belge No", "Açıklama", "Tutar", "Kalan Ödenecek", "Para Birimi" }));
+        (QStringList { "Tarih", "Tür", "Kategori", "Ödeme Kaynağı", "Ödeyen / Alacaklı", "Belge No",
+            "Açıklama", "Tutar", "Kalan Ödenecek", "Para Birimi" }));
     const auto rows = visible_rows(table(*page));
     ASSERT_EQ(rows.size(), 8U);
     EXPECT_EQ(rows[0],
@@ -187,9 +187,9 @@ TEST_F(IncomeExpensePageTest, TheRowsCardsAndFooterOfTheBook)
             "Otomatik kayıt", "", "IS-2026-0142", "Kurumsal kimlik ve ambalaj tasarımı tahsilatı",
             "₺42.500,00", "", "TRY" }));
     EXPECT_EQ(rows[1],
-        (QStringList { "12.03.2026 14:35", "Gider", "OFIS-GIDER · Ofis Giderleri",
-            "Şahıs cebinden", "Ayşe Yılmaz", "FİŞ-3321", "Kırtasiye ve yazıcı toneri", "₺1.000,00",
-            "₺600,00", "TRY" }));
+        (QStringList { "12.03.2026 14:35", "Gider", "OFIS-GIDER · Ofis Giderleri", "Şahıs cebinden",
+            "Ayşe Yılmaz", "FİŞ-3321", "Kırtasiye ve yazıcı toneri", "₺1.000,00", "₺600,00",
+            "TRY" }));
     EXPECT_EQ(rows[3][3], "Kredi kartı · Lale Ticaret Bankası · Şirket Kartı · **** 4421");
     EXPECT_EQ(rows[4][7], "GBP1.250,75");
     EXPECT_EQ(rows[6][7], "2,50 gr");
@@ -226,7 +226,8 @@ TEST_F(IncomeExpensePageTest, ThePaymentSourceOfEachKindOfEntry)
     named_only.cash_account_name = "Merkez Kasa";
     IncomeExpenseEntrySummary automatic_personal
         = entry(book.office, { .channel = "personal", .source = "job_settlement" });
-    IncomeExpenseEntrySummary unsourced = entry(book.office, { .channel = "payable", .source = nullptr });
+    IncomeExpenseEntrySummary unsourced
+        = entry(book.office, { .channel = "payable", .source = nullptr });
     const std::pair<IncomeExpenseEntrySummary, const char*> cases[] = {
         { automatic_personal, "Otomatik kayıt" },
         { unsourced, "Henüz ödenmedi" },
@@ -287,8 +288,14 @@ TEST_F(IncomeExpensePageTest, FiltersChangeTheTotalsButNotThePayables)
     // Code and name of the category, the payment source, the person, the document and the
     // description are searched, case-folded.
     const std::pair<const char*, std::size_t> searches[] = {
-        { "ofis-gider ofis", 4 }, { "ŞAHIS cebinden", 2 }, { "mehmet", 1 }, { "sm-7781", 1 },
-        { "  toner ", 1 }, { "4421", 1 }, { "gelir", 1 }, { "yok böyle", 0 },
+        { "ofis-gider ofis", 4 },
+        { "ŞAHIS cebinden", 2 },
+        { "mehmet", 1 },
+        { "sm-7781", 1 },
+        { "  toner ", 1 },
+        { "4421", 1 },
+        { "gelir", 1 },
+        { "yok böyle", 0 },
     };
     for (const auto& [text, count] : searches) {
         search->setText(QString::fromUtf8(text));
@@ -344,7 +351,8 @@ TEST_F(IncomeExpensePageTest, NewEntriesAreSavedAndReportedByChannel)
             "kaydedildi." },
         { "+ Gider Ekle", "payable",
             "Gider ve ödenecek şirket borcu kaydedildi. Henüz kasa çıkışı yapılmadı." },
-        { "+ Gider Ekle", "barter", "Takas/mahsuplaşma kaydı oluşturuldu. Şirket kasası değişmedi." },
+        { "+ Gider Ekle", "barter",
+            "Takas/mahsuplaşma kaydı oluşturuldu. Şirket kasası değişmedi." },
         { "+ Gider Ekle", "cash", "Gider kaydı ve kasa hareketi oluşturuldu." },
         { "+ Gelir Ekle", "bank", "Gelir kaydı ve kasa hareketi oluşturuldu." },
     };
@@ -366,8 +374,9 @@ TEST_F(IncomeExpensePageTest, NewEntriesAreSavedAndReportedByChannel)
         EXPECT_EQ(fake.created[0].payment_channel, c.channel);
         EXPECT_EQ(fake.created[0].amount, dec("1250.50"));
         EXPECT_EQ(fake.reads, (QStringList { "categories", "overview" }));
-        EXPECT_EQ(shown(), QStringList { QStringLiteral("information|Gelir / Gider|")
-                               + QString::fromUtf8(c.message) });
+        EXPECT_EQ(shown(),
+            QStringList {
+                QStringLiteral("information|Gelir / Gider|") + QString::fromUtf8(c.message) });
     }
     EXPECT_EQ(fake.created.back().entry_type, "income");
     EXPECT_EQ(fake.created.back().bank_account_id, fake.banks[0].id);
@@ -496,7 +505,9 @@ TEST_F(IncomeExpensePageTest, ANewCategoryIsSavedAndTheBookReadAgain)
 TEST_F(IncomeExpensePageTest, ARefusedSaveBringsTheDialogBackAsTyped)
 {
     auto page = open();
-    fake.refuse = [] { throw erp::core::BusinessRuleError("Seçilen kasa bakiyesi gider işlemi için yetersiz."); };
+    fake.refuse = [] {
+        throw erp::core::BusinessRuleError("Seçilen kasa bakiyesi gider işlemi için yetersiz.");
+    };
     answers.answer_as<IncomeExpenseEntryDialog>([](IncomeExpenseEntryDialog& dialog) {
         form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(99999);
         form_field<QLineEdit>(dialog, "Belge No")->setText("F-9");
@@ -524,7 +535,9 @@ TEST_F(IncomeExpensePageTest, FailuresAreShownByKindAndWhatIsShownStays)
         const char* read;
         const char* write;
     } cases[] = {
-        { [] { throw erp::core::AuthorizationError("Görüntüleyici rolünde bu işlem kullanılamaz."); },
+        { [] {
+             throw erp::core::AuthorizationError("Görüntüleyici rolünde bu işlem kullanılamaz.");
+         },
             "warning|Gelir / Gider|Görüntüleyici rolünde bu işlem kullanılamaz.",
             "warning|Gelir / Gider|Görüntüleyici rolünde bu işlem kullanılamaz." },
         { [] { throw std::runtime_error("bağlantı koptu"); },

@@ -65,9 +65,8 @@ std::vector<RemoteRow> income_expense_rows()
     return {
         { "Overview", [](const PageCallables& p) { p.income_expense->get_overview(); }, "GET",
             "/v1/income-expense/overview", nullptr, kOverview, false },
-        { "Categories", [](const PageCallables& p) { p.income_expense->list_categories(); },
-            "GET", "/v1/income-expense/categories", nullptr, R"({"items": [)" + kCategory + "]}",
-            false },
+        { "Categories", [](const PageCallables& p) { p.income_expense->list_categories(); }, "GET",
+            "/v1/income-expense/categories", nullptr, R"({"items": [)" + kCategory + "]}", false },
         { "CashBoxes", [](const PageCallables& p) { p.income_expense->list_cash_accounts(); },
             "GET", "/v1/cash/accounts", nullptr, R"({"items": []})", false },
         { "BankAccounts", [](const PageCallables& p) { p.income_expense->list_bank_accounts(); },
@@ -91,8 +90,7 @@ std::vector<RemoteRow> income_expense_rows()
             "PUT", entry, body, kOverview, true },
         { "UpdateEntryKeepingItsTime",
             [](const PageCallables& p) {
-                auto form = bank_expense(
-                    QDateTime(QDate(2026, 3, 12), QTime(14, 35, 27), Qt::UTC));
+                auto form = bank_expense(QDateTime(QDate(2026, 3, 12), QTime(14, 35, 27), Qt::UTC));
                 form.payment_channel = "personal";
                 form.bank_account_id.reset();
                 form.paid_by_name = QStringLiteral("Ayşe");

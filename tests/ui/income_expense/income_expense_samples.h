@@ -37,8 +37,8 @@ inline IncomeExpenseCategorySummary category(const char* code, const char* name,
         QString::fromLatin1(type) };
 }
 
-inline CashAccountSummary box(
-    const char* code, const char* name, const char* currency, const char* balance, bool active = true)
+inline CashAccountSummary box(const char* code, const char* name, const char* currency,
+    const char* balance, bool active = true)
 {
     return { .id = QUuid::createUuid(),
         .code = QString::fromUtf8(code),
@@ -165,7 +165,10 @@ struct Book {
     {
         return { other_income, job_income, office, travel, ads };
     }
-    std::vector<CashAccountSummary> boxes() const { return { main_box, gold_box, usd_box, old_box }; }
+    std::vector<CashAccountSummary> boxes() const
+    {
+        return { main_box, gold_box, usd_box, old_box };
+    }
     std::vector<BankAccountSummary> banks() const { return { lira_bank, pound_bank }; }
     std::vector<CreditCardSummary> cards() const { return { company_card }; }
 
@@ -173,33 +176,51 @@ struct Book {
     {
         return {
             entry(job_income,
-                { .type = "income", .amount = "42500", .source = "job_settlement",
+                { .type = "income",
+                    .amount = "42500",
+                    .source = "job_settlement",
                     .document = "IS-2026-0142",
                     .description = "Kurumsal kimlik ve ambalaj tasarımı tahsilatı" },
                 main_box),
             entry(office,
-                { .channel = "personal", .amount = "1000", .paid_by = "Ayşe Yılmaz",
-                    .reimbursed = "400", .document = "FİŞ-3321",
+                { .channel = "personal",
+                    .amount = "1000",
+                    .paid_by = "Ayşe Yılmaz",
+                    .reimbursed = "400",
+                    .document = "FİŞ-3321",
                     .description = "Kırtasiye ve yazıcı toneri" }),
             entry(travel,
-                { .channel = "payable", .amount = "50", .currency = "USD",
-                    .paid_by = "Mehmet Kaya", .description = "Fuar ulaşımı, havalimanı transferi" }),
+                { .channel = "payable",
+                    .amount = "50",
+                    .currency = "USD",
+                    .paid_by = "Mehmet Kaya",
+                    .description = "Fuar ulaşımı, havalimanı transferi" }),
             entry(ads,
-                { .channel = "credit_card", .amount = "7800", .document = "SM-7781",
+                { .channel = "credit_card",
+                    .amount = "7800",
+                    .document = "SM-7781",
                     .description = "Sosyal medya reklam kampanyası (Mart)" },
                 {}, {}, company_card),
             entry(other_income,
-                { .type = "income", .channel = "bank", .amount = "1250.75", .currency = "GBP",
+                { .type = "income",
+                    .channel = "bank",
+                    .amount = "1250.75",
+                    .currency = "GBP",
                     .description = "Yurt dışı danışmanlık iadesi" },
                 {}, pound_bank),
-            entry(office, { .channel = "barter", .amount = "3500",
-                              .description = "Matbaa ile baskı karşılığı mahsuplaşma" }),
+            entry(office,
+                { .channel = "barter",
+                    .amount = "3500",
+                    .description = "Matbaa ile baskı karşılığı mahsuplaşma" }),
             entry(office,
                 { .amount = "2.5", .currency = "XAU", .description = "Altın kasasından hediye" },
                 gold_box),
             entry(office,
-                { .channel = "personal", .amount = "350", .paid_by = "Ayşe Yılmaz",
-                    .reimbursed = "350", .description = "Kargo ücreti (ödendi)" }),
+                { .channel = "personal",
+                    .amount = "350",
+                    .paid_by = "Ayşe Yılmaz",
+                    .reimbursed = "350",
+                    .description = "Kargo ücreti (ödendi)" }),
         };
     }
 
@@ -207,7 +228,8 @@ struct Book {
     {
         return { .entries = entries(),
             .totals = {},
-            .personal_payables = { { QStringLiteral("Ayşe Yılmaz"), QStringLiteral("TRY"), dec("600") },
+            .personal_payables
+            = { { QStringLiteral("Ayşe Yılmaz"), QStringLiteral("TRY"), dec("600") },
                 { QStringLiteral("Mehmet Kaya"), QStringLiteral("USD"), dec("50") } } };
     }
 };

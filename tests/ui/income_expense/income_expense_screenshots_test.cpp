@@ -92,7 +92,8 @@ TEST(IncomeExpenseScreenshotsTest, PagesInEachDesignAtTwoSizes)
             page.hide();
         }
         const QString name = QStringLiteral("income-expense-") + design + "-1440x900";
-        EXPECT_TRUE(QFileInfo::exists(QDir(erp::testing::screenshot_dir()).filePath(name + ".png")));
+        EXPECT_TRUE(
+            QFileInfo::exists(QDir(erp::testing::screenshot_dir()).filePath(name + ".png")));
     }
 }
 
@@ -113,8 +114,8 @@ TEST(IncomeExpenseScreenshotsTest, Dialogs)
         IncomeExpenseEntryDialog expense(QStringLiteral("expense"),
             { book.office, book.travel, book.ads }, book.boxes(), book.banks(), book.cards());
         shoot(expense, QStringLiteral("income-expense-entry"));
-        IncomeExpenseEntryDialog edit(QStringLiteral("expense"), { book.office },
-            { book.main_box }, book.banks(), book.cards(), nullptr, entries[1]);
+        IncomeExpenseEntryDialog edit(QStringLiteral("expense"), { book.office }, { book.main_box },
+            book.banks(), book.cards(), nullptr, entries[1]);
         shoot(edit, QStringLiteral("income-expense-entry-edit"));
         IncomeExpenseCategoryDialog category;
         shoot(category, QStringLiteral("income-expense-category"));

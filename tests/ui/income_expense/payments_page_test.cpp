@@ -45,8 +45,8 @@ struct FakePayments {
     };
     IncomeExpenseOverview overview { .entries = {},
         .totals = {},
-        .personal_payables = { { "Ayşe Yılmaz", "TRY", dec("100") },
-            { "Ayşe Yılmaz", "USD", dec("50") } } };
+        .personal_payables
+        = { { "Ayşe Yılmaz", "TRY", dec("100") }, { "Ayşe Yılmaz", "USD", dec("50") } } };
     Book book;
     std::function<void()> refuse;
     std::function<void()> refuse_read;
@@ -290,9 +290,8 @@ TEST_F(PaymentsPageTest, FailuresAreShownAndWhatIsShownStays)
     }
     fake.refuse_read = {};
 
-    fake.refuse = [] {
-        throw erp::core::BusinessRuleError("Seçilen kasa bakiyesi ödeme için yetersiz.");
-    };
+    fake.refuse
+        = [] { throw erp::core::BusinessRuleError("Seçilen kasa bakiyesi ödeme için yetersiz."); };
     answers.answer_as<PartyTransactionDialog>(
         [](PartyTransactionDialog& dialog) { press(dialog, "Kaydet"); });
     answers.cancel(); // the dialog comes back as typed; the user gives up

@@ -45,16 +45,16 @@ IncomeExpensePageCallables income_expense_local_callables(const LocalAdapter& lo
 {
     return {
         .get_overview = [local] { return local.read(operation(&IncomeExpenseService::overview)); },
-        .list_categories =
-            [local] { return local.read(operation(&IncomeExpenseService::list_categories)); },
+        .list_categories
+        = [local] { return local.read(operation(&IncomeExpenseService::list_categories)); },
         .list_cash_accounts = cash_local_callables(local).list_accounts,
         .list_bank_accounts = bank_local_callables(local).list_accounts,
         .list_credit_cards = credit_card_local_callables(local).list_cards,
         .create_category =
             [local](const IncomeExpenseCategoryFormData& form) {
                 const CreateIncomeExpenseCategoryCommand command = to_command(form);
-                return local.create(kCategoryCodeTaken,
-                    operation(&IncomeExpenseService::create_category, command));
+                return local.create(
+                    kCategoryCodeTaken, operation(&IncomeExpenseService::create_category, command));
             },
         .create_entry =
             [local](const IncomeExpenseEntryFormData& form) {

@@ -26,8 +26,7 @@ IncomeExpensePageCallables income_expense_remote_callables(const RemoteAdapter& 
             },
         .update_entry =
             [api](const QUuid& id, const IncomeExpenseEntryFormData& form) {
-                return api.write(
-                    &ErpApiClient::update_income_expense_entry, to_command(id, form));
+                return api.write(&ErpApiClient::update_income_expense_entry, to_command(id, form));
             },
         .delete_entry =
             [api](const QUuid& id) {

@@ -160,7 +160,8 @@ IncomeExpenseEntryDialog::IncomeExpenseEntryDialog(const QString& entry_type,
     }
     cash_ = new QComboBox(this);
     for (const CashAccountSummary& box : cash_accounts_) {
-        cash_->addItem(joined({ box.code, box.name, income_expense_money(box.balance, box.currency) }),
+        cash_->addItem(
+            joined({ box.code, box.name, income_expense_money(box.balance, box.currency) }),
             box.id);
     }
     cash_info_ = new QLabel(this);
@@ -240,8 +241,8 @@ void IncomeExpenseEntryDialog::load(const IncomeExpenseEntrySummary& entry)
     if (channel >= 0) {
         channel_->setCurrentIndex(channel);
     }
-    choose(cash_, entry.cash_account_id,
-        joined({ entry.cash_account_code, entry.cash_account_name }));
+    choose(
+        cash_, entry.cash_account_id, joined({ entry.cash_account_code, entry.cash_account_name }));
     choose(bank_, entry.bank_account_id, entry.bank_account_name.value_or(QString()));
     choose(card_, entry.credit_card_id, entry.credit_card_name.value_or(QString()));
     const int currency = currency_->findData(entry.currency);
@@ -312,8 +313,8 @@ void IncomeExpenseEntryDialog::card_changed()
         card_info_->setText(QStringLiteral("Aktif kredi kartı bulunamadı."));
     } else if (const CreditCardSummary* card = find_by_id(credit_cards_, card_->currentData())) {
         card_info_->setText(QStringLiteral("Kart borcu: %1 · Kullanılabilir limit: %2")
-                .arg(income_expense_money(card->outstanding_debt, card->currency),
-                    income_expense_money(card->available_limit, card->currency)));
+                                .arg(income_expense_money(card->outstanding_debt, card->currency),
+                                    income_expense_money(card->available_limit, card->currency)));
     } else {
         card_info_->setText(
             QStringLiteral("Kayıtlı kredi kartı artık aktif kartlar arasında değil."));

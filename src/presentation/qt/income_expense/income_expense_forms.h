@@ -19,8 +19,8 @@ struct IncomeExpenseCategoryFormData {
     QString name;
     QString category_type; // "income" or "expense"
 
-    friend bool operator==(const IncomeExpenseCategoryFormData&,
-        const IncomeExpenseCategoryFormData&)
+    friend bool operator==(
+        const IncomeExpenseCategoryFormData&, const IncomeExpenseCategoryFormData&)
         = default;
 };
 
@@ -55,8 +55,8 @@ struct PersonalExpenseReimbursementFormData {
     core::Decimal amount;
     std::optional<QString> notes {};
 
-    friend bool operator==(const PersonalExpenseReimbursementFormData&,
-        const PersonalExpenseReimbursementFormData&)
+    friend bool operator==(
+        const PersonalExpenseReimbursementFormData&, const PersonalExpenseReimbursementFormData&)
         = default;
 };
 

@@ -74,10 +74,13 @@ std::vector<Column<Entry>> columns()
         = [](const Entry& e) { return e.category_code + QLatin1Char(' ') + e.category_name; };
     return {
         cell(QStringLiteral("Tarih"),
-            [](const Entry& e) { return e.entry_date.toString(QStringLiteral("dd.MM.yyyy HH:mm")); }),
+            [](const Entry& e) {
+                return e.entry_date.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+            }),
         cell(QStringLiteral("Tür"),
             [](const Entry& e) {
-                return is(e.entry_type, kIncome) ? QStringLiteral("Gelir") : QStringLiteral("Gider");
+                return is(e.entry_type, kIncome) ? QStringLiteral("Gelir")
+                                                 : QStringLiteral("Gider");
             }),
         category,
         cell(QStringLiteral("Ödeme Kaynağı"), payment_source_text, false, true),
@@ -130,7 +133,10 @@ void set_figure(QLabel* value, const QString& text)
     const auto lines = text.count(QLatin1Char('\n')) + 1;
     value->setText(text);
     value->setStyleSheet(lines <= 2 ? QString()
-            : QStringLiteral("font-size: %1pt;").arg(lines == 3 ? 13 : lines == 4 ? 10 : 8));
+                                    : QStringLiteral("font-size: %1pt;")
+                                          .arg(lines == 3      ? 13
+                                                  : lines == 4 ? 10
+                                                               : 8));
     value->setToolTip(lines <= 2 ? QString() : text);
 }
 
@@ -160,7 +166,9 @@ IncomeExpensePage::IncomeExpensePage(Callables callables, const QString& page_ti
             : page_subtitle);
     actions_ = new PageActions<Entry>(this);
     actions_->add(header.actions,
-        { .text = QStringLiteral("Düzenle"), .run = [this] { edit_entry(); }, .enabled = editable });
+        { .text = QStringLiteral("Düzenle"),
+            .run = [this] { edit_entry(); },
+            .enabled = editable });
     actions_->add(header.actions,
         { .text = QStringLiteral("Yanlış Kaydı Sil"),
             .run = [this] { delete_entry(); },
@@ -208,10 +216,10 @@ IncomeExpensePage::IncomeExpensePage(Callables callables, const QString& page_ti
     share_spare_width(list_->table(), { 2, 6 });
     type_filter_ = new QComboBox(this);
     type_filter_->addItem(QStringLiteral("Tüm İşlemler"), kAll);
-    type_filter_->addItem(
-        payments_ ? QStringLiteral("Tahsilatlar") : QStringLiteral("Gelirler"), QString::fromLatin1(kIncome));
-    type_filter_->addItem(
-        payments_ ? QStringLiteral("Ödemeler") : QStringLiteral("Giderler"), QString::fromLatin1(kExpense));
+    type_filter_->addItem(payments_ ? QStringLiteral("Tahsilatlar") : QStringLiteral("Gelirler"),
+        QString::fromLatin1(kIncome));
+    type_filter_->addItem(payments_ ? QStringLiteral("Ödemeler") : QStringLiteral("Giderler"),
+        QString::fromLatin1(kExpense));
     currency_filter_ = new QComboBox(this);
     currency_filter_->addItem(QStringLiteral("Tüm Para Birimleri"), kAll);
     currency_filter_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -224,15 +232,18 @@ IncomeExpensePage::IncomeExpensePage(Callables callables, const QString& page_ti
         const QString wanted = choice.toString();
         return wanted.isEmpty() || wanted == kAll || wanted == value;
     };
-    list_->add_filter(type_filter_,
-        [chosen](const Entry& entry, const QVariant& choice) { return chosen(entry.entry_type, choice); });
-    list_->add_filter(currency_filter_,
-        [chosen](const Entry& entry, const QVariant& choice) { return chosen(entry.currency, choice); });
-    // The footer follows every filter pass, and so do the three totals of the rows shown.
-    list_->set_footer(frame.footer, [this](const std::vector<const Entry*>& shown, std::size_t all) {
-        update_totals(shown);
-        return QStringLiteral("%1 hareket · Toplam %2 kayıt").arg(shown.size()).arg(all);
+    list_->add_filter(type_filter_, [chosen](const Entry& entry, const QVariant& choice) {
+        return chosen(entry.entry_type, choice);
     });
+    list_->add_filter(currency_filter_, [chosen](const Entry& entry, const QVariant& choice) {
+        return chosen(entry.currency, choice);
+    });
+    // The footer follows every filter pass, and so do the three totals of the rows shown.
+    list_->set_footer(
+        frame.footer, [this](const std::vector<const Entry*>& shown, std::size_t all) {
+            update_totals(shown);
+            return QStringLiteral("%1 hareket · Toplam %2 kayıt").arg(shown.size()).arg(all);
+        });
     list_->on_selection([this](const Entry* entry) { actions_->update(entry); });
     list_->on_open([this](const Entry&) { edit_entry(); });
     // Income rows green, expense rows red, whatever the design.
@@ -250,8 +261,8 @@ void IncomeExpensePage::refresh()
 {
     std::vector<IncomeExpenseCategorySummary> categories;
     IncomeExpenseOverview overview;
-    const bool read = guarded(this,
-        Failure::read(kTitle, page_title_ + QStringLiteral(" kayıtları yüklenemedi:")), [&] {
+    const bool read = guarded(
+        this, Failure::read(kTitle, page_title_ + QStringLiteral(" kayıtları yüklenemedi:")), [&] {
             categories = callables_.list_categories();
             overview = callables_.get_overview();
         });
@@ -322,8 +333,8 @@ void IncomeExpensePage::update_payables(const IncomeExpenseOverview& overview)
     value->setText(amounts.join(QStringLiteral(" · ")) + QLatin1Char('\n')
         + QStringLiteral("%1 alacaklı").arg(overview.personal_payables.size()));
     // Rich text, so a name is never read as markup and each pair keeps its own line.
-    value->setToolTip(QStringLiteral("<qt>") + tips.join(QStringLiteral("<br>"))
-        + QStringLiteral("</qt>"));
+    value->setToolTip(
+        QStringLiteral("<qt>") + tips.join(QStringLiteral("<br>")) + QStringLiteral("</qt>"));
 }
 
 bool IncomeExpensePage::read_accounts(Accounts& accounts)
@@ -366,7 +377,8 @@ void IncomeExpensePage::create_entry(const QString& entry_type)
     const bool income = is(entry_type, kIncome);
     if (income && accounts.cash.empty() && accounts.bank.empty()) {
         dialogs().information(this, kTitle,
-            QStringLiteral("Gelir kaydı için en az bir aktif kasa veya banka hesabı bulunmalıdır."));
+            QStringLiteral(
+                "Gelir kaydı için en az bir aktif kasa veya banka hesabı bulunmalıdır."));
         return;
     }
     IncomeExpenseEntryDialog dialog(entry_type, std::move(categories), std::move(accounts.cash),
@@ -423,8 +435,7 @@ void IncomeExpensePage::edit_entry()
         }
     }
     IncomeExpenseEntryDialog dialog(entry.entry_type, std::move(categories),
-        std::move(accounts.cash), std::move(accounts.bank), std::move(accounts.cards), this,
-        entry);
+        std::move(accounts.cash), std::move(accounts.bank), std::move(accounts.cards), this, entry);
     const bool saved = submit_form(dialog, this, Failure::operation(kTitle),
         [&](const IncomeExpenseEntryFormData& form) { callables_.update_entry(entry.id, form); });
     if (saved) {

@@ -41,14 +41,16 @@ QString payment_source_text(const IncomeExpenseEntrySummary& entry)
     }
     if (is(channel, kChannelBank)) {
         const QString name = entry.bank_account_name.value_or(QString());
-        return QStringLiteral("Banka · ") + (name.isEmpty() ? QStringLiteral("Banka hesabı") : name);
+        return QStringLiteral("Banka · ")
+            + (name.isEmpty() ? QStringLiteral("Banka hesabı") : name);
     }
     if (is(channel, kChannelCreditCard)) {
         const QString name = entry.credit_card_name.value_or(QString());
         return QStringLiteral("Kredi kartı · ") + (name.isEmpty() ? QStringLiteral("Kart") : name);
     }
     QStringList parts;
-    for (const std::optional<QString>& part : { entry.cash_account_code, entry.cash_account_name }) {
+    for (const std::optional<QString>& part :
+        { entry.cash_account_code, entry.cash_account_name }) {
         if (part && !part->isEmpty()) {
             parts.append(*part);
         }

@@ -53,8 +53,8 @@ PersonalExpenseReimbursementDialog::PersonalExpenseReimbursementDialog(
     const QString creditor = entry.paid_by_name && !entry.paid_by_name->isEmpty()
         ? *entry.paid_by_name
         : QStringLiteral("—");
-    const FormDialog frame = form_dialog(*this, QStringLiteral("Şirket Borcunu Öde"),
-        QString(), QString(), QStringLiteral("Borcu Öde"), 560);
+    const FormDialog frame = form_dialog(*this, QStringLiteral("Şirket Borcunu Öde"), QString(),
+        QString(), QStringLiteral("Borcu Öde"), 560);
     auto* heading = new QLabel(QStringLiteral("Bekleyen Şirket Borcunu Öde"), this);
     heading->setTextFormat(Qt::PlainText);
     heading->setStyleSheet(QStringLiteral("font-size: 17pt; font-weight: 700;"));
@@ -74,9 +74,9 @@ PersonalExpenseReimbursementDialog::PersonalExpenseReimbursementDialog(
     cash_ = source_list(this);
     for (const CashAccountSummary& box : cash_accounts) {
         if (box.currency == currency) {
-            cash_->addItem(QStringLiteral("%1 · %2 · %3")
-                               .arg(box.code, box.name,
-                                   income_expense_money(box.balance, box.currency)),
+            cash_->addItem(
+                QStringLiteral("%1 · %2 · %3")
+                    .arg(box.code, box.name, income_expense_money(box.balance, box.currency)),
                 box.id);
         }
     }

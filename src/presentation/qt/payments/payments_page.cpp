@@ -10,9 +10,9 @@
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QHeaderView>
-#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -189,8 +189,8 @@ void PaymentsPage::fill(const IncomeExpenseOverview& overview)
         movements_->setItem(row, 4, ButtonColumn::button_cell());
     });
     const int party_debts = static_cast<int>(owed.size());
-    fill_table(debts_, party_debts + static_cast<int>(overview.personal_payables.size()),
-        [&](int row) {
+    fill_table(
+        debts_, party_debts + static_cast<int>(overview.personal_payables.size()), [&](int row) {
             if (row < party_debts) {
                 const int index = owed[static_cast<std::size_t>(row)];
                 const PartySummary& party = parties_[static_cast<std::size_t>(index)];
@@ -248,12 +248,12 @@ void PaymentsPage::post(QTableWidget* table, int row, const QString& transaction
         })) {
         return;
     }
-    PartyTransactionDialog dialog(party.code, party.name, transaction_type,
-        QStringLiteral("TRY"), boxes, banks, this);
-    const bool saved = submit_form(dialog, this, failure,
-        [&](const PartyTransactionFormData& form) {
-            callables_.add_party_transaction(party.id, form);
-        });
+    PartyTransactionDialog dialog(
+        party.code, party.name, transaction_type, QStringLiteral("TRY"), boxes, banks, this);
+    const bool saved
+        = submit_form(dialog, this, failure, [&](const PartyTransactionFormData& form) {
+              callables_.add_party_transaction(party.id, form);
+          });
     if (saved) {
         refresh();
     }

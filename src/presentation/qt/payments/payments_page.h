@@ -42,8 +42,8 @@ private:
     void fill(const application::income_expense::IncomeExpenseOverview& overview);
     void apply_search();
     void post(QTableWidget* table, int row, const QString& transaction_type);
-    ButtonColumn* button_column(QTableWidget* table, int column, const QString& text,
-        bool primary, const QString& transaction_type);
+    ButtonColumn* button_column(QTableWidget* table, int column, const QString& text, bool primary,
+        const QString& transaction_type);
 
     Callables callables_;
     bool can_write_ = true;

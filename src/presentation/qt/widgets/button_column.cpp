@@ -109,8 +109,8 @@ QSize ButtonColumn::sizeHint(const QStyleOptionViewItem& option, const QModelInd
 bool ButtonColumn::editorEvent(QEvent* event, QAbstractItemModel* model,
     const QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    const bool press = event->type() == QEvent::MouseButtonPress
-        || event->type() == QEvent::MouseButtonDblClick;
+    const bool press
+        = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     const bool release = event->type() == QEvent::MouseButtonRelease;
     if ((!press && !release) || !index.data(kButtonRole).toBool()) {
         return QStyledItemDelegate::editorEvent(event, model, option, index);
@@ -128,7 +128,8 @@ bool ButtonColumn::editorEvent(QEvent* event, QAbstractItemModel* model,
     if (inside && was_pressed && mouse->button() == Qt::LeftButton) {
         // After the view has finished with this click: what the button opens may refill the list.
         const int row = index.row();
-        QMetaObject::invokeMethod(this, [this, row] { click(row); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, row] { click(row); }, Qt::QueuedConnection);
         return true;
     }
     return inside;

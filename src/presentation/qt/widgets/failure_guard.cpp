@@ -62,8 +62,7 @@ void report_failure(QWidget* parent, const Failure& failure, const std::exceptio
     if (own && !(failure.every_failure_critical && failure.critical_lead)) {
         dialogs().warning(parent, failure.title, own->message());
     } else {
-        report_critical(
-            parent, failure, own ? own->message() : QString::fromUtf8(error.what()));
+        report_critical(parent, failure, own ? own->message() : QString::fromUtf8(error.what()));
     }
 }
 
