@@ -219,6 +219,13 @@ TEST_F(PaymentsPageTest, AClickOnTheDrawnButtonOpensTheDialog)
     QTest::mouseClick(debts.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(20, 12));
     settle();
     EXPECT_EQ(answers.seen(), QStringList { "Ödeme — S000014" });
+
+    // From the keyboard: Space on the button's cell.
+    debts.setCurrentCell(1, 3);
+    answers.cancel();
+    QTest::keyClick(&debts, Qt::Key_Space);
+    settle();
+    EXPECT_EQ(answers.seen().back(), "Ödeme — B000003");
 }
 
 TEST_F(PaymentsPageTest, WithoutWriteAccessEveryTableButtonIsDisabled)

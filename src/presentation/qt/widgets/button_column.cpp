@@ -1,6 +1,7 @@
 #include "presentation/qt/widgets/button_column.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -33,6 +34,22 @@ ButtonColumn::ButtonColumn(QTableWidget* table, int column, QString text, bool p
     look_->setObjectName(primary ? QStringLiteral("primary") : QStringLiteral("secondary"));
     look_->hide();
     table_->setItemDelegateForColumn(column_, this);
+    table_->installEventFilter(this);
+}
+
+bool ButtonColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QModelIndex current = table_->currentIndex();
+        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)
+            && current.isValid() && current.column() == column_
+            && has_button(*table_, current.row(), column_)) {
+            click(current.row());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(watched, event);
 }
 
 QTableWidgetItem* ButtonColumn::button_cell()

@@ -15,7 +15,8 @@ namespace erp::presentation {
 // so a list of tens of thousands of rows with a button on each fills and scrolls as fast as a
 // plain one. A row shows the button when its cell in that column is a `button_cell()`; the
 // cell has no text, so a search never reads it. The button takes the look of a push button
-// with the object name "primary" or "secondary" of the active design.
+// with the object name "primary" or "secondary" of the active design; Space or Enter on the
+// current cell presses it, as a click does.
 class ButtonColumn : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -41,6 +42,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 protected:
+    // Space or Enter on the current cell of the column presses its button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;
 
