@@ -28,6 +28,7 @@
 #include "presentation/qt/documents/documents_page.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/employees/employee_page.h"
+#include "presentation/qt/income_expense/income_expense_page.h"
 #include "presentation/qt/instruments/instrument_page.h"
 #include "presentation/qt/invoices/invoice_page.h"
 #include "presentation/qt/jobs/job_page.h"
@@ -37,6 +38,7 @@
 #include "presentation/qt/orders/order_page.h"
 #include "presentation/qt/orders/sales_page.h"
 #include "presentation/qt/parties/party_page.h"
+#include "presentation/qt/payments/payments_page.h"
 #include "presentation/qt/reports/reports_page.h"
 #include "presentation/qt/responsive_window_manager.h"
 #include "presentation/qt/settings/central_settings_page.h"
@@ -316,8 +318,13 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     f.cash_page_factory = page_over<CashPage>(callables.cash, kFinance);
     f.bank_page_factory = page_over<BankPage>(callables.bank, kFinance);
     f.instrument_page_factory = page_over<InstrumentPage>(callables.instruments, kInstruments);
-    f.income_expense_page_factory = empty(kIncomeExpense);
-    f.payments_page_factory = empty(kPayments);
+    f.income_expense_page_factory
+        = page_over<IncomeExpensePage>(callables.income_expense, kIncomeExpense);
+    f.payments_page_factory = callables.payments
+        ? PageFactory([payments = *callables.payments, rights = callables.rights] {
+              return new PaymentsPage(payments, rights.write_access);
+          })
+        : empty(kPayments);
     f.stock_page_factory = page_over<StockPage>(callables.stock, kStock, callables.stock_defaults);
     f.invoice_page_factory = page_over<InvoicePage>(callables.invoices, kInvoices);
     f.purchase_page_factory = callables.purchase

@@ -8,6 +8,7 @@
 #include "presentation/qt/adapters/dashboard_local.h"
 #include "presentation/qt/adapters/documents_local.h"
 #include "presentation/qt/adapters/employee_local.h"
+#include "presentation/qt/adapters/income_expense_local.h"
 #include "presentation/qt/adapters/instrument_local.h"
 #include "presentation/qt/adapters/invoice_local.h"
 #include "presentation/qt/adapters/job_local.h"
@@ -43,7 +44,9 @@ PageCallables local_page_callables(const LocalAdapter& local,
         .quotes = quote_local_callables(local),
         .reports = reports_local_callables(local),
         .documents = documents_local_callables(local),
-        .parties = party_local_callables(local) };
+        .parties = party_local_callables(local),
+        .income_expense = income_expense_local_callables(local),
+        .payments = payments_local_callables(local) };
 }
 
 } // namespace erp::presentation::adapters

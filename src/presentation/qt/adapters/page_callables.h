@@ -7,11 +7,13 @@
 #include "presentation/qt/dashboard/dashboard_callables.h"
 #include "presentation/qt/documents/documents_callables.h"
 #include "presentation/qt/employees/employee_callables.h"
+#include "presentation/qt/income_expense/income_expense_callables.h"
 #include "presentation/qt/instruments/instrument_callables.h"
 #include "presentation/qt/invoices/invoice_callables.h"
 #include "presentation/qt/jobs/job_callables.h"
 #include "presentation/qt/orders/order_callables.h"
 #include "presentation/qt/parties/party_callables.h"
+#include "presentation/qt/payments/payments_callables.h"
 #include "presentation/qt/reports/reports_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 #include "presentation/qt/stock/stock_callables.h"
@@ -54,6 +56,8 @@ struct PageCallables {
     // Central mode's settings page, in place of `settings`.
     std::optional<CentralSettingsPageCallables> central_settings {};
     std::optional<PartyPageCallables> parties {};
+    std::optional<IncomeExpensePageCallables> income_expense {};
+    std::optional<PaymentsPageCallables> payments {};
     UserRights rights {};
 };
 

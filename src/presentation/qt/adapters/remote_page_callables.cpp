@@ -7,6 +7,7 @@
 #include "presentation/qt/adapters/dashboard_remote.h"
 #include "presentation/qt/adapters/documents_remote.h"
 #include "presentation/qt/adapters/employee_remote.h"
+#include "presentation/qt/adapters/income_expense_remote.h"
 #include "presentation/qt/adapters/invoice_remote.h"
 #include "presentation/qt/adapters/job_remote.h"
 #include "presentation/qt/adapters/order_remote.h"
@@ -36,7 +37,8 @@ PageCallables remote_page_callables(
         .reports = reports_remote_callables(api),
         .documents = documents_remote_callables(api),
         .central_settings = central_settings_remote_callables(api, std::move(apply_theme)),
-        .parties = party_remote_callables(api) };
+        .parties = party_remote_callables(api),
+        .income_expense = income_expense_remote_callables(api) };
 }
 
 } // namespace erp::presentation::adapters

@@ -5,6 +5,18 @@
 
 namespace erp::presentation {
 
+namespace {
+
+void report_critical(QWidget* parent, const Failure& failure, const QString& text)
+{
+    if (failure.critical_lead) {
+        dialogs().critical(
+            parent, failure.critical_title.value_or(failure.title), *failure.critical_lead + text);
+    }
+}
+
+} // namespace
+
 Failure Failure::operation(const QString& title)
 {
     return { title, QStringLiteral("İşlem tamamlanamadı: ") };
@@ -46,11 +58,11 @@ CallOutcome guarded_call(QWidget* parent, const Failure& failure, const std::fun
 
 void report_failure(QWidget* parent, const Failure& failure, const std::exception& error)
 {
-    if (const auto* own = dynamic_cast<const core::ErpError*>(&error)) {
+    const auto* own = dynamic_cast<const core::ErpError*>(&error);
+    if (own && !(failure.every_failure_critical && failure.critical_lead)) {
         dialogs().warning(parent, failure.title, own->message());
-    } else if (failure.critical_lead) {
-        dialogs().critical(parent, failure.critical_title.value_or(failure.title),
-            *failure.critical_lead + QString::fromUtf8(error.what()));
+    } else {
+        report_critical(parent, failure, own ? own->message() : QString::fromUtf8(error.what()));
     }
 }
 
@@ -64,10 +76,7 @@ void report_failure(QWidget* parent, const Failure& failure, const std::exceptio
     } catch (const std::exception& caught) {
         report_failure(parent, failure, caught);
     } catch (...) {
-        if (failure.critical_lead) {
-            dialogs().critical(parent, failure.critical_title.value_or(failure.title),
-                *failure.critical_lead + QStringLiteral("bilinmeyen hata"));
-        }
+        report_critical(parent, failure, QStringLiteral("bilinmeyen hata"));
     }
 }
 

@@ -18,6 +18,9 @@ struct Failure {
     std::optional<QString> critical_lead {};
     // The critical box's own title, where it differs from the warning's ("Veritabanı Hatası").
     std::optional<QString> critical_title {};
+    // An ErpError too is the critical box with the lead, for a step whose every failure reads
+    // the same ("Bilgiler yüklenemedi.").
+    bool every_failure_critical = false;
 
     // "İşlem tamamlanamadı: {text}", the shared report of a failed operation.
     static Failure operation(const QString& title);

@@ -122,6 +122,10 @@ void RecordTable::fill_rows(std::size_t rows, int columns,
                 if (cell.sort_key.isValid()) {
                     item->setData(kSortRole, cell.sort_key);
                 }
+                if (cell.colours) {
+                    item->setBackground(cell.colours->background);
+                    item->setForeground(cell.colours->text);
+                }
                 if (column == 0) {
                     item->setData(Qt::UserRole, ids(index));
                     item->setData(kIndexRole, static_cast<qlonglong>(index));

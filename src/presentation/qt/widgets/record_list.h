@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -21,14 +22,23 @@ class QWidget;
 namespace erp::presentation {
 
 // One column of a record list, defined once: its header, its cell text, whether it is an
-// amount (right-aligned, vertically centred), whether the search looks into it, and for a
-// sortable list the key its rows sort by when the text does not (amounts, dates).
+// amount (right-aligned, vertically centred), whether the search looks into it, for a
+// sortable list the key its rows sort by when the text does not (amounts, dates), and the
+// text the search reads where it is not the cell's (a cell joining two fields with " · ").
 template <typename Record> struct Column {
     QString header;
     std::function<QString(const Record&)> text;
     bool amount = false;
     bool searched = false;
     std::function<QVariant(const Record&)> sort_key {};
+    std::function<QString(const Record&)> search_text {};
+};
+
+// The colours of every cell of a row, for a list whose rows are coloured by their record
+// whatever the design (income green, expense red).
+struct RowColours {
+    QColor background;
+    QColor text;
 };
 
 // The part of a record list that does not depend on the record type.
@@ -61,6 +71,7 @@ protected:
         QString text;
         bool amount = false;
         QVariant sort_key;
+        const RowColours* colours = nullptr;
     };
     // Replaces every row in one pass, updates and sorting off while it fills; `cells(row,
     // column)` gives each cell. The selection is cleared.
@@ -131,19 +142,34 @@ public:
         const Column<Record>& def = columns_[static_cast<std::size_t>(column)];
         write_column(column, [&](std::size_t index) { return def.text(records_[index]); });
     }
+    // Colours each row by its record as it is filled; no value leaves the design's colours.
+    void set_row_colours(std::function<std::optional<RowColours>(const Record&)> colours)
+    {
+        colours_ = std::move(colours);
+    }
 
     void fill(std::vector<Record> records)
     {
         records_ = std::move(records);
         keys_.clear();
         keys_.reserve(records_.size());
+        row_colours_.clear();
+        if (colours_) {
+            row_colours_.reserve(records_.size());
+            for (const Record& record : records_) {
+                row_colours_.push_back(colours_(record));
+            }
+        }
         fill_rows(
             records_.size(), static_cast<int>(columns_.size()),
             [this](std::size_t index, int column) {
                 const Column<Record>& def = columns_[static_cast<std::size_t>(column)];
                 const Record& record = records_[index];
+                const RowColours* colours = index < row_colours_.size() && row_colours_[index]
+                    ? &*row_colours_[index]
+                    : nullptr;
                 return Cell { def.text(record), def.amount,
-                    def.sort_key ? def.sort_key(record) : QVariant() };
+                    def.sort_key ? def.sort_key(record) : QVariant(), colours };
             },
             [this](std::size_t index) { return records_[index].id; });
         for (const Record& record : records_) {
@@ -153,7 +179,8 @@ public:
             }
             for (const Column<Record>& column : columns_) {
                 if (column.searched) {
-                    texts.append(column.text(record));
+                    texts.append(
+                        column.search_text ? column.search_text(record) : column.text(record));
                 }
             }
             keys_.push_back(texts);
@@ -206,6 +233,8 @@ private:
     Footer footer_text_;
     std::function<void(const Record*)> changed_;
     std::function<void(const Record&)> open_;
+    std::function<std::optional<RowColours>(const Record&)> colours_;
+    std::vector<std::optional<RowColours>> row_colours_;
 };
 
 // Shared by every RecordList: whether the search key matches, the combo's choice, the footer.

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "presentation/qt/payments/payments_callables.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QShowEvent;
+class QTabWidget;
+class QTableWidget;
+
+namespace erp::presentation {
+
+class ButtonColumn;
+
+// The page "Ödemeler": what customers owe, what the company owes its suppliers, and what it
+// owes people who paid company expenses from their own pocket, in one place. A customer
+// collection or a supplier payment is entered here through the party page's movement dialog;
+// personal debts are only shown (they are paid back on the income and expense page).
+class PaymentsPage : public QWidget {
+    Q_OBJECT
+
+public:
+    using Callables = PaymentsPageCallables;
+    using PartySummary = application::parties::PartySummary;
+
+    // Without `can_write` the collection and payment buttons of the tables are disabled.
+    explicit PaymentsPage(Callables callables, bool can_write = true, QWidget* parent = nullptr);
+
+    // Reads the parties and the overview again; a failed read keeps what is shown.
+    void refresh();
+
+protected:
+    // Every show the application makes reads the figures again.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void fill(const application::income_expense::IncomeExpenseOverview& overview);
+    void apply_search();
+    void post(QTableWidget* table, int row, const QString& transaction_type);
+    ButtonColumn* button_column(QTableWidget* table, int column, const QString& text, bool primary,
+        const QString& transaction_type);
+
+    Callables callables_;
+    bool can_write_ = true;
+    std::vector<PartySummary> parties_;
+    QLabel* summary_ = nullptr;
+    QLineEdit* search_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QTableWidget* receivables_ = nullptr;
+    QTableWidget* movements_ = nullptr;
+    QTableWidget* debts_ = nullptr;
+};
+
+} // namespace erp::presentation

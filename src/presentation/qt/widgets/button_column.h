@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPersistentModelIndex>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <functional>
+
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace erp::presentation {
+
+// A button in one column of a list, drawn by the list itself instead of one widget per row,
+// so a list of tens of thousands of rows with a button on each fills and scrolls as fast as a
+// plain one. A row shows the button when its cell in that column is a `button_cell()`; the
+// cell has no text, so a search never reads it. The button takes the look of a push button
+// with the object name "primary" or "secondary" of the active design; Space or Enter on the
+// current cell presses it, as a click does.
+class ButtonColumn : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    // Installed on `column` of `table` (which owns it); `clicked` receives the row.
+    ButtonColumn(QTableWidget* table, int column, QString text, bool primary,
+        std::function<void(int row)> clicked);
+
+    // The cell of a row that shows the button.
+    static QTableWidgetItem* button_cell();
+    // Whether `row` of `table` shows a button in `column`.
+    static bool has_button(const QTableWidget& table, int row, int column);
+
+    void set_enabled(bool enabled);
+    bool is_enabled() const { return enabled_; }
+    const QString& text() const { return text_; }
+    // What a click on the button of `row` does: nothing when the button is disabled or the
+    // row has none.
+    void click(int row);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+        const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+protected:
+    // Space or Enter on the current cell of the column presses its button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+
+private:
+    QRect button_rect(const QRect& cell) const;
+
+    QTableWidget* table_;
+    int column_;
+    QString text_;
+    std::function<void(int)> clicked_;
+    QPushButton* look_;
+    bool enabled_ = true;
+    QPersistentModelIndex pressed_;
+};
+
+} // namespace erp::presentation
