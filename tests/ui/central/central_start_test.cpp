@@ -6,6 +6,7 @@
 #include "presentation/qt/background_notifications.h"
 #include "presentation/qt/login_window.h"
 #include "presentation/qt/main_window.h"
+#include "presentation/qt/payments/payments_page.h"
 #include "presentation/qt/theme_manager.h"
 #include "support/screen_harness.h"
 
@@ -108,6 +109,20 @@ TEST(CentralStartTest, TheModulesOfCentralMode)
         EXPECT_TRUE(page->children().isEmpty());
     }
     EXPECT_TRUE(central.sent().empty());
+}
+
+TEST(CentralStartTest, ThePaymentsCentreReadsFromTheServerToo)
+{
+    ui_app();
+    ScriptedDialogService boxes; // the read below is left unanswered
+    CentralRoot central;
+    central.sign_in();
+    const std::size_t before = central.sent().size();
+    std::unique_ptr<QWidget> page(central.root.remote_page_factories().payments_page_factory());
+    EXPECT_NE(qobject_cast<erp::presentation::PaymentsPage*>(page.get()), nullptr);
+    settle();
+    ASSERT_GT(central.sent().size(), before);
+    EXPECT_EQ(central.sent()[before], "GET /v1/parties?include_deleted=true");
 }
 
 TEST(CentralStartTest, ACompanyChoiceAsksAgainWithTheChosenCompany)

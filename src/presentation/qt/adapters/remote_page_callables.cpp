@@ -12,6 +12,7 @@
 #include "presentation/qt/adapters/job_remote.h"
 #include "presentation/qt/adapters/order_remote.h"
 #include "presentation/qt/adapters/party_remote.h"
+#include "presentation/qt/adapters/payments_callables.h"
 #include "presentation/qt/adapters/reports_remote.h"
 #include "presentation/qt/adapters/settings_remote.h"
 #include "presentation/qt/adapters/stock_remote.h"
@@ -38,7 +39,9 @@ PageCallables remote_page_callables(
         .documents = documents_remote_callables(api),
         .central_settings = central_settings_remote_callables(api, std::move(apply_theme)),
         .parties = party_remote_callables(api),
-        .income_expense = income_expense_remote_callables(api) };
+        .income_expense = income_expense_remote_callables(api),
+        .payments
+        = payments_callables(party_remote_callables(api), income_expense_remote_callables(api)) };
 }
 
 } // namespace erp::presentation::adapters
