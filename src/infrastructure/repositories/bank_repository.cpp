@@ -196,8 +196,7 @@ std::optional<BankAccountDetails> SqlBankRepository::get_details(
         inflow += movement.inflow;
         outflow += movement.outflow;
         fees += movement.fee_amount;
-        movement.running_balance
-            = application::common::money(opening + inflow - outflow - fees);
+        movement.running_balance = application::common::money(opening + inflow - outflow - fees);
         rows.push_back(std::move(movement));
     }
     return BankAccountDetails {

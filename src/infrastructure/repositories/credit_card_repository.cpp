@@ -187,8 +187,8 @@ std::optional<CreditCardDetails> SqlCreditCardRepository::get_details(
         rows.push_back(std::move(movement));
     }
     return CreditCardDetails {
-        .card = summary_with(head, application::common::money(charges),
-            application::common::money(payments)),
+        .card = summary_with(
+            head, application::common::money(charges), application::common::money(payments)),
         .transactions = std::move(rows),
     };
 }

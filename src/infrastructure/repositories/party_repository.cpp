@@ -5,6 +5,7 @@
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/ledger_postings.h"
+#include "infrastructure/repositories/planner_settings.h"
 #include "infrastructure/repositories/row_locks.h"
 
 #include <string>
@@ -197,10 +198,13 @@ bool SqlPartyRepository::code_exists(
 std::vector<PartySummary> SqlPartyRepository::list_all(
     const QUuid& company_id, bool include_deleted)
 {
-    return session_
-        .exec(
-            std::string(kSummaryColumns) + std::string(kListFrom), { company_id, include_deleted })
-        .records(summary_from);
+    // The balances sum the whole ledger by its covering index, in party order.
+    return with_planner_setting(session_, kRandomPageCost, kCachedRandomPageCost, [&] {
+        return session_
+            .exec(std::string(kSummaryColumns) + std::string(kListFrom),
+                { company_id, include_deleted })
+            .records(summary_from);
+    });
 }
 
 std::optional<PartySummary> SqlPartyRepository::get_summary(
