@@ -257,7 +257,7 @@ bool starts_with_word(const std::string& sql, std::string_view word)
 // The engine's own time for what one call sends: planning and execution as EXPLAIN (ANALYZE)
 // reports them, leaving out turning the rows into text and sending them. The call runs once
 // with its statements seen, then each is explained with its parameters in one unit of work
-// (a SET LOCAL among them is run as it is). Reads only: -1 for a call that writes.
+// (a statement that changes a setting is run as it is). Reads only: -1 for a call that writes.
 double engine_milliseconds(const std::function<void()>& call)
 {
     std::vector<std::pair<std::string, db::SqlParams>> sent;
@@ -267,21 +267,24 @@ double engine_milliseconds(const std::function<void()>& call)
         });
     call();
     g.database->set_statement_observer({});
+    const auto is_setting = [](const std::string& sql) {
+        return starts_with_word(sql, "SET") || sql.find("set_config(") != std::string::npos;
+    };
     for (const auto& [sql, _] : sent) {
-        const bool read = starts_with_word(sql, "SELECT") || starts_with_word(sql, "SET");
+        const bool read = starts_with_word(sql, "SELECT") || is_setting(sql);
         if (!read || sql.find("FOR UPDATE") != std::string::npos)
             return -1;
     }
     double total = 0;
     g.database->run([&](Session& s) {
         for (const auto& [sql, params] : sent) {
-            if (starts_with_word(sql, "SET")) {
+            if (is_setting(sql)) {
                 s.exec(sql, params);
                 continue;
             }
-            const QString plan = s.exec_one("EXPLAIN (ANALYZE, TIMING OFF, FORMAT JSON) " + sql,
-                                      params)
-                                     .get<QString>("QUERY PLAN");
+            const QString plan
+                = s.exec_one("EXPLAIN (ANALYZE, TIMING OFF, FORMAT JSON) " + sql, params)
+                      .get<QString>("QUERY PLAN");
             const QJsonObject top = QJsonDocument::fromJson(plan.toUtf8()).array().at(0).toObject();
             total += top.value(QStringLiteral("Planning Time")).toDouble()
                 + top.value(QStringLiteral("Execution Time")).toDouble();
