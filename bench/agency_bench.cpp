@@ -44,8 +44,12 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -160,8 +164,10 @@ void prepare(db::Database& database, const std::string& url, int scale)
     work.exec_params("SELECT set_config('bench.scale', $1, true)", std::to_string(scale));
     work.exec(read_file(QStringLiteral(ERP_SOURCE_DIR "/bench/agency_data.sql")));
     work.commit();
+    // As autovacuum leaves a table that has settled: statistics and the visibility map, which
+    // lets a covering index answer alone.
     pqxx::nontransaction analyze(connection);
-    analyze.exec("ANALYZE");
+    analyze.exec("VACUUM ANALYZE");
     std::printf("generated in %.0f s\n",
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
 }
@@ -236,8 +242,59 @@ struct Bench {
 };
 Bench g;
 
+bool starts_with_word(const std::string& sql, std::string_view word)
+{
+    const std::size_t start = sql.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos || sql.size() - start < word.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(sql[start + i])) != word[i])
+            return false;
+    }
+    return true;
+}
+
+// The engine's own time for what one call sends: planning and execution as EXPLAIN (ANALYZE)
+// reports them, leaving out turning the rows into text and sending them. The call runs once
+// with its statements seen, then each is explained with its parameters in one unit of work
+// (a statement that changes a setting is run as it is). Reads only: -1 for a call that writes.
+double engine_milliseconds(const std::function<void()>& call)
+{
+    std::vector<std::pair<std::string, db::SqlParams>> sent;
+    g.database->set_statement_observer(
+        [&sent](const std::string& sql, const db::SqlParams& params) {
+            sent.emplace_back(sql, params);
+        });
+    call();
+    g.database->set_statement_observer({});
+    const auto is_setting = [](const std::string& sql) {
+        return starts_with_word(sql, "SET") || sql.find("set_config(") != std::string::npos;
+    };
+    for (const auto& [sql, _] : sent) {
+        const bool read = starts_with_word(sql, "SELECT") || is_setting(sql);
+        if (!read || sql.find("FOR UPDATE") != std::string::npos)
+            return -1;
+    }
+    double total = 0;
+    g.database->run([&](Session& s) {
+        for (const auto& [sql, params] : sent) {
+            if (is_setting(sql)) {
+                s.exec(sql, params);
+                continue;
+            }
+            const QString plan
+                = s.exec_one("EXPLAIN (ANALYZE, TIMING OFF, FORMAT JSON) " + sql, params)
+                      .get<QString>("QUERY PLAN");
+            const QJsonObject top = QJsonDocument::fromJson(plan.toUtf8()).array().at(0).toObject();
+            total += top.value(QStringLiteral("Planning Time")).toDouble()
+                + top.value(QStringLiteral("Execution Time")).toDouble();
+        }
+    });
+    return total;
+}
+
 // One call: `call` runs what the screen runs; the loop measures it, the counters carry the
-// statements it sent and the server's time for them, per call.
+// statements it sent, the server's time for them and the engine's own time, per call.
 void measure(benchmark::State& state, const std::function<void()>& call)
 {
     call(); // warm: the pool's connection and the server's caches
@@ -249,6 +306,7 @@ void measure(benchmark::State& state, const std::function<void()>& call)
     state.counters["statements"]
         = double(g.database->statement_count() - statements_before) / calls;
     state.counters["server_ms"] = g.server->milliseconds() / calls;
+    state.counters["engine_ms"] = engine_milliseconds(call);
 }
 
 // A write that cannot be taken back by rows of its own: `undo` puts the data back after every
@@ -273,6 +331,7 @@ void measure(
     state.counters["statements"]
         = double(g.database->statement_count() - statements_before) / calls;
     state.counters["server_ms"] = (g.server->milliseconds() - undo_ms) / calls;
+    state.counters["engine_ms"] = -1;
 }
 
 template <typename Result> void keep(Result&& result)
@@ -413,7 +472,8 @@ void job_list(benchmark::State& state)
     measure(state, [] {
         keep(g.database->run([](Session& s) {
             repo::SqlJobRepository r(s);
-            return app::jobs::JobService(r, g.agency.company, g.agency.user).list_jobs();
+            // The job page lists removed jobs too, marked as such.
+            return app::jobs::JobService(r, g.agency.company, g.agency.user).list_jobs(true);
         }));
     });
 }
@@ -787,6 +847,7 @@ public:
             row.times.push_back(run.GetAdjustedRealTime());
             row.statements.push_back(run.counters.at("statements"));
             row.server.push_back(run.counters.at("server_ms"));
+            row.engine.push_back(run.counters.at("engine_ms"));
         }
     }
     void Finalize() override
@@ -795,18 +856,22 @@ public:
         for (const auto& [name, row] : rows_)
             order.emplace_back(row.order, name);
         std::sort(order.begin(), order.end());
-        std::printf("\n| call (%s) | median ms | spread ms | statements | server ms | ratio | "
-                    "target |\n|---|---:|---:|---:|---:|---:|---|\n",
+        std::printf("\n| call (%s) | median ms | spread ms | statements | server ms | engine ms | "
+                    "ratio | target |\n|---|---:|---:|---:|---:|---:|---:|---|\n",
             size_.c_str());
         for (const auto& [_, name] : order) {
             Row row = rows_.at(name);
             const double time = median(row.times);
             const double server = median(row.server);
             const auto [low, high] = std::minmax_element(row.times.begin(), row.times.end());
+            const double engine = median(row.engine);
             const bool met = time <= 1.5 * server + 1.0;
-            std::printf("| %s | %.2f | %.2f–%.2f | %.1f | %.2f | %.2f | %s |\n", name.c_str(), time,
-                *low, *high, median(row.statements), server, server > 0 ? time / server : 0.0,
-                met ? "met" : "missed");
+            char engine_text[32] = "–";
+            if (engine >= 0)
+                std::snprintf(engine_text, sizeof engine_text, "%.2f", engine);
+            std::printf("| %s | %.2f | %.2f–%.2f | %.1f | %.2f | %s | %.2f | %s |\n", name.c_str(),
+                time, *low, *high, median(row.statements), server, engine_text,
+                server > 0 ? time / server : 0.0, met ? "met" : "missed");
         }
         std::fflush(stdout);
     }
@@ -814,7 +879,7 @@ public:
 private:
     struct Row {
         int order = 0;
-        std::vector<double> times, statements, server;
+        std::vector<double> times, statements, server, engine;
     };
     static double median(std::vector<double> values)
     {

@@ -11,10 +11,15 @@
 CREATE FUNCTION pg_temp.uid(kind text, n bigint) RETURNS uuid
     LANGUAGE sql IMMUTABLE AS $$ SELECT md5(kind || ':' || n)::uuid $$;
 
--- The moment of row n of `total` rows, spread evenly from 2024-01-02 to 2026-12-01.
+-- The moment of row n of `total` rows, spread evenly over the 1064 days up to the moment of the
+-- run, so that today, this week and this month have rows as they would in use.
 CREATE FUNCTION pg_temp.at(n bigint, total bigint) RETURNS timestamptz
-    LANGUAGE sql IMMUTABLE AS
-$$ SELECT timestamptz '2024-01-02 09:00+03' + (n::float8 / greatest(total, 1)) * interval '1064 days' $$;
+    LANGUAGE sql STABLE AS
+$$ SELECT now() - interval '1064 days' + (n::float8 / greatest(total, 1)) * interval '1064 days' $$;
+
+-- A moment that follows another (a delivery, a payment) but has not come yet is now.
+CREATE FUNCTION pg_temp.past(t timestamptz) RETURNS timestamptz
+    LANGUAGE sql STABLE AS $$ SELECT least(t, now()) $$;
 
 -- Party n's currency: mostly lira, every tenth in dollars, every tenth in euros.
 CREATE FUNCTION pg_temp.party_currency(n bigint) RETURNS text
@@ -94,7 +99,7 @@ SELECT pg_temp.uid('rate:' || c, d - date '2024-01-01'), p.company, d, c, 'TRY',
        round((CASE c WHEN 'USD' THEN 29.5 ELSE 32.0 END
               + (d - date '2024-01-01') * CASE c WHEN 'USD' THEN 0.011 ELSE 0.013 END)::numeric, 8),
        'merkez', 1
-FROM p, generate_series(date '2024-01-01', date '2026-12-20', interval '1 day') g(d0),
+FROM p, generate_series(date '2024-01-01', current_date, interval '1 day') g(d0),
      LATERAL (SELECT d0::date AS d) dd, unnest(ARRAY['USD', 'EUR']) c;
 
 INSERT INTO notifications (id, company_id, user_id, title, body, level, is_read, due_at, version,
@@ -186,7 +191,8 @@ SELECT pg_temp.uid('cash_tx', c.n), p.company, pg_temp.uid('cash', c.box), c.at,
        CASE c.owner WHEN 'party' THEN pg_temp.uid('party', c.party)
                     WHEN 'entry' THEN pg_temp.uid('entry_cash', c.n) END,
        1, c.at, p.admin
-FROM p, cash_plan c;
+FROM p, cash_plan c
+ORDER BY c.at, c.n;
 
 -- Bank accounts and their movements, laid out as the cash ones; outflows carry a small fee.
 CREATE TEMP TABLE banks ON COMMIT DROP AS
@@ -232,7 +238,8 @@ SELECT pg_temp.uid('bank_tx', c.n), p.company, pg_temp.uid('bank', c.account), c
                     WHEN 'entry' THEN pg_temp.uid('entry_bank', c.n)
                     WHEN 'job' THEN pg_temp.uid('job_settlement', c.n) END,
        1, c.at, p.admin
-FROM p, bank_plan c;
+FROM p, bank_plan c
+ORDER BY c.at, c.n;
 
 -- Credit cards: a charge and then its payment, so the debt swings between nothing and one charge.
 -- Half the charges are expense entries paid by card.
@@ -260,7 +267,8 @@ SELECT pg_temp.uid('card_tx', c.n), p.company, pg_temp.uid('card', c.card), c.at
        CASE WHEN c.from_entry THEN 'income_expense_expense' ELSE 'manual_credit_card' END,
        CASE WHEN c.from_entry THEN pg_temp.uid('entry_card', c.n) END,
        1, c.at, p.admin
-FROM p, card_plan c;
+FROM p, card_plan c
+ORDER BY c.at, c.n;
 
 -- Income and expense entries: those behind cash, bank and card rows, and as many again paid
 -- from a person's pocket or still payable.
@@ -306,7 +314,8 @@ SELECT e.id, p.company, c.id, pg_temp.uid('cost_center', 1 + e.n % 5), NULL, e.c
        CASE WHEN e.channel = 'personal' AND e.n % 4 = 0 THEN e.amount ELSE 0 END,
        'manual', 1, e.at, p.admin
 FROM p, entry_plan e
-JOIN categories c ON c.category_type = e.entry_type AND c.k = e.n % c.total;
+JOIN categories c ON c.category_type = e.entry_type AND c.k = e.n % c.total
+ORDER BY e.at, e.id;
 
 -- Service catalogue, staff, jobs
 
@@ -374,21 +383,32 @@ UPDATE job_plan j SET collected = t.total, sale = greatest(j.sale, t.total),
 FROM (SELECT job, sum(amount) AS total FROM settlement_plan GROUP BY job) t
 WHERE j.n = t.job;
 
+-- One cancelled job in four, never collected, was removed two days after it was opened, its
+-- sale on the party ledger with it.
+ALTER TABLE job_plan ADD COLUMN removed boolean;
+UPDATE job_plan SET removed = status = 'cancelled' AND collected = 0 AND n % 4 = 0;
+
 INSERT INTO job_cards (id, company_id, party_id, responsible_employee_id, service_item_id, job_no,
                        title, service_name, description, priority, status, start_date, due_date,
                        delivered_at, currency, billing_cycle, regular_amount, sale_amount,
-                       collected_amount, expense_amount, notes, version, created_at, created_by_id)
+                       collected_amount, expense_amount, notes, is_deleted, deleted_at,
+                       deleted_by_id, version, created_at, created_by_id, updated_at)
 SELECT pg_temp.uid('job', j.n), p.company, pg_temp.uid('party', j.party),
        pg_temp.uid('employee', 1 + j.n % p.employees), pg_temp.uid('service', 1 + j.n % 60),
        'IS-' || lpad(j.n::text, 7, '0'), 'İş ' || j.n, 'Hizmet ' || (1 + j.n % 60), NULL,
        (ARRAY['low', 'normal', 'high', 'urgent'])[1 + j.n % 4], j.status, j.at::date,
        (j.at + interval '21 days')::date,
-       CASE WHEN j.status IN ('delivered', 'completed') THEN j.at + interval '20 days' END, 'TRY',
-       'one_time', j.sale, j.sale, j.collected, 0, NULL, 1, j.at, p.admin
+       CASE WHEN j.status IN ('delivered', 'completed') THEN pg_temp.past(j.at + interval '20 days') END,
+       'TRY', 'one_time', j.sale, j.sale, j.collected, 0, NULL, j.removed,
+       CASE WHEN j.removed THEN pg_temp.past(j.at + interval '2 days') END,
+       CASE WHEN j.removed THEN p.admin END, 1, j.at, p.admin,
+       pg_temp.past(j.at + CASE WHEN j.status IN ('delivered', 'completed') THEN interval '20 days'
+                                WHEN j.removed THEN interval '2 days'
+                                ELSE (j.n % 9) * interval '1 day' END)
 FROM p, job_plan j;
 
 INSERT INTO job_events (id, job_id, event_at, event_type, old_status, new_status, description, version)
-SELECT pg_temp.uid('job_event:' || k, j.n), pg_temp.uid('job', j.n), j.at + k * interval '1 day',
+SELECT pg_temp.uid('job_event:' || k, j.n), pg_temp.uid('job', j.n), pg_temp.past(j.at + k * interval '1 day'),
        CASE WHEN k = 0 THEN 'created' ELSE 'status' END, CASE WHEN k = 1 THEN 'new_request' END,
        CASE WHEN k = 0 THEN 'new_request' ELSE j.status END,
        CASE WHEN k = 0 THEN 'İş kaydı açıldı' ELSE 'Durum değişti' END, 1
@@ -508,7 +528,8 @@ SELECT pg_temp.uid('stock_move', m.n), p.company, pg_temp.uid('product', m.produ
        CASE WHEN m.k % 3 = 0 THEN 'outflow' ELSE 'inflow' END,
        CASE WHEN m.k % 3 = 0 THEN 0 ELSE 10 END, CASE WHEN m.k % 3 = 0 THEN 10 ELSE 0 END,
        10 + m.product % 90, 'manual_stock', NULL, 'STK-' || m.n, NULL, 'Stok hareketi', 1, m.at, p.admin
-FROM p, stock_plan m;
+FROM p, stock_plan m
+ORDER BY m.at, m.n;
 
 INSERT INTO stock_balances (product_id, warehouse_id, location_id, quantity, average_cost, updated_at)
 SELECT product_id, warehouse_id, location_id, sum(quantity_in - quantity_out), max(unit_cost),
@@ -564,7 +585,7 @@ SELECT j.party, j.at, 'job_sale', pg_temp.uid('job', j.n), 'IS-' || lpad(j.n::te
        'TRY', 'job:' || j.n
 FROM job_plan j
 UNION ALL
-SELECT j.party, j.at + interval '20 days', 'job_collection', pg_temp.uid('job', j.n),
+SELECT j.party, pg_temp.past(j.at + interval '20 days'), 'job_collection', pg_temp.uid('job', j.n),
        'IS-' || lpad(j.n::text, 7, '0'), j.collected, 'TRY', 'job_collection:' || j.n
 FROM job_plan j WHERE j.collected > 0
 UNION ALL
@@ -573,7 +594,7 @@ SELECT i.party, i.at, i.kind || '_invoice', pg_temp.uid('invoice', i.n),
        2 * i.line_amount + round(2 * i.line_amount * 0.20, 2), i.currency, 'invoice:' || i.n
 FROM invoice_plan i
 UNION ALL
-SELECT i.party, i.at + interval '10 days', CASE i.kind WHEN 'sales' THEN 'collection' ELSE 'payment' END,
+SELECT i.party, pg_temp.past(i.at + interval '10 days'), CASE i.kind WHEN 'sales' THEN 'collection' ELSE 'payment' END,
        NULL, 'OD-' || i.n, 2 * i.line_amount + round(2 * i.line_amount * 0.20, 2), i.currency,
        'invoice_payment:' || i.n
 FROM invoice_plan i WHERE i.paid
@@ -601,13 +622,14 @@ SELECT pg_temp.uid('party_tx:' || x.k, 0), p.company, pg_temp.uid('party', x.par
        CASE WHEN x.doc IN ('payment', 'manual_debit', 'job_sale', 'sales_invoice') THEN 0 ELSE x.amount END,
        x.currency, 1, CASE WHEN x.doc LIKE '%invoice' THEN (x.at + interval '30 days')::date END,
        1, x.at, p.admin
-FROM p, party_plan x;
+FROM p, party_plan x
+ORDER BY x.at, x.k;
 
 INSERT INTO payment_allocations (id, company_id, payment_source_type, payment_source_id, target_type,
                                  target_id, amount, allocation_date, version)
 SELECT pg_temp.uid('allocation', i.n), p.company, 'party_transaction',
        pg_temp.uid('party_tx:invoice_payment:' || i.n, 0), 'invoice', pg_temp.uid('invoice', i.n),
-       2 * i.line_amount + round(2 * i.line_amount * 0.20, 2), i.at + interval '10 days', 1
+       2 * i.line_amount + round(2 * i.line_amount * 0.20, 2), pg_temp.past(i.at + interval '10 days'), 1
 FROM p, invoice_plan i WHERE i.paid;
 
 INSERT INTO negotiable_instruments (id, company_id, party_id, instrument_type, serial_no, bank_name,
@@ -624,7 +646,7 @@ INSERT INTO financial_reminders (id, company_id, reminder_type, title, due_at, a
 SELECT pg_temp.uid('reminder', n), p.company, (ARRAY['task', 'collection', 'payment'])[1 + n % 3],
        'Hatırlatma ' || n, pg_temp.at(n, 200 * p.s) + interval '15 days', 1000 + n % 9000, 'TRY',
        pg_temp.uid('party', pg_temp.party_of('TRY', n, p.parties)),
-       CASE WHEN n % 4 <> 0 THEN pg_temp.at(n, 200 * p.s) + interval '14 days' END, NULL, 1,
+       CASE WHEN n % 4 <> 0 THEN pg_temp.past(pg_temp.at(n, 200 * p.s) + interval '14 days') END, NULL, 1,
        pg_temp.at(n, 200 * p.s)
 FROM p, generate_series(1, 200 * p.s) n;
 
@@ -661,8 +683,8 @@ FROM p, generate_series(1, 300 * p.s) n, generate_series(1, 2) k;
 INSERT INTO shipments (id, company_id, party_id, order_id, document_no, shipment_date, direction, status,
                        notes, version, created_at)
 SELECT pg_temp.uid('shipment', n), p.company, o.party_id, o.id, 'IRS-' || lpad(n::text, 7, '0'),
-       o.created_at + interval '5 days', CASE o.order_type WHEN 'sales' THEN 'outgoing' ELSE 'incoming' END,
-       'draft', NULL, 1, o.created_at + interval '5 days'
+       pg_temp.past(o.created_at + interval '5 days'), CASE o.order_type WHEN 'sales' THEN 'outgoing' ELSE 'incoming' END,
+       'draft', NULL, 1, pg_temp.past(o.created_at + interval '5 days')
 FROM p, generate_series(1, 300 * p.s) n
 JOIN orders o ON o.id = pg_temp.uid('order', n)
 WHERE n % 3 = 1;
@@ -743,6 +765,29 @@ SELECT pg_temp.uid('audit', n), p.company, p.admin, (ARRAY['create', 'update'])[
        pg_temp.at(n, 2000 * p.s)
 FROM p, generate_series(1, 2000 * p.s) n;
 
+-- Removed records, kept as the services keep them (is_deleted, with when and by whom): one in
+-- seven of the boxes' and accounts' own outflows (a removed outflow leaves more money, never
+-- less), one in ten of the parties' manual rows, one in twenty-five of the entries paid from
+-- a pocket or still payable, and the sales of the removed jobs.
+UPDATE cash_transactions t SET is_deleted = true, deleted_at = pg_temp.past(t.transaction_date + interval '1 day'),
+       deleted_by_id = p.admin
+FROM p, cash_plan c
+WHERE t.id = pg_temp.uid('cash_tx', c.n) AND c.owner = 'own' AND c.direction = 'outflow' AND c.n % 7 = 0;
+UPDATE bank_transactions t SET is_deleted = true, deleted_at = pg_temp.past(t.transaction_date + interval '1 day'),
+       deleted_by_id = p.admin
+FROM p, bank_plan b
+WHERE t.id = pg_temp.uid('bank_tx', b.n) AND b.owner = 'own' AND b.direction = 'outflow' AND b.n % 7 = 0;
+UPDATE party_transactions t SET is_deleted = true, deleted_at = pg_temp.past(t.transaction_date + interval '1 day'),
+       deleted_by_id = p.admin
+FROM p, party_plan x
+WHERE t.id = pg_temp.uid('party_tx:' || x.k, 0)
+  AND ((x.k LIKE 'manual:%' OR x.k LIKE 'hot:%') AND x.document_no LIKE '%0'
+       OR x.k LIKE 'job:%' AND x.document_id IN (SELECT pg_temp.uid('job', n) FROM job_plan WHERE removed));
+UPDATE income_expense_entries e SET is_deleted = true, deleted_at = pg_temp.past(e.entry_date + interval '1 day'),
+       deleted_by_id = p.admin
+FROM p, entry_plan x
+WHERE e.id = x.id AND x.channel IN ('personal', 'payable') AND x.n % 25 = 0;
+
 -- The rules the services hold, checked on what was written.
 DO $$
 DECLARE
@@ -751,14 +796,16 @@ BEGIN
     SELECT count(*) INTO bad FROM (
         SELECT a.opening_balance + sum(CASE t.transaction_type WHEN 'inflow' THEN t.amount ELSE -t.amount END)
                    OVER (PARTITION BY t.cash_account_id ORDER BY t.transaction_date, t.id) AS running
-        FROM cash_transactions t JOIN cash_accounts a ON a.id = t.cash_account_id) r
+        FROM cash_transactions t JOIN cash_accounts a ON a.id = t.cash_account_id
+        WHERE NOT t.is_deleted) r
     WHERE running < 0;
     IF bad > 0 THEN RAISE EXCEPTION 'a cash box runs below zero (% rows)', bad; END IF;
     SELECT count(*) INTO bad FROM (
         SELECT a.opening_balance + sum(CASE t.transaction_type WHEN 'inflow' THEN t.amount ELSE -t.amount END
                                        - t.fee_amount)
                    OVER (PARTITION BY t.bank_account_id ORDER BY t.transaction_date, t.id) AS running
-        FROM bank_transactions t JOIN bank_accounts a ON a.id = t.bank_account_id) r
+        FROM bank_transactions t JOIN bank_accounts a ON a.id = t.bank_account_id
+        WHERE NOT t.is_deleted) r
     WHERE running < 0;
     IF bad > 0 THEN RAISE EXCEPTION 'a bank account runs below zero (% rows)', bad; END IF;
     SELECT count(*) INTO bad FROM (

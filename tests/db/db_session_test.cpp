@@ -6,6 +6,7 @@
 #include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/models/core.h"
 #include "infrastructure/database/models/finance.h"
+#include "infrastructure/repositories/planner_settings.h"
 #include "support/test_database.h"
 
 #include <QTimeZone>
@@ -261,6 +262,49 @@ TEST_F(DbSessionTest, StatementsAreCountedPerSessionAndInTotal)
     });
     EXPECT_EQ(counted, 3);
     EXPECT_EQ(database_->statement_count(), before + 3);
+}
+
+TEST_F(DbSessionTest, APlannerSettingHoldsForItsStatementAloneAndARollbackUndoesIt)
+{
+    using erp::infrastructure::repositories::with_planner_setting;
+    const auto setting = [](Session& session) {
+        return session.exec_scalar<QString>("SELECT current_setting('random_page_cost')");
+    };
+    database_->run([&](Session& session) {
+        session.exec("SET LOCAL random_page_cost = 3");
+        EXPECT_EQ(with_planner_setting(session, "random_page_cost", "1.1", [&] {
+            return setting(session);
+        }),
+            QStringLiteral("1.1"));
+        EXPECT_EQ(setting(session), QStringLiteral("3"));
+    });
+
+    const QString outside = database_->run(setting);
+    EXPECT_THROW(database_->run([&](Session& session) {
+        with_planner_setting(session, "random_page_cost", "1.1", [&]() -> int {
+            session.exec("SELECT 1 / 0");
+            return 0;
+        });
+    }),
+        DatabaseError);
+    EXPECT_EQ(database_->run(setting), outside);
+}
+
+TEST_F(DbSessionTest, TheStatementObserverSeesEachStatementWithItsParameters)
+{
+    std::vector<std::pair<std::string, std::size_t>> seen;
+    database_->set_statement_observer([&](const std::string& sql, const SqlParams& params) {
+        seen.emplace_back(sql, params.size());
+    });
+    database_->run([](Session& session) {
+        session.exec("SELECT 1");
+        session.exec("SELECT $1::int + $2::int", { 1, 2 });
+    });
+    database_->set_statement_observer({});
+    database_->run([](Session& session) { session.exec("SELECT 3"); });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], std::pair(std::string("SELECT 1"), std::size_t(0)));
+    EXPECT_EQ(seen[1], std::pair(std::string("SELECT $1::int + $2::int"), std::size_t(2)));
 }
 
 TEST_F(DbSessionTest, NothingConnectsBeforeTheFirstStatement)

@@ -496,8 +496,8 @@ TEST_F(FiguresTest, StatementCountsDoNotGrowWithTheRows)
     seed(1, 10);
     const auto [report_tenfold, dashboard_tenfold, recent_tenfold, receivables_tenfold]
         = statements();
-    EXPECT_EQ(report_once, 3);
-    EXPECT_EQ(dashboard_once, 2);
+    EXPECT_EQ(report_once, 5);
+    EXPECT_EQ(dashboard_once, 4);
     EXPECT_EQ(report_tenfold, report_once);
     EXPECT_EQ(dashboard_tenfold, dashboard_once);
     EXPECT_EQ(recent_once, 7U);

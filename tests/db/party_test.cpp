@@ -937,7 +937,7 @@ TEST_F(PartyTest, ListAndStatementStayFixedStatementsAsRowsGrowTenfold)
     EXPECT_EQ(small_read.transactions.size(), 8u);
     EXPECT_EQ(large_read.transactions.size(), 80u);
     EXPECT_EQ(large_read.balance.to_std_string(), "100.00");
-    EXPECT_EQ(small_list, 1);
+    EXPECT_EQ(small_list, 3);
     EXPECT_EQ(large_list, small_list);
     EXPECT_EQ(large_details, small_details);
 }

@@ -8,7 +8,9 @@
 #include <QString>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 namespace erp::infrastructure::database {
@@ -52,6 +54,13 @@ public:
     long long statement_count() const { return statements_.load(); }
     bool sql_echo() const { return sql_echo_; }
 
+    // Sees each statement's text and parameters just before it is sent, on the sending thread.
+    // For measurements only (the benchmarks explain what a call sent); none by default. Set it
+    // while no unit of work runs.
+    using StatementObserver = std::function<void(const std::string& sql, const SqlParams& params)>;
+    void set_statement_observer(StatementObserver observer) { observer_ = std::move(observer); }
+    const StatementObserver& statement_observer() const { return observer_; }
+
     int open_connections() const;
     int idle_connections() const;
 
@@ -85,6 +94,7 @@ private:
     bool sql_echo_;
     std::unique_ptr<ConnectionPool> pool_;
     std::atomic<long long> statements_ { 0 };
+    StatementObserver observer_;
 };
 
 } // namespace erp::infrastructure::database

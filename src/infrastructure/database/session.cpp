@@ -134,6 +134,9 @@ SqlResult Session::Impl::exec(const std::string& sql, const SqlParams& params)
     }
     ++statements;
     database.count_statement();
+    if (const auto& observe = database.statement_observer()) {
+        observe(sql, params);
+    }
 
     std::vector<const char*> values;
     values.reserve(params.size());

@@ -1,8 +1,10 @@
-// Report and dashboard figures, read afresh from every ledger's tables. The report takes three
-// statements and the dashboard two, whatever the number of rows.
+// Report and dashboard figures, read afresh from every ledger's tables. The report takes five
+// statements and the dashboard four, whatever the number of rows: the shared sums are planned
+// for the ledgers' covering indexes, which takes a statement before and one after them.
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "infrastructure/repositories/ledger_postings.h"
+#include "infrastructure/repositories/planner_settings.h"
 
 #include <string>
 #include <string_view>
@@ -272,7 +274,10 @@ ReportSnapshot SqlBackofficeRepository::report_snapshot(const QUuid& company_id,
     const QDate month_start = first_of_month(today);
     const QDate next_month = month_start.addMonths(1);
     const SqlRow figures
-        = session_.exec_one(report_figures_sql(), { company_id, today, month_start, next_month });
+        = with_planner_setting(session_, kRandomPageCost, kCachedRandomPageCost, [&] {
+              return session_.exec_one(
+                  report_figures_sql(), { company_id, today, month_start, next_month });
+          });
     ReportSnapshot snapshot {
         .receivables = money_at(figures, "receivables"),
         .payables = money_at(figures, "payables"),
@@ -319,8 +324,11 @@ DashboardSnapshot SqlBackofficeRepository::dashboard_snapshot(
     const QUuid& company_id, const QDate& today)
 {
     const QDate month_start = first_of_month(today);
-    const SqlRow figures = session_.exec_one(
-        dashboard_figures_sql(), { company_id, today, month_start, month_start.addMonths(1) });
+    const SqlRow figures
+        = with_planner_setting(session_, kRandomPageCost, kCachedRandomPageCost, [&] {
+              return session_.exec_one(dashboard_figures_sql(),
+                  { company_id, today, month_start, month_start.addMonths(1) });
+          });
     DashboardSnapshot snapshot {
         .receivables = money_at(figures, "receivables"),
         .payables = money_at(figures, "payables"),

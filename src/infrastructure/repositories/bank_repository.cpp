@@ -44,38 +44,38 @@ CROSS JOIN LATERAL (
 WHERE a.company_id = $1 AND a.is_deleted = false
 )sql";
 
-// The account and its statement in one pass: one result row per movement (a single row with
-// NULL movement columns when there is none), running balance and totals as window sums.
+// The account and its statement in one statement: the account's own row first, then its live
+// movements in statement order. The running balance and the totals are summed while reading
+// them, so the server only reads and sorts.
 constexpr std::string_view kDetailsSelect = R"sql(
-SELECT a.id, a.bank_name, a.bank_branch, a.account_number, a.iban, a.currency,
-       a.opening_balance, a.is_active,
-       COALESCE(SUM(m.inflow) OVER (), 0) AS total_inflow,
-       COALESCE(SUM(m.outflow) OVER (), 0) AS total_outflow,
-       COALESCE(SUM(m.fee_amount) OVER (), 0) AS total_fees,
-       a.opening_balance + COALESCE(SUM(m.inflow - m.outflow - m.fee_amount) OVER (), 0)
-           AS balance,
-       m.id AS row_id, m.transaction_date, m.transaction_type, m.reference_no, m.description,
-       m.inflow, m.outflow, m.fee_amount, m.currency AS row_currency,
-       m.counter_bank_name, m.counter_iban,
-       a.opening_balance + SUM(m.inflow - m.outflow - m.fee_amount) OVER statement_order
-           AS running_balance
-FROM bank_accounts a
-LEFT JOIN LATERAL (
-    SELECT t.id, t.transaction_date, t.created_at, t.transaction_type, t.reference_no,
-           t.description, t.fee_amount, t.currency,
-           c.bank_name AS counter_bank_name, c.iban AS counter_iban,
-           CASE WHEN t.transaction_type IN ('inflow', 'transfer_in')
-                THEN t.amount ELSE 0 END AS inflow,
-           CASE WHEN t.transaction_type IN ('outflow', 'transfer_out')
-                THEN t.amount ELSE 0 END AS outflow
-    FROM bank_transactions t
+SELECT u.id, u.bank_name, u.bank_branch, u.account_number, u.iban, u.currency,
+       u.opening_balance, u.is_active,
+       u.row_id, u.transaction_date, u.transaction_type, u.reference_no, u.description,
+       u.inflow, u.outflow, u.fee_amount, u.row_currency, u.counter_bank_name, u.counter_iban
+FROM (
+    SELECT 0 AS part, a.id, a.bank_name, a.bank_branch, a.account_number, a.iban, a.currency,
+           a.opening_balance, a.is_active,
+           NULL::uuid AS row_id, NULL::timestamptz AS transaction_date,
+           NULL::timestamptz AS created_at, NULL AS transaction_type, NULL AS reference_no,
+           NULL AS description, NULL::numeric AS inflow, NULL::numeric AS outflow,
+           NULL::numeric AS fee_amount, NULL AS row_currency, NULL AS counter_bank_name,
+           NULL AS counter_iban
+    FROM bank_accounts a
+    WHERE a.company_id = $1 AND a.id = $2 AND a.is_deleted = false
+    UNION ALL
+    SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+           t.id, t.transaction_date, t.created_at, t.transaction_type, t.reference_no,
+           t.description,
+           CASE WHEN t.transaction_type IN ('inflow', 'transfer_in') THEN t.amount ELSE 0 END,
+           CASE WHEN t.transaction_type IN ('outflow', 'transfer_out') THEN t.amount ELSE 0 END,
+           t.fee_amount, t.currency, c.bank_name, c.iban
+    FROM bank_accounts a
+    JOIN bank_transactions t ON t.bank_account_id = a.id AND t.company_id = a.company_id
+         AND t.is_deleted = false
     LEFT JOIN bank_accounts c ON c.id = t.counter_bank_account_id
-    WHERE t.bank_account_id = a.id AND t.company_id = a.company_id AND t.is_deleted = false
-) m ON true
-WHERE a.company_id = $1 AND a.id = $2 AND a.is_deleted = false
-WINDOW statement_order AS (ORDER BY m.transaction_date, m.created_at, m.id
-                           ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)
-ORDER BY m.transaction_date, m.created_at, m.id
+    WHERE a.company_id = $1 AND a.id = $2 AND a.is_deleted = false
+) u
+ORDER BY u.part, u.transaction_date, u.created_at, u.row_id
 )sql";
 
 const LedgerTable kBankLedger { BankTransactionModel::table, "bank_account_id",
@@ -166,17 +166,21 @@ std::optional<BankAccountDetails> SqlBankRepository::get_details(
     if (result.empty()) {
         return std::nullopt;
     }
-    BankAccountDetails details { .account = summary_from(result[0]), .transactions = {} };
-    for (const SqlRow& row : result) {
-        if (row.is_null("row_id")) {
-            break; // the account has no live rows
-        }
+    const SqlRow head = result[0];
+    const core::Decimal opening = money_at(head, "opening_balance");
+    core::Decimal inflow = application::common::money(0);
+    core::Decimal outflow = application::common::money(0);
+    core::Decimal fees = application::common::money(0);
+    std::vector<BankTransactionRow> rows;
+    rows.reserve(static_cast<std::size_t>(result.size() - 1));
+    for (int i = 1; i < result.size(); ++i) {
+        const SqlRow row = result[i];
         std::optional<QString> counter_name;
         if (const auto counter_bank = row.get<std::optional<QString>>("counter_bank_name")) {
             counter_name = application::bank::bank_account_name(
                 *counter_bank, row.get<QString>("counter_iban"));
         }
-        details.transactions.push_back(BankTransactionRow {
+        BankTransactionRow movement {
             .id = row.get<QUuid>("row_id"),
             .transaction_date = row.get<QDateTime>("transaction_date"),
             .transaction_type = row.get<QString>("transaction_type"),
@@ -185,12 +189,33 @@ std::optional<BankAccountDetails> SqlBankRepository::get_details(
             .inflow = money_at(row, "inflow"),
             .outflow = money_at(row, "outflow"),
             .fee_amount = money_at(row, "fee_amount"),
-            .running_balance = money_at(row, "running_balance"),
+            .running_balance = {},
             .currency = row.get<QString>("row_currency"),
-            .counter_bank_account_name = counter_name,
-        });
+            .counter_bank_account_name = std::move(counter_name),
+        };
+        inflow += movement.inflow;
+        outflow += movement.outflow;
+        fees += movement.fee_amount;
+        movement.running_balance = application::common::money(opening + inflow - outflow - fees);
+        rows.push_back(std::move(movement));
     }
-    return details;
+    return BankAccountDetails {
+        .account = BankAccountSummary {
+            .id = head.get<QUuid>("id"),
+            .bank_name = head.get<QString>("bank_name"),
+            .bank_branch = head.get<std::optional<QString>>("bank_branch"),
+            .account_number = head.get<std::optional<QString>>("account_number"),
+            .iban = head.get<QString>("iban"),
+            .currency = head.get<QString>("currency"),
+            .opening_balance = opening,
+            .total_inflow = application::common::money(inflow),
+            .total_outflow = application::common::money(outflow),
+            .total_fees = application::common::money(fees),
+            .balance = application::common::money(opening + inflow - outflow - fees),
+            .is_active = head.get<bool>("is_active"),
+        },
+        .transactions = std::move(rows),
+    };
 }
 
 BankAccountSummary SqlBankRepository::add_account(

@@ -43,32 +43,35 @@ CROSS JOIN LATERAL (
 WHERE a.company_id = $1 AND a.is_deleted = false
 )sql";
 
-// The box and its statement in one pass: one result row per movement (a single row with NULL
-// movement columns when there is none), running balance and totals as window sums.
+// The box and its statement in one statement: the box's own row first, then its live
+// movements in statement order. The running balance and the totals are summed while reading
+// them, so the server only reads and sorts.
 constexpr std::string_view kDetailsSelect = R"sql(
-SELECT a.id, a.code, a.name, a.currency, a.opening_balance, a.is_active,
-       COALESCE(SUM(m.inflow) OVER (), 0) AS total_inflow,
-       COALESCE(SUM(m.outflow) OVER (), 0) AS total_outflow,
-       a.opening_balance + COALESCE(SUM(m.inflow - m.outflow) OVER (), 0) AS balance,
-       m.id AS row_id, m.transaction_date, m.transaction_type, m.document_no, m.description,
-       m.inflow, m.outflow, m.currency AS row_currency, m.counter_name,
-       a.opening_balance + SUM(m.inflow - m.outflow) OVER statement_order AS running_balance
-FROM cash_accounts a
-LEFT JOIN LATERAL (
-    SELECT t.id, t.transaction_date, t.created_at, t.transaction_type, t.document_no,
-           t.description, t.currency, c.name AS counter_name,
-           CASE WHEN t.transaction_type IN ('inflow', 'transfer_in')
-                THEN t.amount ELSE 0 END AS inflow,
-           CASE WHEN t.transaction_type IN ('outflow', 'transfer_out')
-                THEN t.amount ELSE 0 END AS outflow
-    FROM cash_transactions t
+SELECT u.id, u.code, u.name, u.currency, u.opening_balance, u.is_active,
+       u.row_id, u.transaction_date, u.transaction_type, u.document_no, u.description,
+       u.inflow, u.outflow, u.row_currency, u.counter_name
+FROM (
+    SELECT 0 AS part, a.id, a.code, a.name, a.currency, a.opening_balance, a.is_active,
+           NULL::uuid AS row_id, NULL::timestamptz AS transaction_date,
+           NULL::timestamptz AS created_at, NULL AS transaction_type, NULL AS document_no,
+           NULL AS description, NULL::numeric AS inflow, NULL::numeric AS outflow,
+           NULL AS row_currency, NULL AS counter_name
+    FROM cash_accounts a
+    WHERE a.company_id = $1 AND a.id = $2 AND a.is_deleted = false
+    UNION ALL
+    SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL,
+           t.id, t.transaction_date, t.created_at, t.transaction_type, t.document_no,
+           t.description,
+           CASE WHEN t.transaction_type IN ('inflow', 'transfer_in') THEN t.amount ELSE 0 END,
+           CASE WHEN t.transaction_type IN ('outflow', 'transfer_out') THEN t.amount ELSE 0 END,
+           t.currency, c.name
+    FROM cash_accounts a
+    JOIN cash_transactions t ON t.cash_account_id = a.id AND t.company_id = a.company_id
+         AND t.is_deleted = false
     LEFT JOIN cash_accounts c ON c.id = t.counter_cash_account_id
-    WHERE t.cash_account_id = a.id AND t.company_id = a.company_id AND t.is_deleted = false
-) m ON true
-WHERE a.company_id = $1 AND a.id = $2 AND a.is_deleted = false
-WINDOW statement_order AS (ORDER BY m.transaction_date, m.created_at, m.id
-                           ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)
-ORDER BY m.transaction_date, m.created_at, m.id
+    WHERE a.company_id = $1 AND a.id = $2 AND a.is_deleted = false
+) u
+ORDER BY u.part, u.transaction_date, u.created_at, u.row_id
 )sql";
 
 const LedgerTable kCashLedger { CashTransactionModel::table, "cash_account_id",
@@ -149,12 +152,15 @@ std::optional<CashAccountDetails> SqlCashRepository::get_details(
     if (result.empty()) {
         return std::nullopt;
     }
-    CashAccountDetails details { .account = summary_from(result[0]), .transactions = {} };
-    for (const SqlRow& row : result) {
-        if (row.is_null("row_id")) {
-            break; // the box has no live rows
-        }
-        details.transactions.push_back(CashTransactionRow {
+    const SqlRow head = result[0];
+    const core::Decimal opening = money_at(head, "opening_balance");
+    core::Decimal inflow = application::common::money(0);
+    core::Decimal outflow = application::common::money(0);
+    std::vector<CashTransactionRow> rows;
+    rows.reserve(static_cast<std::size_t>(result.size() - 1));
+    for (int i = 1; i < result.size(); ++i) {
+        const SqlRow row = result[i];
+        CashTransactionRow movement {
             .id = row.get<QUuid>("row_id"),
             .transaction_date = row.get<QDateTime>("transaction_date"),
             .transaction_type = row.get<QString>("transaction_type"),
@@ -162,12 +168,29 @@ std::optional<CashAccountDetails> SqlCashRepository::get_details(
             .description = row.get<std::optional<QString>>("description"),
             .inflow = money_at(row, "inflow"),
             .outflow = money_at(row, "outflow"),
-            .running_balance = money_at(row, "running_balance"),
+            .running_balance = {},
             .currency = row.get<QString>("row_currency"),
             .counter_cash_account_name = row.get<std::optional<QString>>("counter_name"),
-        });
+        };
+        inflow += movement.inflow;
+        outflow += movement.outflow;
+        movement.running_balance = application::common::money(opening + inflow - outflow);
+        rows.push_back(std::move(movement));
     }
-    return details;
+    return CashAccountDetails {
+        .account = CashAccountSummary {
+            .id = head.get<QUuid>("id"),
+            .code = head.get<QString>("code"),
+            .name = head.get<QString>("name"),
+            .currency = head.get<QString>("currency"),
+            .opening_balance = opening,
+            .total_inflow = application::common::money(inflow),
+            .total_outflow = application::common::money(outflow),
+            .balance = application::common::money(opening + inflow - outflow),
+            .is_active = head.get<bool>("is_active"),
+        },
+        .transactions = std::move(rows),
+    };
 }
 
 CashAccountSummary SqlCashRepository::add_account(

@@ -41,37 +41,44 @@ CROSS JOIN LATERAL (
 WHERE c.company_id = $1 AND c.is_deleted = false
 )sql";
 
-// The card and its statement in one pass: one result row per movement (a single row with NULL
-// movement columns when there is none), running debt and totals as window sums.
+// The card and its statement in one statement: the card's own row first, then its live
+// movements in statement order. The running debt and the totals are summed while reading
+// them, so the server only reads and sorts.
 constexpr std::string_view kDetailsSelect = R"sql(
-SELECT c.id, c.bank_name, c.card_name, c.last_four, c.card_holder, c.currency,
-       c.credit_limit, c.opening_debt, c.is_active,
-       COALESCE(SUM(m.charge) OVER (), 0) AS total_charges,
-       COALESCE(SUM(m.payment) OVER (), 0) AS total_payments,
-       m.id AS row_id, m.transaction_date, m.transaction_type, m.document_no, m.description,
-       m.charge, m.payment, m.currency AS row_currency,
-       c.opening_debt + SUM(m.charge - m.payment) OVER statement_order AS running_debt
-FROM credit_cards c
-LEFT JOIN LATERAL (
-    SELECT t.id, t.transaction_date, t.created_at, t.transaction_type, t.document_no,
-           t.description, t.currency,
-           CASE WHEN t.transaction_type = 'charge' THEN t.amount ELSE 0 END AS charge,
-           CASE WHEN t.transaction_type = 'payment' THEN t.amount ELSE 0 END AS payment
-    FROM credit_card_transactions t
-    WHERE t.credit_card_id = c.id AND t.company_id = c.company_id AND t.is_deleted = false
-) m ON true
-WHERE c.company_id = $1 AND c.id = $2 AND c.is_deleted = false
-WINDOW statement_order AS (ORDER BY m.transaction_date, m.created_at, m.id
-                           ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)
-ORDER BY m.transaction_date, m.created_at, m.id
+SELECT u.id, u.bank_name, u.card_name, u.last_four, u.card_holder, u.currency,
+       u.credit_limit, u.opening_debt, u.is_active,
+       u.row_id, u.transaction_date, u.transaction_type, u.document_no, u.description,
+       u.charge, u.payment, u.row_currency
+FROM (
+    SELECT 0 AS part, c.id, c.bank_name, c.card_name, c.last_four, c.card_holder, c.currency,
+           c.credit_limit, c.opening_debt, c.is_active,
+           NULL::uuid AS row_id, NULL::timestamptz AS transaction_date,
+           NULL::timestamptz AS created_at, NULL AS transaction_type, NULL AS document_no,
+           NULL AS description, NULL::numeric AS charge, NULL::numeric AS payment,
+           NULL AS row_currency
+    FROM credit_cards c
+    WHERE c.company_id = $1 AND c.id = $2 AND c.is_deleted = false
+    UNION ALL
+    SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+           t.id, t.transaction_date, t.created_at, t.transaction_type, t.document_no,
+           t.description,
+           CASE WHEN t.transaction_type = 'charge' THEN t.amount ELSE 0 END,
+           CASE WHEN t.transaction_type = 'payment' THEN t.amount ELSE 0 END,
+           t.currency
+    FROM credit_cards c
+    JOIN credit_card_transactions t ON t.credit_card_id = c.id AND t.company_id = c.company_id
+         AND t.is_deleted = false
+    WHERE c.company_id = $1 AND c.id = $2 AND c.is_deleted = false
+) u
+ORDER BY u.part, u.transaction_date, u.created_at, u.row_id
 )sql";
 
-CreditCardSummary summary_from(const SqlRow& row)
+// A card's row with the totals of its live movements.
+CreditCardSummary summary_with(
+    const SqlRow& row, const core::Decimal& charges, const core::Decimal& payments)
 {
     const core::Decimal limit = money_at(row, "credit_limit");
     const core::Decimal opening = money_at(row, "opening_debt");
-    const core::Decimal charges = money_at(row, "total_charges");
-    const core::Decimal payments = money_at(row, "total_payments");
     const core::Decimal debt = opening + charges - payments;
     return CreditCardSummary {
         .id = row.get<QUuid>("id"),
@@ -88,6 +95,11 @@ CreditCardSummary summary_from(const SqlRow& row)
         .available_limit = std::max(application::common::money(0), limit - debt),
         .is_active = row.get<bool>("is_active"),
     };
+}
+
+CreditCardSummary summary_from(const SqlRow& row)
+{
+    return summary_with(row, money_at(row, "total_charges"), money_at(row, "total_payments"));
 }
 
 constexpr LedgerTable kCardLedger { CreditCardTransactionModel::table, "credit_card_id", {},
@@ -150,12 +162,15 @@ std::optional<CreditCardDetails> SqlCreditCardRepository::get_details(
     if (result.empty()) {
         return std::nullopt;
     }
-    CreditCardDetails details { .card = summary_from(result[0]), .transactions = {} };
-    for (const SqlRow& row : result) {
-        if (row.is_null("row_id")) {
-            break; // the card has no live rows
-        }
-        details.transactions.push_back(CreditCardTransactionRow {
+    const SqlRow head = result[0];
+    const core::Decimal opening = money_at(head, "opening_debt");
+    core::Decimal charges = application::common::money(0);
+    core::Decimal payments = application::common::money(0);
+    std::vector<CreditCardTransactionRow> rows;
+    rows.reserve(static_cast<std::size_t>(result.size() - 1));
+    for (int i = 1; i < result.size(); ++i) {
+        const SqlRow row = result[i];
+        CreditCardTransactionRow movement {
             .id = row.get<QUuid>("row_id"),
             .transaction_date = row.get<QDateTime>("transaction_date"),
             .transaction_type = row.get<QString>("transaction_type"),
@@ -163,11 +178,19 @@ std::optional<CreditCardDetails> SqlCreditCardRepository::get_details(
             .description = row.get<std::optional<QString>>("description"),
             .charge = money_at(row, "charge"),
             .payment = money_at(row, "payment"),
-            .running_debt = money_at(row, "running_debt"),
+            .running_debt = {},
             .currency = row.get<QString>("row_currency"),
-        });
+        };
+        charges += movement.charge;
+        payments += movement.payment;
+        movement.running_debt = application::common::money(opening + charges - payments);
+        rows.push_back(std::move(movement));
     }
-    return details;
+    return CreditCardDetails {
+        .card = summary_with(
+            head, application::common::money(charges), application::common::money(payments)),
+        .transactions = std::move(rows),
+    };
 }
 
 bool SqlCreditCardRepository::card_exists(const QUuid& company_id, const QString& bank_name,

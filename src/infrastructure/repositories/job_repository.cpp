@@ -36,8 +36,9 @@ using jobs::JobOverview;
 using jobs::JobSettlementSummary;
 using jobs::JobSummary;
 
-// A job with its customer (also a deleted one) and its responsible employee (likewise).
-constexpr std::string_view kSummarySelect = R"sql(
+// A job with its customer (also a deleted one) and its responsible employee (likewise): the
+// columns of a summary, then (for one job's details) its texts. The list reads no texts.
+constexpr std::string_view kSummaryColumns = R"sql(
 SELECT j.id, j.job_no, j.party_id, p.code AS party_code,
        COALESCE(NULLIF(p.legal_name, ''), p.name) AS party_name,
        j.responsible_employee_id,
@@ -45,8 +46,9 @@ SELECT j.id, j.job_no, j.party_id, p.code AS party_code,
             ELSE btrim(e.first_name || ' ' || e.last_name) END AS responsible_employee_name,
        j.service_item_id, j.service_name, j.title, j.priority, j.status, j.start_date,
        j.due_date, j.delivered_at, j.currency, j.billing_cycle, j.regular_amount,
-       j.sale_amount, j.collected_amount, j.expense_amount, j.is_deleted, j.created_at,
-       j.description, j.notes
+       j.sale_amount, j.collected_amount, j.expense_amount, j.is_deleted, j.created_at
+)sql";
+constexpr std::string_view kSummaryFrom = R"sql(
 FROM job_cards j
 JOIN parties p ON p.id = j.party_id
 LEFT JOIN employees e ON e.id = j.responsible_employee_id
@@ -153,7 +155,7 @@ QString SqlJobRepository::next_job_no(const QUuid& company_id, int year)
 
 std::vector<JobSummary> SqlJobRepository::list_jobs(const QUuid& company_id, bool include_deleted)
 {
-    std::string sql(kSummarySelect);
+    std::string sql = std::string(kSummaryColumns) + std::string(kSummaryFrom);
     if (!include_deleted) {
         sql += " AND j.is_deleted = false";
     }
@@ -176,7 +178,8 @@ JobOverview SqlJobRepository::overview(const QUuid& company_id)
 std::optional<JobDetails> SqlJobRepository::get_job(
     const QUuid& company_id, const QUuid& job_id, bool include_deleted)
 {
-    std::string sql = std::string(kSummarySelect) + " AND j.id = $2";
+    std::string sql = std::string(kSummaryColumns) + ", j.description, j.notes"
+        + std::string(kSummaryFrom) + " AND j.id = $2";
     if (!include_deleted) {
         sql += " AND j.is_deleted = false";
     }

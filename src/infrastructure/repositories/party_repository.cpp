@@ -5,6 +5,7 @@
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/ledger_postings.h"
+#include "infrastructure/repositories/planner_settings.h"
 #include "infrastructure/repositories/row_locks.h"
 
 #include <string>
@@ -59,38 +60,46 @@ CROSS JOIN LATERAL (
 WHERE p.company_id = $1 AND p.id = $2 AND (p.is_deleted = false OR $3::boolean)
 )sql";
 
-// The card, its address and IBAN rows and its statement in one pass: one result row per live
-// ledger row (a single row with NULL movement columns when there is none), the running balance
-// and the card's balance as window sums.
+// The card with its address and IBAN first, then its live ledger rows in statement order, in
+// one statement. The running balance and the card's balance are summed while reading them, so
+// the server only reads and sorts.
 constexpr std::string_view kDetailsSelect = R"sql(
-SELECT p.id, p.code, p.party_type, p.name, p.legal_name, p.authorized_person, p.phone, p.email,
-       p.tax_office, p.tax_number, p.national_id, p.notes, p.risk_limit, p.default_currency,
-       p.is_active, p.is_deleted, a.address, ba.iban,
-       COALESCE(SUM(t.debit - t.credit) OVER (), 0) AS balance,
-       t.id AS row_id, t.transaction_date, t.document_type, t.document_no, t.description,
-       t.debit, t.credit, t.currency AS row_currency,
-       SUM(t.debit - t.credit) OVER statement_order AS running_balance
-FROM parties p
-LEFT JOIN LATERAL (
-    SELECT x.address FROM party_addresses x
-    WHERE x.party_id = p.id AND x.is_deleted = false
-    ORDER BY x.is_default DESC, x.created_at, x.id LIMIT 1
-) a ON true
-LEFT JOIN LATERAL (
-    SELECT x.iban FROM party_bank_accounts x
-    WHERE x.party_id = p.id AND x.is_deleted = false
-    ORDER BY x.is_default DESC, x.created_at, x.id LIMIT 1
-) ba ON true
-LEFT JOIN LATERAL (
-    SELECT x.id, x.transaction_date, x.created_at, x.document_type, x.document_no,
+SELECT u.id, u.code, u.party_type, u.name, u.legal_name, u.authorized_person, u.phone,
+       u.email, u.tax_office, u.tax_number, u.national_id, u.notes, u.risk_limit,
+       u.default_currency, u.is_active, u.is_deleted, u.address, u.iban,
+       u.transaction_date, u.document_type, u.document_no, u.description, u.debit, u.credit,
+       u.row_currency
+FROM (
+    SELECT 0 AS part, p.id, p.code, p.party_type, p.name, p.legal_name, p.authorized_person,
+           p.phone, p.email, p.tax_office, p.tax_number, p.national_id, p.notes, p.risk_limit,
+           p.default_currency, p.is_active, p.is_deleted, a.address, ba.iban,
+           NULL::uuid AS row_id, NULL::timestamptz AS transaction_date,
+           NULL::timestamptz AS created_at, NULL AS document_type, NULL AS document_no,
+           NULL AS description, NULL::numeric AS debit, NULL::numeric AS credit,
+           NULL AS row_currency
+    FROM parties p
+    LEFT JOIN LATERAL (
+        SELECT x.address FROM party_addresses x
+        WHERE x.party_id = p.id AND x.is_deleted = false
+        ORDER BY x.is_default DESC, x.created_at, x.id LIMIT 1
+    ) a ON true
+    LEFT JOIN LATERAL (
+        SELECT x.iban FROM party_bank_accounts x
+        WHERE x.party_id = p.id AND x.is_deleted = false
+        ORDER BY x.is_default DESC, x.created_at, x.id LIMIT 1
+    ) ba ON true
+    WHERE p.company_id = $1 AND p.id = $2 AND (p.is_deleted = false OR $3::boolean)
+    UNION ALL
+    SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL,
+           NULL, NULL, NULL, NULL, NULL,
+           x.id, x.transaction_date, x.created_at, x.document_type, x.document_no,
            x.description, x.debit, x.credit, x.currency
-    FROM party_transactions x
-    WHERE x.party_id = p.id AND x.company_id = p.company_id AND x.is_deleted = false
-) t ON true
-WHERE p.company_id = $1 AND p.id = $2 AND (p.is_deleted = false OR $3::boolean)
-WINDOW statement_order AS (ORDER BY t.transaction_date, t.created_at, t.id
-                           ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW)
-ORDER BY t.transaction_date, t.created_at, t.id
+    FROM parties p
+    JOIN party_transactions x ON x.party_id = p.id AND x.company_id = p.company_id
+         AND x.is_deleted = false
+    WHERE p.company_id = $1 AND p.id = $2 AND (p.is_deleted = false OR $3::boolean)
+) u
+ORDER BY u.part, u.transaction_date, u.created_at, u.row_id
 )sql";
 
 constexpr std::string_view kContactsSelect = R"sql(
@@ -189,10 +198,13 @@ bool SqlPartyRepository::code_exists(
 std::vector<PartySummary> SqlPartyRepository::list_all(
     const QUuid& company_id, bool include_deleted)
 {
-    return session_
-        .exec(
-            std::string(kSummaryColumns) + std::string(kListFrom), { company_id, include_deleted })
-        .records(summary_from);
+    // The balances sum the whole ledger by its covering index, in party order.
+    return with_planner_setting(session_, kRandomPageCost, kCachedRandomPageCost, [&] {
+        return session_
+            .exec(std::string(kSummaryColumns) + std::string(kListFrom),
+                { company_id, include_deleted })
+            .records(summary_from);
+    });
 }
 
 std::optional<PartySummary> SqlPartyRepository::get_summary(
@@ -226,7 +238,7 @@ std::optional<PartyDetails> SqlPartyRepository::get_details(
     if (result.empty()) {
         return std::nullopt;
     }
-    const SqlRow& card = result[0];
+    const SqlRow card = result[0];
     PartyDetails details {
         .id = card.get<QUuid>("id"),
         .code = card.get<QString>("code"),
@@ -246,23 +258,27 @@ std::optional<PartyDetails> SqlPartyRepository::get_details(
         .default_currency = card.get<QString>("default_currency"),
         .is_active = card.get<bool>("is_active"),
         .is_deleted = card.get<bool>("is_deleted"),
-        .balance = money_at(card, "balance"),
+        .balance = {},
     };
-    for (const SqlRow& row : result) {
-        if (row.is_null("row_id")) {
-            break; // the party has no live rows
-        }
-        details.transactions.push_back(PartyTransactionRow {
+    core::Decimal balance = application::common::money(0);
+    details.transactions.reserve(static_cast<std::size_t>(result.size() - 1));
+    for (int i = 1; i < result.size(); ++i) {
+        const SqlRow row = result[i];
+        PartyTransactionRow movement {
             .transaction_date = row.get<QDateTime>("transaction_date"),
             .document_type = row.get<QString>("document_type"),
             .document_no = row.get<std::optional<QString>>("document_no"),
             .description = row.get<std::optional<QString>>("description"),
             .debit = money_at(row, "debit"),
             .credit = money_at(row, "credit"),
-            .running_balance = money_at(row, "running_balance"),
+            .running_balance = {},
             .currency = row.get<QString>("row_currency"),
-        });
+        };
+        balance += movement.debit - movement.credit;
+        movement.running_balance = application::common::money(balance);
+        details.transactions.push_back(std::move(movement));
     }
+    details.balance = application::common::money(balance);
     for (const SqlRow& row : session_.exec(kContactsSelect, { party_id })) {
         details.contacts.push_back(PartyContactSummary {
             .id = row.get<QUuid>("id"),
