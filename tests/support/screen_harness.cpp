@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVariant>
@@ -150,6 +151,15 @@ void press(QWidget& root, const QString& text)
 QColor pixel_at(QWidget& widget, const QPoint& point)
 {
     return widget.grab().toImage().pixelColor(point);
+}
+
+QStringList metric_values(const QWidget& root)
+{
+    QStringList values;
+    for (const QLabel* label : root.findChildren<QLabel*>(QStringLiteral("metricValue"))) {
+        values.append(label->text());
+    }
+    return values;
 }
 
 QString sized_name(const QString& stem, QSize size)

@@ -88,6 +88,8 @@ std::vector<QStringList> visible_rows(const QTableWidget& table);
 // The record ids (user-role data of column 0) of the rows not hidden.
 std::vector<QUuid> visible_ids(const QTableWidget& table);
 QStringList header_texts(const QTableWidget& table);
+// The texts of the figure cards ("metricValue" labels) inside `root`, in creation order.
+QStringList metric_values(const QWidget& root);
 // Makes `row` the current, selected row as a click would.
 void select_row(QTableWidget& table, int row);
 
