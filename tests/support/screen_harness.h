@@ -110,6 +110,7 @@ QString sized_name(const QString& stem, QSize size);
 void shoot(QWidget& widget, const QString& name);
 // The window at each of kScreenSizes: resized, shown and settled; then `prepare` (a row to
 // select, say) and settled again; shot as "<stem>-<width>x<height>".
-void shoot_at_sizes(QWidget& window, const QString& stem, const std::function<void()>& prepare = {});
+void shoot_at_sizes(
+    QWidget& window, const QString& stem, const std::function<void()>& prepare = {});
 
 } // namespace erp::testing

@@ -123,9 +123,9 @@ TEST(QuoteScreenshotsTest, EachDesignAtTwoSizes)
                 window.open_module(QString::fromUtf8(module));
                 erp::testing::settle();
                 erp::testing::shoot(window,
-                    erp::testing::sized_name(
-                        (QString::fromUtf8(module).startsWith("Fiyat") ? QStringLiteral("quotes-")
-                                                                       : QStringLiteral("service-catalog-"))
+                    erp::testing::sized_name((QString::fromUtf8(module).startsWith("Fiyat")
+                                                     ? QStringLiteral("quotes-")
+                                                     : QStringLiteral("service-catalog-"))
                             + design,
                         size));
             }
