@@ -50,15 +50,7 @@ protected:
     }
 
     // The boxes shown since the last look, as "kind|title|text".
-    QStringList shown()
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        boxes.clear();
-        return texts;
-    }
+    QStringList shown() { return boxes.take_summaries(); }
 
     static CompanyFixture& fixture() { return *fixture_; }
 

@@ -4,7 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVariant>
@@ -148,6 +151,41 @@ void press(QWidget& root, const QString& text)
 QColor pixel_at(QWidget& widget, const QPoint& point)
 {
     return widget.grab().toImage().pixelColor(point);
+}
+
+QStringList metric_values(const QWidget& root)
+{
+    QStringList values;
+    for (const QLabel* label : root.findChildren<QLabel*>(QStringLiteral("metricValue"))) {
+        values.append(label->text());
+    }
+    return values;
+}
+
+QString sized_name(const QString& stem, QSize size)
+{
+    return QStringLiteral("%1-%2x%3").arg(stem).arg(size.width()).arg(size.height());
+}
+
+void shoot(QWidget& widget, const QString& name)
+{
+    save_screenshot(widget, name);
+    EXPECT_TRUE(QFileInfo::exists(QDir(screenshot_dir()).filePath(name + QStringLiteral(".png"))))
+        << name.toStdString();
+}
+
+void shoot_at_sizes(QWidget& window, const QString& stem, const std::function<void()>& prepare)
+{
+    for (const QSize size : kScreenSizes) {
+        window.resize(size);
+        window.show();
+        settle();
+        if (prepare) {
+            prepare();
+            settle();
+        }
+        shoot(window, sized_name(stem, size));
+    }
 }
 
 } // namespace erp::testing

@@ -6,10 +6,12 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
 #include <QUuid>
+#include <array>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
@@ -86,6 +88,8 @@ std::vector<QStringList> visible_rows(const QTableWidget& table);
 // The record ids (user-role data of column 0) of the rows not hidden.
 std::vector<QUuid> visible_ids(const QTableWidget& table);
 QStringList header_texts(const QTableWidget& table);
+// The texts of the figure cards ("metricValue" labels) inside `root`, in creation order.
+QStringList metric_values(const QWidget& root);
 // Makes `row` the current, selected row as a click would.
 void select_row(QTableWidget& table, int row);
 
@@ -97,5 +101,16 @@ void press(QWidget& root, const QString& text);
 
 // The colour of one pixel of the widget as rendered now.
 QColor pixel_at(QWidget& widget, const QPoint& point);
+
+// The two window sizes every screen is pictured at.
+inline constexpr std::array<QSize, 2> kScreenSizes { { QSize(1024, 700), QSize(1440, 900) } };
+// "<stem>-<width>x<height>".
+QString sized_name(const QString& stem, QSize size);
+// Saves the widget as "<name>.png" in the screenshot folder and expects the file there.
+void shoot(QWidget& widget, const QString& name);
+// The window at each of kScreenSizes: resized, shown and settled; then `prepare` (a row to
+// select, say) and settled again; shot as "<stem>-<width>x<height>".
+void shoot_at_sizes(
+    QWidget& window, const QString& stem, const std::function<void()>& prepare = {});
 
 } // namespace erp::testing

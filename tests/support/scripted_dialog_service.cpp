@@ -36,6 +36,22 @@ std::vector<ScriptedDialogService::Call> ScriptedDialogService::calls_of(const Q
     return found;
 }
 
+QStringList ScriptedDialogService::summaries() const
+{
+    QStringList texts;
+    for (const Call& call : calls_) {
+        texts.append(call.kind + "|" + call.title + "|" + call.text);
+    }
+    return texts;
+}
+
+QStringList ScriptedDialogService::take_summaries()
+{
+    QStringList texts = summaries();
+    calls_.clear();
+    return texts;
+}
+
 void ScriptedDialogService::record(const QString& kind, QWidget* parent, const QString& title,
     const QString& text, const QStringList& items, const QString& detail)
 {

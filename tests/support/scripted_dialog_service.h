@@ -40,6 +40,10 @@ public:
     // The calls of one kind, in order.
     std::vector<Call> calls_of(const QString& kind) const;
     void clear() { calls_.clear(); }
+    // "kind|title|text" of each call, in order.
+    QStringList summaries() const;
+    // The same, and the calls forgotten: what was shown since the last look.
+    QStringList take_summaries();
 
     void information(QWidget* parent, const QString& title, const QString& text) override;
     void warning(QWidget* parent, const QString& title, const QString& text) override;

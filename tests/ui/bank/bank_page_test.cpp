@@ -82,14 +82,7 @@ protected:
     {
     }
 
-    static QStringList metrics(BankPage& page)
-    {
-        QStringList values;
-        for (QLabel* label : page.findChildren<QLabel*>("metricValue")) {
-            values.append(label->text());
-        }
-        return values;
-    }
+    static QStringList metrics(QWidget& page) { return erp::testing::metric_values(page); }
 };
 
 TEST_F(BankPageTest, LayoutCardsAndAnEmptyList)

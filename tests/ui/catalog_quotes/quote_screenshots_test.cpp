@@ -14,8 +14,6 @@
 #include "support/screen_harness.h"
 #include "support/ui_app.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -114,36 +112,29 @@ TEST(QuoteScreenshotsTest, EachDesignAtTwoSizes)
     erp::testing::ui_app();
     erp::testing::FixedClock clock(QDateTime(kToday, QTime(10, 0)));
     ThemeManager themes;
-    const QString dir = erp::testing::screenshot_dir();
     for (const auto& [design, record] : THEMES) {
         themes.set_theme(design);
         MainWindow window(QStringLiteral("Ayşe Yılmaz"), factories(), false, { "ADMIN" });
         window.open_category(QStringLiteral("Müşteri ve İş"));
-        for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
+        for (const QSize size : erp::testing::kScreenSizes) {
             window.resize(size);
             window.show();
             for (const char* module : { "Fiyat Teklifleri", "Hizmetler / Paketler" }) {
                 window.open_module(QString::fromUtf8(module));
                 erp::testing::settle();
-                const QString name
-                    = QStringLiteral("%1-%2-%3x%4")
-                          .arg(QString::fromUtf8(module).startsWith("Fiyat") ? "quotes"
-                                                                             : "service-catalog",
-                              design)
-                          .arg(size.width())
-                          .arg(size.height());
-                erp::testing::save_screenshot(window, name);
-                EXPECT_TRUE(QFileInfo::exists(QDir(dir).filePath(name + ".png")));
+                erp::testing::shoot(window,
+                    erp::testing::sized_name((QString::fromUtf8(module).startsWith("Fiyat")
+                                                     ? QStringLiteral("quotes-")
+                                                     : QStringLiteral("service-catalog-"))
+                            + design,
+                        size));
             }
             auto editor = filled_editor();
             editor->resize(size);
             editor->show();
             erp::testing::settle();
-            erp::testing::save_screenshot(*editor,
-                QStringLiteral("quote-editor-%1-%2x%3")
-                    .arg(design)
-                    .arg(size.width())
-                    .arg(size.height()));
+            erp::testing::save_screenshot(
+                *editor, erp::testing::sized_name(QStringLiteral("quote-editor-") + design, size));
             cq::SalesQuoteDetails accepted = samples::details("accepted");
             accepted.quote.approval_channel = QStringLiteral("İmzalı Belge");
             accepted.quote.approver_name = QStringLiteral("Şükrü Çağlayan");
@@ -152,11 +143,8 @@ TEST(QuoteScreenshotsTest, EachDesignAtTwoSizes)
             detail.resize(size.boundedTo(QSize(1100, 900)));
             detail.show();
             erp::testing::settle();
-            erp::testing::save_screenshot(detail,
-                QStringLiteral("quote-detail-%1-%2x%3")
-                    .arg(design)
-                    .arg(size.width())
-                    .arg(size.height()));
+            erp::testing::save_screenshot(
+                detail, erp::testing::sized_name(QStringLiteral("quote-detail-") + design, size));
         }
         ServiceCatalogDialog item(samples::catalogue().front());
         item.show();

@@ -146,20 +146,8 @@ std::vector<RemoteRow> backoffice_rows()
     };
 }
 
-class BackofficeRowTest : public ::testing::TestWithParam<RemoteRow> { };
-
-TEST_P(BackofficeRowTest, SendsOneRequest)
-{
-    expect_one_request(GetParam());
-}
-
-TEST_P(BackofficeRowTest, AReadOnlyUserSendsNothingForAWrite)
-{
-    expect_write_check(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Backoffice, BackofficeRowTest, ::testing::ValuesIn(backoffice_rows()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Backoffice, CentralRowTest, ::testing::ValuesIn(backoffice_rows()), row_name);
 
 TEST(BackofficeRowsTest, CentralModeBindsTheCentralSettingsPageAndNoLocalOne)
 {

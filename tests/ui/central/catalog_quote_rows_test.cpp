@@ -160,19 +160,6 @@ std::vector<RemoteRow> rows()
     };
 }
 
-class CatalogQuoteRowTest : public ::testing::TestWithParam<RemoteRow> { };
-
-TEST_P(CatalogQuoteRowTest, SendsOneRequest)
-{
-    expect_one_request(GetParam());
-}
-
-TEST_P(CatalogQuoteRowTest, AReadOnlyUserSendsNothingForAWrite)
-{
-    expect_write_check(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(CatalogQuotes, CatalogQuoteRowTest, ::testing::ValuesIn(rows()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(CatalogQuotes, CentralRowTest, ::testing::ValuesIn(rows()), row_name);
 
 } // namespace

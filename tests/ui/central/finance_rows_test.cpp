@@ -143,20 +143,7 @@ std::vector<RemoteRow> finance_rows()
     };
 }
 
-class FinanceRowTest : public ::testing::TestWithParam<RemoteRow> { };
-
-TEST_P(FinanceRowTest, SendsOneRequest)
-{
-    expect_one_request(GetParam());
-}
-
-TEST_P(FinanceRowTest, AReadOnlyUserSendsNothingForAWrite)
-{
-    expect_write_check(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Finance, FinanceRowTest, ::testing::ValuesIn(finance_rows()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Finance, CentralRowTest, ::testing::ValuesIn(finance_rows()), row_name);
 
 TEST(FinanceRowAnswerTest, MovementsAnswerTheTotalsOfTheServersStatements)
 {

@@ -76,20 +76,7 @@ std::vector<RemoteRow> invoice_rows()
     };
 }
 
-class InvoiceRowTest : public ::testing::TestWithParam<RemoteRow> { };
-
-TEST_P(InvoiceRowTest, SendsOneRequest)
-{
-    expect_one_request(GetParam());
-}
-
-TEST_P(InvoiceRowTest, AReadOnlyUserSendsNothingForAWrite)
-{
-    expect_write_check(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Invoices, InvoiceRowTest, ::testing::ValuesIn(invoice_rows()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Invoices, CentralRowTest, ::testing::ValuesIn(invoice_rows()), row_name);
 
 TEST(InvoiceCentralPageTest, ListsTheServersInvoicesAndSendsANewOne)
 {

@@ -144,20 +144,7 @@ std::vector<RemoteRow> job_rows()
     };
 }
 
-class JobRowTest : public ::testing::TestWithParam<RemoteRow> { };
-
-TEST_P(JobRowTest, SendsOneRequest)
-{
-    expect_one_request(GetParam());
-}
-
-TEST_P(JobRowTest, AReadOnlyUserSendsNothingForAWrite)
-{
-    expect_write_check(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Jobs, JobRowTest, ::testing::ValuesIn(job_rows()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Jobs, CentralRowTest, ::testing::ValuesIn(job_rows()), row_name);
 
 // The page over the central client: its first refresh and a cash collection, request by request.
 TEST(JobCentralRoundTrip, TheListAndACollection)

@@ -116,20 +116,8 @@ std::vector<RemoteRow> order_rows()
     };
 }
 
-class OrderRowTest : public ::testing::TestWithParam<RemoteRow> { };
-
-TEST_P(OrderRowTest, SendsOneRequest)
-{
-    expect_one_request(GetParam());
-}
-
-TEST_P(OrderRowTest, AReadOnlyUserSendsNothingForAWrite)
-{
-    expect_write_check(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(OrdersAndEmployees, OrderRowTest, ::testing::ValuesIn(order_rows()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    OrdersAndEmployees, CentralRowTest, ::testing::ValuesIn(order_rows()), row_name);
 
 TEST(OrderPagesCentralTest, SalesIsNotServedCentrally)
 {

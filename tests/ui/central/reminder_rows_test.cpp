@@ -72,20 +72,7 @@ std::vector<RemoteRow> reminder_rows()
     };
 }
 
-class ReminderRowTest : public ::testing::TestWithParam<RemoteRow> { };
-
-TEST_P(ReminderRowTest, SendsOneRequest)
-{
-    expect_one_request(GetParam());
-}
-
-TEST_P(ReminderRowTest, AReadOnlyUserSendsNothingForAWrite)
-{
-    expect_write_check(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Reminders, ReminderRowTest, ::testing::ValuesIn(reminder_rows()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reminders, CentralRowTest, ::testing::ValuesIn(reminder_rows()), row_name);
 
 // The pages over the real client and the recording transport: what the server sends is what
 // the user reads, the money figures as they come.

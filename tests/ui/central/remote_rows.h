@@ -32,6 +32,16 @@ inline void PrintTo(const RemoteRow& row, std::ostream* out)
     *out << row.name;
 }
 
+// The two checks over an area's rows (remote_rows_test.cpp): an area's test file instantiates
+// it with its table, `INSTANTIATE_TEST_SUITE_P(Area, CentralRowTest, ValuesIn(rows), row_name)`.
+class CentralRowTest : public ::testing::TestWithParam<RemoteRow> { };
+
+// A row's test name: its own.
+inline std::string row_name(const ::testing::TestParamInfo<RemoteRow>& info)
+{
+    return info.param.name;
+}
+
 // The page callables of central mode over a logged-in recording client, for a user who may
 // write or not.
 struct RemoteRows {

@@ -103,20 +103,7 @@ std::vector<RemoteRow> stock_rows()
     };
 }
 
-class StockRowTest : public ::testing::TestWithParam<RemoteRow> { };
-
-TEST_P(StockRowTest, SendsOneRequest)
-{
-    expect_one_request(GetParam());
-}
-
-TEST_P(StockRowTest, AReadOnlyUserSendsNothingForAWrite)
-{
-    expect_write_check(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Stock, StockRowTest, ::testing::ValuesIn(stock_rows()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stock, CentralRowTest, ::testing::ValuesIn(stock_rows()), row_name);
 
 // The page over the real client and the recording transport: the overview, then one card read
 // per product; a closing whose answer names no count reads 0.

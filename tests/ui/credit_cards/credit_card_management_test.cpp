@@ -128,15 +128,7 @@ protected:
         EXPECT_NE(button, nullptr) << text;
         return button && button->isEnabled();
     }
-    QStringList shown()
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        boxes.clear();
-        return texts;
-    }
+    QStringList shown() { return boxes.take_summaries(); }
 
     FakeCards fake;
     ScriptedDialogService boxes;

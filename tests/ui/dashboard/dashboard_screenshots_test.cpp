@@ -10,8 +10,6 @@
 #include "ui/dashboard/dashboard_samples.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,13 +45,6 @@ PageFactories factories(bool financials)
     return f;
 }
 
-void shoot(QWidget& window, const QString& name)
-{
-    erp::testing::save_screenshot(window, name);
-    EXPECT_TRUE(QFileInfo::exists(QDir(erp::testing::screenshot_dir()).filePath(name + ".png")))
-        << name.toStdString();
-}
-
 TEST(DashboardScreenshotsTest, EachDesignAtTwoSizes)
 {
     erp::testing::ui_app();
@@ -65,37 +56,36 @@ TEST(DashboardScreenshotsTest, EachDesignAtTwoSizes)
         for (const bool financials : { true, false }) {
             MainWindow window(
                 QStringLiteral("Ayşe Yılmaz"), factories(financials), false, { "ADMIN" });
-            for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
+            for (const QSize size : erp::testing::kScreenSizes) {
                 window.resize(size);
                 window.show();
                 erp::testing::settle();
-                const QString name = QStringLiteral("dashboard-%1%2-%3x%4")
-                                         .arg(design, financials ? "" : "-nofinance")
-                                         .arg(size.width())
-                                         .arg(size.height());
-                shoot(window, name);
+                const QString name = erp::testing::sized_name(
+                    QStringLiteral("dashboard-%1%2").arg(design, financials ? "" : "-nofinance"),
+                    size);
+                erp::testing::shoot(window, name);
                 // The whole page, also what lies below the window's edge.
                 auto* content = window.findChild<QWidget*>(QStringLiteral("dashboardContent"));
                 ASSERT_NE(content, nullptr);
-                shoot(*content, name + QStringLiteral("-full"));
+                erp::testing::shoot(*content, name + QStringLiteral("-full"));
             }
             if (!financials) {
                 continue;
             }
             window.open_category(QStringLiteral("Yönetim"));
             window.open_module(QStringLiteral("Takvim"));
-            for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
+            for (const QSize size : erp::testing::kScreenSizes) {
                 window.resize(size);
                 erp::testing::settle();
-                shoot(window,
-                    QStringLiteral("calendar-%1-%2x%3").arg(design).arg(size.width()).arg(size.height()));
+                erp::testing::shoot(
+                    window, erp::testing::sized_name(QStringLiteral("calendar-") + design, size));
             }
         }
         ReminderDialog dialog({ { QUuid::createUuid(), QStringLiteral("C-0001"),
             QStringLiteral("Anadolu Gıda Sanayi ve Ticaret Anonim Şirketi"), QStringLiteral("TRY") } });
         dialog.show();
         erp::testing::settle();
-        shoot(dialog, QStringLiteral("reminder-dialog-%1").arg(design));
+        erp::testing::shoot(dialog, QStringLiteral("reminder-dialog-%1").arg(design));
     }
 }
 

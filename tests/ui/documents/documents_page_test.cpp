@@ -108,14 +108,7 @@ protected:
         return path;
     }
 
-    QString shown() const
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        return texts.join(QLatin1Char('\n'));
-    }
+    QString shown() const { return boxes.summaries().join(QLatin1Char('\n')); }
 
     QTemporaryDir folder;
     DialogAnswers answers;

@@ -11,8 +11,6 @@
 #include "support/refusals.h"
 #include "support/screen_harness.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -97,7 +95,6 @@ TEST(FinanceScreenshotsTest, EachDesignAtTwoSizes)
 {
     erp::testing::ui_app();
     ThemeManager themes;
-    const QString dir = erp::testing::screenshot_dir();
     for (const auto& [design, record] : THEMES) {
         themes.set_theme(design);
         MainWindow window(QStringLiteral("Ayşe Yılmaz"), factories(), false, { "ADMIN" });
@@ -105,19 +102,16 @@ TEST(FinanceScreenshotsTest, EachDesignAtTwoSizes)
         window.open_module(QStringLiteral("Finans"));
         auto* tabs = window.findChild<QTabWidget*>();
         ASSERT_NE(tabs, nullptr);
-        for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
+        for (const QSize size : erp::testing::kScreenSizes) {
             window.resize(size);
             window.show();
             for (int tab = 0; tab < 2; ++tab) {
                 tabs->setCurrentIndex(tab);
                 erp::testing::settle();
-                const QString name = QStringLiteral("finance-%1-%2-%3x%4")
-                                         .arg(tab == 0 ? "cash" : "bank", design)
-                                         .arg(size.width())
-                                         .arg(size.height());
-                erp::testing::save_screenshot(window, name);
-                EXPECT_TRUE(QFileInfo::exists(QDir(dir).filePath(name + ".png")))
-                    << name.toStdString();
+                erp::testing::shoot(window,
+                    erp::testing::sized_name(
+                        QStringLiteral("finance-%1-%2").arg(tab == 0 ? "cash" : "bank", design),
+                        size));
             }
         }
     }

@@ -122,14 +122,7 @@ protected:
     {
     }
 
-    static QStringList cards(InstrumentPage& page)
-    {
-        QStringList values;
-        for (QLabel* label : page.findChildren<QLabel*>(QStringLiteral("metricValue"))) {
-            values.append(label->text());
-        }
-        return values;
-    }
+    static QStringList cards(QWidget& page) { return erp::testing::metric_values(page); }
     static QComboBox& type(InstrumentPage& page) { return *page.findChildren<QComboBox*>()[0]; }
     static QComboBox& status(InstrumentPage& page) { return *page.findChildren<QComboBox*>()[1]; }
     static QLineEdit& search(InstrumentPage& page) { return *page.findChild<QLineEdit*>(); }
@@ -141,15 +134,7 @@ protected:
         }
         return texts;
     }
-    QStringList shown()
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        boxes.clear();
-        return texts;
-    }
+    QStringList shown() { return boxes.take_summaries(); }
     static QString id_text(const in::InstrumentSummary& instrument)
     {
         return instrument.id.toString(QUuid::WithoutBraces);

@@ -12,8 +12,6 @@
 #include "ui/instruments/instrument_samples.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -92,22 +90,11 @@ TEST(InstrumentScreenshotsTest, EachDesignAtTwoSizes)
         MainWindow window(QStringLiteral("Ayşe Yılmaz"), factories(), false, { "ADMIN" });
         window.open_category(QStringLiteral("Finans"));
         window.open_module(QStringLiteral("Çek / Senet"));
-        for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
-            window.resize(size);
-            window.show();
-            erp::testing::settle();
+        erp::testing::shoot_at_sizes(window, QStringLiteral("instruments-") + design, [&window] {
             if (auto* table = window.findChild<QTableWidget*>(QStringLiteral("dataTable"))) {
                 erp::testing::select_row(*table, 1);
             }
-            erp::testing::settle();
-            const QString name = QStringLiteral("instruments-%1-%2x%3")
-                                     .arg(design)
-                                     .arg(size.width())
-                                     .arg(size.height());
-            erp::testing::save_screenshot(window, name);
-            EXPECT_TRUE(
-                QFileInfo::exists(QDir(erp::testing::screenshot_dir()).filePath(name + ".png")));
-        }
+        });
     }
 }
 

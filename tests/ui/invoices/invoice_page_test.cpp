@@ -103,25 +103,10 @@ protected:
     {
     }
 
-    static QStringList cards(InvoicePage& page)
-    {
-        QStringList values;
-        for (QLabel* label : page.findChildren<QLabel*>(QStringLiteral("metricValue"))) {
-            values.append(label->text());
-        }
-        return values;
-    }
+    static QStringList cards(QWidget& page) { return erp::testing::metric_values(page); }
     static QComboBox& type(InvoicePage& page) { return *page.findChild<QComboBox*>(); }
     static QLineEdit& search(InvoicePage& page) { return *page.findChild<QLineEdit*>(); }
-    QStringList shown()
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        boxes.clear();
-        return texts;
-    }
+    QStringList shown() { return boxes.take_summaries(); }
 
     DialogAnswers answers;
 };

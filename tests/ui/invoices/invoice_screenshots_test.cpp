@@ -12,9 +12,7 @@
 #include "ui/invoices/invoice_samples.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QDoubleSpinBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -123,22 +121,11 @@ TEST(InvoiceScreenshotsTest, EachDesignAtTwoSizes)
         MainWindow window(QStringLiteral("Ayşe Yılmaz"), factories(), false, { "ADMIN" });
         window.open_category(QStringLiteral("Finans"));
         window.open_module(QStringLiteral("Faturalar"));
-        for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
-            window.resize(size);
-            window.show();
-            erp::testing::settle();
+        erp::testing::shoot_at_sizes(window, QStringLiteral("invoices-") + design, [&window] {
             if (auto* table = window.findChild<QTableWidget*>(QStringLiteral("dataTable"))) {
                 erp::testing::select_row(*table, 1);
             }
-            erp::testing::settle();
-            const QString name = QStringLiteral("invoices-%1-%2x%3")
-                                     .arg(design)
-                                     .arg(size.width())
-                                     .arg(size.height());
-            erp::testing::save_screenshot(window, name);
-            EXPECT_TRUE(
-                QFileInfo::exists(QDir(erp::testing::screenshot_dir()).filePath(name + ".png")));
-        }
+        });
     }
 }
 
@@ -149,8 +136,7 @@ TEST(InvoiceScreenshotsTest, DialogsInEachDesign)
     for (const auto& [design, record] : THEMES) {
         themes.set_theme(design);
         for (const QSize size : { QSize(920, 620), QSize(1100, 720) }) {
-            const QString suffix
-                = QStringLiteral("%1-%2x%3").arg(design).arg(size.width()).arg(size.height());
+            const QString suffix = erp::testing::sized_name(design, size);
             erp::testing::ScriptedDialogService boxes;
             auto dialog = filled_invoice_dialog();
             dialog->resize(size);

@@ -249,15 +249,7 @@ protected:
     }
 
     // "kind|title|text" of the boxes shown since the last look.
-    QStringList shown()
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        boxes.clear();
-        return texts;
-    }
+    QStringList shown() { return boxes.take_summaries(); }
 
     void select(JobPage& page, const QString& job_no)
     {

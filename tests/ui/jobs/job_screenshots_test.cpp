@@ -136,12 +136,11 @@ TEST(JobScreenshotsTest, EachDesignAtTwoSizes)
         window.open_module(QStringLiteral("İş Takibi"));
         auto* page = window.findChild<JobPage*>();
         ASSERT_NE(page, nullptr);
-        for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
+        for (const QSize size : erp::testing::kScreenSizes) {
             window.resize(size);
             window.show();
             erp::testing::settle();
-            const QString suffix
-                = QStringLiteral("%1-%2x%3").arg(design).arg(size.width()).arg(size.height());
+            const QString suffix = erp::testing::sized_name(design, size);
             erp::testing::save_screenshot(window, QStringLiteral("jobs-table-") + suffix);
             erp::testing::find_button(*page, "Pano görünümü")->click();
             erp::testing::settle();

@@ -41,11 +41,7 @@ TEST(FailureGuardTest, EachFailureGivesItsBox)
     for (const auto& c : cases) {
         ScriptedDialogService boxes;
         const bool through = guarded(&parent, c.failure, c.call);
-        QStringList shown;
-        for (const auto& call : boxes.calls()) {
-            shown.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        EXPECT_EQ(shown.join(QString()), QString::fromUtf8(c.shown));
+        EXPECT_EQ(boxes.summaries().join(QString()), QString::fromUtf8(c.shown));
         EXPECT_EQ(through, c.through) << c.shown;
     }
 }

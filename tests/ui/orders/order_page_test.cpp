@@ -135,14 +135,7 @@ protected:
     }
 
     // The figure cards' values, in order.
-    static QStringList cards(QWidget& page)
-    {
-        QStringList values;
-        for (QLabel* label : page.findChildren<QLabel*>(QStringLiteral("metricValue"))) {
-            values << label->text();
-        }
-        return values;
-    }
+    static QStringList cards(QWidget& page) { return erp::testing::metric_values(page); }
 
     erp::testing::DialogAnswers answers;
     erp::testing::FixedClock clock { kNow };

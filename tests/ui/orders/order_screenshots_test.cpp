@@ -144,11 +144,12 @@ TEST(OrderScreensRenderTest, EachDesignAtTwoSizes)
                 std::tuple { "Yönetim", "Personel", "employees" } }) {
             window.open_category(QString::fromUtf8(category));
             window.open_module(QString::fromUtf8(module));
-            for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
+            for (const QSize size : erp::testing::kScreenSizes) {
                 window.resize(size);
                 erp::testing::settle();
                 erp::testing::save_screenshot(window,
-                    QStringLiteral("%1-%2-%3x%4").arg(QLatin1String(name), design).arg(size.width()).arg(size.height()));
+                    erp::testing::sized_name(
+                        QStringLiteral("%1-%2").arg(QLatin1String(name), design), size));
             }
         }
 

@@ -66,15 +66,7 @@ class PartyDetailDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { erp::testing::ui_app(); }
 
-    QStringList shown()
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        boxes.clear();
-        return texts;
-    }
+    QStringList shown() { return boxes.take_summaries(); }
 
     ScriptedDialogService boxes;
     DialogAnswers answers;

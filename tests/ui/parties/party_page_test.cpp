@@ -217,15 +217,7 @@ protected:
         return erp::testing::find_button(page, QString::fromUtf8(text));
     }
 
-    QStringList shown()
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        boxes.clear();
-        return texts;
-    }
+    QStringList shown() { return boxes.take_summaries(); }
 
     DialogAnswers answers;
 };

@@ -119,20 +119,7 @@ std::vector<RemoteRow> party_rows()
     };
 }
 
-class PartyRowTest : public ::testing::TestWithParam<RemoteRow> { };
-
-TEST_P(PartyRowTest, SendsOneRequest)
-{
-    expect_one_request(GetParam());
-}
-
-TEST_P(PartyRowTest, AReadOnlyUserSendsNothingForAWrite)
-{
-    expect_write_check(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(Parties, PartyRowTest, ::testing::ValuesIn(party_rows()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Parties, CentralRowTest, ::testing::ValuesIn(party_rows()), row_name);
 
 // The page over the central rows: the list the server sends, and a collection whose answer
 // (the server's card) gives the balance the page reports. No job callables: no jobs tab.

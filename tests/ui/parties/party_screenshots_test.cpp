@@ -13,8 +13,6 @@
 #include "support/refusals.h"
 #include "support/screen_harness.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -151,26 +149,15 @@ TEST(PartyScreenshotsTest, ThePageInEachDesignAtTwoSizes)
 {
     erp::testing::ui_app();
     ThemeManager themes;
-    const QString dir = erp::testing::screenshot_dir();
     for (const auto& [design, record] : THEMES) {
         themes.set_theme(design);
         MainWindow window(QStringLiteral("Ayşe Yılmaz"), factories(), false, { "ADMIN" });
         window.open_module(QStringLiteral("Cari Hesaplar"));
-        for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
-            window.resize(size);
-            window.show();
-            erp::testing::settle();
+        erp::testing::shoot_at_sizes(window, QStringLiteral("parties-") + design, [&window] {
             if (auto* table = window.findChild<QTableWidget*>()) {
                 table->selectRow(1);
             }
-            erp::testing::settle();
-            const QString name = QStringLiteral("parties-%1-%2x%3")
-                                     .arg(design)
-                                     .arg(size.width())
-                                     .arg(size.height());
-            erp::testing::save_screenshot(window, name);
-            EXPECT_TRUE(QFileInfo::exists(QDir(dir).filePath(name + ".png"))) << name.toStdString();
-        }
+        });
     }
 }
 
@@ -185,9 +172,8 @@ TEST(PartyScreenshotsTest, TheDialogsInEachDesign)
     };
     for (const auto& [design, record] : THEMES) {
         themes.set_theme(design);
-        for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
-            const QString suffix
-                = QStringLiteral("%1-%2x%3").arg(design).arg(size.width()).arg(size.height());
+        for (const QSize size : erp::testing::kScreenSizes) {
+            const QString suffix = erp::testing::sized_name(design, size);
             PartyDetailCallables callables;
             callables.list_jobs = [&] { return jobs_of(card.id); };
             callables.get_job = [](const QUuid&) { return erp::application::jobs::JobDetails {}; };

@@ -11,8 +11,6 @@
 #include "support/screen_harness.h"
 #include "ui/reports/report_samples.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,17 +121,8 @@ TEST(BackofficeScreenshotsTest, EachDesignAtTwoSizes)
                 std::pair { "Ayarlar", "central-settings" } }) {
             window.open_category(QStringLiteral("Yönetim"));
             window.open_module(QString::fromUtf8(module));
-            for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
-                window.resize(size);
-                erp::testing::settle();
-                const QString file = QStringLiteral("%1-%2-%3x%4")
-                                         .arg(QString::fromLatin1(name), design)
-                                         .arg(size.width())
-                                         .arg(size.height());
-                erp::testing::save_screenshot(window, file);
-                EXPECT_TRUE(QFileInfo::exists(
-                    QDir(erp::testing::screenshot_dir()).filePath(file + ".png")));
-            }
+            erp::testing::shoot_at_sizes(
+                window, QStringLiteral("%1-%2").arg(QString::fromLatin1(name), design));
         }
         DocumentDialog dialog;
         dialog.show();

@@ -133,14 +133,7 @@ protected:
         return page;
     }
 
-    QString shown() const
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        return texts.join(QLatin1Char('\n'));
-    }
+    QString shown() const { return boxes.summaries().join(QLatin1Char('\n')); }
 
     FakeCentralSettings fake;
     ScriptedDialogService boxes;

@@ -382,15 +382,13 @@ TEST_F(SettingsLocalTest, ScreenshotsInEveryDesignWithRealData)
     erp::testing::settle();
     auto* page = window.findChild<SettingsPage*>();
     ASSERT_NE(page, nullptr);
-    for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
+    for (const QSize size : erp::testing::kScreenSizes) {
         window.resize(size);
         for (const char* design : { "corporate", "modern", "fintech", "minimal" }) {
             root_->apply_theme(QString::fromLatin1(design));
             window.apply_theme_profile(QString::fromLatin1(design));
-            const QString name = QStringLiteral("settings-%1-%2x%3")
-                                     .arg(QString::fromLatin1(design))
-                                     .arg(size.width())
-                                     .arg(size.height());
+            const QString name = erp::testing::sized_name(
+                QStringLiteral("settings-") + QString::fromLatin1(design), size);
             for (int tab = 0; tab < 3; ++tab) {
                 page->findChild<QTabWidget*>()->setCurrentIndex(tab);
                 if (tab == 1) {

@@ -416,12 +416,9 @@ TEST_F(StockPageTest, MovementsAndTransfersGoOutWithTheCardAndTheActiveWarehouse
         (StockTransferFormData { first.id, second.id, now, dec("2"), dec("12.5"), std::nullopt,
             QStringLiteral("Sayım farkı") }));
     EXPECT_EQ(fake.overview_calls, 3);
-    QStringList texts;
-    for (const auto& call : boxes.calls()) {
-        texts << call.kind + "|" + call.title + "|" + call.text;
-    }
-    EXPECT_EQ(texts, (QStringList { "information|Stok|Stok hareketi başarıyla kaydedildi.",
-                         "information|Stok|Depolar arası transfer kaydedildi." }));
+    EXPECT_EQ(boxes.summaries(),
+        (QStringList { "information|Stok|Stok hareketi başarıyla kaydedildi.",
+            "information|Stok|Depolar arası transfer kaydedildi." }));
 }
 
 TEST_F(StockPageTest, WithoutActiveWarehousesNoDialogOpens)

@@ -13,8 +13,6 @@
 #include "ui/stock/stock_samples.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QTableWidget>
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -85,13 +83,6 @@ ProductDetails busy_card(const FakeStock& fake)
     return details;
 }
 
-void shoot(QWidget& widget, const QString& name)
-{
-    save_screenshot(widget, name);
-    EXPECT_TRUE(QFileInfo::exists(QDir(screenshot_dir()).filePath(name + ".png")))
-        << name.toStdString();
-}
-
 PageFactories factories(const std::shared_ptr<FakeStock>& fake)
 {
     PageFactories f;
@@ -124,13 +115,8 @@ TEST(StockScreenshotsTest, EachDesignAtTwoSizes)
         window.open_module(QStringLiteral("Stok"));
         auto* page = window.findChild<StockPage*>();
         ASSERT_NE(page, nullptr);
-        for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
-            window.resize(size);
-            settle();
-            select_row(*page->findChild<QTableWidget*>(), 2);
-            settle();
-            shoot(window, QStringLiteral("stock-%1-%2x%3").arg(design).arg(size.width()).arg(size.height()));
-        }
+        shoot_at_sizes(window, QStringLiteral("stock-") + design,
+            [page] { select_row(*page->findChild<QTableWidget*>(), 2); });
         for (QComboBox* box : page->findChildren<QComboBox*>()) {
             if (box->itemText(0) == QStringLiteral("Tüm Depolar")) {
                 box->setCurrentIndex(2);

@@ -3,6 +3,7 @@
 #include "application/invoices/ubl_tr_writer.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/widgets/error_display.h"
+#include "presentation/qt/widgets/form_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,7 +12,6 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
 #include <optional>
@@ -87,18 +87,8 @@ EInvoiceDialog::EInvoiceDialog(
     form->addRow(QStringLiteral("Senaryo *"), scenario_);
     form->addRow(QStringLiteral("Bilgi"), info);
 
-    auto* buttons = new QDialogButtonBox(this);
-    // Named before they are added, so the style sheet's button looks apply.
-    auto* save = new QPushButton(QStringLiteral("XML Kaydet"), buttons);
-    save->setObjectName(QStringLiteral("primary"));
-    save->setDefault(true);
-    buttons->addButton(save, QDialogButtonBox::AcceptRole);
-    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
-    cancel->setObjectName(QStringLiteral("secondary"));
-    cancel->setAutoDefault(false); // Enter saves, never cancels
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = save_cancel_buttons(*this, QStringLiteral("XML Kaydet"));
     connect(buttons, &QDialogButtonBox::accepted, this, &EInvoiceDialog::save);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
     seller_id_->setFocus();

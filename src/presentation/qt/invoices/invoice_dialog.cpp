@@ -2,6 +2,7 @@
 
 #include "application/invoices/invoice_pricing.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/line_table.h"
 #include "presentation/qt/widgets/money_text.h"
@@ -259,18 +260,8 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     grand_total_ = total_card(totals, QStringLiteral("Genel Toplam"), 16, 800);
     layout->addLayout(totals);
 
-    auto* buttons = new QDialogButtonBox(this);
-    // Named before they are added, so the style sheet's button looks apply.
-    auto* save = new QPushButton(QStringLiteral("Faturayı Kaydet"), buttons);
-    save->setObjectName(QStringLiteral("primary"));
-    save->setDefault(true);
-    buttons->addButton(save, QDialogButtonBox::AcceptRole);
-    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
-    cancel->setObjectName(QStringLiteral("secondary"));
-    cancel->setAutoDefault(false); // Enter saves, never cancels
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    QDialogButtonBox* buttons = save_cancel_buttons(*this, QStringLiteral("Faturayı Kaydet"));
     connect(buttons, &QDialogButtonBox::accepted, this, &InvoiceDialog::save);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
     connect(product_, &QComboBox::currentIndexChanged, this, &InvoiceDialog::product_changed);

@@ -97,6 +97,22 @@ QTableWidget* statement_table(const QStringList& headers, int stretch_column)
     return table;
 }
 
+QDialogButtonBox* save_cancel_buttons(QDialog& dialog, const QString& save_text)
+{
+    auto* buttons = new QDialogButtonBox(&dialog);
+    // Named before they are added, so the style sheet's button looks apply.
+    auto* save = new QPushButton(save_text, buttons);
+    save->setObjectName(QStringLiteral("primary"));
+    save->setDefault(true);
+    buttons->addButton(save, QDialogButtonBox::AcceptRole);
+    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
+    cancel->setObjectName(QStringLiteral("secondary"));
+    cancel->setAutoDefault(false); // Enter saves, never cancels
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
+}
+
 QDialogButtonBox* close_buttons(QDialog& dialog)
 {
     auto* buttons = new QDialogButtonBox(&dialog);

@@ -66,6 +66,10 @@ QFrame* amount_card(const QString& caption, const QString& amount, int point_siz
 // `stretch_column` taking the rest.
 QTableWidget* statement_table(const QStringList& headers, int stretch_column);
 
+// The buttons `save_text` (the default: Enter in a field saves) and "Vazgeç" (never the
+// default; rejects the dialog). The caller connects `accepted` to its save.
+QDialogButtonBox* save_cancel_buttons(QDialog& dialog, const QString& save_text);
+
 // The single "Kapat" button box, closing the dialog.
 QDialogButtonBox* close_buttons(QDialog& dialog);
 
