@@ -10,6 +10,7 @@
 #include <QPolygonF>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -71,6 +72,11 @@ QAbstractSpinBox::up-arrow:hover { image: url("${arrow_up_accent}"); }
 QAbstractSpinBox::down-arrow:hover { image: url("${arrow_down_accent}"); }
 QAbstractSpinBox::up-arrow:disabled, QAbstractSpinBox::up-arrow:off { image: url("${arrow_up_off}"); }
 QAbstractSpinBox::down-arrow:disabled, QAbstractSpinBox::down-arrow:off { image: url("${arrow_down_off}"); }
+QCheckBox { color: ${text}; background: transparent; spacing: 8px; }
+QCheckBox::indicator { width: 16px; height: 16px; border: 1px solid ${border}; border-radius: 4px; background: ${surface}; }
+QCheckBox::indicator:hover { border-color: ${accent}; }
+QCheckBox::indicator:checked { background: ${accent}; border-color: ${accent}; image: url("${check_mark}"); }
+QCheckBox::indicator:disabled { background: ${background}; border-color: ${border}; }
 QComboBox QAbstractItemView { color: ${text}; background: ${surface}; border: 1px solid ${border}; selection-background-color: ${accent}; selection-color: ${on_accent}; }
 QTabWidget::pane { border: 1px solid ${border}; border-radius: ${control_radius}px; background: ${card_background}; top: -1px; }
 QTabBar::tab { color: ${text_secondary}; background: transparent; border: none; border-bottom: 2px solid transparent; padding: 9px 16px; margin-right: 2px; font-weight: 600; }
@@ -107,28 +113,23 @@ QPushButton#kanbanDetail:hover { background: transparent; border: none; text-dec
     throw std::invalid_argument((QStringLiteral("Geçersiz tema rengi: ") + color).toStdString());
 }
 
-// A small filled triangle in `color`, as a PNG file the style sheet can name (style sheets
-// take images from files only); written once per colour into the temporary folder.
-QString arrow_image(const QString& color, bool up)
+// A small picture in `color`, as a PNG file the style sheet can name (style sheets take images
+// from files only); written once per picture and colour into the temporary folder.
+QString style_image(const QString& kind, const QString& color, QSize size,
+    const std::function<void(QPainter&)>& draw)
 {
     const QString path = QDir(QDir::tempPath())
-                             .filePath(QStringLiteral("velkordin-erp-arrow-%1-%2.png")
-                                           .arg(up ? QStringLiteral("up") : QStringLiteral("down"),
-                                               QString(color).remove(QLatin1Char('#')).toLower()));
+                             .filePath(QStringLiteral("velkordin-erp-%1-%2.png")
+                                           .arg(kind, QString(color).remove(QLatin1Char('#')).toLower()));
     if (QFileInfo::exists(path)) {
         return path;
     }
-    QImage image(20, 12, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(color));
-        const QPolygonF triangle = up
-            ? QPolygonF({ QPointF(1, 11.5), QPointF(19, 11.5), QPointF(10, 0.5) })
-            : QPolygonF({ QPointF(1, 0.5), QPointF(19, 0.5), QPointF(10, 11.5) });
-        painter.drawPolygon(triangle);
+        draw(painter);
     }
     // Another program's window may read the file at the same time: it appears whole or not at all.
     QSaveFile file(path);
@@ -136,6 +137,32 @@ QString arrow_image(const QString& color, bool up)
         file.commit();
     }
     return path;
+}
+
+// A filled triangle pointing up or down.
+QString arrow_image(const QString& color, bool up)
+{
+    return style_image(up ? QStringLiteral("arrow-up") : QStringLiteral("arrow-down"), color,
+        QSize(20, 12), [&](QPainter& painter) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(color));
+            painter.drawPolygon(up
+                    ? QPolygonF({ QPointF(1, 11.5), QPointF(19, 11.5), QPointF(10, 0.5) })
+                    : QPolygonF({ QPointF(1, 0.5), QPointF(19, 0.5), QPointF(10, 11.5) }));
+        });
+}
+
+// The tick of a checked box.
+QString check_image(const QString& color)
+{
+    return style_image(QStringLiteral("check"), color, QSize(16, 16), [&](QPainter& painter) {
+        QPen pen { QColor(color) };
+        pen.setWidthF(2.2);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.drawPolyline(QPolygonF({ QPointF(3.5, 8.5), QPointF(6.8, 11.8), QPointF(12.5, 4.5) }));
+    });
 }
 
 QString fill(QString text, const std::vector<std::pair<QString, QString>>& values)
@@ -189,6 +216,8 @@ QString build_qss(const ThemeDefinition& theme)
         { QStringLiteral("arrow_up_off"), arrow_image(theme.border, true) },
         { QStringLiteral("arrow_down"), arrow_image(theme.text_secondary, false) },
         { QStringLiteral("arrow_up"), arrow_image(theme.text_secondary, true) },
+        { QStringLiteral("check_mark"),
+            check_image(dark_on_accent ? QStringLiteral("#101114") : QStringLiteral("#FFFFFF")) },
     };
     return fill(QString::fromUtf8(kBaseRules) + profile_rules_template(theme.profile), values);
 }
