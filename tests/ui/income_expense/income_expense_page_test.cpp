@@ -158,15 +158,7 @@ protected:
         ADD_FAILURE() << "no row " << description;
     }
 
-    QStringList shown()
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        boxes.clear();
-        return texts;
-    }
+    QStringList shown() { return boxes.take_summaries(); }
 
     FakeBook fake;
     ScriptedDialogService boxes;

@@ -109,15 +109,7 @@ protected:
         return page.findChild<QLabel*>(QStringLiteral("heroValue"))->text();
     }
 
-    QStringList shown()
-    {
-        QStringList texts;
-        for (const auto& call : boxes.calls()) {
-            texts.append(call.kind + "|" + call.title + "|" + call.text);
-        }
-        boxes.clear();
-        return texts;
-    }
+    QStringList shown() { return boxes.take_summaries(); }
 
     FakePayments fake;
     ScriptedDialogService boxes;
