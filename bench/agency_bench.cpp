@@ -26,9 +26,7 @@
 #include "core/decimal.h"
 #include "core/security.h"
 #include "infrastructure/bootstrap/company_bootstrap.h"
-#include "infrastructure/bootstrap/first_user.h"
 #include "infrastructure/database/database.h"
-#include "infrastructure/database/migration_runner.h"
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "infrastructure/repositories/bank_repository.h"
 #include "infrastructure/repositories/cash_repository.h"
@@ -42,8 +40,9 @@
 #include "infrastructure/repositories/party_repository.h"
 #include "infrastructure/repositories/user_repository.h"
 
+#include "agency.h"
+
 #include <QDateTime>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -67,141 +66,12 @@ namespace repo = erp::infrastructure::repositories;
 namespace app = erp::application;
 using db::Session;
 using erp::core::Decimal;
+using bench::Agency;
+using bench::password;
 
 // Rows written by the write benchmarks carry this document number and are removed afterwards,
 // so that every run measures the same data.
 constexpr const char* kBenchDocument = "OLCUM";
-
-struct Agency {
-    QUuid company;
-    QUuid user;
-    QUuid party; // a typical customer, about twenty statement rows at every size
-    QUuid busy_party; // the largest customer: a tenth of the party ledger
-    QUuid main_box; // four in ten cash rows
-    QUuid main_bank; // half the bank rows
-    QUuid card;
-    QUuid job; // a delivered job with its collections
-    QUuid quote;
-    QUuid product; // a typical product, some thirty movements at every size
-    QUuid busy_product; // a quarter of all movements
-    QUuid busy_store; // the warehouse of all the busiest product's movements
-    QUuid invoice;
-    QUuid order; // two lines
-    QUuid offer; // a draft of two lines
-    QUuid employee; // some fifteen actions
-    QUuid box_entry; // an income entry paid into the main cash box
-};
-
-std::string environment(const char* name)
-{
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') {
-        std::fprintf(stderr, "%s is not set\n", name);
-        std::exit(2);
-    }
-    return value;
-}
-
-QString password()
-{
-    return QString::fromStdString(environment("ERP_BENCH_ADMIN_PASSWORD"));
-}
-
-int scale_of(const std::string& size)
-{
-    if (size == "small")
-        return 1;
-    if (size == "medium")
-        return 10;
-    if (size == "large")
-        return 100;
-    std::fprintf(stderr, "unknown size '%s' (small, medium or large)\n", size.c_str());
-    std::exit(2);
-}
-
-std::string read_file(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
-        std::exit(2);
-    }
-    return file.readAll().toStdString();
-}
-
-// The schema, the program's own seeding (company, first user, roles, income-expense
-// categories) and, once, the generated data.
-void prepare(db::Database& database, const std::string& url, int scale)
-{
-    db::MigrationRunner runner(
-        QStringLiteral(ERP_SOURCE_DIR "/migrations.ini"), QString::fromStdString(url));
-    for (const QString& name : runner.upgrade_to_head())
-        std::printf("migrated %s\n", qPrintable(name));
-
-    pqxx::connection connection(url);
-    {
-        pqxx::nontransaction check(connection);
-        if (check.exec1("SELECT count(*) FROM parties")[0].as<long long>() > 0)
-            return;
-    }
-    database.run([&](Session& session) {
-        const QUuid company = erp::infrastructure::bootstrap::ensure_default_company(session);
-        const erp::core::BcryptPasswordHasher hasher;
-        erp::infrastructure::bootstrap::ensure_first_user(session, hasher, password());
-        const QUuid admin
-            = session.exec_scalar<QUuid>("SELECT id FROM users WHERE username = 'admin'");
-        repo::SqlBackofficeRepository backoffice(session);
-        app::backoffice::BackofficeService(backoffice, company, admin).initialize_admin();
-        repo::SqlIncomeExpenseRepository entries(session);
-        repo::SqlCashRepository cash(session);
-        app::income_expense::IncomeExpenseService(entries, cash, company, admin)
-            .ensure_default_categories();
-    });
-    const auto started = std::chrono::steady_clock::now();
-    std::printf("generating the data (scale %d) ...\n", scale);
-    std::fflush(stdout);
-    pqxx::work work(connection);
-    work.exec_params("SELECT set_config('bench.scale', $1, true)", std::to_string(scale));
-    work.exec(read_file(QStringLiteral(ERP_SOURCE_DIR "/bench/agency_data.sql")));
-    work.commit();
-    // As autovacuum leaves a table that has settled: statistics and the visibility map, which
-    // lets a covering index answer alone.
-    pqxx::nontransaction analyze(connection);
-    analyze.exec("VACUUM ANALYZE");
-    std::printf("generated in %.0f s\n",
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-}
-
-Agency find_agency(const std::string& url)
-{
-    pqxx::connection connection(url);
-    pqxx::nontransaction q(connection);
-    const auto uuid = [&](const std::string& sql) {
-        return QUuid::fromString(QString::fromStdString(q.exec1(sql)[0].as<std::string>()));
-    };
-    Agency agency;
-    agency.company = uuid("SELECT id FROM companies WHERE code = 'VELKORDIN' AND NOT is_deleted");
-    agency.user = uuid("SELECT id FROM users WHERE username = 'admin'");
-    agency.party = uuid("SELECT id FROM parties WHERE code = 'C000011'");
-    agency.busy_party = uuid("SELECT id FROM parties WHERE code = 'C000001'");
-    agency.main_box = uuid("SELECT id FROM cash_accounts WHERE code = 'KASA-TL'");
-    agency.main_bank = uuid("SELECT id FROM bank_accounts ORDER BY iban LIMIT 1");
-    agency.card = uuid("SELECT id FROM credit_cards ORDER BY last_four LIMIT 1");
-    agency.job = uuid("SELECT job_id FROM job_settlements ORDER BY job_id LIMIT 1");
-    agency.quote = uuid("SELECT id FROM sales_quotes ORDER BY document_no LIMIT 1");
-    agency.product = uuid("SELECT id FROM products WHERE code = 'URN000011'");
-    agency.busy_product = uuid("SELECT id FROM products WHERE code = 'URN000001'");
-    agency.busy_store = uuid("SELECT id FROM warehouses WHERE code = 'DEPO2'");
-    agency.invoice = uuid("SELECT id FROM invoices ORDER BY document_no LIMIT 1");
-    agency.order = uuid("SELECT id FROM orders ORDER BY document_no LIMIT 1");
-    agency.offer
-        = uuid("SELECT id FROM offers WHERE status = 'draft' ORDER BY document_no LIMIT 1");
-    agency.employee = uuid("SELECT id FROM employees ORDER BY employee_no LIMIT 1");
-    agency.box_entry = uuid("SELECT id FROM income_expense_entries WHERE cash_account_id = (SELECT "
-                            "id FROM cash_accounts WHERE code = 'KASA-TL') AND entry_type = "
-                            "'income' ORDER BY document_no LIMIT 1");
-    return agency;
-}
 
 // The server's own time: planning and execution of every statement of the database since the
 // last reset, its own statistics queries left out.
@@ -917,17 +787,17 @@ int main(int argc, char** argv)
         else
             rest.push_back(argv[i]);
     }
-    const int scale = scale_of(size);
-    const std::string url = environment("ERP_BENCH_DATABASE_URL");
+    const int scale = bench::scale_of(size);
+    const std::string url = bench::environment("ERP_BENCH_DATABASE_URL");
 
     erp::core::Settings settings;
     settings.database_url = QString::fromStdString(url);
     db::Database database(settings);
-    prepare(database, url, scale);
+    bench::prepare(database, url, scale);
     if (generate_only)
         return 0;
     ServerClock server(url);
-    g = Bench { &database, &server, find_agency(url) };
+    g = Bench { &database, &server, bench::find_agency(url) };
 
     add("floor: one trivial statement", floor_call);
     add("party list with balances", party_list);

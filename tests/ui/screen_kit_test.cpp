@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace erp::presentation;
 using erp::testing::dec;
@@ -159,22 +160,49 @@ TEST(ScreenKitTest, HeaderButtonsWrapInsteadOfBeingCut)
 TEST(ScreenKitTest, AStretchColumnIsNeverCutBelowItsTexts)
 {
     erp::testing::ui_app();
-    QTableWidget* table = table_widget({ QStringLiteral("Banka"), QStringLiteral("IBAN") }, 0);
+    std::unique_ptr<QTableWidget> table(
+        table_widget({ QStringLiteral("Banka"), QStringLiteral("IBAN") }, 0));
     table->setRowCount(1);
     table->setItem(0, 0, text_item(QStringLiteral("Anadolu Kalkınma ve Yatırım Bankası")));
     table->setItem(0, 1, text_item(QStringLiteral("TR33 0006 1005 1978 6457 8413 26")));
     QHeaderView* header = table->horizontalHeader();
+    const int text = QFontMetrics(table->font())
+                         .horizontalAdvance(QStringLiteral("Anadolu Kalkınma ve Yatırım Bankası"));
     table->resize(1200, 300);
     table->show();
     erp::testing::settle();
-    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Stretch);
+    // Wide: the stretch column takes what the other leaves, the other keeps its contents' width.
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1), table->viewport()->width());
+    EXPECT_GE(header->sectionSize(1), table->sizeHintForIndex(table->model()->index(0, 1)).width());
+    EXPECT_LT(header->sectionSize(1), 600);
     table->resize(200, 300);
     erp::testing::settle();
-    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::ResizeToContents);
-    EXPECT_GE(header->sectionSize(0),
-        QFontMetrics(table->font())
-            .horizontalAdvance(QStringLiteral("Anadolu Kalkınma ve Yatırım Bankası")));
-    delete table;
+    // Narrow: both keep their contents' width and the table scrolls.
+    EXPECT_GE(header->sectionSize(0), text);
+    EXPECT_GT(header->sectionSize(0) + header->sectionSize(1), table->viewport()->width());
+    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Fixed);
+}
+
+TEST(ScreenKitTest, ColumnsFitTheWidestTextOfManyRows)
+{
+    erp::testing::ui_app();
+    std::unique_ptr<QTableWidget> table(
+        table_widget({ QStringLiteral("Kod"), QStringLiteral("Ad") }, 1));
+    table->setRowCount(5000);
+    for (int row = 0; row < 5000; ++row) {
+        table->setItem(row, 0, text_item(QStringLiteral("K%1").arg(row)));
+        table->setItem(row, 1, text_item(QStringLiteral("Ad")));
+    }
+    // Far below the first rows, and not the longest text by far.
+    const QString wide = QStringLiteral("WWWWWWWWWWWW");
+    table->item(4321, 0)->setText(wide);
+    table->resize(900, 300);
+    table->show();
+    erp::testing::settle();
+    EXPECT_GE(table->horizontalHeader()->sectionSize(0),
+        QFontMetrics(table->font()).horizontalAdvance(wide));
+    EXPECT_EQ(table->horizontalHeader()->sectionSize(0) + table->horizontalHeader()->sectionSize(1),
+        table->viewport()->width());
 }
 
 } // namespace

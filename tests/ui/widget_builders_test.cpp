@@ -1,6 +1,7 @@
 #include "core/exceptions.h"
 #include "presentation/qt/widgets/error_display.h"
 #include "presentation/qt/widgets/widget_builders.h"
+#include "support/screen_harness.h"
 #include "support/scripted_dialog_service.h"
 #include "support/ui_app.h"
 
@@ -79,13 +80,22 @@ TEST_F(WidgetBuildersTest, TableWidgetIsAnEmptyReadOnlyListTable)
     EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_TRUE(table->alternatingRowColors());
     EXPECT_TRUE(table->verticalHeader()->isHidden());
+    // Columns fit their contents, the stretch column takes the spare width.
+    table->resize(900, 200);
+    table->show();
+    erp::testing::settle();
     const QHeaderView* header = table->horizontalHeader();
-    EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::ResizeToContents);
-    EXPECT_EQ(header->sectionResizeMode(1), QHeaderView::Stretch);
-    EXPECT_EQ(header->sectionResizeMode(2), QHeaderView::ResizeToContents);
+    EXPECT_EQ(header->sectionSize(0), header->sectionSizeHint(0) + 1);
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1) + header->sectionSize(2),
+        table->viewport()->width());
 
+    // A stretch column that is not there: every column keeps its contents' width.
     std::unique_ptr<QTableWidget> plain(table_widget({ QStringLiteral("A") }, 4));
-    EXPECT_EQ(plain->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    plain->resize(900, 200);
+    plain->show();
+    erp::testing::settle();
+    EXPECT_EQ(plain->horizontalHeader()->sectionSize(0),
+        plain->horizontalHeader()->sectionSizeHint(0) + 1);
 }
 
 TEST_F(WidgetBuildersTest, CardIsANamedFrameWithItsLayout)

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -39,6 +40,7 @@ public:
 
     template <typename Block> std::invoke_result_t<Block&, Session&> run(Block&& block)
     {
+        const UnitClock clock(unit_nanoseconds_);
         bool outside_effect = false;
         try {
             return run_once(block, outside_effect);
@@ -52,6 +54,12 @@ public:
 
     // Statements run by every session of this database so far.
     long long statement_count() const { return statements_.load(); }
+    // Time spent in run() so far, over every unit of work of this database: what a screen's
+    // calls cost, told apart from the screen's own work (the screen benchmark reads it).
+    std::chrono::nanoseconds unit_time() const
+    {
+        return std::chrono::nanoseconds(unit_nanoseconds_.load());
+    }
     bool sql_echo() const { return sql_echo_; }
 
     // Sees each statement's text and parameters just before it is sent, on the sending thread.
@@ -66,6 +74,27 @@ public:
 
 private:
     friend class Session;
+
+    // Adds the time from its making to its end to `total`.
+    class UnitClock {
+    public:
+        explicit UnitClock(std::atomic<long long>& total)
+            : total_(total)
+        {
+        }
+        ~UnitClock()
+        {
+            total_.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::steady_clock::now() - started_)
+                                 .count());
+        }
+        UnitClock(const UnitClock&) = delete;
+        UnitClock& operator=(const UnitClock&) = delete;
+
+    private:
+        std::atomic<long long>& total_;
+        const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    };
 
     template <typename Block>
     std::invoke_result_t<Block&, Session&> run_once(Block& block, bool& outside_effect)
@@ -94,6 +123,7 @@ private:
     bool sql_echo_;
     std::unique_ptr<ConnectionPool> pool_;
     std::atomic<long long> statements_ { 0 };
+    std::atomic<long long> unit_nanoseconds_ { 0 };
     StatementObserver observer_;
 };
 

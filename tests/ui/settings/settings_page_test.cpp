@@ -283,7 +283,6 @@ TEST_F(SettingsPageTest, FillsTheFormAndTheUserTable)
     QTableWidget* table = page->findChild<QTableWidget*>();
     EXPECT_EQ(erp::testing::header_texts(*table),
         (QStringList { "Kullanıcı Adı", "Görünen Ad", "E-posta", "Roller", "Durum", "Son Giriş" }));
-    EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(1), QHeaderView::Stretch);
     ASSERT_EQ(table->rowCount(), 2);
     // The instant as held (UTC here), not moved into the computer's zone.
     EXPECT_EQ(row_texts(*table, 0),

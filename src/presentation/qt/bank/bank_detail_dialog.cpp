@@ -3,6 +3,7 @@
 #include "presentation/qt/bank/bank_page.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/table_batch.h"
 
 #include <QTableWidget>
 
@@ -42,6 +43,7 @@ BankDetailDialog::BankDetailDialog(
     const auto optional_amount = [&](const core::Decimal& value, const QString& code) {
         return nonzero_amount_item(value, money(value, code));
     };
+    const TableBatch batch(table_);
     int row = 0;
     for (const auto& line : details.transactions) {
         table_->setItem(row, 0, date_time_item(line.transaction_date));

@@ -2,6 +2,7 @@
 
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/table_batch.h"
 
 #include <QTableWidget>
 
@@ -35,6 +36,7 @@ CashDetailDialog::CashDetailDialog(
             QStringLiteral("Açıklama"), QStringLiteral("Karşı Kasa"), QStringLiteral("Giriş"),
             QStringLiteral("Çıkış"), QStringLiteral("Bakiye") },
         3, static_cast<int>(details.transactions.size()));
+    const TableBatch batch(table_);
     int row = 0;
     for (const auto& line : details.transactions) {
         table_->setItem(row, 0, date_time_item(line.transaction_date));

@@ -3,6 +3,7 @@
 #include "presentation/qt/catalog_quotes/quote_texts.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/table_batch.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -81,26 +82,27 @@ QuoteDetailDialog::QuoteDetailDialog(const ns::SalesQuoteDetails& details, QWidg
             QStringLiteral("KDV Hariç"), QStringLiteral("KDV"), QStringLiteral("Toplam") },
         1, static_cast<int>(details.lines.size()));
     table->setObjectName(QStringLiteral("dataTable"));
-    table->setUpdatesEnabled(false);
-    for (int row = 0; row < static_cast<int>(details.lines.size()); ++row) {
-        const ns::SalesQuoteLineSummary& line = details.lines[static_cast<std::size_t>(row)];
-        QString discount = QStringLiteral("-");
-        if (line.discount_amount > 0) {
-            discount = money(line.discount_amount, currency);
-        } else if (line.discount_percent > 0) {
-            discount = percent(line.discount_percent);
+    {
+        const TableBatch batch(table);
+        for (int row = 0; row < static_cast<int>(details.lines.size()); ++row) {
+            const ns::SalesQuoteLineSummary& line = details.lines[static_cast<std::size_t>(row)];
+            QString discount = QStringLiteral("-");
+            if (line.discount_amount > 0) {
+                discount = money(line.discount_amount, currency);
+            } else if (line.discount_percent > 0) {
+                discount = percent(line.discount_percent);
+            }
+            table->setItem(row, 0, text_item(line.item_code.value_or(QStringLiteral("ÖZEL"))));
+            table->setItem(row, 1, text_item(line.description));
+            table->setItem(row, 2, amount_item(quantity(line.quantity)));
+            table->setItem(row, 3, text_item(line.unit));
+            table->setItem(row, 4, amount_item(money(line.list_total, currency)));
+            table->setItem(row, 5, amount_item(discount));
+            table->setItem(row, 6, amount_item(money(line.net_total, currency)));
+            table->setItem(row, 7, amount_item(money(line.vat_amount, currency)));
+            table->setItem(row, 8, amount_item(money(line.gross_total, currency)));
         }
-        table->setItem(row, 0, text_item(line.item_code.value_or(QStringLiteral("ÖZEL"))));
-        table->setItem(row, 1, text_item(line.description));
-        table->setItem(row, 2, amount_item(quantity(line.quantity)));
-        table->setItem(row, 3, text_item(line.unit));
-        table->setItem(row, 4, amount_item(money(line.list_total, currency)));
-        table->setItem(row, 5, amount_item(discount));
-        table->setItem(row, 6, amount_item(money(line.net_total, currency)));
-        table->setItem(row, 7, amount_item(money(line.vat_amount, currency)));
-        table->setItem(row, 8, amount_item(money(line.gross_total, currency)));
     }
-    table->setUpdatesEnabled(true);
 
     QLabel* totals
         = plain(QStringLiteral("Liste Toplamı: %1   |   İndirim: %2   |   Hizmet Bedeli: "

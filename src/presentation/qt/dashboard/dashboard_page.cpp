@@ -9,6 +9,7 @@
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/table_batch.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QApplication>
@@ -240,14 +241,13 @@ void DashboardPage::fill_figures(const DashboardSnapshot& snapshot)
     }
 
     QTableWidget* table = widgets_.recent_table;
-    table->setUpdatesEnabled(false);
+    const TableBatch batch(table);
     table->setRowCount(0);
     table->setRowCount(static_cast<int>(snapshot.recent_activity.size()));
     for (int row = 0; row < table->rowCount(); ++row) {
         table->setItem(row, 0,
             text_item(activity_text(snapshot.recent_activity[static_cast<std::size_t>(row)])));
     }
-    table->setUpdatesEnabled(true);
 }
 
 void DashboardPage::refresh_reminders()
@@ -266,22 +266,23 @@ void DashboardPage::refresh_reminders()
     const QDateTime now = screen_now().toLocalTime();
     const QDate today = now.date();
     const int shown = std::min(kReminderRows, static_cast<int>(open_reminders_.size()));
-    table->setUpdatesEnabled(false);
-    table->setRowCount(shown);
-    for (int row = 0; row < shown; ++row) {
-        const ReminderSummary& reminder = open_reminders_[static_cast<std::size_t>(row)];
-        const QDateTime due = reminder.due_at.toLocalTime();
-        const QString state = due < now ? QStringLiteral("Gecikmiş")
-            : due.date() == today       ? QStringLiteral("Bugün")
-                                        : QStringLiteral("Yaklaşan");
-        table->setItem(row, 0, text_item(due.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
-        table->setItem(row, 1, text_item(state));
-        table->setItem(row, 2, text_item(type_label(reminder.reminder_type)));
-        table->setItem(row, 3, text_item(reminder.title));
-        table->setItem(row, 4, text_item(reminder.party_name.value_or(QString())));
-        set_row_id(table, row, reminder.id);
+    {
+        const TableBatch batch(table);
+        table->setRowCount(shown);
+        for (int row = 0; row < shown; ++row) {
+            const ReminderSummary& reminder = open_reminders_[static_cast<std::size_t>(row)];
+            const QDateTime due = reminder.due_at.toLocalTime();
+            const QString state = due < now ? QStringLiteral("Gecikmiş")
+                : due.date() == today       ? QStringLiteral("Bugün")
+                                            : QStringLiteral("Yaklaşan");
+            table->setItem(row, 0, text_item(due.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+            table->setItem(row, 1, text_item(state));
+            table->setItem(row, 2, text_item(type_label(reminder.reminder_type)));
+            table->setItem(row, 3, text_item(reminder.title));
+            table->setItem(row, 4, text_item(reminder.party_name.value_or(QString())));
+            set_row_id(table, row, reminder.id);
+        }
     }
-    table->setUpdatesEnabled(true);
 
     const auto overdue = std::count_if(open_reminders_.begin(), open_reminders_.end(),
         [&now](const ReminderSummary& reminder) { return reminder.due_at < now; });
@@ -345,7 +346,8 @@ void DashboardPage::add_reminder()
     }
     ReminderDialog dialog(parties, this);
     if (submit_form(dialog, this, Failure::operation(kReminderTitle),
-            [this](const CreateReminderCommand& command) { callables_.create_reminder(command); })) {
+            [this](
+                const CreateReminderCommand& command) { callables_.create_reminder(command); })) {
         refresh_under(kReminderTitle);
     }
 }
@@ -357,9 +359,9 @@ void DashboardPage::complete_reminder()
         return;
     }
     const QUuid id = reminder->id;
-    if (callables_.complete_reminder
-        && !guarded(this, Failure::operation(kReminderTitle),
-            [&] { callables_.complete_reminder(id); })) {
+    if (callables_.complete_reminder && !guarded(this, Failure::operation(kReminderTitle), [&] {
+            callables_.complete_reminder(id);
+        })) {
         return;
     }
     refresh_under(kReminderTitle);

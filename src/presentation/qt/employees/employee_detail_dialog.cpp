@@ -2,6 +2,7 @@
 
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/table_batch.h"
 
 #include <QLabel>
 #include <QTableWidget>
@@ -49,18 +50,18 @@ QString EmployeeDetailDialog::type_label(const QString& code)
 }
 
 EmployeeDetailDialog::EmployeeDetailDialog(const EmployeeDetails& details, QWidget* parent)
-    : DetailDialog(QStringLiteral("Personel Detayı · ") + details.employee.full_name(), { 850, 540 },
-          header_text(details), parent)
+    : DetailDialog(QStringLiteral("Personel Detayı · ") + details.employee.full_name(),
+        { 850, 540 }, header_text(details), parent)
 {
     heading()->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600;"));
     heading()->setWordWrap(true); // a long name keeps the dialog at its size
-    QTableWidget* table = add_table({ QStringLiteral("Tarih"), QStringLiteral("Tür"),
-                                        QStringLiteral("Bitiş"), QStringLiteral("Tutar / Saat"),
-                                        QStringLiteral("Durum"), QStringLiteral("Açıklama") },
+    QTableWidget* table = add_table(
+        { QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Bitiş"),
+            QStringLiteral("Tutar / Saat"), QStringLiteral("Durum"), QStringLiteral("Açıklama") },
         5, static_cast<int>(details.actions.size()));
     table->setObjectName(QStringLiteral("dataTable"));
     table->setAlternatingRowColors(true);
-    table->setUpdatesEnabled(false);
+    const TableBatch batch(table);
     int row = 0;
     for (const EmployeeActionSummary& action : details.actions) {
         // Hours as the record carries them ("2.5000"), money for every other kind.
@@ -75,7 +76,6 @@ EmployeeDetailDialog::EmployeeDetailDialog(const EmployeeDetails& details, QWidg
         table->setItem(row, 5, text_item(action.text.value_or(QString())));
         ++row;
     }
-    table->setUpdatesEnabled(true);
 }
 
 } // namespace erp::presentation

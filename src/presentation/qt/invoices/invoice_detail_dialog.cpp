@@ -4,6 +4,7 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/table_batch.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QFrame>
@@ -123,23 +124,24 @@ InvoiceDetailDialog::InvoiceDetailDialog(const InvoiceDetails& details, QWidget*
         2, static_cast<int>(details.lines.size()));
     table->setAlternatingRowColors(true);
     keep_stretch_columns(table, { 2 });
-    table->setUpdatesEnabled(false);
-    for (int row = 0; row < static_cast<int>(details.lines.size()); ++row) {
-        const InvoiceLineRow& line = details.lines[static_cast<std::size_t>(row)];
-        table->setItem(row, 0, amount_item(QString::number(line.line_no)));
-        table->setItem(row, 1, text_item(line.product_code));
-        table->setItem(row, 2, text_item(line.product_name));
-        table->setItem(
-            row, 3, text_item(line.warehouse_code + QStringLiteral(" · ") + line.warehouse_name));
-        table->setItem(row, 4, amount_item(grouped_quantity(line.quantity)));
-        table->setItem(row, 5, text_item(line.unit_code));
-        table->setItem(row, 6, amount_item(money(line.unit_price, 4)));
-        table->setItem(row, 7, amount_item(percent(line.discount_rate)));
-        table->setItem(row, 8, amount_item(percent(line.vat_rate)));
-        table->setItem(row, 9, amount_item(money(line.net_amount)));
-        table->setItem(row, 10, amount_item(money(line.line_total)));
+    {
+        const TableBatch batch(table);
+        for (int row = 0; row < static_cast<int>(details.lines.size()); ++row) {
+            const InvoiceLineRow& line = details.lines[static_cast<std::size_t>(row)];
+            table->setItem(row, 0, amount_item(QString::number(line.line_no)));
+            table->setItem(row, 1, text_item(line.product_code));
+            table->setItem(row, 2, text_item(line.product_name));
+            table->setItem(row, 3,
+                text_item(line.warehouse_code + QStringLiteral(" · ") + line.warehouse_name));
+            table->setItem(row, 4, amount_item(grouped_quantity(line.quantity)));
+            table->setItem(row, 5, text_item(line.unit_code));
+            table->setItem(row, 6, amount_item(money(line.unit_price, 4)));
+            table->setItem(row, 7, amount_item(percent(line.discount_rate)));
+            table->setItem(row, 8, amount_item(percent(line.vat_rate)));
+            table->setItem(row, 9, amount_item(money(line.net_amount)));
+            table->setItem(row, 10, amount_item(money(line.line_total)));
+        }
     }
-    table->setUpdatesEnabled(true);
 
     auto* bottom = new QWidget(this);
     auto* row = new QHBoxLayout(bottom);

@@ -4,6 +4,7 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
+#include "presentation/qt/widgets/table_batch.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
@@ -139,6 +140,7 @@ JobDetailDialog::JobDetailDialog(
     history_->setRowCount(static_cast<int>(events.size()));
     history_->setMinimumHeight(100);
     add_widget(history_, 1);
+    const TableBatch batch(history_);
     int line = 0;
     for (const jobs::JobEventSummary* event : events) {
         history_->setItem(line, 0, text_item(local_time(event->event_at)));

@@ -14,6 +14,7 @@
 #include "presentation/qt/widgets/page_actions.h"
 #include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/table_batch.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QColor>
@@ -322,7 +323,7 @@ void JobPage::paint_rows()
     QTableWidget* table = list_->table();
     const QDate today = screen_now().date();
     const std::vector<JobSummary>& jobs = list_->records();
-    table->setUpdatesEnabled(false);
+    const TableBatch batch(table);
     for (int row = 0; row < static_cast<int>(jobs.size()); ++row) {
         const auto colours = row_colours(jobs[static_cast<std::size_t>(row)], today);
         if (!colours) {
@@ -335,7 +336,6 @@ void JobPage::paint_rows()
             }
         }
     }
-    table->setUpdatesEnabled(true);
 }
 
 void JobPage::filters_changed()

@@ -8,6 +8,7 @@
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/table_batch.h"
 #include "presentation/qt/widgets/text_labels.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
@@ -63,7 +64,7 @@ QString status_style(const application::parties::PartyDetails& details)
 void fill_table(QTableWidget* table, std::size_t rows,
     const std::function<std::vector<QTableWidgetItem*>(std::size_t)>& cells)
 {
-    table->setUpdatesEnabled(false);
+    const TableBatch batch(table);
     table->clearContents();
     table->setRowCount(static_cast<int>(rows));
     for (std::size_t index = 0; index < rows; ++index) {
@@ -72,7 +73,6 @@ void fill_table(QTableWidget* table, std::size_t rows,
             table->setItem(static_cast<int>(index), column++, item);
         }
     }
-    table->setUpdatesEnabled(true);
 }
 
 QTableWidgetItem* described(const QString& text)

@@ -7,6 +7,7 @@
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/table_batch.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QHeaderView>
@@ -42,17 +43,15 @@ QTableWidget* tab_table(const QStringList& headers)
     return table;
 }
 
-// Fills `table` in one pass with updates and sorting off; `cells(row)` sets the row's cells.
+// Fills `table` in one batch; `cells(row)` sets the row's cells.
 void fill_table(QTableWidget* table, int rows, const std::function<void(int)>& cells)
 {
-    table->setUpdatesEnabled(false);
-    table->setSortingEnabled(false);
+    const TableBatch batch(table);
     table->clearContents();
     table->setRowCount(rows);
     for (int row = 0; row < rows; ++row) {
         cells(row);
     }
-    table->setUpdatesEnabled(true);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/table_batch.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QDir>
@@ -156,7 +157,7 @@ void ReportsPage::show_snapshot(const ReportSnapshot& s)
     }
     chart_->set_data(std::move(bars));
 
-    table_->setUpdatesEnabled(false);
+    const TableBatch batch(table_);
     table_->setRowCount(0);
     table_->setRowCount(static_cast<int>(s.monthly.size()));
     for (int row = 0; row < static_cast<int>(s.monthly.size()); ++row) {
@@ -169,7 +170,6 @@ void ReportsPage::show_snapshot(const ReportSnapshot& s)
                 row, column, amount_item(money(amounts[static_cast<std::size_t>(column - 1)])));
         }
     }
-    table_->setUpdatesEnabled(true);
 }
 
 void ReportsPage::export_csv()

@@ -4,6 +4,7 @@
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/quantity_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/table_batch.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -124,25 +125,26 @@ StockDetailDialog::StockDetailDialog(const ProductDetails& details, QWidget* par
             QStringLiteral("İşlemi Yapan"), QStringLiteral("Giriş"), QStringLiteral("Çıkış"),
             QStringLiteral("Depo Bakiyesi"), QStringLiteral("Birim Maliyet") },
         6, static_cast<int>(details.movements.size()));
-    ledger->setUpdatesEnabled(false);
-    row = 0;
-    for (const auto& movement : details.movements) {
-        ledger->setItem(row, 0, date_time_item(movement.movement_date.toLocalTime()));
-        ledger->setItem(row, 1, text_item(movement_label(movement.movement_type)));
-        ledger->setItem(
-            row, 2, text_item(movement.warehouse_code + kDot + movement.warehouse_name));
-        ledger->setItem(row, 3, text_item(movement.counter_warehouse_name.value_or(QString())));
-        ledger->setItem(row, 4, text_item(party_text(movement)));
-        ledger->setItem(row, 5, text_item(movement.document_no.value_or(QString())));
-        ledger->setItem(row, 6, text_item(movement.description.value_or(QString())));
-        ledger->setItem(row, 7, text_item(movement.actor_name.value_or(QString())));
-        ledger->setItem(row, 8, amount_item(quantity_text(movement.quantity_in)));
-        ledger->setItem(row, 9, amount_item(quantity_text(movement.quantity_out)));
-        ledger->setItem(row, 10, amount_item(quantity_text(movement.running_quantity)));
-        ledger->setItem(row, 11, amount_item(lira(movement.unit_cost)));
-        ++row;
+    {
+        const TableBatch batch(ledger);
+        row = 0;
+        for (const auto& movement : details.movements) {
+            ledger->setItem(row, 0, date_time_item(movement.movement_date.toLocalTime()));
+            ledger->setItem(row, 1, text_item(movement_label(movement.movement_type)));
+            ledger->setItem(
+                row, 2, text_item(movement.warehouse_code + kDot + movement.warehouse_name));
+            ledger->setItem(row, 3, text_item(movement.counter_warehouse_name.value_or(QString())));
+            ledger->setItem(row, 4, text_item(party_text(movement)));
+            ledger->setItem(row, 5, text_item(movement.document_no.value_or(QString())));
+            ledger->setItem(row, 6, text_item(movement.description.value_or(QString())));
+            ledger->setItem(row, 7, text_item(movement.actor_name.value_or(QString())));
+            ledger->setItem(row, 8, amount_item(quantity_text(movement.quantity_in)));
+            ledger->setItem(row, 9, amount_item(quantity_text(movement.quantity_out)));
+            ledger->setItem(row, 10, amount_item(quantity_text(movement.running_quantity)));
+            ledger->setItem(row, 11, amount_item(lira(movement.unit_cost)));
+            ++row;
+        }
     }
-    ledger->setUpdatesEnabled(true);
 
     tabs()->insertTab(0, general_tab(product), QStringLiteral("Genel Bilgiler"));
     tabs()->setCurrentIndex(0);

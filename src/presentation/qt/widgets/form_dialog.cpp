@@ -1,5 +1,6 @@
 #include "presentation/qt/widgets/form_dialog.h"
 
+#include "presentation/qt/widgets/column_fit.h"
 #include "presentation/qt/widgets/screen_kit.h"
 
 #include <QAbstractItemView>
@@ -92,8 +93,7 @@ QTableWidget* statement_table(const QStringList& headers, int stretch_column)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(stretch_column, QHeaderView::Stretch);
+    fit_columns(table, { stretch_column });
     return table;
 }
 

@@ -1,6 +1,7 @@
 #include "presentation/qt/widgets/line_table.h"
 
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/table_batch.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ LineTableFrame::LineTableFrame(const QStringList& headers, const std::vector<int
 void LineTableFrame::fill_rows(
     std::size_t rows, int columns, const std::function<Cell(std::size_t, int)>& cells)
 {
-    table_->setUpdatesEnabled(false);
+    const TableBatch batch(table_);
     table_->clearContents();
     table_->setRowCount(static_cast<int>(rows));
     for (std::size_t line = 0; line < rows; ++line) {
@@ -69,7 +70,6 @@ void LineTableFrame::fill_rows(
         }
         table_->setCellWidget(row, columns, holder);
     }
-    table_->setUpdatesEnabled(true);
 }
 
 } // namespace erp::presentation

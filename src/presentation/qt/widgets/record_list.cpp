@@ -1,6 +1,7 @@
 #include "presentation/qt/widgets/record_list.h"
 
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/table_batch.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QComboBox>
@@ -105,9 +106,8 @@ void RecordTable::fill_rows(std::size_t rows, int columns,
     const std::function<Cell(std::size_t, int)>& cells,
     const std::function<QUuid(std::size_t)>& ids)
 {
-    table_->setUpdatesEnabled(false);
-    table_->setSortingEnabled(false);
     {
+        const TableBatch batch(table_);
         const QSignalBlocker quiet(table_);
         table_->clearContents();
         table_->setRowCount(static_cast<int>(rows));
@@ -137,7 +137,6 @@ void RecordTable::fill_rows(std::size_t rows, int columns,
         table_->setCurrentCell(-1, -1);
     }
     table_->setSortingEnabled(sortable_);
-    table_->setUpdatesEnabled(true);
 }
 
 void RecordTable::show_rows(const std::function<bool(std::size_t)>& shown)
@@ -152,7 +151,7 @@ void RecordTable::show_rows(const std::function<bool(std::size_t)>& shown)
 
 void RecordTable::write_column(int column, const std::function<QString(std::size_t)>& text)
 {
-    table_->setUpdatesEnabled(false);
+    const TableBatch batch(table_);
     for (int row = 0; row < table_->rowCount(); ++row) {
         const QTableWidgetItem* first = table_->item(row, 0);
         QTableWidgetItem* cell = table_->item(row, column);
@@ -160,7 +159,6 @@ void RecordTable::write_column(int column, const std::function<QString(std::size
             cell->setText(text(static_cast<std::size_t>(first->data(kIndexRole).toLongLong())));
         }
     }
-    table_->setUpdatesEnabled(true);
 }
 
 bool search_matches(const QString& key, const QStringList& texts)

@@ -1,15 +1,14 @@
 #include "presentation/qt/widgets/widget_builders.h"
 
+#include "presentation/qt/widgets/column_fit.h"
 #include "presentation/qt/widgets/flow_layout.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -31,71 +30,6 @@ QPushButton* button(
     }
     return result;
 }
-
-// Switches the stretch columns between sharing the spare width and their contents' width, so
-// that on a narrow table they are never cut below their texts.
-class StretchColumnKeeper : public QObject {
-public:
-    StretchColumnKeeper(QTableWidget* table, std::vector<int> columns)
-        : QObject(table)
-        , table_(table)
-        , columns_(std::move(columns))
-    {
-        table->viewport()->installEventFilter(this);
-        const auto later = [this] { schedule(); };
-        QObject::connect(table->model(), &QAbstractItemModel::rowsInserted, this, later);
-        QObject::connect(table->model(), &QAbstractItemModel::dataChanged, this, later);
-        QObject::connect(table->model(), &QAbstractItemModel::modelReset, this, later);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-            schedule();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void schedule()
-    {
-        if (!pending_) {
-            pending_ = true;
-            QTimer::singleShot(0, this, [this] { update(); });
-        }
-    }
-
-    void update()
-    {
-        pending_ = false;
-        // A hidden table (in a tab not shown yet) has no width to judge by; it is judged when
-        // it is shown.
-        if (!table_->isVisible()) {
-            return;
-        }
-        QHeaderView* header = table_->horizontalHeader();
-        int needed = 0;
-        for (int column = 0; column < table_->columnCount(); ++column) {
-            if (table_->isColumnHidden(column)) {
-                continue;
-            }
-            needed += std::max(
-                static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(column),
-                header->sectionSizeHint(column));
-        }
-        const QHeaderView::ResizeMode mode = needed <= table_->viewport()->width()
-            ? QHeaderView::Stretch
-            : QHeaderView::ResizeToContents;
-        for (int column : columns_) {
-            header->setSectionResizeMode(column, mode);
-        }
-    }
-
-    QTableWidget* table_;
-    std::vector<int> columns_;
-    bool pending_ = false;
-};
 
 } // namespace
 
@@ -147,25 +81,13 @@ QTableWidget* table_widget(
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setAlternatingRowColors(true);
     table->verticalHeader()->setVisible(false);
-    QHeaderView* columns = table->horizontalHeader();
-    columns->setSectionResizeMode(QHeaderView::ResizeToContents);
-    if (stretch_column) {
-        keep_stretch_columns(table, { *stretch_column });
-    }
+    fit_columns(table, stretch_column ? std::vector<int> { *stretch_column } : std::vector<int> {});
     return table;
 }
 
 void keep_stretch_columns(QTableWidget* table, std::vector<int> columns)
 {
-    std::erase_if(
-        columns, [table](int column) { return column < 0 || column >= table->columnCount(); });
-    if (columns.empty()) {
-        return;
-    }
-    for (const int column : columns) {
-        table->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
-    }
-    new StretchColumnKeeper(table, std::move(columns));
+    fit_columns(table, std::move(columns));
 }
 
 Card card_widget(QWidget* parent)

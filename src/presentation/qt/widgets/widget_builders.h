@@ -36,12 +36,13 @@ QPushButton* normal_button(
 
 // An empty list table ("dataTable"): one column per header, whole single rows selected, no
 // editing, alternating rows, no row header, columns sized to their contents and the
-// `stretch_column` taking the spare width. When the contents are wider than the table, the
-// stretch column too is sized to its contents (and the table scrolls) instead of being cut.
+// `stretch_column` taking the spare width (fit_columns, column_fit.h). When the contents are
+// wider than the table, the stretch column too is sized to its contents (and the table
+// scrolls) instead of being cut.
 QTableWidget* table_widget(
     const QStringList& headers, std::optional<int> stretch_column = {}, QWidget* parent = nullptr);
 // The `columns` of `table` share its spare width while all its columns fit, and fit their
-// contents otherwise (the table then scrolls), so their texts are never cut.
+// contents otherwise (the table then scrolls), so their texts are never cut (fit_columns).
 void keep_stretch_columns(QTableWidget* table, std::vector<int> columns);
 
 // A frame with the object name "card" and its vertical layout.

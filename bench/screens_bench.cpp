@@ -1,0 +1,673 @@
+// What a user waits for on each screen: every module page and every statement or detail
+// dialog a page offers, opened offscreen over the generated agency through the real local
+// adapters, from construction to the first filled paint (the first refresh done and a grab()
+// taken). Beside the whole wait, the time of the page's calls alone (the database's units of
+// work while it opened) and the difference: the screen's own cost. Also the login to the
+// dashboard painted (a later login of the day, and the first, whose dump runs beside the
+// window), a theme change (the dashboard rebuilt) and a bank posting with the list's reload.
+//
+//   screens_bench --size=small|medium|large [benchmark flags]
+//
+// ERP_BENCH_DATABASE_URL and ERP_BENCH_ADMIN_PASSWORD as for agency_bench. The day's dumps go
+// under the working folder (backups/database). scripts/bench screens sets all of that up.
+
+#include "agency.h"
+
+#include "infrastructure/background_backup.h"
+#include "infrastructure/database/database.h"
+#include "presentation/qt/adapters/local_page_callables.h"
+#include "presentation/qt/application.h"
+#include "presentation/qt/bank/bank_detail_dialog.h"
+#include "presentation/qt/bank/bank_page.h"
+#include "presentation/qt/cash/cash_detail_dialog.h"
+#include "presentation/qt/catalog_quotes/quote_detail_dialog.h"
+#include "presentation/qt/credit_cards/credit_card_management_dialog.h"
+#include "presentation/qt/dialogs.h"
+#include "presentation/qt/employees/employee_detail_dialog.h"
+#include "presentation/qt/finance_page.h"
+#include "presentation/qt/instruments/instrument_detail_dialog.h"
+#include "presentation/qt/invoices/invoice_detail_dialog.h"
+#include "presentation/qt/jobs/job_detail_dialog.h"
+#include "presentation/qt/module_titles.h"
+#include "presentation/qt/orders/order_detail_dialog.h"
+#include "presentation/qt/parties/party_detail_dialog.h"
+#include "presentation/qt/stock/stock_detail_dialog.h"
+#include "presentation/qt/themes.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <pqxx/pqxx>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace db = erp::infrastructure::database;
+namespace ui = erp::presentation;
+namespace titles = erp::presentation::module_titles;
+using Clock = std::chrono::steady_clock;
+
+// The content area of a maximised main window on a full HD screen: pages open at this size.
+constexpr int kPageWidth = 1680;
+constexpr int kPageHeight = 960;
+
+// A message box would wait for a click: each is written out instead (an information box by
+// its title only, as the dashboard's due reminders), and a screen that warned is marked.
+class ReportingDialogs final : public ui::DialogService {
+public:
+    int shown = 0;
+
+    void information(QWidget*, const QString& title, const QString&) override
+    {
+        std::fprintf(stderr, "information box: %s\n", qPrintable(title));
+    }
+    void warning(QWidget*, const QString& title, const QString& text) override
+    {
+        report(title, text);
+    }
+    void critical(QWidget*, const QString& title, const QString& text) override
+    {
+        report(title, text);
+    }
+    bool question(QWidget*, const QString& title, const QString& text) override
+    {
+        report(title, text);
+        return false;
+    }
+    bool confirm(QWidget*, const ui::Confirmation& confirmation) override
+    {
+        report(confirmation.title, confirmation.text);
+        return false;
+    }
+    std::optional<int> choose_item(
+        QWidget*, const QString& title, const QString& label, const QStringList&, int) override
+    {
+        report(title, label);
+        return std::nullopt;
+    }
+    std::optional<QString> get_text(
+        QWidget*, const QString& title, const QString& label, const QString&) override
+    {
+        report(title, label);
+        return std::nullopt;
+    }
+    std::optional<QString> get_hidden_text(
+        QWidget*, const QString& title, const QString& label) override
+    {
+        report(title, label);
+        return std::nullopt;
+    }
+    QString open_file(QWidget*, const QString& caption, const QString&, const QString&) override
+    {
+        report(caption, {});
+        return {};
+    }
+    QString save_file(QWidget*, const QString& caption, const QString&, const QString&) override
+    {
+        report(caption, {});
+        return {};
+    }
+
+private:
+    void report(const QString& title, const QString& text)
+    {
+        ++shown;
+        std::fprintf(stderr, "message box: %s: %s\n", qPrintable(title), qPrintable(text));
+    }
+};
+
+struct Bench {
+    std::string url;
+    bench::Agency agency;
+    db::Database* database = nullptr; // the signed-in program's
+    ui::QtApplication* program = nullptr;
+    ui::adapters::PageCallables callables;
+    ui::PageFactories factories;
+    ReportingDialogs* dialogs = nullptr;
+};
+Bench g;
+
+// Runs what the event loop has queued: first refreshes, layouts, deferred deletions.
+void settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The rows of the largest table a screen holds.
+int table_rows(const QWidget* screen)
+{
+    int rows = 0;
+    for (const QTableView* table : screen->findChildren<QTableView*>()) {
+        if (table->model() != nullptr) {
+            rows = std::max(rows, table->model()->rowCount());
+        }
+    }
+    return rows;
+}
+
+// A page as the main window holds it: in a scroll area, no smaller than 860 x 620.
+std::unique_ptr<QWidget> in_window(QWidget* page)
+{
+    auto window = std::make_unique<QScrollArea>();
+    window->setWidgetResizable(true);
+    window->setFrameShape(QFrame::NoFrame);
+    page->setMinimumSize(860, 620);
+    window->setWidget(page);
+    window->resize(kPageWidth, kPageHeight);
+    window->show();
+    return window;
+}
+
+std::unique_ptr<QWidget> shown(std::unique_ptr<QWidget> dialog)
+{
+    dialog->show();
+    return dialog;
+}
+
+struct Sample {
+    double open_ms = 0;
+    double calls_ms = 0;
+    double statements = 0;
+    double rows = 0;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void report(benchmark::State& state, const std::vector<Sample>& samples, const char* target)
+{
+    std::vector<double> open, calls, statements, rows;
+    for (const Sample& s : samples) {
+        open.push_back(s.open_ms);
+        calls.push_back(s.calls_ms);
+        statements.push_back(s.statements);
+        rows.push_back(s.rows);
+    }
+    state.counters["open_ms"] = median(open);
+    state.counters["calls_ms"] = median(calls);
+    state.counters["statements"] = median(statements);
+    state.counters["rows"] = median(rows);
+    state.counters["messages"] = g.dialogs->shown;
+    state.SetLabel(target);
+    g.dialogs->shown = 0;
+}
+
+// Times `open` (which builds and shows a screen) to the first filled paint; the screen is
+// closed outside the clock.
+Sample sample(const std::function<std::unique_ptr<QWidget>()>& open)
+{
+    const auto calls_before = g.database->unit_time();
+    const long long statements_before = g.database->statement_count();
+    const auto started = Clock::now();
+    std::unique_ptr<QWidget> screen = open();
+    settle();
+    const QPixmap painted = screen->grab();
+    const auto ended = Clock::now();
+    benchmark::DoNotOptimize(painted);
+    Sample s { .open_ms = std::chrono::duration<double, std::milli>(ended - started).count(),
+        .calls_ms
+        = std::chrono::duration<double, std::milli>(g.database->unit_time() - calls_before)
+              .count(),
+        .statements = double(g.database->statement_count() - statements_before),
+        .rows = double(table_rows(screen.get())) };
+    screen.reset();
+    settle();
+    return s;
+}
+
+// Targets: a page or dialog's own cost within half a second; the login within a second.
+constexpr const char* kOwnTarget = "own";
+constexpr const char* kLoginTarget = "login";
+constexpr const char* kNoTarget = "";
+
+void measure(benchmark::State& state, const std::function<std::unique_ptr<QWidget>()>& open,
+    const char* target = kOwnTarget)
+{
+    sample(open); // warm: the pool's connection, the server's caches, fonts and styles
+    std::vector<Sample> samples;
+    for (auto _ : state) {
+        samples.push_back(sample(open));
+        state.SetIterationTime(samples.back().open_ms / 1000.0);
+    }
+    report(state, samples, target);
+}
+
+void page(benchmark::State& state, ui::PageFactory ui::PageFactories::*factory)
+{
+    measure(state, [factory] { return in_window((g.factories.*factory)()); });
+}
+
+// A dialog as its page opens it: the page's read, then the dialog over what it read.
+template <typename Read, typename Build> void dialog(benchmark::State& state, Read read, Build build)
+{
+    measure(state, [&] { return shown(build(read())); });
+}
+
+// The login as the user meets it: the password check, the start of the main window and the
+// dashboard painted. On the first login of the day the day's dump starts beside the window;
+// it is waited for outside the clock and removed, so the next sample is a first login again.
+void login(benchmark::State& state, bool first_of_day)
+{
+    const auto remove_dumps = [] { QDir(QStringLiteral("backups")).removeRecursively(); };
+    std::vector<Sample> samples;
+    std::vector<double> dumps;
+    const auto one = [&](bool kept) {
+        if (first_of_day) {
+            remove_dumps();
+        }
+        // Made before the clock: it opens nothing until the login.
+        auto program = std::make_unique<ui::QtApplication>(*qApp);
+        const db::Database& database = program->database();
+        const auto started = Clock::now();
+        if (!program->login(QStringLiteral("admin"), bench::password(), std::nullopt).accepted) {
+            std::fprintf(stderr, "the login was refused\n");
+            std::exit(1);
+        }
+        program->start_local_application();
+        settle();
+        const QPixmap painted = program->main_window()->grab();
+        const auto ended = Clock::now();
+        benchmark::DoNotOptimize(painted);
+        const Sample s { .open_ms
+            = std::chrono::duration<double, std::milli>(ended - started).count(),
+            .calls_ms = std::chrono::duration<double, std::milli>(database.unit_time()).count(),
+            .statements = double(database.statement_count()),
+            .rows = double(table_rows(program->main_window())) };
+        // Written beside the window, measured from the window to its end.
+        erp::infrastructure::BackgroundBackup::wait_for_running();
+        const auto dumped = Clock::now();
+        program.reset();
+        settle();
+        if (kept) {
+            samples.push_back(s);
+            dumps.push_back(std::chrono::duration<double>(dumped - ended).count());
+        }
+    };
+    one(false);
+    for (auto _ : state) {
+        one(true);
+        state.SetIterationTime(samples.back().open_ms / 1000.0);
+    }
+    if (first_of_day) {
+        remove_dumps();
+        state.counters["dump_s"] = median(dumps);
+    }
+    report(state, samples, kLoginTarget);
+}
+
+// The main window's theme changed: the dashboard rebuilt in the new design and painted.
+void theme_change(benchmark::State& state)
+{
+    const QString themes[] = { ui::theme_value(ui::Theme::Modern),
+        ui::theme_value(ui::Theme::Corporate) };
+    int next = 0;
+    ui::MainWindow* window = g.program->main_window();
+    const auto change = [&] {
+        const auto calls_before = g.database->unit_time();
+        const long long statements_before = g.database->statement_count();
+        const auto started = Clock::now();
+        g.program->apply_theme(themes[next++ % 2]);
+        settle();
+        const QPixmap painted = window->grab();
+        const auto ended = Clock::now();
+        benchmark::DoNotOptimize(painted);
+        return Sample { .open_ms = std::chrono::duration<double, std::milli>(ended - started).count(),
+            .calls_ms
+            = std::chrono::duration<double, std::milli>(g.database->unit_time() - calls_before)
+                  .count(),
+            .statements = double(g.database->statement_count() - statements_before),
+            .rows = double(table_rows(window)) };
+    };
+    change();
+    std::vector<Sample> samples;
+    for (auto _ : state) {
+        samples.push_back(change());
+        state.SetIterationTime(samples.back().open_ms / 1000.0);
+    }
+    g.program->apply_theme(ui::theme_value(ui::Theme::Corporate));
+    settle();
+    report(state, samples, kNoTarget);
+}
+
+// A posting into the main bank account as the user waits for it: the call, then the page's
+// reload of its list and the paint. The posted rows are removed outside the clock.
+void bank_posting(benchmark::State& state)
+{
+    QWidget* built = g.factories.bank_page_factory();
+    auto* bank_page = qobject_cast<ui::BankPage*>(built);
+    std::unique_ptr<QWidget> window = in_window(built);
+    settle();
+    pqxx::connection connection(g.url);
+    const auto undo = [&] {
+        pqxx::nontransaction q(connection);
+        q.exec("DELETE FROM bank_transactions WHERE reference_no = 'OLCUM'");
+    };
+    const auto post = [&] {
+        const auto calls_before = g.database->unit_time();
+        const long long statements_before = g.database->statement_count();
+        const auto started = Clock::now();
+        g.callables.bank->add_transaction(g.agency.main_bank,
+            { .transaction_type = QStringLiteral("inflow"),
+                .transaction_date = QDateTime::currentDateTime(),
+                .amount = erp::core::Decimal::parse("10.00"),
+                .fee_amount = erp::core::Decimal::parse("0.00"),
+                .reference_no = QStringLiteral("OLCUM") });
+        bank_page->refresh();
+        settle();
+        const QPixmap painted = window->grab();
+        const auto ended = Clock::now();
+        benchmark::DoNotOptimize(painted);
+        Sample s { .open_ms = std::chrono::duration<double, std::milli>(ended - started).count(),
+            .calls_ms
+            = std::chrono::duration<double, std::milli>(g.database->unit_time() - calls_before)
+                  .count(),
+            .statements = double(g.database->statement_count() - statements_before),
+            .rows = double(table_rows(window.get())) };
+        undo();
+        return s;
+    };
+    post();
+    std::vector<Sample> samples;
+    for (auto _ : state) {
+        samples.push_back(post());
+        state.SetIterationTime(samples.back().open_ms / 1000.0);
+    }
+    report(state, samples, kNoTarget);
+}
+
+// The table: one row per screen.
+class TableReporter : public benchmark::BenchmarkReporter {
+public:
+    explicit TableReporter(std::string size)
+        : size_(std::move(size))
+    {
+    }
+    bool ReportContext(const Context&) override
+    {
+        std::printf("\n| screen (%s) | open ms | calls ms | own ms | statements | rows | "
+                    "own µs per row | target |\n|---|---:|---:|---:|---:|---:|---:|---|\n",
+            size_.c_str());
+        std::fflush(stdout);
+        return true;
+    }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred) {
+                std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(),
+                    run.error_message.c_str());
+                continue;
+            }
+            if (run.run_type != Run::RT_Iteration) {
+                continue;
+            }
+            const auto counter = [&run](const char* name) {
+                const auto found = run.counters.find(name);
+                return found == run.counters.end() ? -1.0 : double(found->second);
+            };
+            const double open = counter("open_ms");
+            const double calls = counter("calls_ms");
+            const double own = open - calls;
+            const double rows = counter("rows");
+            char per_row[32] = "–";
+            if (rows >= 100) {
+                std::snprintf(per_row, sizeof per_row, "%.1f", own * 1000.0 / rows);
+            }
+            std::string verdict = "–";
+            if (run.report_label == kOwnTarget) {
+                verdict = own <= 500.0 ? "met" : "missed";
+            } else if (run.report_label == kLoginTarget) {
+                verdict = open <= 1000.0 ? "met" : "missed";
+            }
+            if (counter("messages") > 0) {
+                verdict += " (a message box was shown)";
+            }
+            std::string name = run.run_name.function_name;
+            if (const double dump = counter("dump_s"); dump >= 0) {
+                char note[64];
+                std::snprintf(note, sizeof note, " (dump beside it: %.1f s)", dump);
+                name += note;
+            }
+            std::printf("| %s | %.1f | %.1f | %.1f | %.0f | %.0f | %s | %s |\n", name.c_str(),
+                open, calls, own, counter("statements"), rows, per_row, verdict.c_str());
+            std::fflush(stdout);
+        }
+    }
+    void Finalize() override {}
+
+private:
+    std::string size_;
+};
+
+template <typename Function> void add(const char* name, Function function, int iterations)
+{
+    benchmark::RegisterBenchmark(name, function)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations);
+}
+
+// Offscreen, unless another platform was asked for, on one full HD screen.
+void choose_platform(QTemporaryDir& folder)
+{
+    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        return;
+    }
+    const QString path = folder.filePath(QStringLiteral("screen.json"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920,
+            "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        file.close();
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string size = "small";
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--size=", 0) == 0)
+            size = argument.substr(7);
+        else
+            rest.push_back(argv[i]);
+    }
+    const int scale = bench::scale_of(size);
+    const bool large = scale >= 100;
+    g.url = bench::environment("ERP_BENCH_DATABASE_URL");
+    // The program's own settings (and its dump tool) read the database from here.
+    qputenv("DATABASE_URL", QByteArray::fromStdString(g.url));
+
+    QTemporaryDir platform_folder;
+    choose_platform(platform_folder);
+    QApplication qt(argc, argv);
+    ReportingDialogs dialogs;
+    ui::install_dialog_service(&dialogs);
+    g.dialogs = &dialogs;
+
+    {
+        erp::core::Settings settings;
+        settings.database_url = QString::fromStdString(g.url);
+        db::Database database(settings);
+        bench::prepare(database, g.url, scale);
+    }
+    g.agency = bench::find_agency(g.url);
+
+    // The program signed in once for the pages and dialogs, its day's dump done.
+    ui::QtApplication program(qt);
+    if (!program.login(QStringLiteral("admin"), bench::password(), std::nullopt).accepted) {
+        std::fprintf(stderr, "the login was refused\n");
+        return 1;
+    }
+    program.start_local_application();
+    erp::infrastructure::BackgroundBackup::wait_for_running();
+    settle();
+    g.program = &program;
+    g.database = &program.database();
+    g.callables = ui::adapters::local_page_callables(
+        program.local_adapter(), [&program](const QString& theme) { program.apply_theme(theme); },
+        [] { return true; });
+    g.callables.rights = { .financial_access = true, .write_access = true };
+    g.factories = ui::page_factories(g.callables);
+
+    const int n = large ? 3 : 5;
+    using F = ui::PageFactories;
+    add("login to the dashboard, a later login of the day",
+        [](benchmark::State& s) { login(s, false); }, n);
+    add("login to the dashboard, the first login of the day",
+        [](benchmark::State& s) { login(s, true); }, large ? 2 : 3);
+    add("theme change, the dashboard rebuilt", theme_change, n);
+    add("posting into the main bank account, with the list's reload", bank_posting, n);
+
+    const std::pair<const char*, ui::PageFactory F::*> pages[] = {
+        { "page: dashboard", &F::dashboard_page_factory },
+        { "page: parties", &F::party_page_factory },
+        { "page: jobs", &F::job_page_factory },
+        { "page: quotes", &F::quote_page_factory },
+        { "page: service catalogue", &F::service_catalog_page_factory },
+        { "page: processes", &F::process_page_factory },
+        { "page: income and expense", &F::income_expense_page_factory },
+        { "page: payments", &F::payments_page_factory },
+        { "page: cash (the finance page's first tab)", &F::cash_page_factory },
+        { "page: bank (the finance page's second tab)", &F::bank_page_factory },
+        { "page: cheques and notes", &F::instrument_page_factory },
+        { "page: invoices", &F::invoice_page_factory },
+        { "page: stock", &F::stock_page_factory },
+        { "page: purchase orders", &F::purchase_page_factory },
+        { "page: sales", &F::sales_page_factory },
+        { "page: employees", &F::employee_page_factory },
+        { "page: reports", &F::reports_page_factory },
+        { "page: documents", &F::documents_page_factory },
+        { "page: calendar", &F::calendar_page_factory },
+        { "page: settings", &F::settings_page_factory },
+    };
+    for (const auto& [name, factory] : pages) {
+        add(name, [factory](benchmark::State& s) { page(s, factory); }, n);
+    }
+    add("page: finance, both tabs", [](benchmark::State& s) {
+        measure(s, [] {
+            return in_window(
+                new ui::FinancePage(g.factories.cash_page_factory, g.factories.bank_page_factory));
+        });
+    }, n);
+
+    const auto& c = g.callables;
+    add("dialog: a typical party's statement", [&c](benchmark::State& s) {
+        dialog(s, [&c] { return c.parties->get_party_details(g.agency.party); },
+            [&c](const auto& details) {
+                const auto& p = *c.parties;
+                return std::make_unique<ui::PartyDetailDialog>(details,
+                    ui::PartyDetailCallables { .add_contact = p.add_party_contact,
+                        .delete_contact = p.delete_party_contact,
+                        .get_party_details = p.get_party_details,
+                        .list_jobs = p.list_jobs,
+                        .get_job = p.get_job,
+                        .record_settlement = p.record_job_settlement,
+                        .list_cash_accounts = p.list_cash_accounts,
+                        .list_bank_accounts = p.list_bank_accounts });
+            });
+    }, n);
+    add("dialog: the largest party's statement", [&c](benchmark::State& s) {
+        dialog(s, [&c] { return c.parties->get_party_details(g.agency.busy_party); },
+            [&c](const auto& details) {
+                const auto& p = *c.parties;
+                return std::make_unique<ui::PartyDetailDialog>(details,
+                    ui::PartyDetailCallables { .add_contact = p.add_party_contact,
+                        .delete_contact = p.delete_party_contact,
+                        .get_party_details = p.get_party_details,
+                        .list_jobs = p.list_jobs,
+                        .get_job = p.get_job,
+                        .record_settlement = p.record_job_settlement,
+                        .list_cash_accounts = p.list_cash_accounts,
+                        .list_bank_accounts = p.list_bank_accounts });
+            });
+    }, n);
+    add("dialog: the main cash box's statement", [&c](benchmark::State& s) {
+        dialog(s, [&c] { return c.cash->get_details(g.agency.main_box); },
+            [](const auto& details) { return std::make_unique<ui::CashDetailDialog>(details); });
+    }, n);
+    add("dialog: the main bank account's statement", [&c](benchmark::State& s) {
+        dialog(s, [&c] { return c.bank->get_details(g.agency.main_bank); },
+            [](const auto& details) { return std::make_unique<ui::BankDetailDialog>(details); });
+    }, n);
+    add("dialog: credit cards", [&c](benchmark::State& s) {
+        measure(s, [&c] {
+            const auto& b = *c.bank;
+            return shown(std::make_unique<ui::CreditCardManagementDialog>(
+                ui::CreditCardManagementCallables { .list_cards = b.list_credit_cards,
+                    .create_card = b.create_credit_card,
+                    .set_active = b.set_credit_card_active,
+                    .delete_card = b.delete_credit_card }));
+        });
+    }, n);
+    add("dialog: a job", [&c](benchmark::State& s) {
+        dialog(s, [&c] { return c.jobs->get_job(g.agency.job); },
+            [](const auto& details) { return std::make_unique<ui::JobDetailDialog>(details); });
+    }, n);
+    add("dialog: a quote", [&c](benchmark::State& s) {
+        dialog(s, [&c] { return c.quotes->get_quote(g.agency.quote); },
+            [](const auto& details) { return std::make_unique<ui::QuoteDetailDialog>(details); });
+    }, n);
+    add("dialog: an invoice", [&c](benchmark::State& s) {
+        dialog(s, [&c] { return c.invoices->get_details(g.agency.invoice); },
+            [](const auto& details) { return std::make_unique<ui::InvoiceDetailDialog>(details); });
+    }, n);
+    add("dialog: an order", [&c](benchmark::State& s) {
+        dialog(s, [&c] { return c.purchase->get_order(g.agency.order); },
+            [](const auto& details) { return std::make_unique<ui::OrderDetailDialog>(details); });
+    }, n);
+    add("dialog: an employee", [&c](benchmark::State& s) {
+        dialog(s, [&c] { return c.employees->get_employee(g.agency.employee); },
+            [](const auto& details) { return std::make_unique<ui::EmployeeDetailDialog>(details); });
+    }, n);
+    add("dialog: a cheque", [&c](benchmark::State& s) {
+        dialog(s, [&c] { return c.instruments->get_details(g.agency.instrument); },
+            [](const auto& details) {
+                return std::make_unique<ui::InstrumentDetailDialog>(details);
+            });
+    }, n);
+    add("dialog: a typical product's movements", [&c](benchmark::State& s) {
+        dialog(s, [&c] { return c.stock->get_product_details(g.agency.product); },
+            [](const auto& details) { return std::make_unique<ui::StockDetailDialog>(details); });
+    }, n);
+    add("dialog: the busiest product's movements", [&c](benchmark::State& s) {
+        dialog(s, [&c] { return c.stock->get_product_details(g.agency.busy_product); },
+            [](const auto& details) { return std::make_unique<ui::StockDetailDialog>(details); });
+    }, n);
+
+    int count = int(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    TableReporter table(size);
+    benchmark::RunSpecifiedBenchmarks(&table);
+    benchmark::Shutdown();
+    ui::install_dialog_service(nullptr);
+    return 0;
+}
