@@ -411,6 +411,18 @@ void stock_overview(benchmark::State& state)
     });
 }
 
+// The stock page's second read in local mode: every product's level in every warehouse.
+void stock_levels(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(g.database->run([](Session& s) {
+            repo::SqlInventoryRepository r(s);
+            return app::inventory::InventoryService(r, g.agency.company, g.agency.user)
+                .stock_levels();
+        }));
+    });
+}
+
 void product_card(benchmark::State& state, QUuid product)
 {
     measure(state, [product] {
@@ -812,6 +824,7 @@ int main(int argc, char** argv)
     add("income and expense overview", income_expense_overview);
     add("employee list", employee_list);
     add("stock overview", stock_overview);
+    add("stock levels", stock_levels);
     add("one product", [](benchmark::State& s) { product_card(s, g.agency.product); });
     add("busiest product", [](benchmark::State& s) { product_card(s, g.agency.busy_product); });
     add("invoice overview", invoice_overview);

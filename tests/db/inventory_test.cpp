@@ -84,6 +84,7 @@ public:
         get_product, (const QUuid& c, const QUuid& p)->std::optional<ProductSummary>, (c, p))
     ERP_FORWARD(get_product_details,
         (const QUuid& c, const QUuid& p)->std::optional<ProductDetails>, (c, p))
+    ERP_FORWARD(stock_levels, (const QUuid& c)->std::vector<inventory::StockLevel>, (c))
     ERP_FORWARD(
         get_unit, (const QUuid& c, const QUuid& u)->std::optional<inventory::UnitSummary>, (c, u))
     ERP_FORWARD(get_category,
@@ -898,6 +899,103 @@ TEST_F(InventoryTest, ClosingMovesPositiveLevelsThenRemovalGuards)
     EXPECT_EQ(removed.get<QUuid>("deleted_by_id"), user_);
 }
 
+TEST_F(InventoryTest, AllLevelsAtOnceAreWhatEachProductsDetailsShow)
+{
+    const ProductSummary a = new_product("A");
+    const ProductSummary b = new_product("B");
+    const ProductSummary c = new_product("C");
+    const ProductSummary e = new_product("E");
+    const WarehouseSummary d1 = new_warehouse("D1", "Ana");
+    const WarehouseSummary d2 = new_warehouse("D2", "Yedek");
+    const WarehouseSummary d3 = new_warehouse("D3", "Eski");
+    const WarehouseSummary d4 = new_warehouse("D4", "Geçici");
+    move(a.id, d1.id, "inflow", "10", utc(1));
+    act([&](InventoryService& service) {
+        return service.transfer({ .product_id = a.id,
+            .source_warehouse_id = d1.id,
+            .target_warehouse_id = d2.id,
+            .movement_date = utc(2),
+            .quantity = dec("4"),
+            .unit_cost = dec("0") });
+    });
+    move(b.id, d1.id, "inflow", "3", utc(2));
+    move(b.id, d1.id, "outflow", "3", utc(3));
+    move(e.id, d2.id, "inflow", "2", utc(3));
+    act([&](InventoryService& service) { return service.set_product_active(e.id, false); });
+    move(a.id, d3.id, "inflow", "5", utc(3));
+    move(b.id, d4.id, "inflow", "2", utc(3));
+    // An invoice takes 1 of B out of D3 unchecked, and another one's rows are voided.
+    const QUuid voided = QUuid::createUuid();
+    with_session([&](Session& session) {
+        SqlInventoryRepository ledger(session);
+        const auto posting = [&](const QUuid& product, const QUuid& warehouse, const char* in,
+                                 const char* out, const QUuid& source) {
+            return inventory::StockPosting { .product_id = product,
+                .warehouse_id = warehouse,
+                .movement_type = QStringLiteral("sales_invoice"),
+                .movement_date = utc(4),
+                .quantity_in = dec(in),
+                .quantity_out = dec(out),
+                .unit_cost = dec("0"),
+                .source_type = QStringLiteral("sales_invoice"),
+                .source_id = source };
+        };
+        ledger.post(company_, user_,
+            { posting(b.id, d3.id, "0", "1", QUuid::createUuid()),
+                posting(a.id, d2.id, "100", "0", voided) });
+        return ledger.void_postings(
+            company_, user_, { QStringLiteral("sales_invoice") }, voided, utc(5));
+    });
+    // D3 is closed with B's -1 kept in it; D4 is closed into D2 and removed.
+    act([&](InventoryService& service) { return service.close_warehouse(d3.id, d1.id); });
+    act([&](InventoryService& service) { return service.close_warehouse(d4.id, d2.id); });
+    act([&](InventoryService& service) {
+        service.delete_warehouse(d4.id);
+        return 0;
+    });
+
+    const auto [levels, statements] = with_session([&](Session& session) {
+        SqlInventoryRepository repository(session);
+        const long long before = session.statement_count();
+        std::vector<inventory::StockLevel> read
+            = InventoryService(repository, company_, user_).stock_levels();
+        return std::pair(read, session.statement_count() - before);
+    });
+    EXPECT_EQ(statements, 1);
+    const std::tuple<QUuid, QUuid, const char*> expected[] = {
+        { a.id, d1.id, "11.0000" },
+        { a.id, d2.id, "4.0000" },
+        { a.id, d3.id, "0.0000" },
+        { b.id, d1.id, "0.0000" },
+        { b.id, d2.id, "2.0000" },
+        { b.id, d3.id, "-1.0000" },
+        { e.id, d2.id, "2.0000" },
+    };
+    ASSERT_EQ(levels.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const auto& [product, warehouse, quantity] = expected[i];
+        EXPECT_EQ(levels[i].product_id, product) << i;
+        EXPECT_EQ(levels[i].warehouse_id, warehouse) << i;
+        EXPECT_EQ(text(levels[i].quantity), quantity) << i;
+    }
+
+    // Every balance the details show, a pair without a level being 0.
+    for (const ProductSummary& product : { a, b, c, e }) {
+        const ProductDetails read = details(product.id);
+        ASSERT_EQ(read.warehouse_balances.size(), 3u) << product.code.toStdString();
+        for (const inventory::WarehouseStockBalance& balance : read.warehouse_balances) {
+            Decimal level = Decimal(0).quantize(4);
+            for (const inventory::StockLevel& row : levels) {
+                if (row.product_id == product.id && row.warehouse_id == balance.warehouse_id) {
+                    level = row.quantity;
+                }
+            }
+            EXPECT_EQ(text(level), text(balance.quantity))
+                << product.code.toStdString() << " in " << balance.warehouse_code.toStdString();
+        }
+    }
+}
+
 TEST_F(InventoryTest, AFailureHalfWayLeavesNothing)
 {
     const WarehouseSummary d1 = new_warehouse("D1", "Ana");
@@ -1062,7 +1160,8 @@ TEST_F(InventoryTest, StatementCountsStayTheSameWithTenfoldRows)
                 { company_, prefix + QStringLiteral("001") });
         });
     };
-    // Statements of the overview, a product's details, an outflow and the closing of D1.
+    // Statements of the overview, a product's details, all levels, an outflow and the closing
+    // of D1.
     const auto measure = [&](const QUuid& product) {
         return with_session([&](Session& session) {
             SqlInventoryRepository repository(session);
@@ -1076,6 +1175,8 @@ TEST_F(InventoryTest, StatementCountsStayTheSameWithTenfoldRows)
             const std::size_t listed = service.overview().products.size();
             count();
             const std::size_t rows = service.get_product_details(product).movements.size();
+            count();
+            service.stock_levels();
             count();
             service.add_movement(movement(product, d1.id, "outflow", "1"));
             count();
@@ -1101,7 +1202,7 @@ TEST_F(InventoryTest, StatementCountsStayTheSameWithTenfoldRows)
     EXPECT_EQ(small_moved, 4);
     EXPECT_EQ(large_moved, 44);
     EXPECT_EQ(small, large);
-    EXPECT_EQ(small, (std::vector<long long> { 2, 3, 9, 9 }));
+    EXPECT_EQ(small, (std::vector<long long> { 2, 3, 1, 9, 9 }));
 }
 
 // --- the ledger of other areas ----------------------------------------------------------------

@@ -34,6 +34,11 @@ public:
     virtual std::optional<ProductDetails> get_product_details(
         const QUuid& company_id, const QUuid& product_id)
         = 0;
+    // The level of every live product in every live warehouse, active or not, where it has a
+    // live movement, by product code then warehouse code: the quantities the details'
+    // warehouse balances show, for all products at once. A pair without a row is at 0. One
+    // statement.
+    virtual std::vector<StockLevel> stock_levels(const QUuid& company_id) = 0;
     virtual std::optional<UnitSummary> get_unit(const QUuid& company_id, const QUuid& unit_id) = 0;
     virtual std::optional<ProductCategorySummary> get_category(
         const QUuid& company_id, const QUuid& category_id)

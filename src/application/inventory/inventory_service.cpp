@@ -165,6 +165,11 @@ ProductDetails InventoryService::get_product_details(const QUuid& product_id)
         repository_.get_product_details(company_id_, product_id), kProductNotFound);
 }
 
+std::vector<StockLevel> InventoryService::stock_levels()
+{
+    return repository_.stock_levels(company_id_);
+}
+
 WarehouseSummary InventoryService::create_warehouse(const CreateWarehouseCommand& command)
 {
     CreateWarehouseCommand normalized {

@@ -25,6 +25,9 @@ public:
     std::vector<ProductCategorySummary> list_categories();
     std::vector<WarehouseSummary> list_warehouses();
     ProductDetails get_product_details(const QUuid& product_id);
+    // Every product's level in every warehouse, as get_product_details gives each
+    // (InventoryRepository::stock_levels); a product and warehouse without a row hold 0.
+    std::vector<StockLevel> stock_levels();
     WarehouseSummary create_warehouse(const CreateWarehouseCommand& command);
     ProductSummary create_product(const CreateProductCommand& command);
     // Moves every positive level of the warehouse to the target, then deactivates it; returns

@@ -84,6 +84,21 @@ GROUP BY w.id, w.code, w.name
 ORDER BY w.code, w.id
 )sql";
 
+// What kBalancesSelect gives each product, for every live product at once: the company's live
+// movements summed per product and warehouse, then kept for live products and warehouses.
+constexpr std::string_view kStockLevelsSelect = R"sql(
+SELECT l.product_id, l.warehouse_id, l.quantity
+FROM (
+    SELECT m.product_id, m.warehouse_id, SUM(m.quantity_in - m.quantity_out) AS quantity
+    FROM stock_movements m
+    WHERE m.company_id = $1 AND m.is_deleted = false
+    GROUP BY m.product_id, m.warehouse_id
+) l
+JOIN products p ON p.id = l.product_id AND p.company_id = $1 AND p.is_deleted = false
+JOIN warehouses w ON w.id = l.warehouse_id AND w.company_id = $1 AND w.is_deleted = false
+ORDER BY p.code, w.code, w.id
+)sql";
+
 // The product's ledger, oldest first, with the running level of each row's own warehouse.
 // The party is the invoice's for rows written by invoices only.
 constexpr std::string_view kMovementsSelect = R"sql(
@@ -288,6 +303,14 @@ std::optional<ProductDetails> SqlInventoryRepository::get_product_details(
         });
     }
     return details;
+}
+
+std::vector<StockLevel> SqlInventoryRepository::stock_levels(const QUuid& company_id)
+{
+    return session_.exec(kStockLevelsSelect, { company_id }).records([](const SqlRow& row) {
+        return StockLevel { row.get<QUuid>("product_id"), row.get<QUuid>("warehouse_id"),
+            quantity_at(row, "quantity") };
+    });
 }
 
 std::optional<UnitSummary> SqlInventoryRepository::get_unit(

@@ -15,9 +15,9 @@ namespace erp::infrastructure::repositories {
 // Stock over units, product_categories, products, warehouses and stock_movements, on one
 // session given at construction. Every statement runs at once (so later reads see earlier
 // writes); the caller's unit of work commits or rolls back. Levels are summed in SQL on every
-// read: the product list is one statement for any number of products and movements, a
-// product's details three. As InventoryLedger it is how invoices and orders write their own
-// rows into the stock ledger.
+// read: the product list and the levels of every product in every warehouse are one statement
+// each for any number of products and movements, a product's details three. As InventoryLedger it
+// is how invoices and orders write their own rows into the stock ledger.
 class SqlInventoryRepository final : public application::inventory::InventoryRepository,
                                      public application::inventory::InventoryLedger {
 public:
@@ -35,6 +35,7 @@ public:
         const QUuid& company_id, const QUuid& product_id) override;
     std::optional<application::inventory::ProductDetails> get_product_details(
         const QUuid& company_id, const QUuid& product_id) override;
+    std::vector<application::inventory::StockLevel> stock_levels(const QUuid& company_id) override;
     std::optional<application::inventory::UnitSummary> get_unit(
         const QUuid& company_id, const QUuid& unit_id) override;
     std::optional<application::inventory::ProductCategorySummary> get_category(

@@ -1,6 +1,7 @@
 // The stock page over the real local adapters and a test database: the defaults the factory
 // writes, warehouses and a card made through the dialogs, an entry, a transfer, a refused exit,
-// the closing of a warehouse, and the refusals the storage gives. Skipped without a test server.
+// the closing of a warehouse, the refresh's one read of all levels, and the refusals the
+// storage gives. Skipped without a test server.
 #include "presentation/qt/adapters/stock_local.h"
 #include "presentation/qt/stock/product_dialog.h"
 #include "presentation/qt/stock/stock_movement_dialog.h"
@@ -166,6 +167,97 @@ TEST_F(StockLocalTest, WarehousesACardAndItsMovementsThroughThePage)
     EXPECT_EQ(told[1],
         QStringLiteral("warning|Stok Kartı Silinemedi|Bu stok kartında hareket bulunduğu için "
                        "silinemez. Geçmiş kayıtların korunması için kartı pasife alabilirsiniz."));
+}
+
+TEST_F(StockLocalTest, ARefreshReadsAllLevelsInOneCallAndShowsWhatTheCardsHold)
+{
+    using erp::testing::dec;
+    adapters::stock_local_defaults(local())();
+    const auto stock = adapters::stock_local_callables(local());
+    const auto category = stock.list_categories().front().id;
+    const auto unit = stock.list_units().front().id;
+    const auto card = [&](const char* code) {
+        return stock.create_product({ .code = code,
+            .name = "Kart",
+            .category_id = category,
+            .unit_id = unit,
+            .purchase_price = {},
+            .sales_price = {},
+            .vat_rate = dec("20"),
+            .minimum_stock = {} });
+    };
+    const auto ana = stock.create_warehouse({ .code = "ana", .name = "Ana Depo" });
+    const auto sube = stock.create_warehouse({ .code = "sube", .name = "Şube Deposu" });
+    const auto eski = stock.create_warehouse({ .code = "eski", .name = "Eski Depo" });
+    const auto first = card("k-1");
+    const auto second = card("k-2");
+    card("k-3");
+    const QDateTime at(QDate(2026, 3, 2), QTime(10, 0));
+    const auto inflow = [&](const QUuid& product, const QUuid& warehouse, const char* quantity) {
+        stock.add_movement(product,
+            { .movement_type = "inflow",
+                .warehouse_id = warehouse,
+                .movement_date = at,
+                .quantity = dec(quantity),
+                .unit_cost = {} });
+    };
+    inflow(first.id, ana.id, "7");
+    stock.transfer(first.id,
+        { .source_warehouse_id = ana.id,
+            .target_warehouse_id = sube.id,
+            .movement_date = at,
+            .quantity = dec("2"),
+            .unit_cost = {} });
+    inflow(second.id, eski.id, "1.5");
+    stock.close_warehouse(eski.id, sube.id);
+
+    int level_reads = 0;
+    int detail_reads = 0;
+    StockPageCallables counted = stock;
+    counted.stock_levels = [&level_reads, read = stock.stock_levels] {
+        ++level_reads;
+        return read();
+    };
+    counted.get_product_details
+        = [&detail_reads, read = stock.get_product_details](const QUuid& id) {
+              ++detail_reads;
+              return read(id);
+          };
+    StockPageCallables per_card = counted;
+    per_card.stock_levels = {}; // as in central mode
+
+    // The quantity column under each entry of the warehouse list.
+    const auto columns = [](const StockPageCallables& callables) {
+        StockPage page(callables);
+        settle();
+        auto& table = *page.findChild<QTableWidget*>();
+        QComboBox* warehouses = nullptr;
+        for (QComboBox* box : page.findChildren<QComboBox*>()) {
+            if (box->itemText(0) == QStringLiteral("Tüm Depolar")) {
+                warehouses = box;
+            }
+        }
+        QStringList seen;
+        for (int entry = 0; entry < warehouses->count(); ++entry) {
+            warehouses->setCurrentIndex(entry);
+            QStringList cells;
+            for (const QStringList& row : visible_rows(table)) {
+                cells << row[0] + QLatin1Char(' ') + row[7];
+            }
+            seen << table.horizontalHeaderItem(7)->text() + QStringLiteral(": ")
+                    + cells.join(QStringLiteral(", "));
+        }
+        return seen;
+    };
+    const QStringList by_levels = columns(counted);
+    EXPECT_EQ(level_reads, 1);
+    EXPECT_EQ(detail_reads, 0);
+    EXPECT_EQ(by_levels,
+        (QStringList { "Toplam Stok: K-1 7, K-2 1,5, K-3 0", "Ana Depo Stoku: K-1 5, K-2 0, K-3 0",
+            "Eski Depo Stoku: K-1 0, K-2 0, K-3 0", "Şube Deposu Stoku: K-1 2, K-2 1,5, K-3 0" }));
+    EXPECT_EQ(columns(per_card), by_levels);
+    EXPECT_EQ(level_reads, 1);
+    EXPECT_EQ(detail_reads, 3) << "one per card without the levels";
 }
 
 TEST_F(StockLocalTest, CodesAlreadyUsedAndAViewersWrites)

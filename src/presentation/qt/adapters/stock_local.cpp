@@ -64,6 +64,7 @@ StockPageCallables stock_local_callables(const LocalAdapter& local)
             [stock](const QUuid& id, const StockTransferFormData& form) {
                 return stock.write(&InventoryService::transfer, to_command(id, form));
             },
+        .stock_levels = [stock] { return stock.read(&InventoryService::stock_levels); },
     };
 }
 

@@ -19,6 +19,7 @@ struct StockPageCallables {
     using ProductSummary = application::inventory::ProductSummary;
     using ProductDetails = application::inventory::ProductDetails;
     using WarehouseSummary = application::inventory::WarehouseSummary;
+    using StockLevel = application::inventory::StockLevel;
 
     std::function<InventoryOverview()> get_overview;
     std::function<std::vector<UnitSummary>()> list_units;
@@ -34,6 +35,10 @@ struct StockPageCallables {
     std::function<void(const QUuid&)> delete_product;
     std::function<ProductDetails(const QUuid&, const StockMovementFormData&)> add_movement;
     std::function<ProductDetails(const QUuid&, const StockTransferFormData&)> transfer;
+    // Local mode only: every card's quantity in every warehouse in one call, which the page's
+    // refresh reads instead of each card's details; a pair without a level holds 0. Empty in
+    // central mode, whose server reads one card at a time.
+    std::function<std::vector<StockLevel>()> stock_levels {};
 };
 
 } // namespace erp::presentation

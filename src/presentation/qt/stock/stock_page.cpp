@@ -288,10 +288,16 @@ void StockPage::refresh()
         for (const Warehouse& warehouse : overview.warehouses) {
             quantities.insert(warehouse.id, {});
         }
-        for (const Product& product : overview.products) {
-            const ProductDetails details = callables_.get_product_details(product.id);
-            for (const auto& balance : details.warehouse_balances) {
-                quantities[balance.warehouse_id].insert(product.id, balance.quantity);
+        if (callables_.stock_levels) {
+            for (const auto& level : callables_.stock_levels()) {
+                quantities[level.warehouse_id].insert(level.product_id, level.quantity);
+            }
+        } else {
+            for (const Product& product : overview.products) {
+                const ProductDetails details = callables_.get_product_details(product.id);
+                for (const auto& balance : details.warehouse_balances) {
+                    quantities[balance.warehouse_id].insert(product.id, balance.quantity);
+                }
             }
         }
         // Every read went through: only now is what the page shows replaced.

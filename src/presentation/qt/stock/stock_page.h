@@ -31,7 +31,8 @@ public:
 
     explicit StockPage(Callables callables, QWidget* parent = nullptr);
 
-    // Reads the overview and every card's warehouse balances, then shows them under the
+    // Reads the overview and every card's quantity per warehouse (all in one call where the
+    // callables offer `stock_levels`, else each card's details), then shows them under the
     // filters chosen.
     void refresh();
 
