@@ -14,7 +14,6 @@
 #include "presentation/qt/widgets/page_actions.h"
 #include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/table_batch.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QColor>
@@ -310,31 +309,18 @@ void JobPage::refresh()
 
     const JobSummary* before = selected();
     const std::optional<QUuid> kept = before ? std::optional<QUuid>(before->id) : std::nullopt;
+    const QDate today = screen_now().date();
+    list_->set_row_colours([today](const JobSummary& job) -> std::optional<RowColours> {
+        const auto colours = row_colours(job, today);
+        if (!colours) {
+            return std::nullopt;
+        }
+        return RowColours { .background = colours->first, .text = colours->second };
+    });
     list_->fill(std::move(jobs));
-    paint_rows();
     filters_changed();
     if (kept) {
         list_->select(*kept);
-    }
-}
-
-void JobPage::paint_rows()
-{
-    QTableWidget* table = list_->table();
-    const QDate today = screen_now().date();
-    const std::vector<JobSummary>& jobs = list_->records();
-    const TableBatch batch(table);
-    for (int row = 0; row < static_cast<int>(jobs.size()); ++row) {
-        const auto colours = row_colours(jobs[static_cast<std::size_t>(row)], today);
-        if (!colours) {
-            continue;
-        }
-        for (int column = 0; column < kColumnCount; ++column) {
-            if (QTableWidgetItem* item = table->item(row, column)) {
-                item->setBackground(colours->first);
-                item->setForeground(colours->second);
-            }
-        }
     }
 }
 

@@ -50,7 +50,6 @@ private:
     QHBoxLayout* figure_cards();
     void schedule_refresh();
     void filters_changed();
-    void paint_rows();
     void toggle_view();
     void open_from_board(const QUuid& id);
     const JobSummary* selected() const;
