@@ -8,7 +8,9 @@
 #include <QThread>
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -276,6 +278,44 @@ TEST_F(JobTest, ListNamesTheCustomerByItsLegalNameAndKeepsRemovedCustomers)
         EXPECT_EQ(job.party_name, QStringLiteral("Örnek Reklam A.Ş."));
         EXPECT_EQ(job.responsible_employee_name, std::nullopt);
     }
+}
+
+// One customer's jobs: that party's live jobs alone, in the list's order (a tie on created_at
+// by id) and with the list's fields; nothing for a party of another company.
+TEST_F(JobTest, APartysJobsAreItsLiveJobsAsTheListGivesThem)
+{
+    const QUuid company = new_company();
+    const QUuid party = new_party(company);
+    const QUuid neighbour = new_party(company);
+    const QUuid elsewhere = new_party(); // of the fixture's company
+    std::vector<QUuid> own;
+    for (int i = 0; i < 4; ++i) {
+        own.push_back(create(job_command(party, "1000"), company).job.id);
+        create(job_command(neighbour, "500"), company);
+    }
+    own.push_back(create(job_command(party, "700", "in_progress"), company).job.id);
+    with_session([&](Session& session) {
+        // Two jobs created in the same instant, and one removed.
+        session.exec("UPDATE job_cards SET created_at = '2026-03-02 09:00:00+00'"
+                     " WHERE id = $1 OR id = $2",
+            { own[1], own[3] });
+        return session.exec("UPDATE job_cards SET is_deleted = true WHERE id = $1", { own[2] })
+            .affected_rows();
+    });
+
+    const auto [listed, party_jobs, foreign] = act(
+        [&](jobs::JobService& service) {
+            return std::tuple { service.list_jobs(), service.list_party_jobs(party),
+                service.list_party_jobs(elsewhere) };
+        },
+        company);
+    std::vector<jobs::JobSummary> expected;
+    std::copy_if(listed.begin(), listed.end(), std::back_inserter(expected),
+        [&](const jobs::JobSummary& job) { return job.party_id == party; });
+    ASSERT_EQ(expected.size(), 4U);
+    EXPECT_EQ(party_jobs, expected);
+    EXPECT_EQ(party_jobs.front().id, own[4]);
+    EXPECT_TRUE(foreign.empty());
 }
 
 // --- statuses ----------------------------------------------------------------------------------
@@ -718,6 +758,9 @@ TEST_F(JobTest, ListsAndReadsSendAFixedNumberOfStatements)
         = statements([](jobs::JobService& service) { service.list_jobs(true); });
     const long long read_one
         = statements([&](jobs::JobService& service) { service.get_job(first.job.id); });
+    const long long party_one
+        = statements([&](jobs::JobService& service) { service.list_party_jobs(party); });
+    EXPECT_EQ(party_one, list_one); // one statement, as the list
     collect(); // creates the income category
     const long long collect_one = collect();
     for (int i = 0; i < 9; ++i) {
@@ -727,6 +770,8 @@ TEST_F(JobTest, ListsAndReadsSendAFixedNumberOfStatements)
     EXPECT_EQ(statements([](jobs::JobService& service) { service.list_jobs(true); }), list_one);
     EXPECT_EQ(
         statements([&](jobs::JobService& service) { service.get_job(first.job.id); }), read_one);
+    EXPECT_EQ(
+        statements([&](jobs::JobService& service) { service.list_party_jobs(party); }), party_one);
     EXPECT_EQ(collect(), collect_one);
 }
 

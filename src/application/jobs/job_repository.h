@@ -26,6 +26,10 @@ public:
     // Newest created first.
     virtual std::vector<JobSummary> list_jobs(const QUuid& company_id, bool include_deleted = false)
         = 0;
+    // The party's live jobs, in the list's order and with its fields; nothing for a party of
+    // another company.
+    virtual std::vector<JobSummary> list_party_jobs(const QUuid& company_id, const QUuid& party_id)
+        = 0;
     virtual JobOverview overview(const QUuid& company_id) = 0;
     virtual std::optional<JobDetails> get_job(
         const QUuid& company_id, const QUuid& job_id, bool include_deleted = false)

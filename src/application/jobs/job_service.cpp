@@ -94,6 +94,11 @@ std::vector<JobSummary> JobService::list_jobs(bool include_deleted)
     return repository_.list_jobs(company_id_, include_deleted);
 }
 
+std::vector<JobSummary> JobService::list_party_jobs(const QUuid& party_id)
+{
+    return repository_.list_party_jobs(company_id_, party_id);
+}
+
 JobOverview JobService::overview()
 {
     return repository_.overview(company_id_);

@@ -21,6 +21,8 @@ public:
 
     QString next_job_no(int year);
     std::vector<JobSummary> list_jobs(bool include_deleted = false);
+    // One customer's live jobs, as list_jobs orders them; nothing for a party of another company.
+    std::vector<JobSummary> list_party_jobs(const QUuid& party_id);
     JobOverview overview();
     JobDetails get_job(const QUuid& job_id, bool include_deleted = false);
     JobDetails create_job(const CreateJobCommand& command);

@@ -163,6 +163,14 @@ std::vector<JobSummary> SqlJobRepository::list_jobs(const QUuid& company_id, boo
     return session_.exec(sql, { company_id }).records(summary_from);
 }
 
+std::vector<JobSummary> SqlJobRepository::list_party_jobs(
+    const QUuid& company_id, const QUuid& party_id)
+{
+    const std::string sql = std::string(kSummaryColumns) + std::string(kSummaryFrom)
+        + " AND j.party_id = $2 AND j.is_deleted = false ORDER BY j.created_at DESC, j.id DESC";
+    return session_.exec(sql, { company_id, party_id }).records(summary_from);
+}
+
 JobOverview SqlJobRepository::overview(const QUuid& company_id)
 {
     const SqlRow row = session_.exec_one(kOverviewSelect, { company_id, QDate::currentDate() });

@@ -30,6 +30,9 @@ public:
     QString next_job_no(const QUuid& company_id, int year) override;
     std::vector<application::jobs::JobSummary> list_jobs(
         const QUuid& company_id, bool include_deleted = false) override;
+    // One statement, over the company's live jobs by party.
+    std::vector<application::jobs::JobSummary> list_party_jobs(
+        const QUuid& company_id, const QUuid& party_id) override;
     // One statement; "today" is the computer's local date.
     application::jobs::JobOverview overview(const QUuid& company_id) override;
     std::optional<application::jobs::JobDetails> get_job(

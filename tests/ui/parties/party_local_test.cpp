@@ -1,10 +1,12 @@
 // The party callables over the real local adapters and a test database: the settlement route
 // of a movement and the write check. Skipped when no test server is given.
 #include "core/exceptions.h"
+#include "presentation/qt/adapters/job_local.h"
 #include "presentation/qt/adapters/party_local.h"
 #include "presentation/qt/parties/party_contact_dialog.h"
 #include "presentation/qt/parties/party_detail_dialog.h"
 #include "presentation/qt/parties/party_dialog.h"
+#include "presentation/qt/parties/party_jobs_tab.h"
 #include "presentation/qt/parties/party_page.h"
 #include "presentation/qt/parties/party_transaction_dialog.h"
 #include "presentation/qt/widgets/widget_builders.h"
@@ -266,6 +268,78 @@ TEST_F(PartyLocalTest, ThePageRoundTrip)
     EXPECT_EQ(shown().back(), "warning|Cari Durumu|Görüntüleyici rolünde bu işlem kullanılamaz.");
     ASSERT_TRUE(select("CR-000001"));
     EXPECT_EQ(table.item(table.currentRow(), 8)->text(), "Aktif");
+}
+
+// The account card's jobs tab reads the customer's live jobs alone, once, and shows what it
+// showed when it picked them out of every job of the company (which it still does without
+// the read).
+TEST_F(PartyLocalTest, TheJobsTabReadsTheCustomersJobsAlone)
+{
+    const JobPageCallables jobs = adapters::job_local_callables(local());
+    const QUuid party
+        = erp::testing::new_party_card(*fixture_->database, fixture_->company, user_).id;
+    const QUuid other
+        = erp::testing::new_party_card(*fixture_->database, fixture_->company, user_).id;
+    int serial = 0;
+    const auto create = [&](const QUuid& customer, const char* sale, const char* status) {
+        return jobs
+            .create_job({ .party_id = customer,
+                .job_no = QStringLiteral("PJ-%1").arg(++serial),
+                .title = QStringLiteral("Afiş %1").arg(serial),
+                .service_name = QStringLiteral("Baskı"),
+                .priority = QStringLiteral("normal"),
+                .status = QString::fromLatin1(status),
+                .start_date = QDate(2026, 3, 2),
+                .currency = QStringLiteral("TRY"),
+                .sale_amount = dec(sale),
+                .collected_amount = dec("0"),
+                .expense_amount = dec("0") })
+            .job.id;
+    };
+    create(party, "1000", "approved");
+    create(other, "300", "approved");
+    const QUuid removed = create(party, "200", "new_request");
+    create(party, "500", "in_progress");
+    jobs.delete_job(removed, QStringLiteral("mükerrer"));
+
+    const PartyPageCallables parties = adapters::party_local_callables(local());
+    ASSERT_TRUE(parties.list_party_jobs);
+    QStringList calls;
+    PartyDetailCallables card { .get_party_details = parties.get_party_details,
+        .list_jobs =
+            [&] {
+                calls.append("list_jobs");
+                return parties.list_jobs();
+            },
+        .list_party_jobs =
+            [&](const QUuid& id) {
+                calls.append(id == party ? "list_party_jobs" : "list_party_jobs(other)");
+                return parties.list_party_jobs(id);
+            },
+        .get_job = parties.get_job,
+        .record_settlement = parties.record_job_settlement,
+        .list_cash_accounts = parties.list_cash_accounts,
+        .list_bank_accounts = parties.list_bank_accounts };
+    const auto rows = [&] {
+        PartyDetailDialog dialog(parties.get_party_details(party), card);
+        auto* tab = dialog.findChild<PartyJobsTab*>();
+        EXPECT_NE(tab, nullptr);
+        return tab ? erp::testing::visible_rows(*tab->findChild<QTableWidget*>())
+                   : std::vector<QStringList> {};
+    };
+
+    const std::vector<QStringList> read_alone = rows();
+    EXPECT_EQ(calls, QStringList { "list_party_jobs" });
+    EXPECT_EQ(read_alone,
+        (std::vector<QStringList> {
+            { "PJ-4", "Afiş 4", "Devam Ediyor", "₺500,00", "₺0,00", "₺500,00", "Ödeme bekliyor" },
+            { "PJ-1", "Afiş 1", "Onaylandı", "₺1.000,00", "₺0,00", "₺1.000,00",
+                "Ödeme bekliyor" } }));
+
+    calls.clear();
+    card.list_party_jobs = {};
+    EXPECT_EQ(rows(), read_alone);
+    EXPECT_EQ(calls, QStringList { "list_jobs" });
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "presentation/qt/adapters/party_local.h"
 
 #include "application/common/normalize.h"
+#include "application/jobs/job_service.h"
 #include "application/parties/party_bank_settlement_service.h"
 #include "application/parties/party_cash_settlement_service.h"
 #include "application/parties/party_service.h"
 #include "core/exceptions.h"
 #include "infrastructure/repositories/bank_repository.h"
 #include "infrastructure/repositories/cash_repository.h"
+#include "infrastructure/repositories/job_repository.h"
 #include "infrastructure/repositories/party_repository.h"
 #include "presentation/qt/adapters/bank_local.h"
 #include "presentation/qt/adapters/cash_local.h"
@@ -16,9 +18,11 @@
 namespace erp::presentation::adapters {
 
 using namespace application::parties;
+using application::jobs::JobService;
 using infrastructure::database::Session;
 using infrastructure::repositories::SqlBankRepository;
 using infrastructure::repositories::SqlCashRepository;
+using infrastructure::repositories::SqlJobRepository;
 using infrastructure::repositories::SqlPartyRepository;
 
 namespace {
@@ -63,6 +67,7 @@ PartyPageCallables party_local_callables(const LocalAdapter& local)
     const auto party = local.over<SqlPartyRepository, PartyService>();
     // The lists and the job callables are those of their own pages.
     const JobPageCallables jobs = job_local_callables(local);
+    const auto job = local.over<SqlJobRepository, JobService>();
     return {
         .list_parties = [party] { return party.read(&PartyService::list_parties, true); },
         .create_party =
@@ -101,6 +106,8 @@ PartyPageCallables party_local_callables(const LocalAdapter& local)
         .list_cash_accounts = cash_local_callables(local).list_accounts,
         .list_bank_accounts = bank_local_callables(local).list_accounts,
         .list_jobs = [list = jobs.list_jobs] { return list(false); },
+        .list_party_jobs
+        = [job](const QUuid& id) { return job.read(&JobService::list_party_jobs, id); },
         .get_job = jobs.get_job,
         .record_job_settlement = jobs.record_settlement,
     };

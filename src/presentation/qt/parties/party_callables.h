@@ -42,8 +42,12 @@ struct PartyPageCallables {
     // Every box and account that is not deleted, passive ones included.
     std::function<std::vector<CashAccountSummary>()> list_cash_accounts;
     std::function<std::vector<BankAccountSummary>()> list_bank_accounts;
-    // The job area's, in local mode only; without all three the account card has no jobs tab.
+    // The job area's, in local mode only; without list_jobs, get_job and record_job_settlement
+    // the account card has no jobs tab.
     std::function<std::vector<JobSummary>()> list_jobs {};
+    // Optional: one customer's live jobs, newest first, which the jobs tab then reads instead
+    // of every job of list_jobs.
+    std::function<std::vector<JobSummary>(const QUuid&)> list_party_jobs {};
     std::function<JobDetails(const QUuid&)> get_job {};
     std::function<JobDetails(const RecordJobSettlementCommand&)> record_job_settlement {};
 };
@@ -57,6 +61,8 @@ struct PartyDetailCallables {
     std::function<PartyDetails(const QUuid&, const QUuid&)> delete_contact {};
     std::function<PartyDetails(const QUuid&)> get_party_details {};
     std::function<std::vector<PartyPageCallables::JobSummary>()> list_jobs {};
+    // Optional: when given, the jobs tab reads this instead of list_jobs.
+    std::function<std::vector<PartyPageCallables::JobSummary>(const QUuid&)> list_party_jobs {};
     std::function<PartyPageCallables::JobDetails(const QUuid&)> get_job {};
     std::function<PartyPageCallables::JobDetails(
         const PartyPageCallables::RecordJobSettlementCommand&)>

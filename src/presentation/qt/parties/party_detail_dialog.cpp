@@ -132,6 +132,7 @@ PartyDetailDialog::PartyDetailDialog(
         add_tab(QStringLiteral("İşler ve Ödemeler"),
             new PartyJobsTab({ .party_id = details_.id,
                                  .list_jobs = c.list_jobs,
+                                 .list_party_jobs = c.list_party_jobs,
                                  .get_job = c.get_job,
                                  .record_settlement = c.record_settlement,
                                  .list_cash_accounts = c.list_cash_accounts,

@@ -182,17 +182,21 @@ void PartyJobsTab::refresh()
 {
     std::vector<JobSummary> jobs;
     const bool read = guarded(this, Failure::operation(QStringLiteral("Müşteri İşleri")), [&] {
+        if (arguments_.list_party_jobs) {
+            jobs = arguments_.list_party_jobs(arguments_.party_id);
+            return;
+        }
         for (JobSummary& job : arguments_.list_jobs()) {
             if (job.party_id == arguments_.party_id && !job.is_deleted) {
                 jobs.push_back(std::move(job));
             }
         }
+        std::stable_sort(jobs.begin(), jobs.end(),
+            [](const JobSummary& a, const JobSummary& b) { return a.created_at > b.created_at; });
     });
     if (!read) {
         return;
     }
-    std::stable_sort(jobs.begin(), jobs.end(),
-        [](const JobSummary& a, const JobSummary& b) { return a.created_at > b.created_at; });
     list_->fill(std::move(jobs));
     if (!list_->records().empty()) {
         list_->select(list_->records().front().id);

@@ -31,6 +31,8 @@ public:
     struct Arguments {
         QUuid party_id;
         std::function<std::vector<JobSummary>()> list_jobs;
+        // The party's live jobs, newest first (local mode); when set, read instead of list_jobs.
+        std::function<std::vector<JobSummary>(const QUuid&)> list_party_jobs {};
         std::function<application::jobs::JobDetails(const QUuid&)> get_job;
         std::function<application::jobs::JobDetails(
             const application::jobs::RecordJobSettlementCommand&)>
@@ -42,7 +44,9 @@ public:
 
     explicit PartyJobsTab(Arguments arguments, QWidget* parent = nullptr);
 
-    // Reads the customer's jobs again, selects the newest and recomputes the totals.
+    // Reads the customer's jobs again (list_party_jobs once when given, else every job of
+    // list_jobs, keeping the customer's live ones), selects the newest and recomputes the
+    // totals.
     void refresh();
 
 private:
