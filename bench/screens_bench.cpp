@@ -12,7 +12,6 @@
 // under the working folder (backups/database). scripts/bench screens sets all of that up.
 
 #include "agency.h"
-
 #include "infrastructure/background_backup.h"
 #include "infrastructure/database/database.h"
 #include "presentation/qt/adapters/local_page_callables.h"
@@ -214,24 +213,39 @@ void report(benchmark::State& state, const std::vector<Sample>& samples, const c
     g.dialogs->shown = 0;
 }
 
+double milliseconds(std::chrono::nanoseconds span)
+{
+    return std::chrono::duration<double, std::milli>(span).count();
+}
+
+// Runs `act`, which does what the user waits for and gives the widget that shows it, and
+// paints that widget: the wait, the time of the units of work of `database` meanwhile and the
+// statements they sent.
+Sample timed(const db::Database& database, const std::function<QWidget*()>& act)
+{
+    const auto calls_before = database.unit_time();
+    const long long statements_before = database.statement_count();
+    const auto started = Clock::now();
+    QWidget* shown = act();
+    settle();
+    const QPixmap painted = shown->grab();
+    const auto ended = Clock::now();
+    benchmark::DoNotOptimize(painted);
+    return { .open_ms = milliseconds(ended - started),
+        .calls_ms = milliseconds(database.unit_time() - calls_before),
+        .statements = double(database.statement_count() - statements_before),
+        .rows = double(table_rows(shown)) };
+}
+
 // Times `open` (which builds and shows a screen) to the first filled paint; the screen is
 // closed outside the clock.
 Sample sample(const std::function<std::unique_ptr<QWidget>()>& open)
 {
-    const auto calls_before = g.database->unit_time();
-    const long long statements_before = g.database->statement_count();
-    const auto started = Clock::now();
-    std::unique_ptr<QWidget> screen = open();
-    settle();
-    const QPixmap painted = screen->grab();
-    const auto ended = Clock::now();
-    benchmark::DoNotOptimize(painted);
-    Sample s { .open_ms = std::chrono::duration<double, std::milli>(ended - started).count(),
-        .calls_ms
-        = std::chrono::duration<double, std::milli>(g.database->unit_time() - calls_before)
-              .count(),
-        .statements = double(g.database->statement_count() - statements_before),
-        .rows = double(table_rows(screen.get())) };
+    std::unique_ptr<QWidget> screen;
+    const Sample s = timed(*g.database, [&] {
+        screen = open();
+        return screen.get();
+    });
     screen.reset();
     settle();
     return s;
@@ -260,7 +274,8 @@ void page(benchmark::State& state, ui::PageFactory ui::PageFactories::*factory)
 }
 
 // A dialog as its page opens it: the page's read, then the dialog over what it read.
-template <typename Read, typename Build> void dialog(benchmark::State& state, Read read, Build build)
+template <typename Read, typename Build>
+void dialog(benchmark::State& state, Read read, Build build)
 {
     measure(state, [&] { return shown(build(read())); });
 }
@@ -279,22 +294,16 @@ void login(benchmark::State& state, bool first_of_day)
         }
         // Made before the clock: it opens nothing until the login.
         auto program = std::make_unique<ui::QtApplication>(*qApp);
-        const db::Database& database = program->database();
-        const auto started = Clock::now();
-        if (!program->login(QStringLiteral("admin"), bench::password(), std::nullopt).accepted) {
-            std::fprintf(stderr, "the login was refused\n");
-            std::exit(1);
-        }
-        program->start_local_application();
-        settle();
-        const QPixmap painted = program->main_window()->grab();
+        const Sample s = timed(program->database(), [&program] {
+            if (!program->login(QStringLiteral("admin"), bench::password(), std::nullopt)
+                     .accepted) {
+                std::fprintf(stderr, "the login was refused\n");
+                std::exit(1);
+            }
+            program->start_local_application();
+            return program->main_window();
+        });
         const auto ended = Clock::now();
-        benchmark::DoNotOptimize(painted);
-        const Sample s { .open_ms
-            = std::chrono::duration<double, std::milli>(ended - started).count(),
-            .calls_ms = std::chrono::duration<double, std::milli>(database.unit_time()).count(),
-            .statements = double(database.statement_count()),
-            .rows = double(table_rows(program->main_window())) };
         // Written beside the window, measured from the window to its end.
         erp::infrastructure::BackgroundBackup::wait_for_running();
         const auto dumped = Clock::now();
@@ -320,25 +329,15 @@ void login(benchmark::State& state, bool first_of_day)
 // The main window's theme changed: the dashboard rebuilt in the new design and painted.
 void theme_change(benchmark::State& state)
 {
-    const QString themes[] = { ui::theme_value(ui::Theme::Modern),
-        ui::theme_value(ui::Theme::Corporate) };
+    const QString themes[]
+        = { ui::theme_value(ui::Theme::Modern), ui::theme_value(ui::Theme::Corporate) };
     int next = 0;
     ui::MainWindow* window = g.program->main_window();
     const auto change = [&] {
-        const auto calls_before = g.database->unit_time();
-        const long long statements_before = g.database->statement_count();
-        const auto started = Clock::now();
-        g.program->apply_theme(themes[next++ % 2]);
-        settle();
-        const QPixmap painted = window->grab();
-        const auto ended = Clock::now();
-        benchmark::DoNotOptimize(painted);
-        return Sample { .open_ms = std::chrono::duration<double, std::milli>(ended - started).count(),
-            .calls_ms
-            = std::chrono::duration<double, std::milli>(g.database->unit_time() - calls_before)
-                  .count(),
-            .statements = double(g.database->statement_count() - statements_before),
-            .rows = double(table_rows(window)) };
+        return timed(*g.database, [&] {
+            g.program->apply_theme(themes[next++ % 2]);
+            return window;
+        });
     };
     change();
     std::vector<Sample> samples;
@@ -365,26 +364,16 @@ void bank_posting(benchmark::State& state)
         q.exec("DELETE FROM bank_transactions WHERE reference_no = 'OLCUM'");
     };
     const auto post = [&] {
-        const auto calls_before = g.database->unit_time();
-        const long long statements_before = g.database->statement_count();
-        const auto started = Clock::now();
-        g.callables.bank->add_transaction(g.agency.main_bank,
-            { .transaction_type = QStringLiteral("inflow"),
-                .transaction_date = QDateTime::currentDateTime(),
-                .amount = erp::core::Decimal::parse("10.00"),
-                .fee_amount = erp::core::Decimal::parse("0.00"),
-                .reference_no = QStringLiteral("OLCUM") });
-        bank_page->refresh();
-        settle();
-        const QPixmap painted = window->grab();
-        const auto ended = Clock::now();
-        benchmark::DoNotOptimize(painted);
-        Sample s { .open_ms = std::chrono::duration<double, std::milli>(ended - started).count(),
-            .calls_ms
-            = std::chrono::duration<double, std::milli>(g.database->unit_time() - calls_before)
-                  .count(),
-            .statements = double(g.database->statement_count() - statements_before),
-            .rows = double(table_rows(window.get())) };
+        const Sample s = timed(*g.database, [&] {
+            g.callables.bank->add_transaction(g.agency.main_bank,
+                { .transaction_type = QStringLiteral("inflow"),
+                    .transaction_date = QDateTime::currentDateTime(),
+                    .amount = erp::core::Decimal::parse("10.00"),
+                    .fee_amount = erp::core::Decimal::parse("0.00"),
+                    .reference_no = QStringLiteral("OLCUM") });
+            bank_page->refresh();
+            return window.get();
+        });
         undo();
         return s;
     };
@@ -416,8 +405,8 @@ public:
     {
         for (const Run& run : runs) {
             if (run.error_occurred) {
-                std::fprintf(stderr, "%s: %s\n", run.benchmark_name().c_str(),
-                    run.error_message.c_str());
+                std::fprintf(
+                    stderr, "%s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
                 continue;
             }
             if (run.run_type != Run::RT_Iteration) {
@@ -450,12 +439,12 @@ public:
                 std::snprintf(note, sizeof note, " (dump beside it: %.1f s)", dump);
                 name += note;
             }
-            std::printf("| %s | %.1f | %.1f | %.1f | %.0f | %.0f | %s | %s |\n", name.c_str(),
-                open, calls, own, counter("statements"), rows, per_row, verdict.c_str());
+            std::printf("| %s | %.1f | %.1f | %.1f | %.0f | %.0f | %s | %s |\n", name.c_str(), open,
+                calls, own, counter("statements"), rows, per_row, verdict.c_str());
             std::fflush(stdout);
         }
     }
-    void Finalize() override {}
+    void Finalize() override { }
 
 private:
     std::string size_;
@@ -540,9 +529,11 @@ int main(int argc, char** argv)
 
     const int n = large ? 3 : 5;
     using F = ui::PageFactories;
-    add("login to the dashboard, a later login of the day",
+    add(
+        "login to the dashboard, a later login of the day",
         [](benchmark::State& s) { login(s, false); }, n);
-    add("login to the dashboard, the first login of the day",
+    add(
+        "login to the dashboard, the first login of the day",
         [](benchmark::State& s) { login(s, true); }, large ? 2 : 3);
     add("theme change, the dashboard rebuilt", theme_change, n);
     add("posting into the main bank account, with the list's reload", bank_posting, n);
@@ -570,100 +561,171 @@ int main(int argc, char** argv)
         { "page: settings", &F::settings_page_factory },
     };
     for (const auto& [name, factory] : pages) {
-        add(name, [factory](benchmark::State& s) { page(s, factory); }, n);
+        add(
+            name, [factory](benchmark::State& s) { page(s, factory); }, n);
     }
-    add("page: finance, both tabs", [](benchmark::State& s) {
-        measure(s, [] {
-            return in_window(
-                new ui::FinancePage(g.factories.cash_page_factory, g.factories.bank_page_factory));
-        });
-    }, n);
+    add(
+        "page: finance, both tabs",
+        [](benchmark::State& s) {
+            measure(s, [] {
+                return in_window(new ui::FinancePage(
+                    g.factories.cash_page_factory, g.factories.bank_page_factory));
+            });
+        },
+        n);
 
     const auto& c = g.callables;
-    add("dialog: a typical party's statement", [&c](benchmark::State& s) {
-        dialog(s, [&c] { return c.parties->get_party_details(g.agency.party); },
-            [&c](const auto& details) {
-                const auto& p = *c.parties;
-                return std::make_unique<ui::PartyDetailDialog>(details,
-                    ui::PartyDetailCallables { .add_contact = p.add_party_contact,
-                        .delete_contact = p.delete_party_contact,
-                        .get_party_details = p.get_party_details,
-                        .list_jobs = p.list_jobs,
-                        .list_party_jobs = p.list_party_jobs,
-                        .get_job = p.get_job,
-                        .record_settlement = p.record_job_settlement,
-                        .list_cash_accounts = p.list_cash_accounts,
-                        .list_bank_accounts = p.list_bank_accounts });
+    add(
+        "dialog: a typical party's statement",
+        [&c](benchmark::State& s) {
+            dialog(
+                s, [&c] { return c.parties->get_party_details(g.agency.party); },
+                [&c](const auto& details) {
+                    const auto& p = *c.parties;
+                    return std::make_unique<ui::PartyDetailDialog>(details,
+                        ui::PartyDetailCallables { .add_contact = p.add_party_contact,
+                            .delete_contact = p.delete_party_contact,
+                            .get_party_details = p.get_party_details,
+                            .list_jobs = p.list_jobs,
+                            .list_party_jobs = p.list_party_jobs,
+                            .get_job = p.get_job,
+                            .record_settlement = p.record_job_settlement,
+                            .list_cash_accounts = p.list_cash_accounts,
+                            .list_bank_accounts = p.list_bank_accounts });
+                });
+        },
+        n);
+    add(
+        "dialog: the largest party's statement",
+        [&c](benchmark::State& s) {
+            dialog(
+                s, [&c] { return c.parties->get_party_details(g.agency.busy_party); },
+                [&c](const auto& details) {
+                    const auto& p = *c.parties;
+                    return std::make_unique<ui::PartyDetailDialog>(details,
+                        ui::PartyDetailCallables { .add_contact = p.add_party_contact,
+                            .delete_contact = p.delete_party_contact,
+                            .get_party_details = p.get_party_details,
+                            .list_jobs = p.list_jobs,
+                            .list_party_jobs = p.list_party_jobs,
+                            .get_job = p.get_job,
+                            .record_settlement = p.record_job_settlement,
+                            .list_cash_accounts = p.list_cash_accounts,
+                            .list_bank_accounts = p.list_bank_accounts });
+                });
+        },
+        n);
+    add(
+        "dialog: the main cash box's statement",
+        [&c](benchmark::State& s) {
+            dialog(
+                s, [&c] { return c.cash->get_details(g.agency.main_box); },
+                [](const auto& details) {
+                    return std::make_unique<ui::CashDetailDialog>(details);
+                });
+        },
+        n);
+    add(
+        "dialog: the main bank account's statement",
+        [&c](benchmark::State& s) {
+            dialog(
+                s, [&c] { return c.bank->get_details(g.agency.main_bank); },
+                [](const auto& details) {
+                    return std::make_unique<ui::BankDetailDialog>(details);
+                });
+        },
+        n);
+    add(
+        "dialog: credit cards",
+        [&c](benchmark::State& s) {
+            measure(s, [&c] {
+                const auto& b = *c.bank;
+                return shown(std::make_unique<ui::CreditCardManagementDialog>(
+                    ui::CreditCardManagementCallables { .list_cards = b.list_credit_cards,
+                        .create_card = b.create_credit_card,
+                        .set_active = b.set_credit_card_active,
+                        .delete_card = b.delete_credit_card }));
             });
-    }, n);
-    add("dialog: the largest party's statement", [&c](benchmark::State& s) {
-        dialog(s, [&c] { return c.parties->get_party_details(g.agency.busy_party); },
-            [&c](const auto& details) {
-                const auto& p = *c.parties;
-                return std::make_unique<ui::PartyDetailDialog>(details,
-                    ui::PartyDetailCallables { .add_contact = p.add_party_contact,
-                        .delete_contact = p.delete_party_contact,
-                        .get_party_details = p.get_party_details,
-                        .list_jobs = p.list_jobs,
-                        .list_party_jobs = p.list_party_jobs,
-                        .get_job = p.get_job,
-                        .record_settlement = p.record_job_settlement,
-                        .list_cash_accounts = p.list_cash_accounts,
-                        .list_bank_accounts = p.list_bank_accounts });
-            });
-    }, n);
-    add("dialog: the main cash box's statement", [&c](benchmark::State& s) {
-        dialog(s, [&c] { return c.cash->get_details(g.agency.main_box); },
-            [](const auto& details) { return std::make_unique<ui::CashDetailDialog>(details); });
-    }, n);
-    add("dialog: the main bank account's statement", [&c](benchmark::State& s) {
-        dialog(s, [&c] { return c.bank->get_details(g.agency.main_bank); },
-            [](const auto& details) { return std::make_unique<ui::BankDetailDialog>(details); });
-    }, n);
-    add("dialog: credit cards", [&c](benchmark::State& s) {
-        measure(s, [&c] {
-            const auto& b = *c.bank;
-            return shown(std::make_unique<ui::CreditCardManagementDialog>(
-                ui::CreditCardManagementCallables { .list_cards = b.list_credit_cards,
-                    .create_card = b.create_credit_card,
-                    .set_active = b.set_credit_card_active,
-                    .delete_card = b.delete_credit_card }));
-        });
-    }, n);
-    add("dialog: a job", [&c](benchmark::State& s) {
-        dialog(s, [&c] { return c.jobs->get_job(g.agency.job); },
-            [](const auto& details) { return std::make_unique<ui::JobDetailDialog>(details); });
-    }, n);
-    add("dialog: a quote", [&c](benchmark::State& s) {
-        dialog(s, [&c] { return c.quotes->get_quote(g.agency.quote); },
-            [](const auto& details) { return std::make_unique<ui::QuoteDetailDialog>(details); });
-    }, n);
-    add("dialog: an invoice", [&c](benchmark::State& s) {
-        dialog(s, [&c] { return c.invoices->get_details(g.agency.invoice); },
-            [](const auto& details) { return std::make_unique<ui::InvoiceDetailDialog>(details); });
-    }, n);
-    add("dialog: an order", [&c](benchmark::State& s) {
-        dialog(s, [&c] { return c.purchase->get_order(g.agency.order); },
-            [](const auto& details) { return std::make_unique<ui::OrderDetailDialog>(details); });
-    }, n);
-    add("dialog: an employee", [&c](benchmark::State& s) {
-        dialog(s, [&c] { return c.employees->get_employee(g.agency.employee); },
-            [](const auto& details) { return std::make_unique<ui::EmployeeDetailDialog>(details); });
-    }, n);
-    add("dialog: a cheque", [&c](benchmark::State& s) {
-        dialog(s, [&c] { return c.instruments->get_details(g.agency.instrument); },
-            [](const auto& details) {
-                return std::make_unique<ui::InstrumentDetailDialog>(details);
-            });
-    }, n);
-    add("dialog: a typical product's movements", [&c](benchmark::State& s) {
-        dialog(s, [&c] { return c.stock->get_product_details(g.agency.product); },
-            [](const auto& details) { return std::make_unique<ui::StockDetailDialog>(details); });
-    }, n);
-    add("dialog: the busiest product's movements", [&c](benchmark::State& s) {
-        dialog(s, [&c] { return c.stock->get_product_details(g.agency.busy_product); },
-            [](const auto& details) { return std::make_unique<ui::StockDetailDialog>(details); });
-    }, n);
+        },
+        n);
+    add(
+        "dialog: a job",
+        [&c](benchmark::State& s) {
+            dialog(
+                s, [&c] { return c.jobs->get_job(g.agency.job); },
+                [](const auto& details) { return std::make_unique<ui::JobDetailDialog>(details); });
+        },
+        n);
+    add(
+        "dialog: a quote",
+        [&c](benchmark::State& s) {
+            dialog(
+                s, [&c] { return c.quotes->get_quote(g.agency.quote); },
+                [](const auto& details) {
+                    return std::make_unique<ui::QuoteDetailDialog>(details);
+                });
+        },
+        n);
+    add(
+        "dialog: an invoice",
+        [&c](benchmark::State& s) {
+            dialog(
+                s, [&c] { return c.invoices->get_details(g.agency.invoice); },
+                [](const auto& details) {
+                    return std::make_unique<ui::InvoiceDetailDialog>(details);
+                });
+        },
+        n);
+    add(
+        "dialog: an order",
+        [&c](benchmark::State& s) {
+            dialog(
+                s, [&c] { return c.purchase->get_order(g.agency.order); },
+                [](const auto& details) {
+                    return std::make_unique<ui::OrderDetailDialog>(details);
+                });
+        },
+        n);
+    add(
+        "dialog: an employee",
+        [&c](benchmark::State& s) {
+            dialog(
+                s, [&c] { return c.employees->get_employee(g.agency.employee); },
+                [](const auto& details) {
+                    return std::make_unique<ui::EmployeeDetailDialog>(details);
+                });
+        },
+        n);
+    add(
+        "dialog: a cheque",
+        [&c](benchmark::State& s) {
+            dialog(
+                s, [&c] { return c.instruments->get_details(g.agency.instrument); },
+                [](const auto& details) {
+                    return std::make_unique<ui::InstrumentDetailDialog>(details);
+                });
+        },
+        n);
+    add(
+        "dialog: a typical product's movements",
+        [&c](benchmark::State& s) {
+            dialog(
+                s, [&c] { return c.stock->get_product_details(g.agency.product); },
+                [](const auto& details) {
+                    return std::make_unique<ui::StockDetailDialog>(details);
+                });
+        },
+        n);
+    add(
+        "dialog: the busiest product's movements",
+        [&c](benchmark::State& s) {
+            dialog(
+                s, [&c] { return c.stock->get_product_details(g.agency.busy_product); },
+                [](const auto& details) {
+                    return std::make_unique<ui::StockDetailDialog>(details);
+                });
+        },
+        n);
 
     int count = int(rest.size());
     benchmark::Initialize(&count, rest.data());

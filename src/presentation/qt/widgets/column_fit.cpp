@@ -43,8 +43,8 @@ public:
 
     void set_stretch(std::vector<int> stretch)
     {
-        std::erase_if(stretch,
-            [this](int column) { return column < 0 || column >= table_->columnCount(); });
+        std::erase_if(
+            stretch, [this](int column) { return column < 0 || column >= table_->columnCount(); });
         stretch_ = std::move(stretch);
         schedule(false);
     }
@@ -111,8 +111,8 @@ private:
         int width = table_->horizontalHeader()->sectionSizeHint(column);
         const auto take = [&](int row) {
             if (const QTableWidgetItem* item = table_->item(row, column)) {
-                width = std::max(width,
-                    table_->sizeHintForIndex(table_->indexFromItem(item)).width());
+                width = std::max(
+                    width, table_->sizeHintForIndex(table_->indexFromItem(item)).width());
             }
             if (const QWidget* widget = table_->cellWidget(row, column)) {
                 width = std::max(width, widget->sizeHint().width());
@@ -154,10 +154,10 @@ private:
             }
         }
         // A hidden table has no width to judge by: it is laid out again when it is shown.
-        const int spare = table_->isVisible() && !header_stretches
-            ? table_->viewport()->width() - needed
-            : 0;
-        const int share = stretch.empty() || spare <= 0 ? 0 : spare / static_cast<int>(stretch.size());
+        const int spare
+            = table_->isVisible() && !header_stretches ? table_->viewport()->width() - needed : 0;
+        const int share
+            = stretch.empty() || spare <= 0 ? 0 : spare / static_cast<int>(stretch.size());
         int rest = stretch.empty() || spare <= 0 ? 0 : spare % static_cast<int>(stretch.size());
         for (int column = 0; column < columns; ++column) {
             if (!fitted(column) || table_->isColumnHidden(column)) {

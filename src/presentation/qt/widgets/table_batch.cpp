@@ -1,6 +1,7 @@
 #include "presentation/qt/widgets/table_batch.h"
 
 #include <QTableWidget>
+#include <algorithm>
 
 namespace erp::presentation {
 
