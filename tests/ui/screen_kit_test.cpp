@@ -183,6 +183,25 @@ TEST(ScreenKitTest, AStretchColumnIsNeverCutBelowItsTexts)
     EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Fixed);
 }
 
+TEST(ScreenKitTest, AColumnShownLaterFitsItsTexts)
+{
+    erp::testing::ui_app();
+    std::unique_ptr<QTableWidget> table(
+        table_widget({ QStringLiteral("Kod"), QStringLiteral("Tutar") }, 0));
+    table->setColumnHidden(1, true);
+    table->setRowCount(1);
+    table->setItem(0, 0, text_item(QStringLiteral("K1")));
+    const QString amount = QStringLiteral("₺1.234.567.890,00");
+    table->setItem(0, 1, text_item(amount));
+    table->resize(900, 200);
+    table->show();
+    erp::testing::settle();
+    table->setColumnHidden(1, false);
+    erp::testing::settle();
+    EXPECT_GE(table->horizontalHeader()->sectionSize(1),
+        QFontMetrics(table->font()).horizontalAdvance(amount));
+}
+
 TEST(ScreenKitTest, ColumnsFitTheWidestTextOfManyRows)
 {
     erp::testing::ui_app();

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
@@ -29,6 +30,12 @@ public:
             header->setSectionResizeMode(column, QHeaderView::Fixed);
         }
         table->viewport()->installEventFilter(this);
+        // A column hidden or shown again is measured again (a hidden one was not measured).
+        connect(header, &QHeaderView::sectionResized, this, [this](int, int before, int after) {
+            if (!laying_out_ && (before == 0 || after == 0)) {
+                schedule(true);
+            }
+        });
         const QAbstractItemModel* model = table->model();
         const auto measure = [this] { schedule(true); };
         connect(model, &QAbstractItemModel::rowsInserted, this, measure);
@@ -168,6 +175,7 @@ private:
                 width += share + (column == stretch.back() ? rest : 0);
             }
             if (header->sectionSize(column) != width) {
+                const QScopedValueRollback laying_out(laying_out_, true);
                 header->resizeSection(column, width);
             }
         }
@@ -178,6 +186,7 @@ private:
     std::vector<int> widths_;
     bool pending_ = false;
     bool measure_ = false;
+    bool laying_out_ = false;
 };
 
 } // namespace
