@@ -160,7 +160,7 @@ std::vector<ie::PersonalPayableTotal> SqlIncomeExpenseRepository::list_personal_
     const QUuid& company_id)
 {
     // The conditions of personal_outstanding() (amount > reimbursed_amount is its positive
-    // rest), as literals so that the partial index of the personal payables always serves it.
+    // rest), as literals so that ix_income_expense_personal_payables always serves it.
     return session_
         .exec(R"sql(
 SELECT paid_by_name, currency, SUM(amount - reimbursed_amount) AS amount
