@@ -790,4 +790,102 @@ TEST_F(IncomeExpenseTest, TotalsPerCurrencyAndOwedByNameInCodePointOrder)
             { "Ali", "USD", dec("50.00") }, { "ali", "TRY", dec("300.00") } }));
 }
 
+// The payments centre's narrow read gives the overview's personal payables row for row, amounts
+// at the same scale, over every case the rest of a personal or payable expense depends on.
+TEST_F(IncomeExpenseTest, PersonalPayablesAloneEqualTheOverviews)
+{
+    erp::testing::CompanyFixture own;
+    const auto run = [&](const QUuid& company, auto&& action) {
+        return own.database->run([&](Session& session) {
+            repos::SqlIncomeExpenseRepository repository(session);
+            repos::SqlCashRepository cash(session);
+            ie::IncomeExpenseService service(repository, cash, company, user_);
+            return action(service);
+        });
+    };
+    const auto category_of = [&](const QUuid& company, const char* code) {
+        for (const auto& c : run(company, [](auto& s) { return s.list_categories(); })) {
+            if (c.code == QLatin1String(code)) {
+                return c.id;
+            }
+        }
+        return QUuid();
+    };
+    const QUuid expense_category = category_of(own.company, "YEMEK");
+    const QUuid income_category = category_of(own.company, "FAIZ-GELIR");
+    const QUuid box = erp::testing::new_cash_box(*own.database, own.company, user_, "1000").id;
+    // Returns the new entry's id.
+    const auto add = [&](const QUuid& company, const QUuid& category, const char* type,
+                         const char* amount, const char* currency, const char* channel,
+                         const char* name) {
+        const auto overview = run(company, [&](auto& s) {
+            return s.create_entry({ .entry_type = QString::fromLatin1(type),
+                .category_id = category,
+                .cash_account_id = std::nullopt,
+                .entry_date = utc(4),
+                .amount = dec(amount),
+                .document_no = std::nullopt,
+                .description = std::nullopt,
+                .payment_channel = QString::fromLatin1(channel),
+                .currency = QString::fromLatin1(currency),
+                .paid_by_name = name ? std::optional(QString::fromUtf8(name)) : std::nullopt });
+        });
+        for (const auto& entry : overview.entries) {
+            if (entry.amount == dec(amount) && entry.currency == QLatin1String(currency)) {
+                return entry.id;
+            }
+        }
+        return QUuid();
+    };
+    const auto reimburse = [&](const QUuid& entry, const char* amount) {
+        run(own.company, [&](auto& s) {
+            return s.reimburse_personal_expense({ .entry_id = entry,
+                .cash_account_id = box,
+                .reimbursement_date = utc(5),
+                .amount = dec(amount) });
+        });
+    };
+    const auto set = [&](const QUuid& entry, const char* assignment) {
+        own.database->run([&](Session& session) {
+            session.exec(QStringLiteral("UPDATE income_expense_entries SET %1 WHERE id = $1")
+                             .arg(QLatin1String(assignment)),
+                { entry });
+        });
+    };
+
+    add(own.company, expense_category, "expense", "100.10", "TRY", "personal", "Zeynep");
+    add(own.company, expense_category, "expense", "40.05", "TRY", "payable", "Zeynep");
+    add(own.company, expense_category, "expense", "20", "USD", "personal", "Zeynep");
+    add(own.company, expense_category, "expense", "300", "TRY", "payable", "ali");
+    add(own.company, expense_category, "expense", "70", "EUR", "personal", "Çağla");
+    add(own.company, expense_category, "expense", "9", "TRY", "personal", "Ali");
+    reimburse(add(own.company, expense_category, "expense", "50", "TRY", "personal", "Ali"), "20");
+    reimburse(add(own.company, expense_category, "expense", "60", "TRY", "personal", "Ali"), "60");
+    const QUuid removed
+        = add(own.company, expense_category, "expense", "80", "TRY", "personal", "Ali");
+    run(own.company, [&](auto& s) { return s.delete_entry(removed); });
+    add(own.company, income_category, "income", "500", "TRY", "barter", nullptr);
+    add(own.company, expense_category, "expense", "15", "TRY", "barter", nullptr);
+    // Rows no form writes: an empty name, a named barter expense, one repaid beyond its amount.
+    set(add(own.company, expense_category, "expense", "11", "TRY", "personal", "Boş"),
+        "paid_by_name = ''");
+    set(add(own.company, expense_category, "expense", "12", "TRY", "barter", nullptr),
+        "paid_by_name = 'Ali'");
+    set(add(own.company, expense_category, "expense", "13", "TRY", "payable", "ali"),
+        "reimbursed_amount = 14");
+    add(own.other_company, category_of(own.other_company, "YEMEK"), "expense", "25", "TRY",
+        "personal", "Ali");
+
+    const auto overview = run(own.company, [](auto& s) { return s.overview(); });
+    const auto alone = run(own.company, [](auto& s) { return s.personal_payables(); });
+    const std::vector<ie::PersonalPayableTotal> expected { { "Ali", "TRY", dec("39.00") },
+        { "Zeynep", "TRY", dec("140.15") }, { "Zeynep", "USD", dec("20.00") },
+        { "ali", "TRY", dec("300.00") }, { QStringLiteral("Çağla"), "EUR", dec("70.00") } };
+    EXPECT_EQ(overview.personal_payables, expected);
+    ASSERT_EQ(alone, overview.personal_payables);
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(alone[i].amount.to_string(), overview.personal_payables[i].amount.to_string());
+    }
+}
+
 } // namespace

@@ -74,6 +74,29 @@ Decimal returned_by(const std::optional<IncomeExpenseEntrySummary>& current, con
 
 const QString kEntryNotFound = QStringLiteral("Gelir/gider kaydı bulunamadı.");
 
+// Name, then currency. QString compares by UTF-16 code unit, which is code point order for every
+// name a person types (surrogates only matter beyond the Basic Multilingual Plane).
+using OwedByPerson = std::map<std::pair<QString, QString>, Decimal>;
+
+void add_owed(
+    OwedByPerson& owed, const QString& name, const QString& currency, const Decimal& amount)
+{
+    auto [slot, added] = owed.try_emplace({ name, currency }, amount);
+    if (!added) {
+        slot->second += amount;
+    }
+}
+
+std::vector<PersonalPayableTotal> owed_rows(const OwedByPerson& owed)
+{
+    std::vector<PersonalPayableTotal> rows;
+    rows.reserve(owed.size());
+    for (const auto& [key, amount] : owed) {
+        rows.push_back({ key.first, key.second, amount });
+    }
+    return rows;
+}
+
 } // namespace
 
 struct IncomeExpenseService::Settled {
@@ -286,9 +309,7 @@ IncomeExpenseOverview IncomeExpenseService::overview()
 {
     IncomeExpenseOverview result { .entries = repository_.list_entries(company_id_), .totals = {} };
     std::map<QString, IncomeExpenseCurrencyTotal> totals;
-    // QString compares by UTF-16 code unit, which is code point order for every name a person
-    // types (surrogates only matter beyond the Basic Multilingual Plane).
-    std::map<std::pair<QString, QString>, Decimal> owed;
+    OwedByPerson owed;
     for (const IncomeExpenseEntrySummary& entry : result.entries) {
         IncomeExpenseCurrencyTotal& total = totals
                                                 .try_emplace(entry.currency,
@@ -298,20 +319,23 @@ IncomeExpenseOverview IncomeExpenseService::overview()
         (is(entry.entry_type, kIncome) ? total.total_income : total.total_expense) += entry.amount;
         const Decimal outstanding = entry.personal_outstanding();
         if (outstanding > 0 && entry.paid_by_name && !entry.paid_by_name->isEmpty()) {
-            auto [slot, added]
-                = owed.try_emplace({ *entry.paid_by_name, entry.currency }, outstanding);
-            if (!added) {
-                slot->second += outstanding;
-            }
+            add_owed(owed, *entry.paid_by_name, entry.currency, outstanding);
         }
     }
     for (auto& [currency, total] : totals) {
         result.totals.push_back(std::move(total));
     }
-    for (const auto& [key, amount] : owed) {
-        result.personal_payables.push_back({ key.first, key.second, amount });
-    }
+    result.personal_payables = owed_rows(owed);
     return result;
+}
+
+std::vector<PersonalPayableTotal> IncomeExpenseService::personal_payables()
+{
+    OwedByPerson owed;
+    for (const PersonalPayableTotal& sum : repository_.list_personal_payables(company_id_)) {
+        add_owed(owed, sum.paid_by_name, sum.currency, sum.amount);
+    }
+    return owed_rows(owed);
 }
 
 IncomeExpenseOverview IncomeExpenseService::create_entry(

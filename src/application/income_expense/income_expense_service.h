@@ -31,6 +31,8 @@ public:
     IncomeExpenseCategorySummary create_category(const CreateIncomeExpenseCategoryCommand& command);
 
     IncomeExpenseOverview overview();
+    // What overview() gives as personal_payables, without reading every entry.
+    std::vector<PersonalPayableTotal> personal_payables();
     IncomeExpenseOverview create_entry(const CreateIncomeExpenseEntryCommand& command);
     IncomeExpenseOverview update_entry(const UpdateIncomeExpenseEntryCommand& command);
     IncomeExpenseOverview delete_entry(const QUuid& entry_id);

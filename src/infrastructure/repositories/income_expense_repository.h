@@ -31,6 +31,8 @@ public:
         const application::income_expense::CreateIncomeExpenseCategoryCommand& command) override;
     std::vector<application::income_expense::IncomeExpenseEntrySummary> list_entries(
         const QUuid& company_id) override;
+    std::vector<application::income_expense::PersonalPayableTotal> list_personal_payables(
+        const QUuid& company_id) override;
     std::optional<application::income_expense::IncomeExpenseEntrySummary> get_entry(
         const QUuid& company_id, const QUuid& entry_id) override;
     QUuid add_entry(const QUuid& company_id, const QUuid& user_id,

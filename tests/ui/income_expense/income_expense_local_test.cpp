@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -193,6 +194,58 @@ TEST_F(IncomeExpenseLocalTest, AnEditThatLeavesTheTimeKeepsIt)
     EXPECT_EQ(shown().back(),
         "information|Gelir / Gider|Yanlış kayıt ve bağlı kasa hareketleri silindi.");
     EXPECT_EQ(box_balance(box.id), dec("1000"));
+}
+
+// In local mode the payments centre reads the personal debts alone, never every entry of the
+// overview, and shows the rows the overview's debts give.
+TEST_F(IncomeExpenseLocalTest, ThePaymentsCentreReadsThePersonalDebtsAlone)
+{
+    const IncomeExpensePageCallables income_expense = income_expense_local_callables(local());
+    QUuid category;
+    for (const auto& c : income_expense.list_categories()) {
+        category = c.code == "YEMEK" ? c.id : category;
+    }
+    const auto book
+        = [&](const char* amount, const char* currency, const char* channel, const char* person) {
+              income_expense.create_entry({ .entry_type = "expense",
+                  .category_id = category,
+                  .entry_date = QDateTime(QDate(2026, 4, 8), QTime(10, 0)),
+                  .amount = dec(amount),
+                  .payment_channel = QString::fromLatin1(channel),
+                  .currency = QString::fromLatin1(currency),
+                  .paid_by_name = QString::fromUtf8(person) });
+          };
+    book("120", "TRY", "personal", "Mehmet Kaya");
+    book("35.50", "USD", "personal", "Mehmet Kaya");
+    book("900", "TRY", "payable", "Deniz Baskı");
+
+    const auto debts_of = [](PaymentsPage& page) {
+        return visible_rows(*qobject_cast<QTableWidget*>(page.findChild<QTabWidget*>()->widget(2)));
+    };
+    int overview_reads = 0;
+    PaymentsPageCallables narrow = payments_local_callables(local());
+    ASSERT_TRUE(narrow.list_personal_payables);
+    narrow.get_overview = [&, read = narrow.get_overview] {
+        ++overview_reads;
+        return read();
+    };
+    PaymentsPageCallables wide = narrow;
+    wide.list_personal_payables = {};
+    PaymentsPage through_debts(narrow);
+    EXPECT_EQ(overview_reads, 0);
+    PaymentsPage through_overview(wide);
+    EXPECT_EQ(overview_reads, 1);
+    const std::vector<QStringList> rows = debts_of(through_debts);
+    EXPECT_EQ(rows, debts_of(through_overview));
+    const auto listed = [&](const QStringList& row) {
+        return std::find(rows.begin(), rows.end(), row) != rows.end();
+    };
+    EXPECT_TRUE(listed({ "Mehmet Kaya", "Şahıs cebinden yapılan harcama", "₺120,00",
+        "Gelir/Gider ekranından kapatılır" }));
+    EXPECT_TRUE(listed({ "Mehmet Kaya", "Şahıs cebinden yapılan harcama", "$35,50",
+        "Gelir/Gider ekranından kapatılır" }));
+    EXPECT_TRUE(listed({ "Deniz Baskı", "Şahıs cebinden yapılan harcama", "₺900,00",
+        "Gelir/Gider ekranından kapatılır" }));
 }
 
 } // namespace

@@ -81,7 +81,11 @@ IncomeExpensePageCallables income_expense_local_callables(const LocalAdapter& lo
 
 PaymentsPageCallables payments_local_callables(const LocalAdapter& local)
 {
-    return payments_callables(party_local_callables(local), income_expense_local_callables(local));
+    PaymentsPageCallables callables
+        = payments_callables(party_local_callables(local), income_expense_local_callables(local));
+    callables.list_personal_payables
+        = [local] { return local.read(operation(&IncomeExpenseService::personal_payables)); };
+    return callables;
 }
 
 } // namespace erp::presentation::adapters

@@ -12,7 +12,7 @@ namespace erp::presentation::adapters {
 IncomeExpensePageCallables income_expense_local_callables(const LocalAdapter& local);
 
 // The payments centre's callables in local mode: the party page's list and movement (the
-// settlement route) and the income and expense overview.
+// settlement route) and the personal payables alone instead of the income and expense overview.
 PaymentsPageCallables payments_local_callables(const LocalAdapter& local);
 
 } // namespace erp::presentation::adapters

@@ -16,6 +16,7 @@ namespace erp::presentation {
 // page's own (the same callable and the same dialog); the overview is the income and expense
 // page's. No widget here.
 struct PaymentsPageCallables {
+    using PersonalPayableTotal = application::income_expense::PersonalPayableTotal;
     using PartySummary = application::parties::PartySummary;
     using IncomeExpenseOverview = application::income_expense::IncomeExpenseOverview;
     using CashAccountSummary = application::cash::CashAccountSummary;
@@ -24,6 +25,9 @@ struct PaymentsPageCallables {
     // Deleted cards included; the page keeps the active, undeleted ones.
     std::function<std::vector<PartySummary>()> list_parties;
     std::function<IncomeExpenseOverview()> get_overview;
+    // Optional (local mode): the overview's personal_payables alone, which the page then reads
+    // instead of every entry of get_overview.
+    std::function<std::vector<PersonalPayableTotal>()> list_personal_payables {};
     std::function<std::vector<CashAccountSummary>()> list_cash_accounts;
     std::function<std::vector<BankAccountSummary>()> list_bank_accounts;
     // A collection or payment with its box's or account's row; the answer is not read.

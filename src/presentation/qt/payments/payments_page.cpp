@@ -25,7 +25,6 @@ namespace erp::presentation {
 
 namespace {
 
-using application::income_expense::IncomeExpenseOverview;
 using application::income_expense::PersonalPayableTotal;
 using application::parties::kCollectionMovement;
 using application::parties::kPaymentMovement;
@@ -122,23 +121,25 @@ void PaymentsPage::showEvent(QShowEvent* event)
 void PaymentsPage::refresh()
 {
     std::vector<PartySummary> parties;
-    IncomeExpenseOverview overview;
+    std::vector<PersonalPayableTotal> personal_payables;
     const Failure failure { .title = kTitle,
         .critical_lead = QStringLiteral("Bilgiler yüklenemedi.\n\n"),
         .every_failure_critical = true };
     const bool read = guarded(this, failure, [&] {
         parties = callables_.list_parties();
-        overview = callables_.get_overview();
+        personal_payables = callables_.list_personal_payables
+            ? callables_.list_personal_payables()
+            : callables_.get_overview().personal_payables;
     });
     if (!read) {
         return;
     }
     std::erase_if(parties, [](const PartySummary& p) { return !p.is_active || p.is_deleted; });
     parties_ = std::move(parties);
-    fill(overview);
+    fill(personal_payables);
 }
 
-void PaymentsPage::fill(const IncomeExpenseOverview& overview)
+void PaymentsPage::fill(const std::vector<PersonalPayableTotal>& personal_payables)
 {
     core::Decimal receivable;
     core::Decimal payable;
@@ -155,7 +156,7 @@ void PaymentsPage::fill(const IncomeExpenseOverview& overview)
             owed.push_back(index);
         }
     }
-    for (const PersonalPayableTotal& debt : overview.personal_payables) {
+    for (const PersonalPayableTotal& debt : personal_payables) {
         personal += debt.amount;
     }
     summary_->setText(
@@ -188,27 +189,26 @@ void PaymentsPage::fill(const IncomeExpenseOverview& overview)
         movements_->setItem(row, 4, ButtonColumn::button_cell());
     });
     const int party_debts = static_cast<int>(owed.size());
-    fill_table(
-        debts_, party_debts + static_cast<int>(overview.personal_payables.size()), [&](int row) {
-            if (row < party_debts) {
-                const int index = owed[static_cast<std::size_t>(row)];
-                const PartySummary& party = parties_[static_cast<std::size_t>(index)];
-                QTableWidgetItem* name = text_item(party.name);
-                name->setData(Qt::UserRole, party.id);
-                name->setData(Qt::UserRole + 1, index);
-                debts_->setItem(row, 0, name);
-                debts_->setItem(row, 1, text_item(QStringLiteral("Cari tedarikçi borcu")));
-                debts_->setItem(row, 2, amount_item(money(-party.balance)));
-                debts_->setItem(row, 3, ButtonColumn::button_cell());
-                return;
-            }
-            const PersonalPayableTotal& debt
-                = overview.personal_payables[static_cast<std::size_t>(row - party_debts)];
-            debts_->setItem(row, 0, text_item(debt.paid_by_name));
-            debts_->setItem(row, 1, text_item(QStringLiteral("Şahıs cebinden yapılan harcama")));
-            debts_->setItem(row, 2, amount_item(money(debt.amount, debt.currency)));
-            debts_->setItem(row, 3, text_item(QStringLiteral("Gelir/Gider ekranından kapatılır")));
-        });
+    fill_table(debts_, party_debts + static_cast<int>(personal_payables.size()), [&](int row) {
+        if (row < party_debts) {
+            const int index = owed[static_cast<std::size_t>(row)];
+            const PartySummary& party = parties_[static_cast<std::size_t>(index)];
+            QTableWidgetItem* name = text_item(party.name);
+            name->setData(Qt::UserRole, party.id);
+            name->setData(Qt::UserRole + 1, index);
+            debts_->setItem(row, 0, name);
+            debts_->setItem(row, 1, text_item(QStringLiteral("Cari tedarikçi borcu")));
+            debts_->setItem(row, 2, amount_item(money(-party.balance)));
+            debts_->setItem(row, 3, ButtonColumn::button_cell());
+            return;
+        }
+        const PersonalPayableTotal& debt
+            = personal_payables[static_cast<std::size_t>(row - party_debts)];
+        debts_->setItem(row, 0, text_item(debt.paid_by_name));
+        debts_->setItem(row, 1, text_item(QStringLiteral("Şahıs cebinden yapılan harcama")));
+        debts_->setItem(row, 2, amount_item(money(debt.amount, debt.currency)));
+        debts_->setItem(row, 3, text_item(QStringLiteral("Gelir/Gider ekranından kapatılır")));
+    });
     apply_search();
 }
 

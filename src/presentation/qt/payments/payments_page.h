@@ -31,7 +31,8 @@ public:
     // Without `can_write` the collection and payment buttons of the tables are disabled.
     explicit PaymentsPage(Callables callables, bool can_write = true, QWidget* parent = nullptr);
 
-    // Reads the parties and the overview again; a failed read keeps what is shown.
+    // Reads the parties and the personal debts again (list_personal_payables when given, else
+    // the overview's); a failed read keeps what is shown.
     void refresh();
 
 protected:
@@ -39,7 +40,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fill(const application::income_expense::IncomeExpenseOverview& overview);
+    void fill(
+        const std::vector<application::income_expense::PersonalPayableTotal>& personal_payables);
     void apply_search();
     void post(QTableWidget* table, int row, const QString& transaction_type);
     ButtonColumn* button_column(QTableWidget* table, int column, const QString& text, bool primary,
