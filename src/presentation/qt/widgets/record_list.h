@@ -151,8 +151,7 @@ public:
     void fill(std::vector<Record> records)
     {
         records_ = std::move(records);
-        keys_.clear();
-        keys_.reserve(records_.size());
+        keys_.assign(records_.size(), {});
         row_colours_.clear();
         if (colours_) {
             row_colours_.reserve(records_.size());
@@ -160,31 +159,28 @@ public:
                 row_colours_.push_back(colours_(record));
             }
         }
+        // The search texts of a row are gathered as its cells are made (row by row, in column
+        // order) after the row's own search fields, so no cell text is made twice.
         fill_rows(
             records_.size(), static_cast<int>(columns_.size()),
             [this](std::size_t index, int column) {
                 const Column<Record>& def = columns_[static_cast<std::size_t>(column)];
                 const Record& record = records_[index];
+                QStringList& texts = keys_[index];
+                if (column == 0 && search_fields_) {
+                    texts = search_fields_(record);
+                }
                 const RowColours* colours = index < row_colours_.size() && row_colours_[index]
                     ? &*row_colours_[index]
                     : nullptr;
-                return Cell { def.text(record), def.amount,
+                Cell cell { def.text(record), def.amount,
                     def.sort_key ? def.sort_key(record) : QVariant(), colours };
+                if (def.searched) {
+                    texts.append(def.search_text ? def.search_text(record) : cell.text);
+                }
+                return cell;
             },
             [this](std::size_t index) { return records_[index].id; });
-        for (const Record& record : records_) {
-            QStringList texts;
-            if (search_fields_) {
-                texts = search_fields_(record);
-            }
-            for (const Column<Record>& column : columns_) {
-                if (column.searched) {
-                    texts.append(
-                        column.search_text ? column.search_text(record) : column.text(record));
-                }
-            }
-            keys_.push_back(texts);
-        }
         apply();
     }
 
