@@ -326,6 +326,15 @@ void income_expense_overview(benchmark::State& state)
     });
 }
 
+void personal_payables(benchmark::State& state)
+{
+    measure(state, [] {
+        keep(with_entries([](app::income_expense::IncomeExpenseService& service) {
+            return service.personal_payables();
+        }));
+    });
+}
+
 void employee_list(benchmark::State& state)
 {
     measure(state, [] {
@@ -344,6 +353,17 @@ void job_list(benchmark::State& state)
             repo::SqlJobRepository r(s);
             // The job page lists removed jobs too, marked as such.
             return app::jobs::JobService(r, g.agency.company, g.agency.user).list_jobs(true);
+        }));
+    });
+}
+
+void party_jobs(benchmark::State& state, QUuid party)
+{
+    measure(state, [party] {
+        keep(g.database->run([&](Session& s) {
+            repo::SqlJobRepository r(s);
+            return app::jobs::JobService(r, g.agency.company, g.agency.user)
+                .list_party_jobs(party);
         }));
     });
 }
@@ -822,6 +842,7 @@ int main(int argc, char** argv)
     add("main bank account statement", bank_statement);
     add("credit card list", card_list);
     add("income and expense overview", income_expense_overview);
+    add("personal payables", personal_payables);
     add("employee list", employee_list);
     add("stock overview", stock_overview);
     add("stock levels", stock_levels);
@@ -851,6 +872,8 @@ int main(int argc, char** argv)
     add("report snapshot",
         [](benchmark::State& s) { backoffice(s, [](auto& b) { return b.report_snapshot(); }); });
     add("job list", job_list);
+    add("one party's jobs", [](benchmark::State& s) { party_jobs(s, g.agency.party); });
+    add("largest party's jobs", [](benchmark::State& s) { party_jobs(s, g.agency.busy_party); });
     add("job overview", job_overview);
     add("one job", one_job);
     add("service catalogue", catalogue_list);
