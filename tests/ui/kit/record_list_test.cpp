@@ -6,6 +6,7 @@
 #include "support/screen_harness.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +93,25 @@ TEST_F(RecordListTest, FillsSearchesFiltersAndSums)
     EXPECT_EQ(footer->text(), "2 / 3 kayıt · 3");
     search->setText("ank");
     EXPECT_EQ(footer->text(), "1 / 3 kayıt · -2");
+}
+
+TEST_F(RecordListTest, AFillIsPaintedAndItsColumnsFitTheNewTexts)
+{
+    page.resize(900, 500);
+    page.show();
+    std::vector<Box> boxes(300, Box { .name = "Kısa", .kind = "sale", .amount = 1 });
+    list->fill(boxes);
+    erp::testing::settle();
+    // As many rows again: the table changes only by its cells.
+    const QString wide = "Anadolu Kalkınma ve Yatırım Bankası Genel Müdürlüğü";
+    boxes[250].name = wide;
+    list->fill(boxes);
+    erp::testing::settle();
+    QTableWidget& table = *list->table();
+    EXPECT_GE(table.horizontalHeader()->sectionSize(0),
+        QFontMetrics(table.font()).horizontalAdvance(wide));
+    EXPECT_EQ(table.item(250, 0)->text(), wide);
+    EXPECT_EQ(table.model()->data(table.model()->index(250, 0)).toString(), wide);
 }
 
 TEST_F(RecordListTest, SelectionSurvivesSortingAndAFillClearsIt)

@@ -6,12 +6,14 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace erp::presentation {
 
@@ -106,11 +108,25 @@ void RecordTable::fill_rows(std::size_t rows, int columns,
     const std::function<Cell(std::size_t, int)>& cells,
     const std::function<QUuid(std::size_t)>& ids)
 {
+    // One brush per colour for the whole fill: a brush made from a colour allocates, and a
+    // coloured list would make two for every cell.
+    QHash<QRgb, QBrush> brushes;
+    const auto brush = [&brushes](const QColor& colour) -> const QBrush& {
+        auto found = brushes.find(colour.rgba());
+        if (found == brushes.end()) {
+            found = brushes.insert(colour.rgba(), QBrush(colour));
+        }
+        return *found;
+    };
     {
         const TableBatch batch(table_);
         const QSignalBlocker quiet(table_);
         table_->clearContents();
         table_->setRowCount(static_cast<int>(rows));
+        // The cells are announced as one change of the whole table once they are all in, not
+        // one by one as each is set.
+        QAbstractItemModel* model = table_->model();
+        std::optional<QSignalBlocker> cells_quiet(std::in_place, model);
         for (std::size_t index = 0; index < rows; ++index) {
             const int row = static_cast<int>(index);
             for (int column = 0; column < columns; ++column) {
@@ -123,8 +139,8 @@ void RecordTable::fill_rows(std::size_t rows, int columns,
                     item->setData(kSortRole, cell.sort_key);
                 }
                 if (cell.colours) {
-                    item->setBackground(cell.colours->background);
-                    item->setForeground(cell.colours->text);
+                    item->setBackground(brush(cell.colours->background));
+                    item->setForeground(brush(cell.colours->text));
                 }
                 if (column == 0) {
                     item->setData(Qt::UserRole, ids(index));
@@ -132,6 +148,11 @@ void RecordTable::fill_rows(std::size_t rows, int columns,
                 }
                 table_->setItem(row, column, item);
             }
+        }
+        cells_quiet.reset();
+        if (rows > 0 && columns > 0) {
+            Q_EMIT model->dataChanged(
+                model->index(0, 0), model->index(static_cast<int>(rows) - 1, columns - 1));
         }
         table_->clearSelection();
         table_->setCurrentCell(-1, -1);
