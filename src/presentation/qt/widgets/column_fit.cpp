@@ -165,7 +165,8 @@ private:
             = table_->isVisible() && !header_stretches ? table_->viewport()->width() - needed : 0;
         const int share
             = stretch.empty() || spare <= 0 ? 0 : spare / static_cast<int>(stretch.size());
-        int rest = stretch.empty() || spare <= 0 ? 0 : spare % static_cast<int>(stretch.size());
+        const int rest
+            = stretch.empty() || spare <= 0 ? 0 : spare % static_cast<int>(stretch.size());
         for (int column = 0; column < columns; ++column) {
             if (!fitted(column) || table_->isColumnHidden(column)) {
                 continue;
