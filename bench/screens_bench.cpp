@@ -256,28 +256,28 @@ constexpr const char* kOwnTarget = "own";
 constexpr const char* kLoginTarget = "login";
 constexpr const char* kNoTarget = "";
 
+// Takes `one` once to warm up (the pool's connection, the server's caches, fonts and styles),
+// then once per iteration, and reports the samples.
+std::vector<Sample> repeat(benchmark::State& state, const std::function<Sample()>& one)
+{
+    one();
+    std::vector<Sample> samples;
+    for (auto _ : state) {
+        samples.push_back(one());
+        state.SetIterationTime(samples.back().open_ms / 1000.0);
+    }
+    return samples;
+}
+
 void measure(benchmark::State& state, const std::function<std::unique_ptr<QWidget>()>& open,
     const char* target = kOwnTarget)
 {
-    sample(open); // warm: the pool's connection, the server's caches, fonts and styles
-    std::vector<Sample> samples;
-    for (auto _ : state) {
-        samples.push_back(sample(open));
-        state.SetIterationTime(samples.back().open_ms / 1000.0);
-    }
-    report(state, samples, target);
+    report(state, repeat(state, [&open] { return sample(open); }), target);
 }
 
 void page(benchmark::State& state, ui::PageFactory ui::PageFactories::*factory)
 {
     measure(state, [factory] { return in_window((g.factories.*factory)()); });
-}
-
-// A dialog as its page opens it: the page's read, then the dialog over what it read.
-template <typename Read, typename Build>
-void dialog(benchmark::State& state, Read read, Build build)
-{
-    measure(state, [&] { return shown(build(read())); });
 }
 
 // The login as the user meets it: the password check, the start of the main window and the
@@ -286,9 +286,8 @@ void dialog(benchmark::State& state, Read read, Build build)
 void login(benchmark::State& state, bool first_of_day)
 {
     const auto remove_dumps = [] { QDir(QStringLiteral("backups")).removeRecursively(); };
-    std::vector<Sample> samples;
     std::vector<double> dumps;
-    const auto one = [&](bool kept) {
+    const auto one = [&] {
         if (first_of_day) {
             remove_dumps();
         }
@@ -306,21 +305,15 @@ void login(benchmark::State& state, bool first_of_day)
         const auto ended = Clock::now();
         // Written beside the window, measured from the window to its end.
         erp::infrastructure::BackgroundBackup::wait_for_running();
-        const auto dumped = Clock::now();
+        dumps.push_back(std::chrono::duration<double>(Clock::now() - ended).count());
         program.reset();
         settle();
-        if (kept) {
-            samples.push_back(s);
-            dumps.push_back(std::chrono::duration<double>(dumped - ended).count());
-        }
+        return s;
     };
-    one(false);
-    for (auto _ : state) {
-        one(true);
-        state.SetIterationTime(samples.back().open_ms / 1000.0);
-    }
+    const std::vector<Sample> samples = repeat(state, one);
     if (first_of_day) {
         remove_dumps();
+        dumps.erase(dumps.begin()); // the warm-up's
         state.counters["dump_s"] = median(dumps);
     }
     report(state, samples, kLoginTarget);
@@ -339,12 +332,7 @@ void theme_change(benchmark::State& state)
             return window;
         });
     };
-    change();
-    std::vector<Sample> samples;
-    for (auto _ : state) {
-        samples.push_back(change());
-        state.SetIterationTime(samples.back().open_ms / 1000.0);
-    }
+    const std::vector<Sample> samples = repeat(state, change);
     g.program->apply_theme(ui::theme_value(ui::Theme::Corporate));
     settle();
     report(state, samples, kNoTarget);
@@ -377,13 +365,7 @@ void bank_posting(benchmark::State& state)
         undo();
         return s;
     };
-    post();
-    std::vector<Sample> samples;
-    for (auto _ : state) {
-        samples.push_back(post());
-        state.SetIterationTime(samples.back().open_ms / 1000.0);
-    }
-    report(state, samples, kNoTarget);
+    report(state, repeat(state, post), kNoTarget);
 }
 
 // The table: one row per screen.
@@ -456,6 +438,17 @@ template <typename Function> void add(const char* name, Function function, int i
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(iterations);
+}
+
+// A dialog as its page opens it: the page's read of one record, then `Dialog` over it.
+template <typename Dialog, typename Read> void add_dialog(const char* name, Read read, int n)
+{
+    add(
+        name,
+        [read](benchmark::State& s) {
+            measure(s, [&read] { return shown(std::make_unique<Dialog>(read())); });
+        },
+        n);
 }
 
 // Offscreen, unless another platform was asked for, on one full HD screen.
@@ -575,66 +568,25 @@ int main(int argc, char** argv)
         n);
 
     const auto& c = g.callables;
-    add(
-        "dialog: a typical party's statement",
-        [&c](benchmark::State& s) {
-            dialog(
-                s, [&c] { return c.parties->get_party_details(g.agency.party); },
-                [&c](const auto& details) {
-                    const auto& p = *c.parties;
-                    return std::make_unique<ui::PartyDetailDialog>(details,
-                        ui::PartyDetailCallables { .add_contact = p.add_party_contact,
-                            .delete_contact = p.delete_party_contact,
-                            .get_party_details = p.get_party_details,
-                            .list_jobs = p.list_jobs,
-                            .list_party_jobs = p.list_party_jobs,
-                            .get_job = p.get_job,
-                            .record_settlement = p.record_job_settlement,
-                            .list_cash_accounts = p.list_cash_accounts,
-                            .list_bank_accounts = p.list_bank_accounts });
+    for (const auto& [name, party] :
+        { std::pair { "dialog: a typical party's statement", &g.agency.party },
+            std::pair { "dialog: the largest party's statement", &g.agency.busy_party } }) {
+        add(
+            name,
+            [&c, party](benchmark::State& s) {
+                measure(s, [&c, party] {
+                    return shown(std::make_unique<ui::PartyDetailDialog>(
+                        c.parties->get_party_details(*party), ui::detail_callables(*c.parties)));
                 });
-        },
-        n);
-    add(
-        "dialog: the largest party's statement",
-        [&c](benchmark::State& s) {
-            dialog(
-                s, [&c] { return c.parties->get_party_details(g.agency.busy_party); },
-                [&c](const auto& details) {
-                    const auto& p = *c.parties;
-                    return std::make_unique<ui::PartyDetailDialog>(details,
-                        ui::PartyDetailCallables { .add_contact = p.add_party_contact,
-                            .delete_contact = p.delete_party_contact,
-                            .get_party_details = p.get_party_details,
-                            .list_jobs = p.list_jobs,
-                            .list_party_jobs = p.list_party_jobs,
-                            .get_job = p.get_job,
-                            .record_settlement = p.record_job_settlement,
-                            .list_cash_accounts = p.list_cash_accounts,
-                            .list_bank_accounts = p.list_bank_accounts });
-                });
-        },
-        n);
-    add(
+            },
+            n);
+    }
+    add_dialog<ui::CashDetailDialog>(
         "dialog: the main cash box's statement",
-        [&c](benchmark::State& s) {
-            dialog(
-                s, [&c] { return c.cash->get_details(g.agency.main_box); },
-                [](const auto& details) {
-                    return std::make_unique<ui::CashDetailDialog>(details);
-                });
-        },
-        n);
-    add(
+        [&c] { return c.cash->get_details(g.agency.main_box); }, n);
+    add_dialog<ui::BankDetailDialog>(
         "dialog: the main bank account's statement",
-        [&c](benchmark::State& s) {
-            dialog(
-                s, [&c] { return c.bank->get_details(g.agency.main_bank); },
-                [](const auto& details) {
-                    return std::make_unique<ui::BankDetailDialog>(details);
-                });
-        },
-        n);
+        [&c] { return c.bank->get_details(g.agency.main_bank); }, n);
     add(
         "dialog: credit cards",
         [&c](benchmark::State& s) {
@@ -648,84 +600,24 @@ int main(int argc, char** argv)
             });
         },
         n);
-    add(
-        "dialog: a job",
-        [&c](benchmark::State& s) {
-            dialog(
-                s, [&c] { return c.jobs->get_job(g.agency.job); },
-                [](const auto& details) { return std::make_unique<ui::JobDetailDialog>(details); });
-        },
-        n);
-    add(
-        "dialog: a quote",
-        [&c](benchmark::State& s) {
-            dialog(
-                s, [&c] { return c.quotes->get_quote(g.agency.quote); },
-                [](const auto& details) {
-                    return std::make_unique<ui::QuoteDetailDialog>(details);
-                });
-        },
-        n);
-    add(
-        "dialog: an invoice",
-        [&c](benchmark::State& s) {
-            dialog(
-                s, [&c] { return c.invoices->get_details(g.agency.invoice); },
-                [](const auto& details) {
-                    return std::make_unique<ui::InvoiceDetailDialog>(details);
-                });
-        },
-        n);
-    add(
-        "dialog: an order",
-        [&c](benchmark::State& s) {
-            dialog(
-                s, [&c] { return c.purchase->get_order(g.agency.order); },
-                [](const auto& details) {
-                    return std::make_unique<ui::OrderDetailDialog>(details);
-                });
-        },
-        n);
-    add(
-        "dialog: an employee",
-        [&c](benchmark::State& s) {
-            dialog(
-                s, [&c] { return c.employees->get_employee(g.agency.employee); },
-                [](const auto& details) {
-                    return std::make_unique<ui::EmployeeDetailDialog>(details);
-                });
-        },
-        n);
-    add(
-        "dialog: a cheque",
-        [&c](benchmark::State& s) {
-            dialog(
-                s, [&c] { return c.instruments->get_details(g.agency.instrument); },
-                [](const auto& details) {
-                    return std::make_unique<ui::InstrumentDetailDialog>(details);
-                });
-        },
-        n);
-    add(
+    add_dialog<ui::JobDetailDialog>(
+        "dialog: a job", [&c] { return c.jobs->get_job(g.agency.job); }, n);
+    add_dialog<ui::QuoteDetailDialog>(
+        "dialog: a quote", [&c] { return c.quotes->get_quote(g.agency.quote); }, n);
+    add_dialog<ui::InvoiceDetailDialog>(
+        "dialog: an invoice", [&c] { return c.invoices->get_details(g.agency.invoice); }, n);
+    add_dialog<ui::OrderDetailDialog>(
+        "dialog: an order", [&c] { return c.purchase->get_order(g.agency.order); }, n);
+    add_dialog<ui::EmployeeDetailDialog>(
+        "dialog: an employee", [&c] { return c.employees->get_employee(g.agency.employee); }, n);
+    add_dialog<ui::InstrumentDetailDialog>(
+        "dialog: a cheque", [&c] { return c.instruments->get_details(g.agency.instrument); }, n);
+    add_dialog<ui::StockDetailDialog>(
         "dialog: a typical product's movements",
-        [&c](benchmark::State& s) {
-            dialog(
-                s, [&c] { return c.stock->get_product_details(g.agency.product); },
-                [](const auto& details) {
-                    return std::make_unique<ui::StockDetailDialog>(details);
-                });
-        },
-        n);
-    add(
+        [&c] { return c.stock->get_product_details(g.agency.product); }, n);
+    add_dialog<ui::StockDetailDialog>(
         "dialog: the busiest product's movements",
-        [&c](benchmark::State& s) {
-            dialog(
-                s, [&c] { return c.stock->get_product_details(g.agency.busy_product); },
-                [](const auto& details) {
-                    return std::make_unique<ui::StockDetailDialog>(details);
-                });
-        },
-        n);
+        [&c] { return c.stock->get_product_details(g.agency.busy_product); }, n);
 
     int count = int(rest.size());
     benchmark::Initialize(&count, rest.data());

@@ -71,4 +71,18 @@ struct PartyDetailCallables {
     std::function<std::vector<PartyPageCallables::BankAccountSummary>()> list_bank_accounts {};
 };
 
+// The account card's callables out of the party page's.
+inline PartyDetailCallables detail_callables(const PartyPageCallables& page)
+{
+    return { .add_contact = page.add_party_contact,
+        .delete_contact = page.delete_party_contact,
+        .get_party_details = page.get_party_details,
+        .list_jobs = page.list_jobs,
+        .list_party_jobs = page.list_party_jobs,
+        .get_job = page.get_job,
+        .record_settlement = page.record_job_settlement,
+        .list_cash_accounts = page.list_cash_accounts,
+        .list_bank_accounts = page.list_bank_accounts };
+}
+
 } // namespace erp::presentation

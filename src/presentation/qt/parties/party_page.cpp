@@ -369,17 +369,7 @@ void PartyPage::show_details()
             [&] { details = callables_.get_party_details(id); })) {
         return;
     }
-    PartyDetailDialog dialog(details,
-        { .add_contact = callables_.add_party_contact,
-            .delete_contact = callables_.delete_party_contact,
-            .get_party_details = callables_.get_party_details,
-            .list_jobs = callables_.list_jobs,
-            .list_party_jobs = callables_.list_party_jobs,
-            .get_job = callables_.get_job,
-            .record_settlement = callables_.record_job_settlement,
-            .list_cash_accounts = callables_.list_cash_accounts,
-            .list_bank_accounts = callables_.list_bank_accounts },
-        this);
+    PartyDetailDialog dialog(details, detail_callables(callables_), this);
     dialog.exec();
     refresh();
 }

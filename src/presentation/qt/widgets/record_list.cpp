@@ -6,14 +6,13 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <optional>
 
 namespace erp::presentation {
 
@@ -61,7 +60,6 @@ void RecordTable::watch(QComboBox* filter)
 
 void RecordTable::set_sortable(bool sortable)
 {
-    sortable_ = sortable;
     table_->setSortingEnabled(sortable);
 }
 
@@ -126,30 +124,31 @@ void RecordTable::fill_rows(std::size_t rows, int columns,
         // The cells are announced as one change of the whole table once they are all in, not
         // one by one as each is set.
         QAbstractItemModel* model = table_->model();
-        std::optional<QSignalBlocker> cells_quiet(std::in_place, model);
-        for (std::size_t index = 0; index < rows; ++index) {
-            const int row = static_cast<int>(index);
-            for (int column = 0; column < columns; ++column) {
-                Cell cell = cells(index, column);
-                auto* item = new SortedItem(cell.text);
-                if (cell.amount) {
-                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        {
+            const QSignalBlocker cells_quiet(model);
+            for (std::size_t index = 0; index < rows; ++index) {
+                const int row = static_cast<int>(index);
+                for (int column = 0; column < columns; ++column) {
+                    Cell cell = cells(index, column);
+                    auto* item = new SortedItem(cell.text);
+                    if (cell.amount) {
+                        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                    }
+                    if (cell.sort_key.isValid()) {
+                        item->setData(kSortRole, cell.sort_key);
+                    }
+                    if (cell.colours) {
+                        item->setBackground(brush(cell.colours->background));
+                        item->setForeground(brush(cell.colours->text));
+                    }
+                    if (column == 0) {
+                        item->setData(Qt::UserRole, ids(index));
+                        item->setData(kIndexRole, static_cast<qlonglong>(index));
+                    }
+                    table_->setItem(row, column, item);
                 }
-                if (cell.sort_key.isValid()) {
-                    item->setData(kSortRole, cell.sort_key);
-                }
-                if (cell.colours) {
-                    item->setBackground(brush(cell.colours->background));
-                    item->setForeground(brush(cell.colours->text));
-                }
-                if (column == 0) {
-                    item->setData(Qt::UserRole, ids(index));
-                    item->setData(kIndexRole, static_cast<qlonglong>(index));
-                }
-                table_->setItem(row, column, item);
             }
         }
-        cells_quiet.reset();
         if (rows > 0 && columns > 0) {
             Q_EMIT model->dataChanged(
                 model->index(0, 0), model->index(static_cast<int>(rows) - 1, columns - 1));
@@ -157,7 +156,6 @@ void RecordTable::fill_rows(std::size_t rows, int columns,
         table_->clearSelection();
         table_->setCurrentCell(-1, -1);
     }
-    table_->setSortingEnabled(sortable_);
 }
 
 void RecordTable::show_rows(const std::function<bool(std::size_t)>& shown)

@@ -92,7 +92,6 @@ protected:
 private:
     QTableWidget* table_ = nullptr;
     QLineEdit* search_ = nullptr;
-    bool sortable_ = false;
 };
 
 // A list of records in a table: each column defined once, search, drop-down filters, a
