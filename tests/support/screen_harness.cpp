@@ -1,5 +1,6 @@
 #include "support/screen_harness.h"
 
+#include "presentation/qt/widgets/button_column.h"
 #include "presentation/qt/widgets/screen_kit.h"
 
 #include <QAbstractButton>
@@ -9,7 +10,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QVariant>
 
 namespace erp::testing {
@@ -78,50 +80,134 @@ void settle()
     }
 }
 
-std::vector<QStringList> visible_rows(const QTableWidget& table)
+namespace {
+
+bool row_hidden(const QAbstractItemView& table, int row)
+{
+    const auto* rows = qobject_cast<const QTableView*>(&table);
+    return rows && rows->isRowHidden(row);
+}
+
+} // namespace
+
+std::vector<QStringList> visible_rows(const QAbstractItemView& table)
 {
     std::vector<QStringList> rows;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (table.isRowHidden(row)) {
+    const QAbstractItemModel* model = table.model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (row_hidden(table, row)) {
             continue;
         }
         QStringList cells;
-        for (int column = 0; column < table.columnCount(); ++column) {
-            const QTableWidgetItem* item = table.item(row, column);
-            cells.append(item ? item->text() : QString());
+        for (int column = 0; column < model->columnCount(); ++column) {
+            cells.append(model->index(row, column).data().toString());
         }
         rows.push_back(cells);
     }
     return rows;
 }
 
-std::vector<QUuid> visible_ids(const QTableWidget& table)
+std::vector<QUuid> visible_ids(const QAbstractItemView& table)
 {
     std::vector<QUuid> ids;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (table.isRowHidden(row)) {
-            continue;
+    const QAbstractItemModel* model = table.model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (!row_hidden(table, row)) {
+            ids.push_back(model->index(row, 0).data(Qt::UserRole).toUuid());
         }
-        const QTableWidgetItem* item = table.item(row, 0);
-        ids.push_back(item ? item->data(Qt::UserRole).toUuid() : QUuid());
     }
     return ids;
 }
 
-QStringList header_texts(const QTableWidget& table)
+QStringList header_texts(const QAbstractItemView& table)
 {
     QStringList headers;
-    for (int column = 0; column < table.columnCount(); ++column) {
-        const QTableWidgetItem* item = table.horizontalHeaderItem(column);
-        headers.append(item ? item->text() : QString());
+    const QAbstractItemModel* model = table.model();
+    for (int column = 0; model && column < model->columnCount(); ++column) {
+        headers.append(model->headerData(column, Qt::Horizontal).toString());
     }
     return headers;
 }
 
-void select_row(QTableWidget& table, int row)
+QVariant cell_data(const QAbstractItemView& table, int row, int column, int role)
 {
-    table.setCurrentCell(row, 0);
-    table.selectRow(row);
+    const QAbstractItemModel* model = table.model();
+    const QModelIndex index = model ? model->index(row, column) : QModelIndex();
+    if (!index.isValid()) {
+        ADD_FAILURE() << "no cell " << row << ", " << column;
+        return {};
+    }
+    return index.data(role);
+}
+
+QString cell(const QAbstractItemView& table, int row, int column)
+{
+    return cell_data(table, row, column, Qt::DisplayRole).toString();
+}
+
+int row_count(const QAbstractItemView& table)
+{
+    return table.model() ? table.model()->rowCount() : 0;
+}
+
+int row_of(const QAbstractItemView& table, int column, const QString& text)
+{
+    const QAbstractItemModel* model = table.model();
+    for (int row = 0; model && row < model->rowCount(); ++row) {
+        if (model->index(row, column).data().toString() == text) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void select_row(QAbstractItemView& table, int row)
+{
+    const QModelIndex index = table.model() ? table.model()->index(row, 0) : QModelIndex();
+    if (!index.isValid()) {
+        ADD_FAILURE() << "no row " << row;
+        return;
+    }
+    table.selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+std::vector<QTableView*> data_tables(QWidget& root)
+{
+    std::vector<QTableView*> tables;
+    for (QTableView* table : root.findChildren<QTableView*>(QStringLiteral("dataTable"))) {
+        tables.push_back(table);
+    }
+    return tables;
+}
+
+QTableView& data_table(QWidget& root, int index)
+{
+    const std::vector<QTableView*> tables = data_tables(root);
+    if (index < 0 || static_cast<std::size_t>(index) >= tables.size()) {
+        ADD_FAILURE() << "no table " << index;
+        static QTableView none;
+        return none;
+    }
+    return *tables[static_cast<std::size_t>(index)];
+}
+
+void press_row_button(QAbstractItemView& table, const QString& text, int row)
+{
+    const QAbstractItemModel* model = table.model();
+    for (int column = 0; model && column < model->columnCount(); ++column) {
+        auto* buttons = qobject_cast<presentation::ButtonColumn*>(table.itemDelegateForColumn(column));
+        if (!buttons || buttons->text() != text) {
+            continue;
+        }
+        if (!buttons->is_enabled() || !presentation::ButtonColumn::has_button(table, row, column)) {
+            ADD_FAILURE() << "row " << row << " has no enabled \"" << text.toStdString() << '"';
+            return;
+        }
+        buttons->click(row);
+        return;
+    }
+    ADD_FAILURE() << "no row button \"" << text.toStdString() << '"';
 }
 
 QPushButton* find_button(QWidget& root, const QString& text)

@@ -18,8 +18,9 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemView;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace erp::testing {
@@ -83,15 +84,31 @@ private:
 // Runs the events waiting now, the zero-delay timers of a page's first refresh included.
 void settle();
 
+// Tables are read through their model, as a user sees them: the rows the view shows (after
+// its search, filters and sort), each cell's display text.
+//
 // The texts of every cell of the rows not hidden, in table order.
-std::vector<QStringList> visible_rows(const QTableWidget& table);
+std::vector<QStringList> visible_rows(const QAbstractItemView& table);
 // The record ids (user-role data of column 0) of the rows not hidden.
-std::vector<QUuid> visible_ids(const QTableWidget& table);
-QStringList header_texts(const QTableWidget& table);
+std::vector<QUuid> visible_ids(const QAbstractItemView& table);
+QStringList header_texts(const QAbstractItemView& table);
+// The display text of one cell, and any other role of it; the rows a view shows.
+QString cell(const QAbstractItemView& table, int row, int column);
+QVariant cell_data(const QAbstractItemView& table, int row, int column, int role);
+int row_count(const QAbstractItemView& table);
+// The first row whose cell in `column` reads `text`, -1 when none does.
+int row_of(const QAbstractItemView& table, int column, const QString& text);
 // The texts of the figure cards ("metricValue" labels) inside `root`, in creation order.
 QStringList metric_values(const QWidget& root);
 // Makes `row` the current, selected row as a click would.
-void select_row(QTableWidget& table, int row);
+void select_row(QAbstractItemView& table, int row);
+// The tables ("dataTable" views) inside `root`, in creation order; the one at `index`, which
+// fails the test when there is none.
+std::vector<QTableView*> data_tables(QWidget& root);
+QTableView& data_table(QWidget& root, int index = 0);
+// Presses the row button `text` of `row` (a ButtonColumn's), as a click would; a missing or
+// disabled button fails the test.
+void press_row_button(QAbstractItemView& table, const QString& text, int row);
 
 // The push button inside `root` whose text, "&" removed and trimmed, is `text`; nullptr when
 // there is none.

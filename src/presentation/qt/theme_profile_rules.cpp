@@ -30,7 +30,7 @@ QFrame#wowOperationItem { background: ${background}; border: none; border-radius
 QFrame#wowListItem { border: none; border-bottom: 1px solid ${border}; }
 QLabel#listValue { color: ${accent}; font-weight: 800; }
 QPushButton#softButton { background: ${surface}; border: 1px solid ${border}; }
-QFrame#corporateTablePanel QTableWidget { border-radius: 8px; }
+QFrame#corporateTablePanel QTableView { border-radius: 8px; }
 QHeaderView::section { background: ${background}; font-size: 8pt; }
 QFrame#kanbanColumn { border-top: 3px solid ${accent}; }
 )";
@@ -44,7 +44,7 @@ QFrame#themeHero { background: transparent; border: none; }
 QFrame#heroMetric, QFrame#metricCard { background: #111A2B; border: 1px solid #263552; border-radius: 16px; }
 QFrame#metricCard { border-top: 2px solid ${accent}; }
 QFrame#dashboardSection { background: #111827; border: 1px solid #263552; border-radius: 16px; }
-QTableWidget { alternate-background-color: #0D1322; }
+QTableView { alternate-background-color: #0D1322; }
 QHeaderView::section { background: #111A2B; border-bottom: 1px solid #263552; }
 QFrame#kanbanColumn { background: #111827; border-radius: 16px; border-top: 3px solid ${accent}; }
 QFrame#kanbanCard { background: #111A2B; border-radius: 11px; }
@@ -52,7 +52,7 @@ QFrame#modernProjectCard, QFrame#modernMoneyCard, QFrame#modernChartPanel, QFram
 QFrame#modernProjectCard { min-height: 92px; border-top: 2px solid ${accent}; }
 QFrame#modernMoneyCard { min-height: 74px; }
 QFrame#modernChartPanel { background: #0D1322; }
-QFrame#dashboardTablePanel QTableWidget { background: #0D1322; border-radius: 9px; }
+QFrame#dashboardTablePanel QTableView { background: #0D1322; border-radius: 9px; }
 QFrame#projectEarningsPanel, QFrame#projectSchedulePanel, QFrame#projectAnalysisPanel, QFrame#projectMetricCard, QFrame#projectMoneyCard { background: #111A2B; border: 1px solid #263552; border-radius: 14px; }
 QFrame#projectEarningsPanel { border-top: 3px solid #7C5CFF; }
 QFrame#projectSchedulePanel { border-top: 3px solid #38BDF8; }
@@ -114,7 +114,7 @@ QFrame#kanbanCard { border-radius: 2px; }
 QFrame#minimalSummaryCard, QFrame#minimalAnalysis, QFrame#dashboardTablePanel { background: #181A1F; border: 1px solid #383D49; border-radius: 3px; }
 QFrame#minimalSummaryCard { min-height: 68px; border-left: 3px solid ${accent}; }
 QFrame#minimalAnalysis { border-top: 2px solid ${accent}; }
-QFrame#dashboardTablePanel QTableWidget { background: #101114; }
+QFrame#dashboardTablePanel QTableView { background: #101114; }
 QFrame#crmMetricBoard, QFrame#crmGrowthPanel, QFrame#crmBalancePanel, QFrame#crmFunnelPanel, QFrame#crmStatusPanel, QFrame#crmContactCard, QFrame#crmBalanceCard { background: #181A1F; border: 1px solid #383D49; border-radius: 3px; }
 QFrame#crmContactCard { min-height: 67px; border-left: 3px solid ${accent}; }
 QFrame#crmContactCard QLabel#metricIcon { background: #282719; color: #FFCC15; border: 1px solid #564C13; }

@@ -38,7 +38,7 @@ QLabel#userChip { background: ${accent}; color: ${on_accent}; border-radius: 18p
 QLabel#navSection { color: ${accent}; font-size: 8pt; font-weight: 800; margin-top: 10px; margin-bottom: 2px; }
 QFrame#card, QFrame#metricCard, QFrame#dashboardSection, QFrame#heroMetric, QFrame#themeHero, QFrame#dashboardHeader, QFrame#categoryHub, QFrame#pageHeader { background: ${card_background}; border: 1px solid ${border}; border-radius: ${card_radius}px; }
 QFrame#pageHeader { padding: 4px 6px; border-left: 3px solid ${accent}; }
-QTableWidget#dataTable { border-radius: ${control_radius}px; }
+QTableView#dataTable { border-radius: ${control_radius}px; }
 QFrame#dashboardHeader { min-height: 62px; }
 QLabel#metricIcon, QLabel#heroIcon { background: ${accent_26}; color: ${accent}; border: 1px solid ${accent_51}; border-radius: ${control_radius}px; font-weight: 800; }
 QLabel#metricTitle, QLabel#heroTitle { color: ${text_secondary}; font-size: 9pt; font-weight: 600; }
@@ -83,8 +83,8 @@ QTabBar::tab { color: ${text_secondary}; background: transparent; border: none; 
 QTabBar::tab:selected { color: ${accent}; border-bottom: 2px solid ${accent}; }
 QTabBar::tab:hover:!selected { color: ${text}; background: ${accent_18}; }
 QDialogButtonBox { background: transparent; border: none; }
-QTableView, QTableWidget, QListView, QTreeView { color: ${text}; background: ${surface}; border: 1px solid ${border}; gridline-color: ${border}; selection-background-color: ${accent}; selection-color: ${on_accent}; }
-QTableWidget { alternate-background-color: ${background}; }
+QTableView, QListView, QTreeView { color: ${text}; background: ${surface}; border: 1px solid ${border}; gridline-color: ${border}; selection-background-color: ${accent}; selection-color: ${on_accent}; }
+QTableView { alternate-background-color: ${background}; }
 QHeaderView::section { background: ${card_background}; color: ${text_secondary}; font-weight: 700; padding: 9px 10px; border: none; border-bottom: 1px solid ${border}; }
 QScrollBar:vertical { background: transparent; width: 10px; margin: 4px; }
 QScrollBar::handle:vertical { background: ${border}; min-height: 32px; border-radius: 5px; }

@@ -157,7 +157,7 @@ JobPage::JobPage(Callables callables, bool show_financials, QWidget* parent)
     layout->addLayout(filters);
 
     list_ = new RecordList<JobSummary>(job_columns(), 2, this);
-    QTableWidget* table = list_->table();
+    QTableView* table = list_->table();
     for (int column = kFirstMoneyColumn; column < kColumnCount; ++column) {
         table->setColumnHidden(column, !show_financials_);
     }

@@ -263,7 +263,7 @@ void StockPage::write_quantity_header()
             header = found->name + QStringLiteral(" Stoku");
         }
     }
-    list_->table()->horizontalHeaderItem(kQuantityColumn)->setText(header);
+    list_->model()->set_header(kQuantityColumn, header);
 }
 
 void StockPage::selection_changed(const ProductSummary* product)

@@ -1,13 +1,17 @@
 #include "presentation/qt/widgets/button_column.h"
 
+#include "presentation/qt/widgets/record_model.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTableWidget>
 #include <algorithm>
 #include <utility>
 
@@ -15,12 +19,13 @@ namespace erp::presentation {
 
 namespace {
 
-constexpr int kButtonRole = Qt::UserRole + 20;
+constexpr int kButtonRole = RecordModelBase::kButtonRole;
 constexpr int kInset = 3;
+constexpr int kRowHeight = 40;
 
 } // namespace
 
-ButtonColumn::ButtonColumn(QTableWidget* table, int column, QString text, bool primary,
+ButtonColumn::ButtonColumn(QAbstractItemView* table, int column, QString text, bool primary,
     std::function<void(int row)> clicked)
     : QStyledItemDelegate(table)
     , table_(table)
@@ -34,6 +39,11 @@ ButtonColumn::ButtonColumn(QTableWidget* table, int column, QString text, bool p
     look_->setObjectName(primary ? QStringLiteral("primary") : QStringLiteral("secondary"));
     look_->hide();
     table_->setItemDelegateForColumn(column_, this);
+    // Rows of a table keep one height: tall enough for the button.
+    if (auto* rows = qobject_cast<QTableView*>(table_)) {
+        QHeaderView* header = rows->verticalHeader();
+        header->setDefaultSectionSize(std::max(header->defaultSectionSize(), kRowHeight));
+    }
     table_->installEventFilter(this);
 }
 
@@ -52,17 +62,10 @@ bool ButtonColumn::eventFilter(QObject* watched, QEvent* event)
     return QStyledItemDelegate::eventFilter(watched, event);
 }
 
-QTableWidgetItem* ButtonColumn::button_cell()
+bool ButtonColumn::has_button(const QAbstractItemView& view, int row, int column)
 {
-    auto* item = new QTableWidgetItem;
-    item->setData(kButtonRole, true);
-    return item;
-}
-
-bool ButtonColumn::has_button(const QTableWidget& table, int row, int column)
-{
-    const QTableWidgetItem* item = table.item(row, column);
-    return item && item->data(kButtonRole).toBool();
+    const QAbstractItemModel* model = view.model();
+    return model && model->index(row, column).data(kButtonRole).toBool();
 }
 
 void ButtonColumn::set_enabled(bool enabled)
@@ -120,7 +123,7 @@ QSize ButtonColumn::sizeHint(const QStyleOptionViewItem& option, const QModelInd
     }
     look_->ensurePolished();
     const int width = look_->fontMetrics().horizontalAdvance(text_) + 40 + kInset * 4;
-    return { std::max(base.width(), width), std::max(base.height(), 40) };
+    return { std::max(base.width(), width), std::max(base.height(), kRowHeight) };
 }
 
 bool ButtonColumn::editorEvent(QEvent* event, QAbstractItemModel* model,

@@ -5,15 +5,15 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+class QAbstractItemView;
 class QPushButton;
-class QTableWidget;
-class QTableWidgetItem;
 
 namespace erp::presentation {
 
 // A button in one column of a list, drawn by the list itself instead of one widget per row,
 // so a list of tens of thousands of rows with a button on each fills and scrolls as fast as a
-// plain one. A row shows the button when its cell in that column is a `button_cell()`; the
+// plain one. A row shows the button when its cell in that column answers true for
+// RecordModelBase::kButtonRole (a column whose `button` says so for the row's record); the
 // cell has no text, so a search never reads it. The button takes the look of a push button
 // with the object name "primary" or "secondary" of the active design; Space or Enter on the
 // current cell presses it, as a click does.
@@ -21,14 +21,12 @@ class ButtonColumn : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    // Installed on `column` of `table` (which owns it); `clicked` receives the row.
-    ButtonColumn(QTableWidget* table, int column, QString text, bool primary,
+    // Installed on `column` of `view` (which owns it); `clicked` receives the view's row.
+    ButtonColumn(QAbstractItemView* view, int column, QString text, bool primary,
         std::function<void(int row)> clicked);
 
-    // The cell of a row that shows the button.
-    static QTableWidgetItem* button_cell();
-    // Whether `row` of `table` shows a button in `column`.
-    static bool has_button(const QTableWidget& table, int row, int column);
+    // Whether `row` of `view` shows a button in `column`.
+    static bool has_button(const QAbstractItemView& view, int row, int column);
 
     void set_enabled(bool enabled);
     bool is_enabled() const { return enabled_; }
@@ -50,7 +48,7 @@ protected:
 private:
     QRect button_rect(const QRect& cell) const;
 
-    QTableWidget* table_;
+    QAbstractItemView* table_;
     int column_;
     QString text_;
     std::function<void(int)> clicked_;

@@ -1,9 +1,12 @@
 #include "presentation/qt/widgets/column_fit.h"
 
+#include "presentation/qt/widgets/record_model.h"
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QScopedValueRollback>
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <utility>
@@ -16,10 +19,13 @@ namespace {
 // the rows with the longest texts (what is widest, as far as a text's length tells).
 constexpr int kFirstRows = 40;
 constexpr int kLongestRows = 32;
+constexpr int kScannedRows = 2000;
+// The narrowest a long text column becomes when the table is too narrow for every column.
+constexpr int kNarrowest = 120;
 
 class ColumnFit : public QObject {
 public:
-    ColumnFit(QTableWidget* table, std::vector<int> stretch)
+    ColumnFit(QTableView* table, std::vector<int> stretch)
         : QObject(table)
         , table_(table)
     {
@@ -51,7 +57,7 @@ public:
     void set_stretch(std::vector<int> stretch)
     {
         std::erase_if(
-            stretch, [this](int column) { return column < 0 || column >= table_->columnCount(); });
+            stretch, [this](int column) { return column < 0 || column >= column_count(); });
         stretch_ = std::move(stretch);
         schedule(false);
     }
@@ -83,7 +89,7 @@ private:
     void update()
     {
         pending_ = false;
-        if (measure_ || widths_.size() != static_cast<std::size_t>(table_->columnCount())) {
+        if (measure_ || widths_.size() != static_cast<std::size_t>(column_count())) {
             measure_ = false;
             measure();
         }
@@ -92,7 +98,7 @@ private:
 
     void measure()
     {
-        const int columns = table_->columnCount();
+        const int columns = column_count();
         widths_.assign(static_cast<std::size_t>(columns), 0);
         for (int column = 0; column < columns; ++column) {
             if (!table_->isColumnHidden(column) && fitted(column)) {
@@ -101,15 +107,19 @@ private:
         }
     }
 
+    int column_count() const { return table_->model() ? table_->model()->columnCount() : 0; }
+
     int content_width(int column) const
     {
-        const int rows = table_->rowCount();
+        const QAbstractItemModel* model = table_->model();
+        const int rows = model->rowCount();
+        // Up to kScannedRows rows are read for their texts' lengths, spread over the whole
+        // list beyond that: the width does not wait for every text of a long list.
+        const int step = std::max(1, rows / kScannedRows);
         std::vector<std::pair<qsizetype, int>> lengths; // (text length, row)
-        lengths.reserve(static_cast<std::size_t>(rows));
-        for (int row = 0; row < rows; ++row) {
-            if (const QTableWidgetItem* item = table_->item(row, column)) {
-                lengths.emplace_back(item->text().size(), row);
-            }
+        lengths.reserve(static_cast<std::size_t>(std::min(rows, kScannedRows + 1)));
+        for (int row = kFirstRows; row < rows; row += step) {
+            lengths.emplace_back(model->index(row, column).data().toString().size(), row);
         }
         const auto longest = std::min(lengths.size(), static_cast<std::size_t>(kLongestRows));
         std::partial_sort(lengths.begin(), lengths.begin() + static_cast<std::ptrdiff_t>(longest),
@@ -117,11 +127,9 @@ private:
 
         int width = table_->horizontalHeader()->sectionSizeHint(column);
         const auto take = [&](int row) {
-            if (const QTableWidgetItem* item = table_->item(row, column)) {
-                width = std::max(
-                    width, table_->sizeHintForIndex(table_->indexFromItem(item)).width());
-            }
-            if (const QWidget* widget = table_->cellWidget(row, column)) {
+            const QModelIndex index = model->index(row, column);
+            width = std::max(width, table_->sizeHintForIndex(index).width());
+            if (const QWidget* widget = table_->indexWidget(index)) {
                 width = std::max(width, widget->sizeHint().width());
             }
         };
@@ -129,11 +137,24 @@ private:
             take(row);
         }
         for (std::size_t index = 0; index < longest; ++index) {
-            if (lengths[index].second >= kFirstRows) {
-                take(lengths[index].second);
-            }
+            take(lengths[index].second);
         }
         return width + (table_->showGrid() ? 1 : 0);
+    }
+
+    // A column that keeps its width when the table is too narrow: an amount or a button
+    // column, or a text short enough to read at a glance (a status, a date, a code).
+    bool keeps_width(int column) const
+    {
+        const QAbstractItemModel* model = table_->model();
+        return model->headerData(column, Qt::Horizontal, RecordModelBase::kFixedColumnRole).toBool()
+            || widths_[static_cast<std::size_t>(column)] <= floor_width(column);
+    }
+
+    // How narrow a long text column may become: its header and kNarrowest pixels.
+    int floor_width(int column) const
+    {
+        return std::max(table_->horizontalHeader()->sectionSizeHint(column), kNarrowest);
     }
 
     void lay_out()
@@ -163,18 +184,22 @@ private:
         // A hidden table has no width to judge by: it is laid out again when it is shown.
         const int spare
             = table_->isVisible() && !header_stretches ? table_->viewport()->width() - needed : 0;
-        const int share
-            = stretch.empty() || spare <= 0 ? 0 : spare / static_cast<int>(stretch.size());
-        const int rest
-            = stretch.empty() || spare <= 0 ? 0 : spare % static_cast<int>(stretch.size());
+        std::vector<int> widths = widths_;
+        if (spare > 0 && !stretch.empty()) {
+            const int share = spare / static_cast<int>(stretch.size());
+            for (const int column : stretch) {
+                widths[static_cast<std::size_t>(column)] += share;
+            }
+            widths[static_cast<std::size_t>(stretch.back())]
+                += spare % static_cast<int>(stretch.size());
+        } else if (spare < 0) {
+            narrow(widths, -spare, stretch);
+        }
         for (int column = 0; column < columns; ++column) {
             if (!fitted(column) || table_->isColumnHidden(column)) {
                 continue;
             }
-            int width = widths_[static_cast<std::size_t>(column)];
-            if (std::find(stretch.begin(), stretch.end(), column) != stretch.end()) {
-                width += share + (column == stretch.back() ? rest : 0);
-            }
+            const int width = widths[static_cast<std::size_t>(column)];
             if (header->sectionSize(column) != width) {
                 const QScopedValueRollback laying_out(laying_out_, true);
                 header->resizeSection(column, width);
@@ -182,7 +207,50 @@ private:
         }
     }
 
-    QTableWidget* table_;
+    // Takes `excess` pixels from the long text columns, so that the amounts, statuses and
+    // buttons stay in sight: from the stretch columns first, then from the other long texts,
+    // each in proportion to its width above its floor; their texts elide. What is left over
+    // scrolls.
+    void narrow(std::vector<int>& widths, int excess, const std::vector<int>& stretch) const
+    {
+        const int columns = static_cast<int>(widths.size());
+        for (const bool stretching : { true, false }) {
+            std::vector<std::pair<int, int>> room; // (column, pixels above its floor)
+            int total = 0;
+            for (int column = 0; column < columns; ++column) {
+                const bool stretches
+                    = std::find(stretch.begin(), stretch.end(), column) != stretch.end();
+                if (stretches != stretching || table_->isColumnHidden(column) || !fitted(column)
+                    || keeps_width(column)) {
+                    continue;
+                }
+                const int above = widths[static_cast<std::size_t>(column)] - floor_width(column);
+                if (above > 0) {
+                    room.emplace_back(column, above);
+                    total += above;
+                }
+            }
+            if (total == 0) {
+                continue;
+            }
+            const int take = std::min(excess, total);
+            int taken = 0;
+            for (std::size_t index = 0; index < room.size(); ++index) {
+                const auto [column, above] = room[index];
+                const int cut = index + 1 == room.size()
+                    ? std::min(above, take - taken)
+                    : static_cast<int>(static_cast<qint64>(above) * take / total);
+                widths[static_cast<std::size_t>(column)] -= cut;
+                taken += cut;
+            }
+            excess -= taken;
+            if (excess <= 0) {
+                return;
+            }
+        }
+    }
+
+    QTableView* table_;
     std::vector<int> stretch_;
     std::vector<int> widths_;
     bool pending_ = false;
@@ -192,7 +260,7 @@ private:
 
 } // namespace
 
-void fit_columns(QTableWidget* table, std::vector<int> stretch_columns)
+void fit_columns(QTableView* table, std::vector<int> stretch_columns)
 {
     if (QObject* fit
         = table->findChild<QObject*>(QStringLiteral("columnFit"), Qt::FindDirectChildrenOnly)) {

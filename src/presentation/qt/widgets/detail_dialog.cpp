@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace erp::presentation {
@@ -52,23 +51,6 @@ void DetailDialog::add_cards(const std::vector<std::pair<QString, QString>>& car
     layout_->insertLayout(layout_->count() - 1, row);
 }
 
-QTableWidget* DetailDialog::add_table(const QStringList& headers, int stretch_column, int rows)
-{
-    QTableWidget* table = statement_table(headers, stretch_column);
-    table->setRowCount(rows);
-    add_widget(table, 1);
-    return table;
-}
-
-QTableWidget* DetailDialog::add_tab(
-    const QString& tab_title, const QStringList& headers, int stretch_column, int rows)
-{
-    QTableWidget* table = statement_table(headers, stretch_column);
-    table->setRowCount(rows);
-    add_tab(tab_title, table);
-    return table;
-}
-
 void DetailDialog::add_tab(const QString& tab_title, QWidget* page)
 {
     if (!tabs_) {
@@ -78,14 +60,14 @@ void DetailDialog::add_tab(const QString& tab_title, QWidget* page)
     tabs_->addTab(page, tab_title);
 }
 
-QTableWidgetItem* date_time_item(const QDateTime& date)
+QString date_time_text(const QDateTime& date)
 {
-    return text_item(date.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+    return date.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
 }
 
-QTableWidgetItem* nonzero_amount_item(const core::Decimal& value, const QString& text)
+QString nonzero_amount_text(const core::Decimal& value, const QString& text)
 {
-    return amount_item(value.is_zero() ? QString() : text);
+    return value.is_zero() ? QString() : text;
 }
 
 } // namespace erp::presentation

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/decimal.h"
+#include "presentation/qt/widgets/record_list.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -11,8 +12,7 @@
 
 class QLabel;
 class QTabWidget;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 class QVBoxLayout;
 
 namespace erp::presentation {
@@ -26,7 +26,7 @@ namespace erp::presentation {
 //       : DetailDialog("Kasa Ekstresi - " + name, { 1100, 650 }, code + " · " + name, parent)
 //   {
 //       add_cards({ { "Devir", ... }, ... }, 16);
-//       QTableWidget* rows = add_table({ "Tarih", ... }, 3, count);
+//       add_table<CashStatementLine>({ { "Tarih", ... }, ... }, 3, details.transactions);
 //   }
 class DetailDialog : public QDialog {
     Q_OBJECT
@@ -46,12 +46,27 @@ protected:
     // A row of figure cards ("card" frames): each caption over its amount, bold in
     // `point_size`.
     void add_cards(const std::vector<std::pair<QString, QString>>& cards, int point_size);
-    // A read-only table (whole rows, no row numbers, columns to their contents and
-    // `stretch_column` taking the rest) with `rows` empty rows: under the header, or as the
-    // page `tab_title` of the dialog's tabs.
-    QTableWidget* add_table(const QStringList& headers, int stretch_column, int rows);
-    QTableWidget* add_tab(
-        const QString& tab_title, const QStringList& headers, int stretch_column, int rows);
+    // A read-only list of `records` (see RecordList: whole rows, no row numbers, columns to
+    // their contents and `stretch_column` taking the rest): under the header, or as the page
+    // `tab_title` of the dialog's tabs.
+    template <typename Record>
+    RecordList<Record>* add_table(std::vector<Column<Record>> columns,
+        std::optional<int> stretch_column, std::vector<Record> records)
+    {
+        auto* list = new RecordList<Record>(std::move(columns), stretch_column, this);
+        list->fill(std::move(records));
+        add_widget(list->table(), 1);
+        return list;
+    }
+    template <typename Record>
+    RecordList<Record>* add_tab(const QString& tab_title, std::vector<Column<Record>> columns,
+        std::optional<int> stretch_column, std::vector<Record> records)
+    {
+        auto* list = new RecordList<Record>(std::move(columns), stretch_column, this);
+        list->fill(std::move(records));
+        add_tab(tab_title, list->table());
+        return list;
+    }
     // A tab of the area's own making (a form, a table with its buttons or footer).
     void add_tab(const QString& tab_title, QWidget* page);
     // Anything else, in the header's place order.
@@ -63,9 +78,9 @@ private:
     QTabWidget* tabs_ = nullptr;
 };
 
-// Cells of a detail table: the date and time as "dd.MM.yyyy HH:mm"; an amount (right-aligned)
-// that stays blank when it is zero.
-QTableWidgetItem* date_time_item(const QDateTime& date);
-QTableWidgetItem* nonzero_amount_item(const core::Decimal& value, const QString& text);
+// Cells of a detail table: the date and time as "dd.MM.yyyy HH:mm"; an amount's text, blank
+// when the amount is zero.
+QString date_time_text(const QDateTime& date);
+QString nonzero_amount_text(const core::Decimal& value, const QString& text);
 
 } // namespace erp::presentation

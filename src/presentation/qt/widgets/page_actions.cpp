@@ -5,7 +5,7 @@
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace erp::presentation {
 
@@ -27,7 +27,7 @@ QPushButton* ActionButtons::make_button(
     return button;
 }
 
-void ActionButtons::attach_context_menu(QTableWidget* table)
+void ActionButtons::attach_context_menu(QTableView* table)
 {
     table->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {

@@ -7,7 +7,7 @@
 
 class QLayout;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QWidget;
 
 namespace erp::presentation {
@@ -41,7 +41,7 @@ public:
 
     // The list whose right click opens the context menu of the entries added with
     // `in_context_menu`.
-    void attach_context_menu(QTableWidget* table);
+    void attach_context_menu(QTableView* table);
     const std::vector<QPushButton*>& buttons() const { return buttons_; }
 
 protected:

@@ -1,50 +1,39 @@
 #include "presentation/qt/widgets/record_list.h"
 
+#include "presentation/qt/widgets/record_view.h"
 #include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/table_batch.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHash>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace erp::presentation {
 
-namespace {
-
-// A cell that sorts by its sort key when it has one, by its text otherwise.
-class SortedItem : public QTableWidgetItem {
-public:
-    using QTableWidgetItem::QTableWidgetItem;
-
-    bool operator<(const QTableWidgetItem& other) const override
-    {
-        const QVariant mine = data(RecordTable::kSortRole);
-        const QVariant theirs = other.data(RecordTable::kSortRole);
-        if (mine.isValid() && theirs.isValid()) {
-            return QVariant::compare(mine, theirs) == QPartialOrdering::Less;
-        }
-        return QTableWidgetItem::operator<(other);
-    }
-};
-
-} // namespace
-
 RecordTable::RecordTable(
-    const QStringList& headers, std::optional<int> stretch_column, QWidget* parent)
+    RecordModelBase* model, std::optional<int> stretch_column, QWidget* parent)
     : QObject(nullptr)
-    , table_(table_widget(headers, stretch_column, parent))
+    , model_(model)
+    , filter_(new RecordFilter(model, nullptr))
+    , view_(record_view(filter_,
+          stretch_column ? std::vector<int> { *stretch_column } : std::vector<int> {}, parent))
 {
-    setParent(table_);
-    table_->setSortingEnabled(false);
-    connect(table_, &QTableWidget::itemSelectionChanged, this, [this] { selection_changed(); });
-    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { opened(); });
+    setParent(view_);
+    model_->setParent(filter_);
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this] {
+            if (!refilling_) {
+                selection_changed();
+            }
+        });
+    connect(view_, &QAbstractItemView::doubleClicked, this, [this] { opened(); });
 }
 
 void RecordTable::set_search(QLineEdit* search)
@@ -58,145 +47,128 @@ void RecordTable::watch(QComboBox* filter)
     connect(filter, &QComboBox::currentIndexChanged, this, [this] { apply(); });
 }
 
+void RecordTable::set_keeps(std::function<Keeps()> keeps)
+{
+    keeps_ = std::move(keeps);
+}
+
 void RecordTable::set_sortable(bool sortable)
 {
-    table_->setSortingEnabled(sortable);
+    view_->setSortingEnabled(sortable);
 }
 
-QString RecordTable::search_text() const
+void RecordTable::apply()
 {
-    return search_ ? search_key(search_->text()) : QString();
+    filter_->refilter(search_ ? search_key(search_->text()) : QString(), keeps_ ? keeps_() : Keeps());
+    applied();
 }
 
-std::optional<QUuid> RecordTable::row_id(int row) const
+void RecordTable::gather_keys(std::size_t rows, const std::function<QString(std::size_t)>& key)
 {
-    const QTableWidgetItem* item = table_->item(row, 0);
-    if (!item) {
+    std::vector<QString> keys;
+    keys.reserve(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        keys.push_back(key(row));
+    }
+    filter_->set_keys(std::move(keys));
+}
+
+void RecordTable::refill(const std::function<void(const std::function<void()>&)>& fill,
+    bool searched, const std::function<QString(std::size_t)>& key)
+{
+    const std::optional<QUuid> kept = selected_id();
+    {
+        // The search and the drop-downs read the new rows as the filter takes them in.
+        const QScopedValueRollback quiet(refilling_, true);
+        filter_->set_filter(
+            search_ ? search_key(search_->text()) : QString(), keeps_ ? keeps_() : Keeps());
+        fill([&] {
+            if (searched) {
+                gather_keys(static_cast<std::size_t>(model_->rowCount()), key);
+            } else {
+                filter_->set_keys({});
+            }
+        });
+        view_->clearSelection();
+        view_->setCurrentIndex(QModelIndex());
+        if (kept) {
+            select(*kept);
+        }
+    }
+    applied();
+}
+
+std::optional<std::size_t> RecordTable::selected_row() const
+{
+    const QModelIndexList rows = view_->selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
         return std::nullopt;
     }
-    const QVariant id = item->data(Qt::UserRole);
+    const QModelIndex source = filter_->mapToSource(rows.first());
+    if (!source.isValid()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(source.row());
+}
+
+std::optional<QUuid> RecordTable::selected_id() const
+{
+    const std::optional<std::size_t> row = selected_row();
+    if (!row) {
+        return std::nullopt;
+    }
+    const QVariant id = model_->index(static_cast<int>(*row), 0).data(Qt::UserRole);
     return id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
 }
 
-std::optional<std::size_t> RecordTable::selected_index() const
+std::vector<std::size_t> RecordTable::shown_rows() const
 {
-    if (table_->selectedItems().isEmpty()) {
-        return std::nullopt;
+    const int count = filter_->rowCount();
+    std::vector<std::size_t> rows;
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row) {
+        rows.push_back(static_cast<std::size_t>(filter_->mapToSource(filter_->index(row, 0)).row()));
     }
-    const int row = table_->currentRow();
-    const QTableWidgetItem* item = row >= 0 ? table_->item(row, 0) : nullptr;
-    if (!item || !item->data(kIndexRole).isValid()) {
-        return std::nullopt;
-    }
-    return static_cast<std::size_t>(item->data(kIndexRole).toLongLong());
+    return rows;
 }
 
 bool RecordTable::select(const QUuid& id)
 {
-    for (int row = 0; row < table_->rowCount(); ++row) {
-        if (!table_->isRowHidden(row) && row_id(row) == id) {
-            table_->selectRow(row);
-            return true;
+    const int rows = model_->rowCount();
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex source = model_->index(row, 0);
+        if (source.data(Qt::UserRole).toUuid() != id) {
+            continue;
         }
+        const QModelIndex shown = filter_->mapFromSource(source);
+        if (!shown.isValid()) {
+            return false;
+        }
+        view_->selectionModel()->setCurrentIndex(
+            shown, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        view_->scrollTo(shown);
+        return true;
     }
     return false;
 }
 
-void RecordTable::fill_rows(std::size_t rows, int columns,
-    const std::function<Cell(std::size_t, int)>& cells,
-    const std::function<QUuid(std::size_t)>& ids)
-{
-    // One brush per colour for the whole fill: a brush made from a colour allocates, and a
-    // coloured list would make two for every cell.
-    QHash<QRgb, QBrush> brushes;
-    const auto brush = [&brushes](const QColor& colour) -> const QBrush& {
-        auto found = brushes.find(colour.rgba());
-        if (found == brushes.end()) {
-            found = brushes.insert(colour.rgba(), QBrush(colour));
-        }
-        return *found;
-    };
-    {
-        const TableBatch batch(table_);
-        const QSignalBlocker quiet(table_);
-        table_->clearContents();
-        table_->setRowCount(static_cast<int>(rows));
-        // The cells are announced as one change of the whole table once they are all in, not
-        // one by one as each is set.
-        QAbstractItemModel* model = table_->model();
-        {
-            const QSignalBlocker cells_quiet(model);
-            for (std::size_t index = 0; index < rows; ++index) {
-                const int row = static_cast<int>(index);
-                for (int column = 0; column < columns; ++column) {
-                    Cell cell = cells(index, column);
-                    auto* item = new SortedItem(cell.text);
-                    if (cell.amount) {
-                        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-                    }
-                    if (cell.sort_key.isValid()) {
-                        item->setData(kSortRole, cell.sort_key);
-                    }
-                    if (cell.colours) {
-                        item->setBackground(brush(cell.colours->background));
-                        item->setForeground(brush(cell.colours->text));
-                    }
-                    if (column == 0) {
-                        item->setData(Qt::UserRole, ids(index));
-                        item->setData(kIndexRole, static_cast<qlonglong>(index));
-                    }
-                    table_->setItem(row, column, item);
-                }
-            }
-        }
-        if (rows > 0 && columns > 0) {
-            Q_EMIT model->dataChanged(
-                model->index(0, 0), model->index(static_cast<int>(rows) - 1, columns - 1));
-        }
-        table_->clearSelection();
-        table_->setCurrentCell(-1, -1);
-    }
-}
-
-void RecordTable::show_rows(const std::function<bool(std::size_t)>& shown)
-{
-    for (int row = 0; row < table_->rowCount(); ++row) {
-        const QTableWidgetItem* item = table_->item(row, 0);
-        const bool keep
-            = item && shown(static_cast<std::size_t>(item->data(kIndexRole).toLongLong()));
-        table_->setRowHidden(row, !keep);
-    }
-}
-
-void RecordTable::write_column(int column, const std::function<QString(std::size_t)>& text)
-{
-    const TableBatch batch(table_);
-    for (int row = 0; row < table_->rowCount(); ++row) {
-        const QTableWidgetItem* first = table_->item(row, 0);
-        QTableWidgetItem* cell = table_->item(row, column);
-        if (first && cell) {
-            cell->setText(text(static_cast<std::size_t>(first->data(kIndexRole).toLongLong())));
-        }
-    }
-}
-
-bool search_matches(const QString& key, const QStringList& texts)
-{
-    return matches_search(key, texts);
-}
-
-QVariant filter_choice(const QComboBox* combo)
+QVariant combo_choice(const QComboBox* combo)
 {
     return combo->currentData();
 }
 
-void set_footer_text(QLabel* label, const QString& text)
+void show_footer_text(QLabel* label, const QString& text)
 {
     label->setText(text);
 }
 
+QString folded_search_texts(const QStringList& texts)
+{
+    return search_key(texts.join(QLatin1Char(' ')));
+}
+
 ListFrame add_list_frame(QWidget* page, QVBoxLayout* layout, const QString& placeholder,
-    QTableWidget* table, std::function<void()> refresh, const QString& empty_footer,
+    QTableView* table, std::function<void()> refresh, const QString& empty_footer,
     std::initializer_list<QWidget*> filters)
 {
     ListFrame frame;

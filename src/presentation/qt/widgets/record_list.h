@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QColor>
+#include "presentation/qt/widgets/record_model.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,88 +16,77 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 class QVBoxLayout;
 class QWidget;
 
 namespace erp::presentation {
 
-// One column of a record list, defined once: its header, its cell text, whether it is an
-// amount (right-aligned, vertically centred), whether the search looks into it, for a
-// sortable list the key its rows sort by when the text does not (amounts, dates), and the
-// text the search reads where it is not the cell's (a cell joining two fields with " · ").
-template <typename Record> struct Column {
-    QString header;
-    std::function<QString(const Record&)> text;
-    bool amount = false;
-    bool searched = false;
-    std::function<QVariant(const Record&)> sort_key {};
-    std::function<QString(const Record&)> search_text {};
-};
+class RecordFilter;
 
-// The colours of every cell of a row, for a list whose rows are coloured by their record
-// whatever the design (income green, expense red).
-struct RowColours {
-    QColor background;
-    QColor text;
-};
+// Shared by every RecordList: the current item's data of a drop-down, the footer, a row's
+// search texts joined and folded once (search_key's folding).
+QVariant combo_choice(const QComboBox* combo);
+void show_footer_text(QLabel* label, const QString& text);
+QString folded_search_texts(const QStringList& texts);
 
-// The part of a record list that does not depend on the record type.
+// The part of a record list that does not depend on the record type: the view, the filter
+// between it and the model, the search box and drop-down filters it follows, the selection.
 class RecordTable : public QObject {
 public:
-    // Row data of column 0: the record id (the shared row-id convention) and the record's
-    // position in the list last filled, which stays right when the rows are sorted.
-    static constexpr int kIndexRole = Qt::UserRole + 1;
-    static constexpr int kSortRole = Qt::UserRole + 2;
+    // The view of the list (see record_view), parented to `parent`, over `model`; this
+    // object lives as long as the view.
+    RecordTable(RecordModelBase* model, std::optional<int> stretch_column, QWidget* parent);
 
-    // The table of the list (see table_widget), parented to `parent`; this object lives
-    // as long as the table.
-    RecordTable(const QStringList& headers, std::optional<int> stretch_column, QWidget* parent);
-
-    QTableWidget* table() const { return table_; }
+    QTableView* table() const { return view_; }
+    RecordModelBase* model() const { return model_; }
     // The search box and the drop-down filters the list follows; each change re-applies them.
     void set_search(QLineEdit* search);
     // Sorting by a click on a header, for lists whose page offers it.
     void set_sortable(bool sortable);
 
-    // The id of the record shown in `row`, nothing for an empty row.
-    std::optional<QUuid> row_id(int row) const;
-    // The position of the selected row's record, nothing without a selection.
-    std::optional<std::size_t> selected_index() const;
     // Makes the row of `id` the current, selected one; false when no shown row has it.
     bool select(const QUuid& id);
+    // The id of the selected row's record, nothing without a selection.
+    std::optional<QUuid> selected_id() const;
 
 protected:
-    struct Cell {
-        QString text;
-        bool amount = false;
-        QVariant sort_key;
-        const RowColours* colours = nullptr;
-    };
-    // Replaces every row in one pass, updates and sorting off while it fills; `cells(row,
-    // column)` gives each cell. The selection is cleared.
-    void fill_rows(std::size_t rows, int columns,
-        const std::function<Cell(std::size_t, int)>& cells,
-        const std::function<QUuid(std::size_t)>& ids);
-    // Hides the rows whose record `shown(index)` refuses.
-    void show_rows(const std::function<bool(std::size_t)>& shown);
-    // Writes `text(index)` into the cells of `column`, every row, updates off.
-    void write_column(int column, const std::function<QString(std::size_t)>& text);
-    QString search_text() const;
+    // The model row of the selected record, nothing without a selection.
+    std::optional<std::size_t> selected_row() const;
+    // The model rows shown, in view order.
+    std::vector<std::size_t> shown_rows() const;
+    // Replaces the rows: `fill` swaps the records into the model. The search keys of the new
+    // rows come from `key(row)`; the selected record stays selected when it is still shown.
+    void refill(const std::function<void(const std::function<void()>&)>& fill, bool searched,
+        const std::function<QString(std::size_t)>& key);
+    // The drop-down filters: `keeps()` gives, for the choices made now, whether a model row
+    // stays; checked after the search. No function when the list has no drop-down.
+    using Keeps = std::function<bool(std::size_t)>;
+    void set_keeps(std::function<Keeps()> keeps);
     void watch(QComboBox* filter);
+    // The search keys of every row made again (a searched column's text changed).
+    void gather_keys(std::size_t rows, const std::function<QString(std::size_t)>& key);
+    // Filters the rows again after a change of the search or a drop-down.
+    void apply();
 
-    virtual void apply() = 0;
+    virtual void applied() = 0;
     virtual void selection_changed() = 0;
     virtual void opened() = 0;
 
 private:
-    QTableWidget* table_ = nullptr;
+    RecordModelBase* model_;
+    RecordFilter* filter_;
+    QTableView* view_;
     QLineEdit* search_ = nullptr;
+    std::function<Keeps()> keeps_;
+    bool refilling_ = false;
 };
 
 // A list of records in a table: each column defined once, search, drop-down filters, a
 // footer, sorting where asked. The page fills it with what its callable read and asks it
-// for the selected record; it keeps the records it was last filled with.
+// for the selected record; it keeps the records it was last filled with. The table is a
+// view over a model of those records: a cell's text is made when it is painted, the search
+// texts of a row once per fill, and a search keystroke only filters.
 //
 //   auto* list = new RecordList<CashAccountSummary>({
 //       { "Kod", [](const auto& a) { return a.code; }, false, true }, ... }, 1, this);
@@ -110,8 +100,7 @@ public:
 
     RecordList(
         std::vector<Column<Record>> columns, std::optional<int> stretch_column, QWidget* parent)
-        : RecordTable(headers(columns), stretch_column, parent)
-        , columns_(std::move(columns))
+        : RecordList(new RecordModel<Record>(std::move(columns), nullptr), stretch_column, parent)
     {
     }
 
@@ -128,73 +117,66 @@ public:
         watch(combo);
     }
     // The label under the list and its text for the rows shown (and the number of all rows).
-    void set_footer(QLabel* label, Footer text);
+    void set_footer(QLabel* label, Footer text)
+    {
+        footer_ = label;
+        footer_text_ = std::move(text);
+    }
     // Called with the selected record (nullptr for none) whenever the selection changes, and
     // after every fill and filter change.
     void on_selection(std::function<void(const Record*)> changed) { changed_ = std::move(changed); }
     // Called with the record of a double-clicked row.
     void on_open(std::function<void(const Record&)> open) { open_ = std::move(open); }
-    // Writes the cells of one column again from the records, for a column whose text follows
-    // a choice of the page (its filters are applied after).
+    // Shows the cells of one column again, for a column whose text follows a choice of the
+    // page (its filters are applied after).
     void rewrite_column(int column)
     {
-        const Column<Record>& def = columns_[static_cast<std::size_t>(column)];
-        write_column(column, [&](std::size_t index) { return def.text(records_[index]); });
+        model_->column_changed(column);
+        if (columns()[static_cast<std::size_t>(column)].searched) {
+            gather_keys(records().size(), [this](std::size_t row) { return key(row); });
+            apply();
+        }
     }
-    // Colours each row by its record as it is filled; no value leaves the design's colours.
+    // Colours each row by its record; no value leaves the design's colours.
     void set_row_colours(std::function<std::optional<RowColours>(const Record&)> colours)
     {
-        colours_ = std::move(colours);
+        model_->set_row_colours(std::move(colours));
     }
 
     void fill(std::vector<Record> records)
     {
-        records_ = std::move(records);
-        keys_.assign(records_.size(), {});
-        row_colours_.clear();
-        if (colours_) {
-            row_colours_.reserve(records_.size());
-            for (const Record& record : records_) {
-                row_colours_.push_back(colours_(record));
-            }
-        }
-        // The search texts of a row are gathered as its cells are made (row by row, in column
-        // order) after the row's own search fields, so no cell text is made twice.
-        fill_rows(
-            records_.size(), static_cast<int>(columns_.size()),
-            [this](std::size_t index, int column) {
-                const Column<Record>& def = columns_[static_cast<std::size_t>(column)];
-                const Record& record = records_[index];
-                QStringList& texts = keys_[index];
-                if (column == 0 && search_fields_) {
-                    texts = search_fields_(record);
-                }
-                const RowColours* colours = index < row_colours_.size() && row_colours_[index]
-                    ? &*row_colours_[index]
-                    : nullptr;
-                Cell cell { def.text(record), def.amount,
-                    def.sort_key ? def.sort_key(record) : QVariant(), colours };
-                if (def.searched) {
-                    texts.append(def.search_text ? def.search_text(record) : cell.text);
-                }
-                return cell;
-            },
-            [this](std::size_t index) { return records_[index].id; });
-        apply();
+        refill([&](const std::function<void()>& gathered) {
+            model_->fill(std::move(records), gathered);
+        }, searched(), [this](std::size_t row) { return key(row); });
     }
 
-    const std::vector<Record>& records() const { return records_; }
+    const std::vector<Record>& records() const { return model_->records(); }
     // The selected record, nullptr without a selection.
     const Record* selected() const
     {
-        const std::optional<std::size_t> index = selected_index();
-        return index && *index < records_.size() ? &records_[*index] : nullptr;
+        const std::optional<std::size_t> row = selected_row();
+        return row ? &model_->record(*row) : nullptr;
     }
     // The records of the rows shown, in list order.
-    std::vector<const Record*> shown() const { return shown_; }
+    std::vector<const Record*> shown() const
+    {
+        std::vector<const Record*> list;
+        const std::vector<std::size_t> rows = shown_rows();
+        list.reserve(rows.size());
+        for (const std::size_t row : rows) {
+            list.push_back(&model_->record(row));
+        }
+        return list;
+    }
 
 protected:
-    void apply() override;
+    void applied() override
+    {
+        if (footer_ && footer_text_) {
+            show_footer_text(footer_, footer_text_(shown(), records().size()));
+        }
+        selection_changed();
+    }
     void selection_changed() override
     {
         if (changed_) {
@@ -209,67 +191,66 @@ protected:
     }
 
 private:
-    static QStringList headers(const std::vector<Column<Record>>& columns)
+    RecordList(RecordModel<Record>* model, std::optional<int> stretch_column, QWidget* parent)
+        : RecordTable(model, stretch_column, parent)
+        , model_(model)
     {
-        QStringList list;
-        for (const Column<Record>& column : columns) {
-            list.append(column.header);
-        }
-        return list;
+        set_keeps([this]() -> Keeps {
+            if (filters_.empty()) {
+                return {};
+            }
+            std::vector<QVariant> choices;
+            for (const auto& filter : filters_) {
+                choices.push_back(combo_choice(filter.first));
+            }
+            return [this, choices = std::move(choices)](std::size_t row) {
+                const Record& record = model_->record(row);
+                for (std::size_t f = 0; f < filters_.size(); ++f) {
+                    if (!filters_[f].second(record, choices[f])) {
+                        return false;
+                    }
+                }
+                return true;
+            };
+        });
     }
 
-    std::vector<Column<Record>> columns_;
+    const std::vector<Column<Record>>& columns() const { return model_->columns(); }
+
+    bool searched() const
+    {
+        if (search_fields_) {
+            return true;
+        }
+        for (const Column<Record>& column : columns()) {
+            if (column.searched) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The row's search texts: its own search fields, then every searched column's text.
+    QString key(std::size_t row) const
+    {
+        const Record& record = model_->record(row);
+        QStringList texts = search_fields_ ? search_fields_(record) : QStringList();
+        for (const Column<Record>& column : columns()) {
+            if (column.searched) {
+                texts.append(column.search_text ? column.search_text(record) : column.text(record));
+            }
+        }
+        return folded_search_texts(texts);
+    }
+
+    RecordModel<Record>* model_;
     std::function<QStringList(const Record&)> search_fields_;
-    std::vector<Record> records_;
-    std::vector<QStringList> keys_;
-    std::vector<const Record*> shown_;
     std::vector<std::pair<QComboBox*, Filter>> filters_;
     QLabel* footer_ = nullptr;
     Footer footer_text_;
     std::function<void(const Record*)> changed_;
     std::function<void(const Record&)> open_;
-    std::function<std::optional<RowColours>(const Record&)> colours_;
-    std::vector<std::optional<RowColours>> row_colours_;
 };
-
-// Shared by every RecordList: whether the search key matches, the combo's choice, the footer.
-bool search_matches(const QString& key, const QStringList& texts);
-QVariant filter_choice(const QComboBox* combo);
-void set_footer_text(QLabel* label, const QString& text);
-
-template <typename Record> void RecordList<Record>::set_footer(QLabel* label, Footer text)
-{
-    footer_ = label;
-    footer_text_ = std::move(text);
-}
-
-template <typename Record> void RecordList<Record>::apply()
-{
-    const QString key = search_text();
-    std::vector<QVariant> choices;
-    for (const auto& [combo, keeps] : filters_) {
-        choices.push_back(filter_choice(combo));
-    }
-    std::vector<bool> keep(records_.size());
-    for (std::size_t index = 0; index < records_.size(); ++index) {
-        bool shown = search_matches(key, keys_[index]);
-        for (std::size_t f = 0; shown && f < filters_.size(); ++f) {
-            shown = filters_[f].second(records_[index], choices[f]);
-        }
-        keep[index] = shown;
-    }
-    show_rows([&](std::size_t index) { return keep[index]; });
-    shown_.clear();
-    for (std::size_t index = 0; index < records_.size(); ++index) {
-        if (keep[index]) {
-            shown_.push_back(&records_[index]);
-        }
-    }
-    if (footer_ && footer_text_) {
-        set_footer_text(footer_, footer_text_(shown_, records_.size()));
-    }
-    selection_changed();
-}
 
 // The search card (the search box with `placeholder`, the page's drop-down filters, "Yenile"),
 // the card holding the table, and the footer label under it, added to `layout` in that order.
@@ -278,7 +259,7 @@ struct ListFrame {
     QLabel* footer = nullptr;
 };
 ListFrame add_list_frame(QWidget* page, QVBoxLayout* layout, const QString& placeholder,
-    QTableWidget* table, std::function<void()> refresh, const QString& empty_footer,
+    QTableView* table, std::function<void()> refresh, const QString& empty_footer,
     std::initializer_list<QWidget*> filters = {});
 
 } // namespace erp::presentation

@@ -1,11 +1,11 @@
 #include "presentation/qt/widgets/row_menu.h"
 
 #include <QMenu>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace erp::presentation {
 
-void attach_row_menu(QTableWidget* table, std::function<void(QMenu&)> build)
+void attach_row_menu(QTableView* table, std::function<void(QMenu&)> build)
 {
     table->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(table, &QWidget::customContextMenuRequested, table,

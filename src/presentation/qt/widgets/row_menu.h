@@ -3,7 +3,7 @@
 #include <functional>
 
 class QMenu;
-class QTableWidget;
+class QTableView;
 
 namespace erp::presentation {
 
@@ -11,6 +11,6 @@ namespace erp::presentation {
 // opens the menu `build` fills for it; a right click outside the rows, or a `build` that adds
 // nothing, opens none. For pages whose menu differs from their buttons (other entry texts,
 // submenus, separators); a flat menu of the page's own buttons is ActionButtons'.
-void attach_row_menu(QTableWidget* table, std::function<void(QMenu&)> build);
+void attach_row_menu(QTableView* table, std::function<void(QMenu&)> build);
 
 } // namespace erp::presentation

@@ -85,7 +85,7 @@ QTableWidget* table_widget(
     return table;
 }
 
-void keep_stretch_columns(QTableWidget* table, std::vector<int> columns)
+void keep_stretch_columns(QTableView* table, std::vector<int> columns)
 {
     fit_columns(table, std::move(columns));
 }

@@ -12,6 +12,7 @@
 class QFrame;
 class QHBoxLayout;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 class QVBoxLayout;
 class QWidget;
@@ -43,7 +44,7 @@ QTableWidget* table_widget(
     const QStringList& headers, std::optional<int> stretch_column = {}, QWidget* parent = nullptr);
 // The `columns` of `table` share its spare width while all its columns fit, and fit their
 // contents otherwise (the table then scrolls), so their texts are never cut (fit_columns).
-void keep_stretch_columns(QTableWidget* table, std::vector<int> columns);
+void keep_stretch_columns(QTableView* table, std::vector<int> columns);
 
 // A frame with the object name "card" and its vertical layout.
 struct Card {
