@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -125,8 +125,8 @@ TEST(CentralEndToEndTest, LoginFinanceAndANewCashBoxOverHttps)
     auto* cash
         = window->cached_page(QStringLiteral("Finans"))->findChild<presentation::CashPage*>();
     ASSERT_NE(cash, nullptr);
-    auto& table = *cash->findChild<QTableWidget*>();
-    EXPECT_EQ(table.rowCount(), 0);
+    auto& table = *cash->findChild<QTableView*>(QStringLiteral("dataTable"));
+    EXPECT_EQ(erp::testing::row_count(table), 0);
 
     answers.answer_as<presentation::CashAccountDialog>([](presentation::CashAccountDialog& dialog) {
         const auto edits = dialog.findChildren<QLineEdit*>();
@@ -141,9 +141,9 @@ TEST(CentralEndToEndTest, LoginFinanceAndANewCashBoxOverHttps)
     EXPECT_TRUE(boxes.calls_of("warning").empty());
 
     // Read back from the server.
-    ASSERT_EQ(table.rowCount(), 1);
-    EXPECT_EQ(table.item(0, 0)->text(), "K-MERKEZ");
-    EXPECT_EQ(table.item(0, 1)->text(), "Merkez Kasası");
+    ASSERT_EQ(erp::testing::row_count(table), 1);
+    EXPECT_EQ(erp::testing::cell(table, 0, 0), "K-MERKEZ");
+    EXPECT_EQ(erp::testing::cell(table, 0, 1), "Merkez Kasası");
 
     std::vector<std::string> lines;
     for (const std::string& request : server.requests())

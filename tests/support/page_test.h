@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSize>
-#include <QTableWidget>
+#include <QTableView>
 #include <QUuid>
 #include <functional>
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ protected:
         return page;
     }
 
-    static QTableWidget& table(Page& page) { return *page.template findChild<QTableWidget*>(); }
+    static QTableView& table(Page& page) { return *page.template findChild<QTableView*>(QStringLiteral("dataTable")); }
     // The footer: the page's last label (the kit's list frame puts it last).
     static QString footer(Page& page)
     {

@@ -172,6 +172,23 @@ void select_row(QAbstractItemView& table, int row)
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
+void double_click_row(QAbstractItemView& table, int row)
+{
+    select_row(table, row);
+    Q_EMIT table.doubleClicked(table.model()->index(row, 0));
+}
+
+std::optional<QUuid> selected_id(const QAbstractItemView& table)
+{
+    const QModelIndexList rows
+        = table.selectionModel() ? table.selectionModel()->selectedRows() : QModelIndexList();
+    if (rows.isEmpty()) {
+        return std::nullopt;
+    }
+    const QVariant id = rows.first().data(Qt::UserRole);
+    return id.isValid() ? std::optional<QUuid>(id.toUuid()) : std::nullopt;
+}
+
 std::vector<QTableView*> data_tables(QWidget& root)
 {
     std::vector<QTableView*> tables;

@@ -14,6 +14,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -100,8 +101,11 @@ int row_count(const QAbstractItemView& table);
 int row_of(const QAbstractItemView& table, int column, const QString& text);
 // The texts of the figure cards ("metricValue" labels) inside `root`, in creation order.
 QStringList metric_values(const QWidget& root);
-// Makes `row` the current, selected row as a click would.
+// Makes `row` the current, selected row as a click would; a double click on it.
 void select_row(QAbstractItemView& table, int row);
+void double_click_row(QAbstractItemView& table, int row);
+// The record id of the selected row, nothing without a selection.
+std::optional<QUuid> selected_id(const QAbstractItemView& table);
 // The tables ("dataTable" views) inside `root`, in creation order; the one at `index`, which
 // fails the test when there is none.
 std::vector<QTableView*> data_tables(QWidget& root);

@@ -1,4 +1,5 @@
 #include "presentation/qt/widgets/formatters.h"
+#include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
 #include "support/refusals.h"
@@ -8,7 +9,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSet>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -157,17 +158,30 @@ TEST(ScreenKitTest, HeaderButtonsWrapInsteadOfBeingCut)
     }
 }
 
-TEST(ScreenKitTest, AStretchColumnIsNeverCutBelowItsTexts)
+// Two text columns of a list, the first one stretching.
+struct Pair {
+    QString first;
+    QString second;
+};
+
+RecordList<Pair>* pair_list(QWidget* page, const QString& first, const QString& second,
+    std::optional<int> stretch = 0)
+{
+    return new RecordList<Pair>(
+        { { first, [](const Pair& p) { return p.first; } },
+            { second, [](const Pair& p) { return p.second; } } },
+        stretch, page);
+}
+
+TEST(ScreenKitTest, AStretchColumnTakesTheSpareWidthAndGivesWayWhenNarrow)
 {
     erp::testing::ui_app();
-    std::unique_ptr<QTableWidget> table(
-        table_widget({ QStringLiteral("Banka"), QStringLiteral("IBAN") }, 0));
-    table->setRowCount(1);
-    table->setItem(0, 0, text_item(QStringLiteral("Anadolu Kalkınma ve Yatırım Bankası")));
-    table->setItem(0, 1, text_item(QStringLiteral("TR33 0006 1005 1978 6457 8413 26")));
+    QWidget page;
+    RecordList<Pair>* list = pair_list(&page, QStringLiteral("Banka"), QStringLiteral("IBAN"));
+    list->fill({ { QStringLiteral("Anadolu Kalkınma ve Yatırım Bankası"),
+        QStringLiteral("TR33 0006 1005 1978 6457 8413 26") } });
+    QTableView* table = list->table();
     QHeaderView* header = table->horizontalHeader();
-    const int text = QFontMetrics(table->font())
-                         .horizontalAdvance(QStringLiteral("Anadolu Kalkınma ve Yatırım Bankası"));
     table->resize(1200, 300);
     table->show();
     erp::testing::settle();
@@ -177,8 +191,8 @@ TEST(ScreenKitTest, AStretchColumnIsNeverCutBelowItsTexts)
     EXPECT_LT(header->sectionSize(1), 600);
     table->resize(200, 300);
     erp::testing::settle();
-    // Narrow: both keep their contents' width and the table scrolls.
-    EXPECT_GE(header->sectionSize(0), text);
+    // Narrow: the long texts give way to their floor, then the table scrolls.
+    EXPECT_EQ(header->sectionSize(0), 120);
     EXPECT_GT(header->sectionSize(0) + header->sectionSize(1), table->viewport()->width());
     EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Fixed);
 }
@@ -186,13 +200,12 @@ TEST(ScreenKitTest, AStretchColumnIsNeverCutBelowItsTexts)
 TEST(ScreenKitTest, AColumnShownLaterFitsItsTexts)
 {
     erp::testing::ui_app();
-    std::unique_ptr<QTableWidget> table(
-        table_widget({ QStringLiteral("Kod"), QStringLiteral("Tutar") }, 0));
+    QWidget page;
+    RecordList<Pair>* list = pair_list(&page, QStringLiteral("Kod"), QStringLiteral("Tutar"));
+    QTableView* table = list->table();
     table->setColumnHidden(1, true);
-    table->setRowCount(1);
-    table->setItem(0, 0, text_item(QStringLiteral("K1")));
     const QString amount = QStringLiteral("₺1.234.567.890,00");
-    table->setItem(0, 1, text_item(amount));
+    list->fill({ { QStringLiteral("K1"), amount } });
     table->resize(900, 200);
     table->show();
     erp::testing::settle();
@@ -205,16 +218,17 @@ TEST(ScreenKitTest, AColumnShownLaterFitsItsTexts)
 TEST(ScreenKitTest, ColumnsFitTheWidestTextOfManyRows)
 {
     erp::testing::ui_app();
-    std::unique_ptr<QTableWidget> table(
-        table_widget({ QStringLiteral("Kod"), QStringLiteral("Ad") }, 1));
-    table->setRowCount(5000);
+    QWidget page;
+    RecordList<Pair>* list = pair_list(&page, QStringLiteral("Kod"), QStringLiteral("Ad"), 1);
+    std::vector<Pair> rows;
     for (int row = 0; row < 5000; ++row) {
-        table->setItem(row, 0, text_item(QStringLiteral("K%1").arg(row)));
-        table->setItem(row, 1, text_item(QStringLiteral("Ad")));
+        rows.push_back({ QStringLiteral("K%1").arg(row), QStringLiteral("Ad") });
     }
     // Far below the first rows, and not the longest text by far.
     const QString wide = QStringLiteral("WWWWWWWWWWWW");
-    table->item(4321, 0)->setText(wide);
+    rows[4321].first = wide;
+    list->fill(std::move(rows));
+    QTableView* table = list->table();
     table->resize(900, 300);
     table->show();
     erp::testing::settle();

@@ -1,6 +1,7 @@
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/theme_style_sheet.h"
 #include "presentation/qt/themes.h"
+#include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/widget_builders.h"
 #include "support/ui_app.h"
 
@@ -12,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <optional>
@@ -20,6 +21,12 @@
 
 namespace erp::presentation {
 namespace {
+
+struct Row {
+    QString code;
+    QString name;
+    QString balance;
+};
 
 class ThemeTest : public ::testing::Test {
 protected:
@@ -204,8 +211,9 @@ TEST_F(ThemeTest, TableHeadersAreDrawnAsWritten)
 {
     ThemeManager manager;
     const auto header_picture = [](const QString& text) {
-        QTableWidget table(0, 1);
-        table.setHorizontalHeaderLabels({ text });
+        QWidget page;
+        auto* list = new RecordList<Row>({ { text, [](const Row& r) { return r.code; } } }, {}, &page);
+        QTableView& table = *list->table();
         table.resize(320, 120);
         table.horizontalHeader()->resize(300, 40);
         table.ensurePolished();
@@ -304,16 +312,18 @@ TEST_F(ThemeTest, ScreenshotsOfAStyledPageInEachDesign)
         auto* search = new QLineEdit;
         search->setPlaceholderText(QStringLiteral("Ara"));
         root->addWidget(search);
-        QTableWidget* table = table_widget(
-            { QStringLiteral("Kod"), QStringLiteral("Ad"), QStringLiteral("Bakiye") }, 1);
-        table->setRowCount(3);
+        auto* list = new RecordList<Row>({ { QStringLiteral("Kod"), [](const Row& r) { return r.code; } },
+                                              { QStringLiteral("Ad"), [](const Row& r) { return r.name; } },
+                                              { QStringLiteral("Bakiye"), [](const Row& r) { return r.balance; }, true } },
+            1, &page);
+        std::vector<Row> rows;
         for (int row = 0; row < 3; ++row) {
-            table->setItem(row, 0, new QTableWidgetItem(QStringLiteral("K-%1").arg(row + 1)));
-            table->setItem(row, 1, new QTableWidgetItem(QStringLiteral("Merkez Kasa")));
-            table->setItem(row, 2, new QTableWidgetItem(QStringLiteral("₺1.250,00")));
+            rows.push_back({ QStringLiteral("K-%1").arg(row + 1), QStringLiteral("Merkez Kasa"),
+                QStringLiteral("₺1.250,00") });
         }
-        table->selectRow(1);
-        root->addWidget(table);
+        list->fill(rows);
+        list->table()->selectRow(1);
+        root->addWidget(list->table());
         const Card card = card_widget();
         auto* card_title = new QLabel(QStringLiteral("Özet"));
         card_title->setObjectName(QStringLiteral("cardTitle"));

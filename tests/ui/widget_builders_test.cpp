@@ -1,5 +1,6 @@
 #include "core/exceptions.h"
 #include "presentation/qt/widgets/error_display.h"
+#include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/widget_builders.h"
 #include "support/screen_harness.h"
 #include "support/scripted_dialog_service.h"
@@ -10,13 +11,21 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace erp::presentation {
 namespace {
+
+struct Account {
+    QUuid id {};
+    QString code {};
+    QString name {};
+    QString code_text() const { return code; }
+    QString name_text() const { return name; }
+};
 
 class WidgetBuildersTest : public ::testing::Test {
 protected:
@@ -67,14 +76,18 @@ TEST_F(WidgetBuildersTest, ButtonsCarryTheirObjectNameAndSlot)
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(WidgetBuildersTest, TableWidgetIsAnEmptyReadOnlyListTable)
+TEST_F(WidgetBuildersTest, ARecordListIsAnEmptyReadOnlyListTable)
 {
-    std::unique_ptr<QTableWidget> table(
-        table_widget({ QStringLiteral("Kod"), QStringLiteral("Ad"), QStringLiteral("Bakiye") }, 1));
+    QWidget page;
+    auto* list = new RecordList<Account>({ { QStringLiteral("Kod"), &Account::code_text },
+                                              { QStringLiteral("Ad"), &Account::name_text },
+                                              { QStringLiteral("Bakiye"), &Account::code_text, true } },
+        1, &page);
+    QTableView* table = list->table();
     EXPECT_EQ(table->objectName(), QStringLiteral("dataTable"));
-    EXPECT_EQ(table->rowCount(), 0);
-    ASSERT_EQ(table->columnCount(), 3);
-    EXPECT_EQ(table->horizontalHeaderItem(2)->text(), QStringLiteral("Bakiye"));
+    EXPECT_EQ(erp::testing::row_count(*table), 0);
+    ASSERT_EQ(table->model()->columnCount(), 3);
+    EXPECT_EQ(erp::testing::header_texts(*table)[2], QStringLiteral("Bakiye"));
     EXPECT_EQ(table->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(table->selectionMode(), QAbstractItemView::SingleSelection);
     EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -90,12 +103,27 @@ TEST_F(WidgetBuildersTest, TableWidgetIsAnEmptyReadOnlyListTable)
         table->viewport()->width());
 
     // A stretch column that is not there: every column keeps its contents' width.
-    std::unique_ptr<QTableWidget> plain(table_widget({ QStringLiteral("A") }, 4));
-    plain->resize(900, 200);
-    plain->show();
+    auto* plain = new RecordList<Account>({ { QStringLiteral("A"), &Account::code_text } }, 4, &page);
+    plain->table()->resize(900, 200);
+    plain->table()->show();
     erp::testing::settle();
-    EXPECT_EQ(plain->horizontalHeader()->sectionSize(0),
-        plain->horizontalHeader()->sectionSizeHint(0) + 1);
+    EXPECT_EQ(plain->table()->horizontalHeader()->sectionSize(0),
+        plain->table()->horizontalHeader()->sectionSizeHint(0) + 1);
+}
+
+TEST_F(WidgetBuildersTest, RowIdsLiveOnTheFirstCell)
+{
+    QWidget page;
+    auto* list = new RecordList<Account>(
+        { { QStringLiteral("Kod"), &Account::code_text }, { QStringLiteral("Ad"), &Account::name_text } },
+        {}, &page);
+    list->fill({ { .id = QUuid::createUuid(), .code = "K-1" }, { .id = QUuid::createUuid(), .code = "K-2" } });
+    const QTableView& table = *list->table();
+    EXPECT_EQ(erp::testing::cell_data(table, 1, 0, Qt::UserRole).toUuid(), list->records()[1].id);
+    EXPECT_FALSE(erp::testing::cell_data(table, 1, 1, Qt::UserRole).isValid());
+    EXPECT_EQ(list->selected_id(), std::nullopt);
+    erp::testing::select_row(*list->table(), 0);
+    EXPECT_EQ(list->selected_id(), list->records()[0].id);
 }
 
 TEST_F(WidgetBuildersTest, CardIsANamedFrameWithItsLayout)
@@ -104,27 +132,6 @@ TEST_F(WidgetBuildersTest, CardIsANamedFrameWithItsLayout)
     std::unique_ptr<QFrame> owner(card.frame);
     EXPECT_EQ(card.frame->objectName(), QStringLiteral("card"));
     EXPECT_EQ(card.frame->layout(), card.layout);
-}
-
-TEST_F(WidgetBuildersTest, RowIdsLiveOnTheFirstCell)
-{
-    std::unique_ptr<QTableWidget> table(
-        table_widget({ QStringLiteral("Kod"), QStringLiteral("Ad") }));
-    table->setRowCount(2);
-    table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("K-1")));
-    table->setItem(1, 1, new QTableWidgetItem(QStringLiteral("no first cell")));
-    const QUuid first = QUuid::createUuid();
-    set_row_id(table.get(), 0, first);
-    set_row_id(table.get(), 1, QUuid::createUuid()); // changes nothing
-    EXPECT_EQ(table->item(1, 0), nullptr);
-
-    EXPECT_EQ(selected_id(table.get()), std::nullopt);
-    table->setCurrentCell(0, 1);
-    EXPECT_EQ(selected_id(table.get()), first);
-    table->setCurrentCell(1, 1);
-    EXPECT_EQ(selected_id(table.get()), std::nullopt);
-    table->setItem(1, 0, new QTableWidgetItem(QStringLiteral("K-2")));
-    EXPECT_EQ(selected_id(table.get()), std::nullopt);
 }
 
 TEST_F(WidgetBuildersTest, ShowErrorWarnsForOwnErrorsAndReportsOthersAsCritical)

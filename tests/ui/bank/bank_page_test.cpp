@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -294,7 +294,7 @@ TEST_F(BankPageTest, RemovalAsksWithTheBankName)
         "'Ova' hesabı kaldırılsın mı?\n\nBakiyesi sıfır olmalıdır; geçmiş hareketler korunur.");
     EXPECT_EQ(boxes.calls()[1].title, "Banka");
     EXPECT_EQ(boxes.calls()[1].text, "Bakiyesi sıfır olmayan banka hesabı kaldırılamaz.");
-    EXPECT_EQ(table(*page).rowCount(), 1);
+    EXPECT_EQ(erp::testing::row_count(table(*page)), 1);
 }
 
 TEST_F(BankPageTest, StatementWithFees)

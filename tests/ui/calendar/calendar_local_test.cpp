@@ -17,7 +17,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,8 +37,8 @@ TEST_F(CalendarLocalTest, AReminderWithItsPartyFromCreationToRemoval)
         *fixture().database, fixture().company, user_, "supplier");
     CalendarPage page(adapters::calendar_local_callables(local()));
     settle();
-    auto& table = *page.findChild<QTableWidget*>();
-    const int before = table.rowCount();
+    auto& table = *page.findChild<QTableView*>(QStringLiteral("dataTable"));
+    const int before = erp::testing::row_count(table);
 
     answers.answer_as<ReminderDialog>([&party](ReminderDialog& dialog) {
         form_field<QComboBox>(dialog, "Tür:")->setCurrentIndex(1); // "Tahsilat Hatırlatması"
@@ -51,10 +51,10 @@ TEST_F(CalendarLocalTest, AReminderWithItsPartyFromCreationToRemoval)
     });
     press(page, "+ Yeni Görev");
     EXPECT_EQ(shown(), QStringList {});
-    ASSERT_EQ(table.rowCount(), before + 1);
+    ASSERT_EQ(erp::testing::row_count(table), before + 1);
     int row = -1;
-    for (int r = 0; r < table.rowCount(); ++r) {
-        if (table.item(r, 2)->text() == QStringLiteral("Fatura tahsilatı")) {
+    for (int r = 0; r < erp::testing::row_count(table); ++r) {
+        if (erp::testing::cell(table, r, 2) == QStringLiteral("Fatura tahsilatı")) {
             row = r;
         }
     }
@@ -69,19 +69,19 @@ TEST_F(CalendarLocalTest, AReminderWithItsPartyFromCreationToRemoval)
     press(page, "Tamamlandı");
     EXPECT_EQ(shown(), QStringList {});
     row = -1;
-    for (int r = 0; r < table.rowCount(); ++r) {
-        if (table.item(r, 2)->text() == QStringLiteral("Fatura tahsilatı")) {
+    for (int r = 0; r < erp::testing::row_count(table); ++r) {
+        if (erp::testing::cell(table, r, 2) == QStringLiteral("Fatura tahsilatı")) {
             row = r;
         }
     }
     ASSERT_GE(row, 0);
-    EXPECT_EQ(table.item(row, 5)->text(), QStringLiteral("Tamamlandı"));
+    EXPECT_EQ(erp::testing::cell(table, row, 5), QStringLiteral("Tamamlandı"));
 
     select_row(table, row);
     boxes.answers.push_back(true);
     press(page, "Sil");
     EXPECT_EQ(shown(), QStringList { "question|Takvim|Görev silinsin mi?" });
-    EXPECT_EQ(table.rowCount(), before);
+    EXPECT_EQ(erp::testing::row_count(table), before);
 }
 
 TEST_F(CalendarLocalTest, AReadOnlyUserIsRefusedBeforeAnythingIsStored)

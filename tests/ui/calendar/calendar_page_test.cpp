@@ -15,7 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -104,7 +104,7 @@ protected:
         return built;
     }
 
-    static QTableWidget& table(CalendarPage& page) { return *page.findChild<QTableWidget*>(); }
+    static QTableView& table(CalendarPage& page) { return *page.findChild<QTableView*>(QStringLiteral("dataTable")); }
     static QString footer(CalendarPage& page)
     {
         for (QLabel* label : page.findChildren<QLabel*>()) {
@@ -159,7 +159,7 @@ TEST_F(CalendarPageTest, AnEmptyListAndTheFooterBeforeTheFirstRead)
     CalendarPage calendar(fake.callables());
     EXPECT_EQ(footer(calendar), QStringLiteral("0 görev"));
     erp::testing::settle();
-    EXPECT_EQ(table(calendar).rowCount(), 0);
+    EXPECT_EQ(erp::testing::row_count(table(calendar)), 0);
     EXPECT_EQ(footer(calendar), QStringLiteral("0 görev · 0 açık"));
 }
 
@@ -275,7 +275,7 @@ TEST_F(CalendarPageTest, RefusalsAreShownUnderTakvimAndTheListStays)
             EXPECT_EQ(call.title, QStringLiteral("Takvim"));
             EXPECT_EQ(call.text, QString::fromUtf8(c.text));
         }
-        EXPECT_EQ(table(*calendar).rowCount(), 1) << "what it showed before";
+        EXPECT_EQ(erp::testing::row_count(table(*calendar)), 1) << "what it showed before";
     }
 }
 

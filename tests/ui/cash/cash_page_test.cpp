@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -94,7 +94,7 @@ TEST_F(CashPageTest, LayoutTextsAndAnEmptyList)
         EXPECT_FALSE(enabled(*page, text)) << text;
     }
     EXPECT_TRUE(enabled(*page, "+ Yeni Kasa"));
-    EXPECT_EQ(table(*page).rowCount(), 0);
+    EXPECT_EQ(erp::testing::row_count(table(*page)), 0);
     EXPECT_EQ(footer(*page), "0 kasa");
     EXPECT_EQ(fake.list_calls, 1);
 }
@@ -111,7 +111,7 @@ TEST_F(CashPageTest, RowsFooterTotalsAndSearch)
     EXPECT_EQ(visible_rows(table(*page))[1][6], "10,50 gr");
     EXPECT_EQ(visible_rows(table(*page))[2][6], "$-5,00");
     EXPECT_EQ(visible_rows(table(*page))[3][7], "Pasif");
-    EXPECT_EQ(table(*page).item(0, 6)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(erp::testing::cell_data(table(*page), 0, 6, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(erp::testing::visible_ids(table(*page)).front(), fake.accounts.front().id);
     EXPECT_EQ(footer(*page), "4 kasa · EUR: €7,00 · TRY: ₺1.250,00 · USD: $-5,00 · XAU: 10,50 gr");
 
@@ -227,7 +227,7 @@ TEST_F(CashPageTest, RefusalsShowTheirTextAndLeaveTheListAsItWas)
             EXPECT_EQ(boxes.calls().size(), 1U);
         }
         EXPECT_EQ(fake.list_calls, 1);
-        EXPECT_EQ(table(*page).rowCount(), 1);
+        EXPECT_EQ(erp::testing::row_count(table(*page)), 1);
     }
 
     // "No" goes no further.
@@ -268,7 +268,7 @@ TEST_F(CashPageTest, AFailedRefreshKeepsTheTable)
     EXPECT_EQ(boxes.calls()[0].text, "Kasa hesabı bulunamadı.");
     EXPECT_EQ(boxes.calls()[1].kind, "critical");
     EXPECT_EQ(boxes.calls()[1].text, "Kasa kayıtları yüklenemedi:\nsunucu yanıt vermedi");
-    EXPECT_EQ(other.findChild<QTableWidget*>()->rowCount(), 1);
+    EXPECT_EQ(erp::testing::row_count(*other.findChild<QTableView*>(QStringLiteral("dataTable"))), 1);
 }
 
 TEST_F(CashPageTest, InflowAndOutflowDialogs)

@@ -10,7 +10,7 @@
 #include "support/screen_harness.h"
 
 #include <QFileInfo>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -132,8 +132,8 @@ TEST_F(CatalogQuoteLocalTest, AQuoteFromItsCatalogueItemToItsJobCard)
     {
         QuotePage page(quotes);
         erp::testing::settle();
-        QTableWidget* table = page.findChild<QTableWidget*>();
-        ASSERT_EQ(table->rowCount(), 1);
+        QTableView* table = page.findChild<QTableView*>(QStringLiteral("dataTable"));
+        ASSERT_EQ(erp::testing::row_count(*table), 1);
         erp::testing::select_row(*table, 0);
         boxes.files.push_back(path);
         boxes.answers.push_back(false);

@@ -13,7 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -51,14 +51,14 @@ protected:
 
     int row_of(const QString& card_name) const
     {
-        for (int row = 0; row < table().rowCount(); ++row) {
-            if (table().item(row, 1)->text() == card_name) {
+        for (int row = 0; row < erp::testing::row_count(table()); ++row) {
+            if (erp::testing::cell(table(), row, 1) == card_name) {
                 return row;
             }
         }
         return -1;
     }
-    QTableWidget& table() const { return *dialog_->findChild<QTableWidget*>(); }
+    QTableView& table() const { return *dialog_->findChild<QTableView*>(QStringLiteral("dataTable")); }
     QString summary() const { return dialog_->findChildren<QLabel*>()[2]->text(); }
 
     std::unique_ptr<CreditCardManagementDialog> dialog_;
@@ -68,22 +68,22 @@ TEST_F(CreditCardLocalTest, RoundTrip)
 {
     dialog_ = std::make_unique<CreditCardManagementDialog>(
         adapters::credit_card_local_callables(local()));
-    EXPECT_EQ(table().rowCount(), 0);
+    EXPECT_EQ(erp::testing::row_count(table()), 0);
     EXPECT_EQ(summary(), "0 kart · Toplam TRY kart borcu: ₺0,00");
 
     new_card(" Yıldız Bank ", " Gezgin ", "1234", 50000, 1234.5);
     EXPECT_EQ(shown(), QStringList {});
     new_card("Kuzey", "Artı", "0042", 1000, 250, 1); // USD
     EXPECT_EQ(shown(), QStringList {});
-    ASSERT_EQ(table().rowCount(), 2);
+    ASSERT_EQ(erp::testing::row_count(table()), 2);
     const int gezgin = row_of("Gezgin");
     ASSERT_GE(gezgin, 0);
-    EXPECT_EQ(table().item(gezgin, 0)->text(), "Yıldız Bank");
-    EXPECT_EQ(table().item(gezgin, 2)->text(), "**** 1234");
-    EXPECT_EQ(table().item(gezgin, 6)->text(), "₺1.234,50");
-    EXPECT_EQ(table().item(gezgin, 7)->text(), "₺48.765,50");
-    EXPECT_EQ(table().item(row_of("Artı"), 2)->text(), "**** 0042");
-    EXPECT_EQ(table().item(row_of("Artı"), 6)->text(), "$250,00");
+    EXPECT_EQ(erp::testing::cell(table(), gezgin, 0), "Yıldız Bank");
+    EXPECT_EQ(erp::testing::cell(table(), gezgin, 2), "**** 1234");
+    EXPECT_EQ(erp::testing::cell(table(), gezgin, 6), "₺1.234,50");
+    EXPECT_EQ(erp::testing::cell(table(), gezgin, 7), "₺48.765,50");
+    EXPECT_EQ(erp::testing::cell(table(), row_of("Artı"), 2), "**** 0042");
+    EXPECT_EQ(erp::testing::cell(table(), row_of("Artı"), 6), "$250,00");
     EXPECT_EQ(summary(), "2 kart · Toplam TRY kart borcu: ₺1.234,50");
 
     // The area's refusals, as the warning box shows them.
@@ -99,19 +99,19 @@ TEST_F(CreditCardLocalTest, RoundTrip)
     new_card("Yıldız Bank", QString(161, QLatin1Char('x')).toUtf8().constData(), "5555", 100, 0, 0,
         true);
     EXPECT_EQ(shown().size(), 1); // the area's length sentence, no database refusal
-    EXPECT_EQ(table().rowCount(), 2);
+    EXPECT_EQ(erp::testing::row_count(table()), 2);
 
     boxes.answers = { true };
     select_row(table(), row_of("Gezgin"));
     press(*dialog_, "Kaldır");
     EXPECT_EQ(
         shown().last(), "warning|Kredi Kartları|Borcu sıfır olmayan kredi kartı kaldırılamaz.");
-    EXPECT_EQ(table().rowCount(), 2);
+    EXPECT_EQ(erp::testing::row_count(table()), 2);
 
     select_row(table(), row_of("Gezgin"));
     press(*dialog_, "Pasife Al");
     EXPECT_EQ(shown(), QStringList {});
-    EXPECT_EQ(table().item(row_of("Gezgin"), 8)->text(), "Pasif");
+    EXPECT_EQ(erp::testing::cell(table(), row_of("Gezgin"), 8), "Pasif");
 
     // A removed card's key stays taken by the database's unique key.
     new_card("Yıldız Bank", "Sil", "0000", 100, 0);
@@ -129,7 +129,7 @@ TEST_F(CreditCardLocalTest, RoundTrip)
     press(*dialog_, "Aktifleştir");
     EXPECT_EQ(shown(),
         QStringList { "warning|Kredi Kartları|Görüntüleyici rolünde bu işlem kullanılamaz." });
-    EXPECT_EQ(table().item(row_of("Gezgin"), 8)->text(), "Pasif");
+    EXPECT_EQ(erp::testing::cell(table(), row_of("Gezgin"), 8), "Pasif");
 }
 
 } // namespace

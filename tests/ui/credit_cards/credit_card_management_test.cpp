@@ -16,7 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -112,7 +112,7 @@ protected:
         return std::make_unique<CreditCardManagementDialog>(fake.callables());
     }
 
-    static QTableWidget& table(QWidget& dialog) { return *dialog.findChild<QTableWidget*>(); }
+    static QTableView& table(QWidget& dialog) { return *dialog.findChild<QTableView*>(QStringLiteral("dataTable")); }
     // Heading, line, summary and footer, in layout order.
     static QStringList labels(QWidget& dialog)
     {
@@ -200,8 +200,8 @@ TEST_F(CreditCardManagementTest, RowsSummaryAndTheStatusButton)
         (QStringList {
             "Kuzey", "Artı", "**** 0042", "", "USD", "$1.000,00", "$999,99", "$0,01", "Pasif" }));
     EXPECT_EQ(rows[2][7], "₺0,00");
-    EXPECT_EQ(table(*dialog).item(1, 0)->data(Qt::UserRole).toUuid(), fake.cards[1].id);
-    EXPECT_EQ(table(*dialog).item(0, 6)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(erp::testing::cell_data(table(*dialog), 1, 0, Qt::UserRole).toUuid(), fake.cards[1].id);
+    EXPECT_EQ(erp::testing::cell_data(table(*dialog), 0, 6, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(labels(*dialog)[2], "3 kart · Toplam TRY kart borcu: ₺1.384,75");
     EXPECT_EQ(labels(*dialog)[3], "Toplam 3 kredi kartı");
 
@@ -395,12 +395,12 @@ TEST_F(CreditCardManagementTest, AFailedRefreshKeepsTheTable)
     fake.cards.clear();
     press(*dialog, "Yenile");
     EXPECT_EQ(shown(), QStringList { "warning|Kredi Kartları|Sunucuya ulaşılamadı." });
-    EXPECT_EQ(table(*dialog).rowCount(), 1);
+    EXPECT_EQ(erp::testing::row_count(table(*dialog)), 1);
     EXPECT_EQ(labels(*dialog)[3], "Toplam 1 kredi kartı");
     fake.refuse_list = [] { throw std::runtime_error("bozuk yanıt"); };
     press(*dialog, "Yenile");
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_EQ(table(*dialog).rowCount(), 1);
+    EXPECT_EQ(erp::testing::row_count(table(*dialog)), 1);
 }
 
 TEST_F(CreditCardManagementTest, AFirstReadRefusedShowsTheWarningThenAnEmptyDialog)
@@ -410,7 +410,7 @@ TEST_F(CreditCardManagementTest, AFirstReadRefusedShowsTheWarningThenAnEmptyDial
     DialogAnswers answers;
     answers.answer([this](QDialog& shown_dialog) {
         EXPECT_EQ(shown(), QStringList { "warning|Kredi Kartları|Bu işlem için yetkiniz yok." });
-        EXPECT_EQ(table(shown_dialog).rowCount(), 0);
+        EXPECT_EQ(erp::testing::row_count(table(shown_dialog)), 0);
         const QStringList texts = labels(shown_dialog);
         EXPECT_EQ(texts[2], "");
         EXPECT_EQ(texts[3], "");

@@ -15,7 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ protected:
     erp::testing::OpenedFiles opened;
 };
 
-int row_of(QTableWidget& table, const QString& name)
+int row_of(QTableView& table, const QString& name)
 {
     const auto rows = visible_rows(table);
     for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -92,7 +92,7 @@ TEST_F(DocumentsLocalTest, AFileFromArchivingToRemoval)
     store_under(storage.path());
     DocumentsPage page(adapters::documents_local_callables(local()));
     settle();
-    auto& table = *page.findChild<QTableWidget*>();
+    auto& table = *page.findChild<QTableView*>(QStringLiteral("dataTable"));
     const QString name = QStringLiteral("Sözleşme %1.pdf").arg(QUuid::createUuid().toString());
     archive(page, source(name, "%PDF-1.4 " + name.toUtf8()));
     EXPECT_EQ(shown(),
@@ -161,7 +161,7 @@ TEST_F(DocumentsLocalTest, AViewerIsRefusedAndNothingIsStored)
     read_only_ = true;
     DocumentsPage page(adapters::documents_local_callables(local()));
     settle();
-    const int before = page.findChild<QTableWidget*>()->rowCount();
+    const int before = erp::testing::row_count(*page.findChild<QTableView*>(QStringLiteral("dataTable")));
     boxes.files.push_back(source(QStringLiteral("okuyucu.pdf"), "salt okunur"));
     answers.answer_as<DocumentDialog>([](DocumentDialog& dialog) {
         press(dialog, QStringLiteral("Dosya Seç"));
@@ -172,7 +172,7 @@ TEST_F(DocumentsLocalTest, AViewerIsRefusedAndNothingIsStored)
     EXPECT_EQ(shown(),
         (QStringList { "open_file|Arşivlenecek Dosyayı Seç|",
             "warning|Belgeler|Görüntüleyici rolünde bu işlem kullanılamaz." }));
-    EXPECT_EQ(page.findChild<QTableWidget*>()->rowCount(), before);
+    EXPECT_EQ(erp::testing::row_count(*page.findChild<QTableView*>(QStringLiteral("dataTable"))), before);
     EXPECT_TRUE(QDir(storage.path()).isEmpty());
 }
 

@@ -13,7 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -251,7 +251,7 @@ TEST_F(DocumentsPageTest, ALocalDocumentOpensFromItsStoredCopyOrWarnsWhenItIsGon
 
     // A double click opens as well.
     select_row(table(*page), 0);
-    Q_EMIT table(*page).cellDoubleClicked(0, 1);
+    erp::testing::double_click_row(table(*page), 0);
     EXPECT_EQ(opened.paths, (QStringList { stored, stored }));
 }
 

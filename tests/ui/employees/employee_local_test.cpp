@@ -16,7 +16,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,10 +31,10 @@ using erp::testing::visible_rows;
 
 class EmployeeLocalTest : public erp::testing::LocalRoundTrip {
 protected:
-    static int row_of(const QTableWidget& table, const QString& number)
+    static int row_of(const QTableView& table, const QString& number)
     {
-        for (int row = 0; row < table.rowCount(); ++row) {
-            if (table.item(row, 0)->text() == number) {
+        for (int row = 0; row < erp::testing::row_count(table); ++row) {
+            if (erp::testing::cell(table, row, 0) == number) {
                 return row;
             }
         }
@@ -46,7 +46,7 @@ TEST_F(EmployeeLocalTest, ACardItsActionsAndItsTermination)
 {
     EmployeePage page(adapters::employee_local_callables(local()));
     settle();
-    auto& table = *page.findChild<QTableWidget*>();
+    auto& table = *page.findChild<QTableView*>(QStringLiteral("dataTable"));
     answers.answer_as<EmployeeDialog>([](EmployeeDialog& dialog) {
         form_field<QLineEdit>(dialog, "Personel No:")->setText(QStringLiteral(" prs-rt-1 "));
         form_field<QLineEdit>(dialog, "Ad:")->setText(QStringLiteral("Elif"));
@@ -97,7 +97,7 @@ TEST_F(EmployeeLocalTest, ACardItsActionsAndItsTermination)
     const auto details = adapters::employee_local_callables(local()).get_employee(id);
     ASSERT_EQ(details.actions.size(), 5u);
     EmployeeDetailDialog detail(details);
-    const auto history = visible_rows(*detail.findChild<QTableWidget*>());
+    const auto history = visible_rows(*detail.findChild<QTableView*>(QStringLiteral("dataTable")));
     EXPECT_EQ(history[0], (QStringList { "01.05.2026", "Bordro", "", "₺42.000,00", "approved", "Bordro" }))
         << "the payroll of the month of its date";
     EXPECT_EQ(history[1][1], QStringLiteral("Fazla Mesai"));
@@ -114,12 +114,12 @@ TEST_F(EmployeeLocalTest, ACardItsActionsAndItsTermination)
     EXPECT_EQ(shown(),
         (QStringList { "get_text|İşten Çıkış|İşten çıkış tarihi (GG.AA.YYYY):",
             "warning|Personel|İşten çıkış tarihi işe giriş tarihinden önce olamaz." }));
-    EXPECT_EQ(table.item(row_of(table, QStringLiteral("PRS-RT-1")), 6)->text(), QStringLiteral("Aktif"));
+    EXPECT_EQ(erp::testing::cell(table, row_of(table, QStringLiteral("PRS-RT-1")), 6), QStringLiteral("Aktif"));
     select_row(table, row_of(table, QStringLiteral("PRS-RT-1")));
     boxes.texts.push_back(QStringLiteral("31.03.2026"));
     press(page, "İşten Çıkış");
     EXPECT_EQ(shown().size(), 1) << "the prompt only";
-    EXPECT_EQ(table.item(row_of(table, QStringLiteral("PRS-RT-1")), 6)->text(),
+    EXPECT_EQ(erp::testing::cell(table, row_of(table, QStringLiteral("PRS-RT-1")), 6),
         QStringLiteral("Ayrıldı (31.03.2026)"));
 }
 

@@ -130,7 +130,7 @@ TEST_F(EmployeePageTest, RowsShowEachEmployeeAndTheFooterCountsThem)
 
     fake.employees.clear();
     page->refresh();
-    EXPECT_EQ(table(*page).rowCount(), 0);
+    EXPECT_EQ(erp::testing::row_count(table(*page)), 0);
     EXPECT_EQ(footer(*page), QStringLiteral("0 personel"));
 }
 
@@ -330,7 +330,7 @@ TEST_F(EmployeePageTest, TheDetailOnTheButtonAndOnADoubleClick)
     auto page = open();
     select_row(table(*page), 0);
     press(*page, "Detay");
-    Q_EMIT table(*page).cellDoubleClicked(0, 1);
+    erp::testing::double_click_row(table(*page), 0);
     erp::testing::settle();
     EXPECT_EQ(fake.opened.size(), 2u);
     EXPECT_EQ(answers.seen(), (QStringList { "Personel Detayı · Ayşe Kara", "Personel Detayı · Ayşe Kara" }));
@@ -435,7 +435,7 @@ TEST_F(EmployeeDialogsTest, TheDetailShowsTheCardAndTheHistory)
     EXPECT_EQ(dialog.size(), QSize(850, 540));
     EXPECT_EQ(dialog.heading()->text(),
         QStringLiteral("P-007 · Ayşe Gül Çelikoğlu\nKreatif / - · Maaş: ₺42.500,00"));
-    auto& table = *dialog.findChild<QTableWidget*>();
+    auto& table = *dialog.findChild<QTableView*>(QStringLiteral("dataTable"));
     EXPECT_EQ(erp::testing::header_texts(table),
         (QStringList { "Tarih", "Tür", "Bitiş", "Tutar / Saat", "Durum", "Açıklama" }));
     const auto rows = visible_rows(table);

@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -51,16 +51,16 @@ TEST_F(FinanceLocalTest, CashRoundTrip)
 {
     CashPage page(adapters::cash_local_callables(local()));
     settle();
-    auto& table = *page.findChild<QTableWidget*>();
-    const int before = table.rowCount();
+    auto& table = *page.findChild<QTableView*>(QStringLiteral("dataTable"));
+    const int before = erp::testing::row_count(table);
 
     new_cash_box(answers, " kasa-rt ", 100);
     press(page, "+ Yeni Kasa");
     EXPECT_EQ(shown(), QStringList { "information|Kasa|Kasa kartı başarıyla oluşturuldu." });
-    ASSERT_EQ(table.rowCount(), before + 1);
+    ASSERT_EQ(erp::testing::row_count(table), before + 1);
     const auto row_of = [&](const QString& code) {
-        for (int row = 0; row < table.rowCount(); ++row) {
-            if (table.item(row, 0)->text() == code) {
+        for (int row = 0; row < erp::testing::row_count(table); ++row) {
+            if (erp::testing::cell(table, row, 0) == code) {
                 return row;
             }
         }
@@ -68,7 +68,7 @@ TEST_F(FinanceLocalTest, CashRoundTrip)
     };
     const int row = row_of("KASA-RT");
     ASSERT_GE(row, 0);
-    EXPECT_EQ(table.item(row, 6)->text(), "₺100,00");
+    EXPECT_EQ(erp::testing::cell(table, row, 6), "₺100,00");
 
     answers.answer_as<CashTransactionDialog>([](CashTransactionDialog& dialog) {
         form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(150.25);
@@ -90,8 +90,8 @@ TEST_F(FinanceLocalTest, CashRoundTrip)
     select_row(table, row);
     press(page, "Giriş");
     EXPECT_EQ(shown(), QStringList { "information|Kasa|Kasa hareketi başarıyla kaydedildi." });
-    EXPECT_EQ(table.item(row_of("KASA-RT"), 6)->text(), "₺150,25");
-    EXPECT_EQ(table.item(row_of("KASA-RT"), 4)->text(), "₺50,25");
+    EXPECT_EQ(erp::testing::cell(table, row_of("KASA-RT"), 6), "₺150,25");
+    EXPECT_EQ(erp::testing::cell(table, row_of("KASA-RT"), 4), "₺50,25");
 
     boxes.answers = { true };
     select_row(table, row_of("KASA-RT"));
@@ -122,14 +122,14 @@ TEST_F(FinanceLocalTest, CashRoundTrip)
     select_row(table, row_of("KASA-RT"));
     press(page, "Pasife Al");
     EXPECT_EQ(shown(), QStringList { "warning|Kasa|Görüntüleyici rolünde bu işlem kullanılamaz." });
-    EXPECT_EQ(table.item(row_of("KASA-RT"), 7)->text(), "Aktif");
+    EXPECT_EQ(erp::testing::cell(table, row_of("KASA-RT"), 7), "Aktif");
 }
 
 TEST_F(FinanceLocalTest, BankRoundTrip)
 {
     BankPage page(adapters::bank_local_callables(local()));
     settle();
-    auto& table = *page.findChild<QTableWidget*>();
+    auto& table = *page.findChild<QTableView*>(QStringLiteral("dataTable"));
     // A refused account's dialog comes back; the user then gives up.
     const auto new_account = [&](const char* iban, double opening, bool refused = false) {
         answers.answer_as<BankAccountDialog>([=](BankAccountDialog& dialog) {
@@ -146,14 +146,14 @@ TEST_F(FinanceLocalTest, BankRoundTrip)
     new_account("tr33 0006 1005 1978 6457 8413 26", 101);
     EXPECT_EQ(shown(), QStringList { "information|Banka|Banka hesabı başarıyla oluşturuldu." });
     int row = -1;
-    for (int r = 0; r < table.rowCount(); ++r) {
-        if (table.item(r, 3)->text() == "TR33 0006 1005 1978 6457 8413 26") {
+    for (int r = 0; r < erp::testing::row_count(table); ++r) {
+        if (erp::testing::cell(table, r, 3) == "TR33 0006 1005 1978 6457 8413 26") {
             row = r;
         }
     }
     ASSERT_GE(row, 0);
-    EXPECT_EQ(table.item(row, 0)->text(), "Ova Bankası");
-    EXPECT_EQ(table.item(row, 9)->text(), "₺101,00");
+    EXPECT_EQ(erp::testing::cell(table, row, 0), "Ova Bankası");
+    EXPECT_EQ(erp::testing::cell(table, row, 9), "₺101,00");
 
     new_account("TR330006100519786457841326", 0, true);
     EXPECT_EQ(shown(), QStringList { "warning|Banka|Bu IBAN daha önce kullanılmış." });
@@ -179,8 +179,8 @@ TEST_F(FinanceLocalTest, BankRoundTrip)
     select_row(table, row);
     press(page, "Para Çıkışı");
     EXPECT_EQ(shown(), QStringList { "information|Banka|Banka hareketi başarıyla kaydedildi." });
-    EXPECT_EQ(table.item(row, 8)->text(), "₺1,50");
-    EXPECT_EQ(table.item(row, 9)->text(), "₺9,50");
+    EXPECT_EQ(erp::testing::cell(table, row, 8), "₺1,50");
+    EXPECT_EQ(erp::testing::cell(table, row, 9), "₺9,50");
 }
 
 TEST_F(FinanceLocalTest, OpeningFinanceListsBothTabs)
@@ -195,7 +195,7 @@ TEST_F(FinanceLocalTest, OpeningFinanceListsBothTabs)
     auto* bank_page = page.findChild<BankPage*>();
     ASSERT_NE(cash_page, nullptr);
     ASSERT_NE(bank_page, nullptr);
-    EXPECT_GE(cash_page->findChild<QTableWidget*>()->rowCount(), 1);
+    EXPECT_GE(erp::testing::row_count(*cash_page->findChild<QTableView*>(QStringLiteral("dataTable"))), 1);
     // The bank tab has read its list too, though it is not on show.
     EXPECT_NE(bank_page->findChildren<QLabel*>().back()->text(), "0 banka hesabı");
 }

@@ -11,7 +11,7 @@
 #include "support/test_database.h"
 
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -59,7 +59,7 @@ TEST(FinanceRootTest, LocalFactoriesBuildTheTabsAndCheckWriteAccess)
     EXPECT_EQ(boxes.calls()[0].text,
         "Bu kullanıcı yalnızca görüntüleme yetkisine sahiptir. Kayıt ekleme, düzenleme ve silme "
         "işlemi yapılamaz.");
-    EXPECT_EQ(cash->findChild<QTableWidget*>()->rowCount(), 0);
+    EXPECT_EQ(erp::testing::row_count(*cash->findChild<QTableView*>(QStringLiteral("dataTable"))), 0);
 }
 
 } // namespace

@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -57,9 +57,9 @@ protected:
     }
     static void choose(QWidget& page, const char* description)
     {
-        auto& table = *page.findChild<QTableWidget*>();
-        for (int row = 0; row < table.rowCount(); ++row) {
-            if (table.item(row, 6)->text() == QString::fromUtf8(description)) {
+        auto& table = *page.findChild<QTableView*>(QStringLiteral("dataTable"));
+        for (int row = 0; row < erp::testing::row_count(table); ++row) {
+            if (erp::testing::cell(table, row, 6) == QString::fromUtf8(description)) {
                 erp::testing::select_row(table, row);
                 return;
             }
@@ -112,7 +112,7 @@ TEST_F(IncomeExpenseLocalTest, APersonalExpenseFromBookingToPayingBack)
     EXPECT_EQ(box_balance(box.id), dec("4600"));
     EXPECT_EQ(entry_with("Fuar standı malzemeleri").personal_outstanding(), dec("600"));
     bool listed = false;
-    for (const QStringList& row : visible_rows(*page.findChild<QTableWidget*>())) {
+    for (const QStringList& row : visible_rows(*page.findChild<QTableView*>(QStringLiteral("dataTable")))) {
         if (row[6] == "Fuar standı malzemeleri") {
             EXPECT_EQ(row[8], "₺600,00");
             EXPECT_EQ(row[3], "Şahıs cebinden");
@@ -126,16 +126,16 @@ TEST_F(IncomeExpenseLocalTest, APersonalExpenseFromBookingToPayingBack)
         = erp::testing::new_party_card(*fixture().database, fixture().company, user_);
     PaymentsPage payments(payments_local_callables(local()));
     auto* tabs = payments.findChild<QTabWidget*>();
-    auto* debts = qobject_cast<QTableWidget*>(tabs->widget(2));
+    auto* debts = qobject_cast<QTableView*>(tabs->widget(2));
     bool owed = false;
     for (const QStringList& row : visible_rows(*debts)) {
         owed = owed || (row[0] == "Ayşe Yılmaz" && row[2] == "₺600,00");
     }
     EXPECT_TRUE(owed);
-    auto* parties = qobject_cast<QTableWidget*>(tabs->widget(1));
+    auto* parties = qobject_cast<QTableView*>(tabs->widget(1));
     int row = -1;
-    for (int r = 0; r < parties->rowCount(); ++r) {
-        row = parties->item(r, 0)->text() == customer.code ? r : row;
+    for (int r = 0; r < erp::testing::row_count(*parties); ++r) {
+        row = erp::testing::cell(*parties, r, 0) == customer.code ? r : row;
     }
     ASSERT_GE(row, 0);
     answers.answer_as<PartyTransactionDialog>([&](PartyTransactionDialog& dialog) {
@@ -220,7 +220,7 @@ TEST_F(IncomeExpenseLocalTest, ThePaymentsCentreReadsThePersonalDebtsAlone)
     book("900", "TRY", "payable", "Deniz Baskı");
 
     const auto debts_of = [](PaymentsPage& page) {
-        return visible_rows(*qobject_cast<QTableWidget*>(page.findChild<QTabWidget*>()->widget(2)));
+        return visible_rows(*qobject_cast<QTableView*>(page.findChild<QTabWidget*>()->widget(2)));
     };
     int overview_reads = 0;
     PaymentsPageCallables narrow = payments_local_callables(local());

@@ -18,7 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -125,7 +125,7 @@ protected:
         return page;
     }
 
-    static QTableWidget& table(QWidget& page) { return *page.findChild<QTableWidget*>(); }
+    static QTableView& table(QWidget& page) { return *page.findChild<QTableView*>(QStringLiteral("dataTable")); }
     static QString footer(QWidget& page) { return page.findChildren<QLabel*>().back()->text(); }
     static QStringList cards(QWidget& page)
     {
@@ -148,9 +148,9 @@ protected:
     // Selects the row whose description is `description`.
     static void choose(QWidget& page, const char* description)
     {
-        QTableWidget& list = table(page);
-        for (int row = 0; row < list.rowCount(); ++row) {
-            if (!list.isRowHidden(row) && list.item(row, 6)->text() == description) {
+        QTableView& list = table(page);
+        for (int row = 0; row < erp::testing::row_count(list); ++row) {
+            if (!list.isRowHidden(row) && erp::testing::cell(list, row, 6) == description) {
                 erp::testing::select_row(list, row);
                 return;
             }
@@ -186,13 +186,13 @@ TEST_F(IncomeExpensePageTest, TheRowsCardsAndFooterOfTheBook)
     EXPECT_EQ(rows[4][7], "GBP1.250,75");
     EXPECT_EQ(rows[6][7], "2,50 gr");
     EXPECT_EQ(rows[7][8], ""); // paid back in full
-    EXPECT_EQ(table(*page).item(1, 0)->data(Qt::UserRole).toUuid(), fake.overview.entries[1].id);
-    EXPECT_EQ(table(*page).item(1, 7)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(erp::testing::cell_data(table(*page), 1, 0, Qt::UserRole).toUuid(), fake.overview.entries[1].id);
+    EXPECT_EQ(erp::testing::cell_data(table(*page), 1, 7, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     // Income rows green, expense rows red, every cell.
-    EXPECT_EQ(table(*page).item(0, 9)->background().color(), QColor("#163d2a"));
-    EXPECT_EQ(table(*page).item(0, 3)->foreground().color(), QColor("#b8f2c8"));
-    EXPECT_EQ(table(*page).item(1, 5)->background().color(), QColor("#4a1e24"));
-    EXPECT_EQ(table(*page).item(1, 0)->foreground().color(), QColor("#ffb8b8"));
+    EXPECT_EQ(erp::testing::cell_data(table(*page), 0, 9, Qt::BackgroundRole).value<QBrush>().color(), QColor("#163d2a"));
+    EXPECT_EQ(erp::testing::cell_data(table(*page), 0, 3, Qt::ForegroundRole).value<QBrush>().color(), QColor("#b8f2c8"));
+    EXPECT_EQ(erp::testing::cell_data(table(*page), 1, 5, Qt::BackgroundRole).value<QBrush>().color(), QColor("#4a1e24"));
+    EXPECT_EQ(erp::testing::cell_data(table(*page), 1, 0, Qt::ForegroundRole).value<QBrush>().color(), QColor("#ffb8b8"));
 
     EXPECT_EQ(footer(*page), "8 hareket · Toplam 8 kayıt");
     EXPECT_EQ(cards(*page),
@@ -321,8 +321,8 @@ TEST_F(IncomeExpensePageTest, AutomaticEntriesAreCorrectedWhereTheyWereMade)
 {
     auto page = open();
     choose(*page, "Kurumsal kimlik ve ambalaj tasarımı tahsilatı");
-    QTableWidget& list = table(*page);
-    Q_EMIT list.cellDoubleClicked(list.currentRow(), 2);
+    QTableView& list = table(*page);
+    erp::testing::double_click_row(list, list.currentIndex().row());
     EXPECT_EQ(shown(),
         QStringList { "information|Gelir / Gider|Bu kayıt otomatik oluştu. Düzeltmeyi ilgili iş, "
                       "tahsilat veya ödeme ekranından yapın." });
@@ -583,7 +583,7 @@ TEST_F(IncomeExpensePageTest, RenderedInTheModernDesign)
     QPushButton* add = erp::testing::find_button(*page, "+ Gider Ekle");
     const QPoint centre = add->mapTo(page.get(), QPoint(4, add->height() / 2));
     EXPECT_EQ(erp::testing::pixel_at(*page, centre), QColor(THEMES.at("modern").accent));
-    QTableWidget& list = table(*page);
+    QTableView& list = table(*page);
     const QRect cell = list.visualRect(list.model()->index(1, 1));
     const QPoint inside = list.viewport()->mapTo(page.get(), cell.center() + QPoint(0, 6));
     EXPECT_EQ(erp::testing::pixel_at(*page, inside), QColor("#4a1e24"));

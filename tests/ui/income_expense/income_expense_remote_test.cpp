@@ -6,7 +6,7 @@
 #include "support/screen_harness.h"
 #include "ui/central/remote_rows.h"
 
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -148,7 +148,7 @@ TEST(IncomeExpenseRemoteTest, ThePageOverTheCentralClient)
     settle();
     ASSERT_EQ(remote.fake.http->requests.size(), 2u);
     EXPECT_TRUE(boxes.calls().empty());
-    const auto rows = visible_rows(*page.findChild<QTableWidget*>());
+    const auto rows = visible_rows(*page.findChild<QTableView*>(QStringLiteral("dataTable")));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0],
         (QStringList { "12.03.2026 14:35", "Gider", "YEMEK · Yemek Giderleri", "Şahıs cebinden",

@@ -12,7 +12,7 @@
 #include "support/test_database.h"
 
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -42,12 +42,12 @@ TEST(IncomeExpenseRootTest, LocalFactoriesBuildBothPagesAndFollowWriteAccess)
     ASSERT_NE(qobject_cast<erp::presentation::PaymentsPage*>(payments.get()), nullptr);
     erp::testing::settle();
     EXPECT_TRUE(boxes.calls().empty()); // both pages read
-    EXPECT_EQ(income->findChild<QTableWidget*>()->rowCount(), 0);
+    EXPECT_EQ(erp::testing::row_count(*income->findChild<QTableView*>(QStringLiteral("dataTable"))), 0);
 
     // Before the start-up road gives the user roles the user may not write: the payments
     // centre's table buttons are off.
     auto* tabs = payments->findChild<QTabWidget*>();
-    auto* movements = qobject_cast<QTableWidget*>(tabs->widget(1));
+    auto* movements = qobject_cast<QTableView*>(tabs->widget(1));
     auto* collect
         = qobject_cast<erp::presentation::ButtonColumn*>(movements->itemDelegateForColumn(3));
     ASSERT_NE(collect, nullptr);

@@ -21,7 +21,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,7 +52,7 @@ protected:
         settle();
         return page;
     }
-    static QTableWidget& table(InstrumentPage& page) { return *page.findChild<QTableWidget*>(); }
+    static QTableView& table(InstrumentPage& page) { return *page.findChild<QTableView*>(QStringLiteral("dataTable")); }
 
     static QUuid new_party(const char* type)
     {

@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -267,8 +267,8 @@ TEST_F(InstrumentPageTest, TheCellsOfEachRecord)
     EXPECT_EQ(rows[2][1], QStringLiteral("exchange_bill")) << "a code without a label";
     EXPECT_EQ(rows[2][8], QStringLiteral("archived"));
     EXPECT_EQ(rows[2][6], QStringLiteral("₺-1,00"));
-    EXPECT_EQ(table(*page).item(0, 6)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
-    EXPECT_EQ(table(*page).item(1, 0)->data(Qt::UserRole).toUuid(), fake.instruments[1].id);
+    EXPECT_EQ(erp::testing::cell_data(table(*page), 0, 6, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(erp::testing::cell_data(table(*page), 1, 0, Qt::UserRole).toUuid(), fake.instruments[1].id);
     EXPECT_EQ(footer(*page), QStringLiteral("3 gösteriliyor · Toplam 3 kayıt"));
 }
 
@@ -457,7 +457,7 @@ TEST_F(InstrumentPageTest, TheDetailOfTheSelectedRecord)
     answers.answer_as<InstrumentDetailDialog>(
         [](InstrumentDetailDialog& dialog) { dialog.reject(); });
     select_row(table(*page), 0);
-    Q_EMIT table(*page).cellDoubleClicked(0, 3);
+    erp::testing::double_click_row(table(*page), 0);
     EXPECT_EQ(answers.seen().back(), QStringLiteral("Çek / Senet Detayı - CK-1"));
 
     fake.refuse_details = [] { throw core::NotFoundError("Çek / senet kaydı bulunamadı."); };

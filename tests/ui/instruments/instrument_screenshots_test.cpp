@@ -14,7 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,7 +91,7 @@ TEST(InstrumentScreenshotsTest, EachDesignAtTwoSizes)
         window.open_category(QStringLiteral("Finans"));
         window.open_module(QStringLiteral("Çek / Senet"));
         erp::testing::shoot_at_sizes(window, QStringLiteral("instruments-") + design, [&window] {
-            if (auto* table = window.findChild<QTableWidget*>(QStringLiteral("dataTable"))) {
+            if (auto* table = window.findChild<QTableView*>(QStringLiteral("dataTable"))) {
                 erp::testing::select_row(*table, 1);
             }
         });

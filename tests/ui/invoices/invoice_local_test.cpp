@@ -13,7 +13,7 @@
 #include "ui/invoices/invoice_dialog_driver.h"
 
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,7 +103,7 @@ TEST_F(InvoiceLocalTest, ASaleIsStoredWithTheTotalsTheDialogShowed)
             "information|Fatura|Satış faturası cari ve stok hareketleriyle birlikte kaydedildi." });
     EXPECT_EQ(previewed, (QStringList { "₺30,28", "₺15,08", "₺3,04", "₺18,24" }));
 
-    const auto rows = visible_rows(*invoices->findChild<QTableWidget*>());
+    const auto rows = visible_rows(*invoices->findChild<QTableView*>(QStringLiteral("dataTable")));
     ASSERT_EQ(rows.size(), 1U);
     EXPECT_EQ(rows[0].mid(1, 2), (QStringList { "Satış", "SF-L-1" }));
     EXPECT_EQ(
@@ -111,7 +111,7 @@ TEST_F(InvoiceLocalTest, ASaleIsStoredWithTheTotalsTheDialogShowed)
         << "stored as previewed";
 
     answers.answer_as<InvoiceDetailDialog>([](InvoiceDetailDialog& dialog) { dialog.reject(); });
-    select_row(*invoices->findChild<QTableWidget*>(), 0);
+    select_row(*invoices->findChild<QTableView*>(QStringLiteral("dataTable")), 0);
     press(*invoices, QStringLiteral("Detay / İncele"));
     EXPECT_EQ(answers.seen().back(), QStringLiteral("Satış Faturası - SF-L-1"));
 
@@ -128,13 +128,13 @@ TEST_F(InvoiceLocalTest, ASaleIsStoredWithTheTotalsTheDialogShowed)
     EXPECT_EQ(shown(),
         QStringList { "warning|Fatura|'SF-L-1' numaralı satış faturası daha önce kaydedilmiş." });
     EXPECT_EQ(again, QStringLiteral("SF-L-1"));
-    EXPECT_EQ(visible_rows(*invoices->findChild<QTableWidget*>()).size(), 1U);
+    EXPECT_EQ(visible_rows(*invoices->findChild<QTableView*>(QStringLiteral("dataTable"))).size(), 1U);
 }
 
 TEST_F(InvoiceLocalTest, AReadOnlyUserStoresNothing)
 {
     auto invoices = page();
-    const auto before = visible_rows(*invoices->findChild<QTableWidget*>()).size();
+    const auto before = visible_rows(*invoices->findChild<QTableView*>(QStringLiteral("dataTable"))).size();
     read_only_ = true;
     answers.answer_as<InvoiceDialog>([](InvoiceDialog& dialog) {
         erp::testing::fill_and_save(dialog, QStringLiteral("SF-RO-1"));
@@ -144,7 +144,7 @@ TEST_F(InvoiceLocalTest, AReadOnlyUserStoresNothing)
     EXPECT_EQ(
         shown(), QStringList { "warning|Fatura|Görüntüleyici rolünde bu işlem kullanılamaz." });
     press(*invoices, QStringLiteral("Yenile"));
-    EXPECT_EQ(visible_rows(*invoices->findChild<QTableWidget*>()).size(), before);
+    EXPECT_EQ(visible_rows(*invoices->findChild<QTableView*>(QStringLiteral("dataTable"))).size(), before);
 }
 
 } // namespace

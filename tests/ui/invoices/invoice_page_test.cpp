@@ -15,7 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -155,7 +155,7 @@ TEST_F(InvoicePageTest, CardsCountEveryInvoiceButSumOnlyLira)
             "$0,00", "$0,00", "$100,00", "İşlendi" }));
     EXPECT_EQ(rows[1][10], QStringLiteral("draft"));
     EXPECT_EQ(rows[2][1], QStringLiteral("Alış"));
-    EXPECT_EQ(table(*page).item(0, 5)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(erp::testing::cell_data(table(*page), 0, 5, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(erp::testing::visible_ids(table(*page)).front(), fake.overview.invoices.front().id);
     EXPECT_EQ(footer(*page), QStringLiteral("3 gösteriliyor · Toplam 3 fatura"));
 }
@@ -279,7 +279,7 @@ TEST_F(InvoicePageTest, ARefusedSaveShowsWhyAndOpensTheDialogAgainFilledIn)
     int lines_again = 0;
     answers.answer_as<InvoiceDialog>([&](InvoiceDialog& dialog) {
         number_again = erp::testing::captioned<QLineEdit>(dialog, "Fatura No *")->text();
-        lines_again = dialog.findChild<QTableWidget*>()->rowCount();
+        lines_again = erp::testing::row_count(*dialog.findChild<QTableView*>(QStringLiteral("dataTable")));
         dialog.reject();
     });
     press(*page, QStringLiteral("+ Alış Faturası"));

@@ -14,7 +14,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,7 +122,7 @@ TEST(InvoiceScreenshotsTest, EachDesignAtTwoSizes)
         window.open_category(QStringLiteral("Finans"));
         window.open_module(QStringLiteral("Faturalar"));
         erp::testing::shoot_at_sizes(window, QStringLiteral("invoices-") + design, [&window] {
-            if (auto* table = window.findChild<QTableWidget*>(QStringLiteral("dataTable"))) {
+            if (auto* table = window.findChild<QTableView*>(QStringLiteral("dataTable"))) {
                 erp::testing::select_row(*table, 1);
             }
         });

@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,9 +101,9 @@ protected:
         });
     }
 
-    static QTableWidget& table(JobPage& page)
+    static QTableView& table(JobPage& page)
     {
-        return *page.findChild<QTableWidget*>("dataTable");
+        return *page.findChild<QTableView*>("dataTable");
     }
 
     erp::testing::FixedClock clock { QDateTime(QDate(2026, 3, 10), QTime(10, 0)) };
@@ -114,7 +114,7 @@ TEST_F(JobLocalTest, AJobFromOpeningToRestoring)
     const Seed data = seed();
     JobPage page(adapters::job_local_callables(local()));
     settle();
-    ASSERT_EQ(table(page).rowCount(), 0);
+    ASSERT_EQ(erp::testing::row_count(table(page)), 0);
 
     const auto new_job = [&](const char* number, bool refused = false) {
         answers.answer_as<JobDialog>([number](JobDialog& dialog) {
@@ -205,10 +205,10 @@ TEST_F(JobLocalTest, AJobFromOpeningToRestoring)
 
     select_row(table(page), 0);
     answers.answer_as<JobDetailDialog>([](JobDetailDialog& dialog) {
-        const QTableWidget& history = *dialog.history_table();
-        EXPECT_EQ(history.item(0, 1)->text(), "Selin Aydın");
-        EXPECT_EQ(history.item(0, 2)->text(), "Yanlış kayıt iptal edildi");
-        EXPECT_EQ(history.item(0, 5)->text().contains("Yanlış müşteri"), true);
+        const QTableView& history = *dialog.history_table();
+        EXPECT_EQ(erp::testing::cell(history, 0, 1), "Selin Aydın");
+        EXPECT_EQ(erp::testing::cell(history, 0, 2), "Yanlış kayıt iptal edildi");
+        EXPECT_EQ(erp::testing::cell(history, 0, 5).contains("Yanlış müşteri"), true);
         EXPECT_EQ(
             form_field<QLabel>(dialog, "Cari Etkisi:")->text(), "Kapatıldı (iptal/silinmiş iş)");
         dialog.reject();

@@ -16,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -199,9 +199,9 @@ protected:
         return page;
     }
 
-    static QTableWidget& table(JobPage& page)
+    static QTableView& table(JobPage& page)
     {
-        return *page.findChild<QTableWidget*>("dataTable");
+        return *page.findChild<QTableView*>("dataTable");
     }
     // The footer: the page's last label of its own.
     static QString footer(JobPage& page)
@@ -254,8 +254,8 @@ protected:
     void select(JobPage& page, const QString& job_no)
     {
         auto& rows = table(page);
-        for (int row = 0; row < rows.rowCount(); ++row) {
-            if (!rows.isRowHidden(row) && rows.item(row, 0)->text() == job_no) {
+        for (int row = 0; row < erp::testing::row_count(rows); ++row) {
+            if (!rows.isRowHidden(row) && erp::testing::cell(rows, row, 0) == job_no) {
                 select_row(rows, row);
                 return;
             }
@@ -373,16 +373,18 @@ TEST_F(JobPageTest, RowColoursByTheFirstRuleThatMatches)
     auto page = open();
     status_filter(*page).setCurrentIndex(0);
     for (std::size_t index = 0; index < cases.size(); ++index) {
-        const QTableWidgetItem* first = table(*page).item(static_cast<int>(index), 0);
-        const QTableWidgetItem* last = table(*page).item(static_cast<int>(index), 12);
+        const auto background = [&](int column) {
+            return erp::testing::cell_data(table(*page), static_cast<int>(index), column, Qt::BackgroundRole)
+                .value<QBrush>();
+        };
         if (cases[index].background) {
-            EXPECT_EQ(first->background().color(), *cases[index].background) << index;
-            EXPECT_EQ(last->background().color(), *cases[index].background) << index;
+            EXPECT_EQ(background(0).color(), *cases[index].background) << index;
+            EXPECT_EQ(background(12).color(), *cases[index].background) << index;
         } else {
-            EXPECT_EQ(first->background().style(), Qt::NoBrush) << index;
+            EXPECT_EQ(background(0).style(), Qt::NoBrush) << index;
         }
     }
-    EXPECT_EQ(table(*page).item(2, 0)->foreground().color(), QColor(0xc7c7c7));
+    EXPECT_EQ(erp::testing::cell_data(table(*page), 2, 0, Qt::ForegroundRole).value<QBrush>().color(), QColor(0xc7c7c7));
 }
 
 TEST_F(JobPageTest, FiltersSearchAndTheBoard)
@@ -539,7 +541,7 @@ TEST_F(JobPageTest, WithoutTheFinanceRightNoMoney)
     fake.list = { job("IS-2026-0001", "ready", "100", "0") };
     auto page = open(false);
     int shown_columns = 0;
-    for (int column = 0; column < table(*page).columnCount(); ++column) {
+    for (int column = 0; column < table(*page).model()->columnCount(); ++column) {
         shown_columns += table(*page).isColumnHidden(column) ? 0 : 1;
     }
     EXPECT_EQ(shown_columns, 8);
@@ -797,7 +799,7 @@ TEST_F(JobPageTest, DetailFromTheTableAndFromTheBoard)
     ASSERT_EQ(details.size(), 2);
     details.back()->click();
     EXPECT_EQ(answers.pending(), 0U);
-    EXPECT_EQ(table(*page).currentRow(), 1);
+    EXPECT_EQ(table(*page).currentIndex().row(), 1);
     EXPECT_TRUE(enabled(*page, "Tahsilat Gir"));
 }
 

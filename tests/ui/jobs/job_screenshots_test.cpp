@@ -16,7 +16,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {

@@ -18,7 +18,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -164,8 +164,8 @@ TEST_F(DialogsKitTest, LineEditorComputesThroughTheGivenFunction)
     qobject_cast<QDoubleSpinBox*>(editor.table()->cellWidget(1, 1))->setValue(2);
     qobject_cast<QDoubleSpinBox*>(editor.table()->cellWidget(1, 2))->setValue(0.25);
     qobject_cast<QLineEdit*>(editor.table()->cellWidget(0, 0))->setText("Tasarım hizmeti uzun");
-    EXPECT_EQ(editor.table()->item(0, 3)->text(), "₺1.234,50");
-    EXPECT_EQ(editor.table()->item(1, 3)->text(), "₺0,50");
+    EXPECT_EQ(erp::testing::cell(*editor.table(), 0, 3), "₺1.234,50");
+    EXPECT_EQ(erp::testing::cell(*editor.table(), 1, 3), "₺0,50");
     EXPECT_EQ(editor.totals_label()->text(), "Genel Toplam: ₺1.235,00");
     EXPECT_GT(changes, 4);
 
@@ -189,11 +189,21 @@ public:
     {
         add_line("Vergi No: 123");
         add_cards({ { "Bakiye", "₺5,00" } }, 15);
-        movements = add_tab("Hareketler", { "Tarih", "Açıklama" }, 1, 2);
-        contacts = add_tab("Yetkililer", { "Ad" }, 0, 1);
+        movements = add_tab<Movement>("Hareketler",
+            { { "Tarih", [](const Movement& m) { return date_time_text(m.when); } },
+                { "Tutar", [](const Movement& m) { return nonzero_amount_text(m.amount, money(m.amount)); },
+                    true } },
+            1,
+            { { QDateTime(QDate(2026, 3, 1), QTime(9, 5)), dec("0") },
+                { QDateTime(QDate(2026, 3, 2), QTime(17, 0)), dec("12.5") } });
+        contacts = add_tab<Movement>("Yetkililer", { { "Ad", [](const Movement&) { return "A"; } } }, 0, {});
     }
-    QTableWidget* movements = nullptr;
-    QTableWidget* contacts = nullptr;
+    struct Movement {
+        QDateTime when;
+        erp::core::Decimal amount;
+    };
+    RecordList<Movement>* movements = nullptr;
+    RecordList<Movement>* contacts = nullptr;
 };
 
 TEST_F(DialogsKitTest, DetailDialogHasItsHeaderTabsAndTheCloseRowLast)
@@ -204,19 +214,16 @@ TEST_F(DialogsKitTest, DetailDialogHasItsHeaderTabsAndTheCloseRowLast)
     ASSERT_NE(dialog.tabs(), nullptr);
     EXPECT_EQ(dialog.tabs()->count(), 2);
     EXPECT_EQ(dialog.tabs()->tabText(1), "Yetkililer");
-    EXPECT_EQ(dialog.movements->rowCount(), 2);
-    EXPECT_EQ(dialog.movements->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(erp::testing::visible_rows(*dialog.movements->table()),
+        (std::vector<QStringList> { { "01.03.2026 09:05", "" }, { "02.03.2026 17:00", "₺12,50" } }))
+        << "a zero amount stays blank";
+    EXPECT_EQ(dialog.movements->table()->editTriggers(), QAbstractItemView::NoEditTriggers);
     auto* layout = qobject_cast<QVBoxLayout*>(dialog.layout());
     ASSERT_NE(layout, nullptr);
     EXPECT_NE(
         qobject_cast<QDialogButtonBox*>(layout->itemAt(layout->count() - 1)->widget()), nullptr);
     press(dialog, "Kapat");
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    const std::unique_ptr<QTableWidgetItem> when(
-        date_time_item(QDateTime(QDate(2026, 3, 1), QTime(9, 5))));
-    EXPECT_EQ(when->text(), "01.03.2026 09:05");
-    const std::unique_ptr<QTableWidgetItem> zero(nonzero_amount_item(dec("0"), "₺0,00"));
-    EXPECT_EQ(zero->text(), QString());
 }
 
 } // namespace

@@ -3,14 +3,16 @@
 #include "presentation/qt/widgets/flow_layout.h"
 #include "presentation/qt/widgets/page_actions.h"
 #include "presentation/qt/widgets/record_list.h"
+#include "presentation/qt/widgets/record_model.h"
 #include "support/screen_harness.h"
 
+#include <QBrush>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
@@ -75,11 +77,11 @@ TEST_F(RecordListTest, FillsSearchesFiltersAndSums)
     list->fill({ { .name = "Straße", .kind = "sale", .amount = 5 },
         { .name = "İstanbul", .kind = "cost", .amount = 7 },
         { .name = "Ankara", .kind = "sale", .amount = -2 } });
-    const QTableWidget& table = *list->table();
+    const QTableView& table = *list->table();
     EXPECT_EQ(erp::testing::header_texts(table), (QStringList { "Ad", "Tür", "Tutar" }));
     EXPECT_EQ(visible_rows(table)[0], (QStringList { "Straße", "sale", "5 TL" }));
-    EXPECT_EQ(table.item(0, 2)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
-    EXPECT_EQ(table.item(0, 0)->textAlignment() & Qt::AlignRight, 0);
+    EXPECT_EQ(erp::testing::cell_data(table, 0, 2, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(erp::testing::cell_data(table, 0, 0, Qt::TextAlignmentRole).toInt() & Qt::AlignRight, 0);
     EXPECT_EQ(visible_ids(table)[1], list->records()[1].id);
     EXPECT_EQ(footer->text(), "3 / 3 kayıt · 10");
 
@@ -107,14 +109,14 @@ TEST_F(RecordListTest, AFillIsPaintedAndItsColumnsFitTheNewTexts)
     boxes[250].name = wide;
     list->fill(boxes);
     erp::testing::settle();
-    QTableWidget& table = *list->table();
+    QTableView& table = *list->table();
     EXPECT_GE(table.horizontalHeader()->sectionSize(0),
         QFontMetrics(table.font()).horizontalAdvance(wide));
-    EXPECT_EQ(table.item(250, 0)->text(), wide);
+    EXPECT_EQ(erp::testing::cell(table, 250, 0), wide);
     EXPECT_EQ(table.model()->data(table.model()->index(250, 0)).toString(), wide);
 }
 
-TEST_F(RecordListTest, SelectionSurvivesSortingAndAFillClearsIt)
+TEST_F(RecordListTest, SelectionSurvivesSortingAndARefill)
 {
     std::vector<QString> seen;
     list->on_selection([&](const Box* box) { seen.push_back(box ? box->name : "-"); });
@@ -124,23 +126,97 @@ TEST_F(RecordListTest, SelectionSurvivesSortingAndAFillClearsIt)
     list->fill({ { .name = "B", .amount = 10 }, { .name = "A", .amount = 9 },
         { .name = "C", .amount = 100 } });
     EXPECT_EQ(seen.back(), "-");
-    list->table()->sortItems(2, Qt::AscendingOrder); // by the number, not the text
+    list->table()->sortByColumn(2, Qt::AscendingOrder); // by the number, not the text
     EXPECT_EQ(visible_rows(*list->table())[0][0], "A");
     EXPECT_EQ(visible_rows(*list->table())[2][0], "C");
     select_row(*list->table(), 0);
     ASSERT_NE(list->selected(), nullptr);
     EXPECT_EQ(list->selected()->name, "A");
     EXPECT_EQ(seen.back(), "A");
-    EXPECT_EQ(list->row_id(2), list->records()[2].id);
+    EXPECT_EQ(visible_ids(*list->table())[2], list->records()[2].id);
     EXPECT_TRUE(list->select(list->records()[0].id));
     EXPECT_EQ(list->selected()->name, "B");
-    Q_EMIT list->table()->cellDoubleClicked(0, 0);
+    erp::testing::double_click_row(*list->table(), 1);
     EXPECT_EQ(opened, "B");
 
-    list->fill(list->records());
+    // A refill keeps the selected record selected, in the sorted place of its new row.
+    std::vector<Box> again = list->records();
+    again[0].amount = 1000;
+    list->fill(again);
+    ASSERT_NE(list->selected(), nullptr);
+    EXPECT_EQ(list->selected()->name, "B");
+    EXPECT_EQ(list->selected()->amount, 1000);
+    EXPECT_EQ(visible_rows(*list->table())[2][0], "B");
+    EXPECT_EQ(seen.back(), "B");
+    // Gone from the new rows, or hidden by the search: no selection.
+    list->fill({ { .name = "D" } });
     EXPECT_EQ(list->selected(), nullptr);
     EXPECT_EQ(seen.back(), "-");
     EXPECT_FALSE(list->select(QUuid::createUuid()));
+    select_row(*list->table(), 0);
+    search->setText("zzz");
+    EXPECT_EQ(list->selected(), nullptr);
+    EXPECT_EQ(seen.back(), "-");
+}
+
+TEST_F(RecordListTest, ARewrittenColumnIsShownAndSearchedAnew)
+{
+    bool long_names = false;
+    auto* names = new RecordList<Box>(
+        { { "Ad", [&](const Box& b) { return long_names ? b.name + " Bankası" : b.name; }, false,
+            true } },
+        0, &page);
+    names->set_search(search);
+    names->fill({ { .name = "Ova" }, { .name = "Poyraz" } });
+    search->setText("bankası");
+    EXPECT_TRUE(visible_rows(*names->table()).empty());
+    long_names = true;
+    names->rewrite_column(0);
+    EXPECT_EQ(visible_rows(*names->table()),
+        (std::vector<QStringList> { { "Ova Bankası" }, { "Poyraz Bankası" } }));
+}
+
+TEST_F(RecordListTest, RowsTakeTheirColoursAndButtonsFromTheirRecords)
+{
+    auto* rows = new RecordList<Box>(
+        { { "Ad", [](const Box& b) { return b.name; } },
+            { "", {}, false, false, {}, {}, [](const Box& b) { return b.active; } } },
+        0, &page);
+    rows->set_row_colours([](const Box& b) {
+        return b.kind == "sale" ? std::optional<RowColours>({ QColor("#163d2a"), QColor("#b8f2c8") })
+                                : std::nullopt;
+    });
+    rows->fill({ { .name = "A", .kind = "sale" }, { .name = "P", .active = false } });
+    const QTableView& table = *rows->table();
+    using erp::testing::cell_data;
+    EXPECT_EQ(cell_data(table, 0, 0, Qt::BackgroundRole).value<QBrush>().color(), QColor("#163d2a"));
+    EXPECT_EQ(cell_data(table, 0, 1, Qt::ForegroundRole).value<QBrush>().color(), QColor("#b8f2c8"));
+    EXPECT_FALSE(cell_data(table, 1, 0, Qt::BackgroundRole).isValid());
+    EXPECT_TRUE(cell_data(table, 0, 1, RecordModelBase::kButtonRole).toBool());
+    EXPECT_FALSE(cell_data(table, 1, 1, RecordModelBase::kButtonRole).toBool());
+    EXPECT_EQ(erp::testing::cell(table, 0, 1), "") << "a button cell has no text to search";
+}
+
+// A table narrower than its columns: the long texts give way and elide, the amounts and the
+// short texts keep their width, so that nothing but the long texts is cut.
+TEST_F(RecordListTest, LongTextsGiveWayWhenTheTableIsNarrow)
+{
+    page.resize(420, 400);
+    page.show();
+    const QString description = "Kurumsal kimlik, ambalaj ve katalog tasarımı ile baskı öncesi hazırlık";
+    list->fill({ { .name = description, .kind = "sale", .amount = 123456789 } });
+    erp::testing::settle();
+    QTableView& table = *list->table();
+    const QHeaderView& header = *table.horizontalHeader();
+    const int used = header.sectionSize(0) + header.sectionSize(1) + header.sectionSize(2);
+    EXPECT_LE(used, table.viewport()->width());
+    EXPECT_LT(header.sectionSize(0), QFontMetrics(table.font()).horizontalAdvance(description));
+    EXPECT_GE(header.sectionSize(2), QFontMetrics(table.font()).horizontalAdvance("123456789 TL"));
+    EXPECT_GE(header.sectionSize(1), QFontMetrics(table.font()).horizontalAdvance("sale"));
+    // Wide again: the description is whole.
+    page.resize(1400, 400);
+    erp::testing::settle();
+    EXPECT_GE(header.sectionSize(0), QFontMetrics(table.font()).horizontalAdvance(description));
 }
 
 TEST_F(RecordListTest, ActionsFollowTheSelection)

@@ -18,7 +18,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,10 +71,10 @@ protected:
     }
 
     // The row of the order numbered `number`, -1 when none.
-    static int row_of(const QTableWidget& table, const QString& number)
+    static int row_of(const QTableView& table, const QString& number)
     {
-        for (int row = 0; row < table.rowCount(); ++row) {
-            if (table.item(row, 1)->text() == number) {
+        for (int row = 0; row < erp::testing::row_count(table); ++row) {
+            if (erp::testing::cell(table, row, 1) == number) {
                 return row;
             }
         }
@@ -120,7 +120,7 @@ TEST_F(OrderLocalTest, APurchaseIntoStockAndASaleRefusedForTheWarehousesStock)
     OrderPage purchases(QStringLiteral("purchase"),
         adapters::order_local_callables(local(), QStringLiteral("purchase")));
     settle();
-    auto& table = *purchases.findChild<QTableWidget*>();
+    auto& table = *purchases.findChild<QTableView*>(QStringLiteral("dataTable"));
     order_through_dialog(supplier.id, product.id, QStringLiteral(" sa-rt-1 "), 5);
     press(purchases, "+ Yeni Sipariş");
     EXPECT_EQ(shown(), QStringList { "information|Sipariş|Sipariş başarıyla oluşturuldu." });
@@ -128,7 +128,7 @@ TEST_F(OrderLocalTest, APurchaseIntoStockAndASaleRefusedForTheWarehousesStock)
     ASSERT_GE(row, 0) << "trimmed and upper-cased by the back office";
     EXPECT_EQ(visible_rows(table)[static_cast<std::size_t>(row)][5], QStringLiteral("₺62,50"))
         << "5 at the purchase price";
-    EXPECT_EQ(table.item(row, 6)->text(), QStringLiteral("Taslak"));
+    EXPECT_EQ(erp::testing::cell(table, row, 6), QStringLiteral("Taslak"));
 
     select_row(table, row);
     press(purchases, "Onayla");
@@ -137,13 +137,13 @@ TEST_F(OrderLocalTest, APurchaseIntoStockAndASaleRefusedForTheWarehousesStock)
     receipt_through_dialog(warehouse, QStringLiteral("irs-1"));
     press(purchases, "Mal Kabul");
     EXPECT_EQ(shown(), QStringList { "information|Sipariş|Mal kabul tamamlandı." });
-    EXPECT_EQ(table.item(row_of(table, QStringLiteral("SA-RT-1")), 6)->text(),
+    EXPECT_EQ(erp::testing::cell(table, row_of(table, QStringLiteral("SA-RT-1")), 6),
         QStringLiteral("Tamamlandı"));
 
     // Five in the first warehouse, none in the second: eight cannot leave either.
     SalesPage sales(adapters::sales_local_callables(local()));
     settle();
-    auto& sales_table = *sales.findChild<QTableWidget*>();
+    auto& sales_table = *sales.findChild<QTableView*>(QStringLiteral("dataTable"));
     order_through_dialog(customer.id, product.id, QStringLiteral("SS-RT-1"), 8);
     press(sales, "+ Yeni Sipariş");
     EXPECT_EQ(shown(), QStringList { "information|Sipariş|Sipariş başarıyla oluşturuldu." });
@@ -158,7 +158,7 @@ TEST_F(OrderLocalTest, APurchaseIntoStockAndASaleRefusedForTheWarehousesStock)
         (QStringList {
             "warning|Sipariş|'" + product.name + "' için depo stoğu yetersiz. Mevcut: 5.0000.",
             "warning|Sipariş|'" + product.name + "' için depo stoğu yetersiz. Mevcut: 0.0000." }));
-    EXPECT_EQ(sales_table.item(row_of(sales_table, QStringLiteral("SS-RT-1")), 6)->text(),
+    EXPECT_EQ(erp::testing::cell(sales_table, row_of(sales_table, QStringLiteral("SS-RT-1")), 6),
         QStringLiteral("Onaylandı")) << "nothing dispatched";
 
     // A number used before is the storage's rule, said in the area's words.
@@ -207,13 +207,13 @@ TEST_F(OrderLocalTest, AReadOnlyUserIsRefusedBeforeAnythingIsStored)
     OrderPage page(QStringLiteral("purchase"),
         adapters::order_local_callables(local(), QStringLiteral("purchase")));
     settle();
-    const int before = page.findChild<QTableWidget*>()->rowCount();
+    const int before = erp::testing::row_count(*page.findChild<QTableView*>(QStringLiteral("dataTable")));
     order_through_dialog(supplier.id, product.id, QStringLiteral("SA-RO-1"), 1);
     answers.cancel();
     press(page, "+ Yeni Sipariş");
     EXPECT_EQ(shown(),
         QStringList { "warning|Sipariş|Görüntüleyici rolünde bu işlem kullanılamaz." });
-    EXPECT_EQ(page.findChild<QTableWidget*>()->rowCount(), before);
+    EXPECT_EQ(erp::testing::row_count(*page.findChild<QTableView*>(QStringLiteral("dataTable"))), before);
 }
 
 } // namespace

@@ -334,7 +334,7 @@ TEST_F(OrderPageTest, TheDetailOfTheSelectedOrderAlsoOnADoubleClick)
     auto page = open();
     select_row(table(*page), 0);
     press(*page, "Detay");
-    Q_EMIT table(*page).cellDoubleClicked(0, 0);
+    erp::testing::double_click_row(table(*page), 0);
     erp::testing::settle();
     EXPECT_EQ(fake.opened, (std::vector<QUuid> { fake.orders[0].id, fake.orders[0].id }));
     EXPECT_EQ(answers.seen(), (QStringList { "Sipariş Detayı · SA-9", "Sipariş Detayı · SA-9" }));
@@ -377,7 +377,7 @@ TEST_F(OrderPageTest, RefusalsAreShownUnderTheirTitlesAndTheListStays)
             EXPECT_EQ(call.kind, QString::fromUtf8(c.kind));
             EXPECT_EQ(call.text, QString::fromUtf8(c.text));
         }
-        EXPECT_EQ(table(*page).rowCount(), 1) << "what it showed before";
+        EXPECT_EQ(erp::testing::row_count(table(*page)), 1) << "what it showed before";
         EXPECT_EQ(cards(*page)[0], QStringLiteral("1"));
     }
 }
@@ -433,7 +433,7 @@ TEST_F(SalesPageTest, SalesOrdersAreDispatchedAndTheStockRefusalComesBackWithThe
     EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("pageTitle"))->text(),
         QStringLiteral("Satış Siparişleri"));
     EXPECT_EQ(erp::testing::find_button(page, QStringLiteral("Mal Kabul")), nullptr);
-    select_row(*page.findChild<QTableWidget*>(), 0);
+    select_row(*page.findChild<QTableView*>(QStringLiteral("dataTable")), 0);
     // The engine's per-product check in the chosen warehouse refuses the first dispatch.
     fake.write_failure = [first = true]() mutable {
         if (std::exchange(first, false)) {

@@ -19,7 +19,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -164,10 +164,10 @@ TEST_F(PartyLocalTest, ThePageRoundTrip)
         fixture().database.operator*(), fixture().company, user_, "1000");
     PartyPage page(adapters::party_local_callables(local()));
     erp::testing::settle();
-    auto& table = *page.findChild<QTableWidget*>();
+    auto& table = *page.findChild<QTableView*>(QStringLiteral("dataTable"));
     const auto select = [&](const QString& code) {
-        for (int row = 0; row < table.rowCount(); ++row) {
-            if (table.item(row, 0)->text() == code) {
+        for (int row = 0; row < erp::testing::row_count(table); ++row) {
+            if (erp::testing::cell(table, row, 0) == code) {
                 erp::testing::select_row(table, row);
                 return true;
             }
@@ -187,7 +187,7 @@ TEST_F(PartyLocalTest, ThePageRoundTrip)
         QStringList { "information|Cari Kartı|Cari kartı PostgreSQL veritabanına kalıcı olarak "
                       "kaydedildi." });
     ASSERT_TRUE(select("CR-000001"));
-    EXPECT_EQ(table.item(table.currentRow(), 5)->text(), "muhasebe@deniz.com.tr");
+    EXPECT_EQ(erp::testing::cell(table, table.currentIndex().row(), 5), "muhasebe@deniz.com.tr");
 
     answers.answer_as<PartyDialog>([](PartyDialog& dialog) {
         EXPECT_EQ(
@@ -227,7 +227,7 @@ TEST_F(PartyLocalTest, ThePageRoundTrip)
 
     // The account card: local mode has the jobs tab.
     ASSERT_TRUE(select("CR-000001"));
-    const QUuid party = *erp::presentation::selected_id(&table);
+    const QUuid party = *erp::testing::selected_id(table);
     answers.answer_as<PartyDetailDialog>([&](PartyDetailDialog& dialog) {
         EXPECT_EQ(dialog.tabs()->tabText(0), "İşler ve Ödemeler");
         press(dialog, "Kapat");
@@ -246,10 +246,10 @@ TEST_F(PartyLocalTest, ThePageRoundTrip)
         press(contact, "Kaydet");
     });
     press(card, "+ İlgili Kişi Ekle");
-    QTableWidget* contacts
-        = card.tabs()->widget(card.tabs()->count() - 1)->findChild<QTableWidget*>();
-    ASSERT_EQ(contacts->rowCount(), 1);
-    EXPECT_EQ(contacts->item(0, 3)->text(), "ayse@deniz.com.tr");
+    QTableView* contacts
+        = card.tabs()->widget(card.tabs()->count() - 1)->findChild<QTableView*>(QStringLiteral("dataTable"));
+    ASSERT_EQ(erp::testing::row_count(*contacts), 1);
+    EXPECT_EQ(erp::testing::cell(*contacts, 0, 3), "ayse@deniz.com.tr");
     EXPECT_EQ(callables.get_party_details(party).contacts.size(), 1U);
 
     ASSERT_TRUE(select("CR-000001"));
@@ -267,7 +267,7 @@ TEST_F(PartyLocalTest, ThePageRoundTrip)
     press(page, "Pasife Al");
     EXPECT_EQ(shown().back(), "warning|Cari Durumu|Görüntüleyici rolünde bu işlem kullanılamaz.");
     ASSERT_TRUE(select("CR-000001"));
-    EXPECT_EQ(table.item(table.currentRow(), 8)->text(), "Aktif");
+    EXPECT_EQ(erp::testing::cell(table, table.currentIndex().row(), 8), "Aktif");
 }
 
 // The account card's jobs tab reads the customer's live jobs alone, once, and shows what it
@@ -324,7 +324,7 @@ TEST_F(PartyLocalTest, TheJobsTabReadsTheCustomersJobsAlone)
         PartyDetailDialog dialog(parties.get_party_details(party), card);
         auto* tab = dialog.findChild<PartyJobsTab*>();
         EXPECT_NE(tab, nullptr);
-        return tab ? erp::testing::visible_rows(*tab->findChild<QTableWidget*>())
+        return tab ? erp::testing::visible_rows(*tab->findChild<QTableView*>(QStringLiteral("dataTable")))
                    : std::vector<QStringList> {};
     };
 

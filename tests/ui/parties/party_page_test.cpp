@@ -23,7 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -203,9 +203,9 @@ protected:
     // Selects the row with `code`.
     static void choose(PartyPage& page, const QString& code)
     {
-        QTableWidget& rows = table(page);
-        for (int row = 0; row < rows.rowCount(); ++row) {
-            if (rows.item(row, 0)->text() == code) {
+        QTableView& rows = table(page);
+        for (int row = 0; row < erp::testing::row_count(rows); ++row) {
+            if (erp::testing::cell(rows, row, 0) == code) {
                 select_row(rows, row);
                 return;
             }
@@ -224,7 +224,7 @@ protected:
 
 // The entries of the context menu opened on `row`, submenus as "Sub > Entry"; "-" for a
 // separator, "(off)" after a disabled entry.
-QStringList menu_entries(QTableWidget& table, int row)
+QStringList menu_entries(QTableView& table, int row)
 {
     QStringList entries;
     QTimer::singleShot(0, [&] {
@@ -301,7 +301,7 @@ TEST_F(PartyPageTest, RowsShowTheCardsAndTheLiraBalance)
                 "0216 444 12 12", "muhasebe@ornek.com.tr", "1234567890", "₺-1.234,50", "Aktif" },
             { "CR-000001", "Müşteri + Tedarikçi", "Kuyumcu", "Selin Aydın", "0216 444 12 12",
                 "muhasebe@ornek.com.tr", "1234567890", "₺12,50", "Pasif" } }));
-    EXPECT_EQ(table(*page).item(0, 7)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(erp::testing::cell_data(table(*page), 0, 7, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(PartyPage::money_text(dec("1234567.891")), "₺1.234.567,89");
 }
 
@@ -360,7 +360,7 @@ TEST_F(PartyPageTest, TheSelectionDecidesTheButtonsAndTheMenu)
         EXPECT_TRUE(button(*page, text)->isEnabled()) << text;
     }
     EXPECT_TRUE(button(*page, "Geri Yükle")->isHidden());
-    EXPECT_EQ(menu_entries(table(*page), table(*page).currentRow()),
+    EXPECT_EQ(menu_entries(table(*page), table(*page).currentIndex().row()),
         (QStringList { "Detay / Ekstre", "Düzenle", "Cari Hareketi > Borçlandır",
             "Cari Hareketi > Alacaklandır", "Cari Hareketi > Tahsilat", "Cari Hareketi > Ödeme",
             "Pasife Al", "-", "Sil" }));
@@ -371,7 +371,7 @@ TEST_F(PartyPageTest, TheSelectionDecidesTheButtonsAndTheMenu)
     for (const QString& text : movements) {
         EXPECT_FALSE(erp::testing::find_button(*page, text)->isEnabled()) << text.toStdString();
     }
-    EXPECT_EQ(menu_entries(table(*page), table(*page).currentRow()),
+    EXPECT_EQ(menu_entries(table(*page), table(*page).currentIndex().row()),
         (QStringList { "Detay / Ekstre", "Düzenle", "Aktifleştir", "-", "Sil" }));
 
     choose(*page, "C-1");
@@ -381,7 +381,7 @@ TEST_F(PartyPageTest, TheSelectionDecidesTheButtonsAndTheMenu)
     EXPECT_FALSE(button(*page, "Düzenle")->isEnabled());
     EXPECT_TRUE(button(*page, "Aktifleştir")->isHidden());
     EXPECT_TRUE(button(*page, "Sil")->isHidden());
-    EXPECT_EQ(menu_entries(table(*page), table(*page).currentRow()),
+    EXPECT_EQ(menu_entries(table(*page), table(*page).currentIndex().row()),
         (QStringList { "Detay / Ekstre", "Geri Yükle" }));
 
     page->refresh();

@@ -8,7 +8,7 @@
 #include "ui/central/remote_rows.h"
 
 #include <QDoubleSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -135,10 +135,10 @@ TEST(PartyRemoteRoundTripTest, ThePageOverTheServer)
     remote.fake.http->answer(200, QByteArray::fromStdString(R"({"items": [)" + kParty + "]}"));
     erp::presentation::PartyPage page(*remote.callables.parties);
     settle();
-    auto& table = *page.findChild<QTableWidget*>();
-    ASSERT_EQ(table.rowCount(), 1);
-    EXPECT_EQ(table.item(0, 2)->text(), "Deniz Yapı A.Ş.");
-    EXPECT_EQ(table.item(0, 7)->text(), "₺-250,00");
+    auto& table = *page.findChild<QTableView*>(QStringLiteral("dataTable"));
+    ASSERT_EQ(erp::testing::row_count(table), 1);
+    EXPECT_EQ(erp::testing::cell(table, 0, 2), "Deniz Yapı A.Ş.");
+    EXPECT_EQ(erp::testing::cell(table, 0, 7), "₺-250,00");
 
     select_row(table, 0);
     remote.fake.http->answer(200, QByteArray::fromStdString(kCard)); // the card

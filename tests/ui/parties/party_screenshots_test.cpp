@@ -14,7 +14,7 @@
 #include "support/screen_harness.h"
 
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -154,7 +154,7 @@ TEST(PartyScreenshotsTest, ThePageInEachDesignAtTwoSizes)
         MainWindow window(QStringLiteral("Ayşe Yılmaz"), factories(), false, { "ADMIN" });
         window.open_module(QStringLiteral("Cari Hesaplar"));
         erp::testing::shoot_at_sizes(window, QStringLiteral("parties-") + design, [&window] {
-            if (auto* table = window.findChild<QTableWidget*>()) {
+            if (auto* table = window.findChild<QTableView*>(QStringLiteral("dataTable"))) {
                 table->selectRow(1);
             }
         });

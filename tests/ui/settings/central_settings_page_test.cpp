@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
@@ -148,7 +148,7 @@ TEST_F(CentralSettingsPageTest, TheFormAndTheUsersShowWhatTheServerHolds)
     EXPECT_EQ(form_field<QPlainTextEdit>(*page, "Adres:")->toPlainText(), "Levent Mah.\nİstanbul");
     EXPECT_EQ(form_field<QComboBox>(*page, "Varsayılan Para Birimi:")->currentText(), "EUR");
     EXPECT_EQ(form_field<QComboBox>(*page, "Program Teması:")->currentText(), "Atölye Sıcak");
-    auto& users = *page->findChild<QTableWidget*>();
+    auto& users = *page->findChild<QTableView*>(QStringLiteral("dataTable"));
     EXPECT_EQ(erp::testing::header_texts(users),
         (QStringList { "Kullanıcı Adı", "Görünen Ad", "E-posta", "Roller", "Durum", "Son Giriş" }));
     const auto rows = visible_rows(users);
@@ -235,7 +235,7 @@ TEST_F(CentralSettingsPageTest, WithoutWriteAccessOnlyTheSaveIsDisabledAndUsersA
     for (const char* text : { "Aktif / Pasif", "Parola Sıfırla", "+ Yeni Kullanıcı", "Yenile" }) {
         EXPECT_TRUE(erp::testing::find_button(*page, QString::fromUtf8(text))->isEnabled()) << text;
     }
-    select_row(*page->findChild<QTableWidget*>(), 1);
+    select_row(*page->findChild<QTableView*>(QStringLiteral("dataTable")), 1);
     press(*page, QStringLiteral("Aktif / Pasif"));
     EXPECT_EQ(shown(), "warning|Kullanıcı|" + kReadOnly);
     EXPECT_TRUE(fake.activations.empty());
@@ -246,7 +246,7 @@ TEST_F(CentralSettingsPageTest, SwitchingAUserReReadsTheWholePage)
     auto page = open();
     press(*page, QStringLiteral("Aktif / Pasif")); // nothing selected: nothing happens
     EXPECT_TRUE(fake.activations.empty());
-    select_row(*page->findChild<QTableWidget*>(), 1);
+    select_row(*page->findChild<QTableView*>(QStringLiteral("dataTable")), 1);
     press(*page, QStringLiteral("Aktif / Pasif"));
     ASSERT_EQ(fake.activations.size(), 1U);
     EXPECT_EQ(fake.activations[0], std::pair(kAyseId, true));
@@ -292,7 +292,7 @@ TEST_F(CentralSettingsPageTest, CreatingAUserRefreshesTheFormSoAnUnsavedChangeIs
 TEST_F(CentralSettingsPageTest, APasswordResetSendsOnlyATypedPassword)
 {
     auto page = open();
-    select_row(*page->findChild<QTableWidget*>(), 0);
+    select_row(*page->findChild<QTableView*>(QStringLiteral("dataTable")), 0);
     boxes.texts = { std::nullopt, QString(), QStringLiteral("Yeni-Parola-2026") };
     press(*page, QStringLiteral("Parola Sıfırla")); // cancelled
     press(*page, QStringLiteral("Parola Sıfırla")); // empty

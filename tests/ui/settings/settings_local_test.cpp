@@ -23,7 +23,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
@@ -74,10 +74,10 @@ void answer_new_user(erp::testing::DialogAnswers& answers, const QString& userna
     });
 }
 
-int row_of(const QTableWidget& table, const QString& username)
+int row_of(const QTableView& table, const QString& username)
 {
-    for (int row = 0; row < table.rowCount(); ++row) {
-        if (table.item(row, 0)->text() == username) {
+    for (int row = 0; row < erp::testing::row_count(table); ++row) {
+        if (erp::testing::cell(table, row, 0) == username) {
             return row;
         }
     }
@@ -162,9 +162,9 @@ TEST_F(SettingsLocalTest, ListingSeedsTheRolesAndSavingStoresTheNormalisedSettin
     }
     EXPECT_EQ(
         codes, (QStringList { "ACCOUNTING", "ADMIN", "EMPLOYEE", "SALES", "VIEWER", "WAREHOUSE" }));
-    ASSERT_EQ(page.findChild<QTableWidget*>()->rowCount(), 1);
-    EXPECT_EQ(page.findChild<QTableWidget*>()->item(0, 0)->text(), QStringLiteral("admin"));
-    EXPECT_EQ(page.findChild<QTableWidget*>()->item(0, 3)->text(), QStringLiteral("ADMIN"));
+    ASSERT_EQ(erp::testing::row_count(*page.findChild<QTableView*>(QStringLiteral("dataTable"))), 1);
+    EXPECT_EQ(erp::testing::cell(*page.findChild<QTableView*>(QStringLiteral("dataTable")), 0, 0), QStringLiteral("admin"));
+    EXPECT_EQ(erp::testing::cell(*page.findChild<QTableView*>(QStringLiteral("dataTable")), 0, 3), QStringLiteral("ADMIN"));
     EXPECT_EQ(form_field<QComboBox>(page, "Tema:")->currentText(), QStringLiteral("Kurumsal Açık"))
         << "light";
     EXPECT_EQ(form_field<QLineEdit>(page, "Belge Arşiv Yolu:")->text(),
@@ -211,10 +211,10 @@ TEST_F(SettingsLocalTest, UsersAreCreatedSwitchedAndResetThroughTheAdapters)
     press(page, QStringLiteral("+ Yeni Kullanıcı"));
     ASSERT_EQ(dialogs_.calls().size(), 1U);
     EXPECT_EQ(dialogs_.calls()[0].text, QStringLiteral("Kullanıcı oluşturuldu."));
-    const int mehmet = row_of(*page.findChild<QTableWidget*>(), QStringLiteral("mehmet"));
+    const int mehmet = row_of(*page.findChild<QTableView*>(QStringLiteral("dataTable")), QStringLiteral("mehmet"));
     ASSERT_GE(mehmet, 0) << "stored trimmed and in small letters";
-    EXPECT_EQ(page.findChild<QTableWidget*>()->item(mehmet, 2)->text(), QString()) << "no e-mail";
-    EXPECT_EQ(page.findChild<QTableWidget*>()->item(mehmet, 3)->text(), QStringLiteral("SALES"));
+    EXPECT_EQ(erp::testing::cell(*page.findChild<QTableView*>(QStringLiteral("dataTable")), mehmet, 2), QString()) << "no e-mail";
+    EXPECT_EQ(erp::testing::cell(*page.findChild<QTableView*>(QStringLiteral("dataTable")), mehmet, 3), QStringLiteral("SALES"));
 
     // The same name again: the unique key, in the area's words.
     dialogs_.clear();
@@ -225,17 +225,17 @@ TEST_F(SettingsLocalTest, UsersAreCreatedSwitchedAndResetThroughTheAdapters)
     EXPECT_EQ(dialogs_.calls()[0].kind, QStringLiteral("warning"));
     EXPECT_EQ(dialogs_.calls()[0].text,
         QStringLiteral("Kullanıcı adı veya e-posta daha önce kullanılmış."));
-    EXPECT_EQ(page.findChild<QTableWidget*>()->rowCount(), 2);
+    EXPECT_EQ(erp::testing::row_count(*page.findChild<QTableView*>(QStringLiteral("dataTable"))), 2);
 
     dialogs_.clear();
-    page.findChild<QTableWidget*>()->setCurrentCell(mehmet, 0);
+    erp::testing::select_row(*page.findChild<QTableView*>(QStringLiteral("dataTable")), mehmet);
     press(page, QStringLiteral("Aktif / Pasif"));
     EXPECT_TRUE(dialogs_.calls().empty());
-    EXPECT_EQ(page.findChild<QTableWidget*>()->item(mehmet, 4)->text(), QStringLiteral("Pasif"));
+    EXPECT_EQ(erp::testing::cell(*page.findChild<QTableView*>(QStringLiteral("dataTable")), mehmet, 4), QStringLiteral("Pasif"));
 
     // Deactivating oneself is refused.
-    page.findChild<QTableWidget*>()->setCurrentCell(
-        row_of(*page.findChild<QTableWidget*>(), QStringLiteral("admin")), 0);
+    erp::testing::select_row(*page.findChild<QTableView*>(QStringLiteral("dataTable")),
+        row_of(*page.findChild<QTableView*>(QStringLiteral("dataTable")), QStringLiteral("admin")));
     press(page, QStringLiteral("Aktif / Pasif"));
     ASSERT_EQ(dialogs_.calls().size(), 1U);
     EXPECT_EQ(
@@ -243,7 +243,7 @@ TEST_F(SettingsLocalTest, UsersAreCreatedSwitchedAndResetThroughTheAdapters)
 
     // An empty password is refused; a good one lets the user sign in with it.
     dialogs_.clear();
-    page.findChild<QTableWidget*>()->setCurrentCell(mehmet, 0);
+    erp::testing::select_row(*page.findChild<QTableView*>(QStringLiteral("dataTable")), mehmet);
     dialogs_.texts.push_back(QString());
     press(page, QStringLiteral("Parola Sıfırla"));
     ASSERT_EQ(dialogs_.calls_of(QStringLiteral("warning")).size(), 1U);
@@ -272,10 +272,10 @@ TEST_F(SettingsLocalTest, AViewerIsRefusedEveryChangeAndNothingIsStored)
     const CompanySettings before = stored_settings();
 
     SettingsPage& page = factory_page(viewer);
-    EXPECT_EQ(page.findChild<QTableWidget*>()->rowCount(), 2) << "reading needs no write access";
+    EXPECT_EQ(erp::testing::row_count(*page.findChild<QTableView*>(QStringLiteral("dataTable"))), 2) << "reading needs no write access";
     form_field<QLineEdit>(page, "Resmî Unvan:")->setText(QStringLiteral("Değişmemeli"));
     press(page, QStringLiteral("Ayarları Kaydet"));
-    page.findChild<QTableWidget*>()->setCurrentCell(0, 0);
+    erp::testing::select_row(*page.findChild<QTableView*>(QStringLiteral("dataTable")), 0);
     press(page, QStringLiteral("Aktif / Pasif"));
     erp::testing::DialogAnswers answers;
     answer_new_user(answers, QStringLiteral("yeni"), QStringLiteral("SALES"));
@@ -392,7 +392,7 @@ TEST_F(SettingsLocalTest, ScreenshotsInEveryDesignWithRealData)
             for (int tab = 0; tab < 3; ++tab) {
                 page->findChild<QTabWidget*>()->setCurrentIndex(tab);
                 if (tab == 1) {
-                    erp::testing::select_row(*page->findChild<QTableWidget*>(), 1);
+                    erp::testing::select_row(*page->findChild<QTableView*>(QStringLiteral("dataTable")), 1);
                 }
                 erp::testing::settle();
                 erp::testing::save_screenshot(window, name + QStringLiteral("-tab%1").arg(tab));

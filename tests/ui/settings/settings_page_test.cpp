@@ -20,7 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -166,7 +166,7 @@ QPushButton* button(QWidget& root, const QString& text)
     return found;
 }
 
-QStringList row_texts(const QTableWidget& table, int row)
+QStringList row_texts(const QTableView& table, int row)
 {
     return erp::testing::visible_rows(table).at(static_cast<std::size_t>(row));
 }
@@ -280,18 +280,18 @@ TEST_F(SettingsPageTest, FillsTheFormAndTheUserTable)
         QStringLiteral("arsiv/belgeler"));
     EXPECT_EQ(page->roles(), fake.roles);
 
-    QTableWidget* table = page->findChild<QTableWidget*>();
+    QTableView* table = page->findChild<QTableView*>(QStringLiteral("dataTable"));
     EXPECT_EQ(erp::testing::header_texts(*table),
         (QStringList { "Kullanıcı Adı", "Görünen Ad", "E-posta", "Roller", "Durum", "Son Giriş" }));
-    ASSERT_EQ(table->rowCount(), 2);
+    ASSERT_EQ(erp::testing::row_count(*table), 2);
     // The instant as held (UTC here), not moved into the computer's zone.
     EXPECT_EQ(row_texts(*table, 0),
         (QStringList {
             "admin", "Yönetici", "", "ACCOUNTING, ADMIN", "Aktif", "15.03.2026 14:30" }));
     EXPECT_EQ(row_texts(*table, 1),
         (QStringList { "ayse", "Ayşe Kaya", "ayse@x.test", "SALES", "Pasif", "" }));
-    table->setCurrentCell(1, 0);
-    EXPECT_EQ(selected_id(table), kAyseId);
+    erp::testing::select_row(*table, 1);
+    EXPECT_EQ(erp::testing::selected_id(*table), kAyseId);
 }
 
 TEST_F(SettingsPageTest, ChoicesFollowTheStoredValues)
@@ -391,7 +391,7 @@ TEST_F(SettingsPageTest, RefusalsAreShownUnderTheirAreaAndChangeNothing)
         local.settings.theme = QStringLiteral("modern");
         auto page = local.page();
         QTest::qWait(0);
-        page->findChild<QTableWidget*>()->setCurrentCell(0, 0);
+        erp::testing::select_row(*page->findChild<QTableView*>(QStringLiteral("dataTable")), 0);
         form_field<QLineEdit>(*page, "Resmî Unvan:")->setText(QStringLiteral("yazılan"));
         dialogs.clear();
         local.fail = c.failure;
@@ -417,14 +417,14 @@ TEST_F(SettingsPageTest, UserButtonsFollowTheCurrentRow)
     auto page = shown_page();
     EXPECT_FALSE(find_button(*page, "Aktif / Pasif")->isEnabled());
     EXPECT_FALSE(find_button(*page, "Parola Sıfırla")->isEnabled());
-    page->findChild<QTableWidget*>()->setCurrentCell(1, 2);
+    erp::testing::select_row(*page->findChild<QTableView*>(QStringLiteral("dataTable")), 1);
     EXPECT_TRUE(find_button(*page, "Aktif / Pasif")->isEnabled());
     EXPECT_TRUE(find_button(*page, "Parola Sıfırla")->isEnabled());
 
     // A refill without the selected user leaves nothing current.
     fake.users.erase(fake.users.begin() + 1);
     page->refresh();
-    EXPECT_EQ(page->findChild<QTableWidget*>()->rowCount(), 1);
+    EXPECT_EQ(erp::testing::row_count(*page->findChild<QTableView*>(QStringLiteral("dataTable"))), 1);
     EXPECT_FALSE(find_button(*page, "Aktif / Pasif")->isEnabled());
     EXPECT_FALSE(find_button(*page, "Parola Sıfırla")->isEnabled());
 }
@@ -432,12 +432,12 @@ TEST_F(SettingsPageTest, UserButtonsFollowTheCurrentRow)
 TEST_F(SettingsPageTest, ActivationSendsTheOppositeFlagAndRefills)
 {
     auto page = shown_page();
-    page->findChild<QTableWidget*>()->setCurrentCell(1, 0);
+    erp::testing::select_row(*page->findChild<QTableView*>(QStringLiteral("dataTable")), 1);
     press(*page, QStringLiteral("Aktif / Pasif"));
     ASSERT_EQ(fake.activations.size(), 1U);
     EXPECT_EQ(fake.activations[0], std::make_pair(kAyseId, true));
     EXPECT_EQ(fake.user_reads, 2);
-    EXPECT_EQ(row_texts(*page->findChild<QTableWidget*>(), 1)[4], QStringLiteral("Aktif"));
+    EXPECT_EQ(row_texts(*page->findChild<QTableView*>(QStringLiteral("dataTable")), 1)[4], QStringLiteral("Aktif"));
     EXPECT_TRUE(dialogs.calls().empty()) << "no message";
     // The same user stays current, so a second click turns the flag back.
     press(*page, QStringLiteral("Aktif / Pasif"));
@@ -448,7 +448,7 @@ TEST_F(SettingsPageTest, ActivationSendsTheOppositeFlagAndRefills)
 TEST_F(SettingsPageTest, PasswordResetAsksHiddenAndSendsEvenAnEmptyText)
 {
     auto page = shown_page();
-    page->findChild<QTableWidget*>()->setCurrentCell(0, 0);
+    erp::testing::select_row(*page->findChild<QTableView*>(QStringLiteral("dataTable")), 0);
 
     dialogs.texts.push_back(std::nullopt);
     press(*page, QStringLiteral("Parola Sıfırla"));
@@ -499,7 +499,7 @@ TEST_F(SettingsPageTest, NewUserGoesFromTheDialogToCreateThenTheTableIsRefilled)
     EXPECT_EQ(fake.created[0].email, QString());
     EXPECT_EQ(fake.created[0].role_id, kSalesRole);
     EXPECT_EQ(fake.user_reads, 2);
-    EXPECT_EQ(page->findChild<QTableWidget*>()->rowCount(), 3);
+    EXPECT_EQ(erp::testing::row_count(*page->findChild<QTableView*>(QStringLiteral("dataTable"))), 3);
     ASSERT_EQ(dialogs.calls().size(), 1U);
     EXPECT_EQ(dialogs.calls()[0].title, QStringLiteral("Kullanıcı"));
     EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("Kullanıcı oluşturuldu."));
@@ -636,7 +636,7 @@ TEST_F(SettingsPageTest, ReadOnlyModeLeavesOnlyTheRefreshUsable)
         EXPECT_EQ(candidate->isEnabled(), refresh) << candidate->text().toStdString();
     }
     // A selection enables the user buttons; the lock disables them again at once.
-    page->findChild<QTableWidget*>()->setCurrentCell(0, 0);
+    erp::testing::select_row(*page->findChild<QTableView*>(QStringLiteral("dataTable")), 0);
     QTest::qWait(0);
     EXPECT_FALSE(find_button(*page, "Aktif / Pasif")->isEnabled());
     EXPECT_FALSE(find_button(*page, "Parola Sıfırla")->isEnabled());

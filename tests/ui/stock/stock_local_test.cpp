@@ -19,7 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,10 +33,10 @@ using erp::testing::visible_rows;
 
 class StockLocalTest : public erp::testing::LocalRoundTrip {
 protected:
-    static int row_of(QTableWidget& table, const QString& code)
+    static int row_of(QTableView& table, const QString& code)
     {
-        for (int row = 0; row < table.rowCount(); ++row) {
-            if (table.item(row, 0)->text() == code) {
+        for (int row = 0; row < erp::testing::row_count(table); ++row) {
+            if (erp::testing::cell(table, row, 0) == code) {
                 return row;
             }
         }
@@ -88,7 +88,7 @@ TEST_F(StockLocalTest, WarehousesACardAndItsMovementsThroughThePage)
     adapters::stock_local_defaults(local())();
     StockPage page(adapters::stock_local_callables(local()));
     settle();
-    auto& table = *page.findChild<QTableWidget*>();
+    auto& table = *page.findChild<QTableView*>(QStringLiteral("dataTable"));
 
     new_warehouse(page, "ana", "Ana Depo");
     new_warehouse(page, "sube", "Şube Deposu");
@@ -96,7 +96,7 @@ TEST_F(StockLocalTest, WarehousesACardAndItsMovementsThroughThePage)
     EXPECT_EQ(shown(), (QStringList { "information|Stok|Depo başarıyla oluşturuldu.",
                            "information|Stok|Depo başarıyla oluşturuldu.",
                            "information|Stok|Stok kartı başarıyla oluşturuldu." }));
-    ASSERT_EQ(table.rowCount(), 1);
+    ASSERT_EQ(erp::testing::row_count(table), 1);
     EXPECT_EQ(visible_rows(table)[0], (QStringList { "URUN-001", "Kırmızı Vinil Folyo", "",
                                           "GENEL · Genel", "ADET", "₺12,50", "₺0,00", "0", "0",
                                           "Aktif" }));
@@ -115,7 +115,7 @@ TEST_F(StockLocalTest, WarehousesACardAndItsMovementsThroughThePage)
     press(page, "Depolar Arası Transfer");
     EXPECT_EQ(shown(), (QStringList { "information|Stok|Stok hareketi başarıyla kaydedildi.",
                            "information|Stok|Depolar arası transfer kaydedildi." }));
-    EXPECT_EQ(table.item(0, 7)->text(), QStringLiteral("5"));
+    EXPECT_EQ(erp::testing::cell(table, 0, 7), QStringLiteral("5"));
 
     // An exit above the warehouse's balance: refused, and the dialog comes back as typed.
     double typed_again = 0;
@@ -136,7 +136,7 @@ TEST_F(StockLocalTest, WarehousesACardAndItsMovementsThroughThePage)
     // Closing "ANA" moves its 3 to "SUBE".
     boxes.choices.push_back(0);
     answers.answer_as<WarehouseListDialog>([](WarehouseListDialog& dialog) {
-        auto& list = *dialog.findChild<QTableWidget*>();
+        auto& list = *dialog.findChild<QTableView*>(QStringLiteral("dataTable"));
         select_row(list, row_of(list, QStringLiteral("ANA")));
         press(dialog, "Depoyu Kapat ve Stokları Aktar");
     });
@@ -156,7 +156,7 @@ TEST_F(StockLocalTest, WarehousesACardAndItsMovementsThroughThePage)
     }();
     EXPECT_EQ(warehouses.itemText(1), QStringLiteral("ANA · Ana Depo (Kapalı)"));
     warehouses.setCurrentIndex(2);
-    EXPECT_EQ(table.item(0, 7)->text(), QStringLiteral("5"));
+    EXPECT_EQ(erp::testing::cell(table, 0, 7), QStringLiteral("5"));
 
     // A card with movements is not deleted.
     select_row(table, 0);
@@ -230,7 +230,7 @@ TEST_F(StockLocalTest, ARefreshReadsAllLevelsInOneCallAndShowsWhatTheCardsHold)
     const auto columns = [](const StockPageCallables& callables) {
         StockPage page(callables);
         settle();
-        auto& table = *page.findChild<QTableWidget*>();
+        auto& table = *page.findChild<QTableView*>(QStringLiteral("dataTable"));
         QComboBox* warehouses = nullptr;
         for (QComboBox* box : page.findChildren<QComboBox*>()) {
             if (box->itemText(0) == QStringLiteral("Tüm Depolar")) {
@@ -244,7 +244,7 @@ TEST_F(StockLocalTest, ARefreshReadsAllLevelsInOneCallAndShowsWhatTheCardsHold)
             for (const QStringList& row : visible_rows(table)) {
                 cells << row[0] + QLatin1Char(' ') + row[7];
             }
-            seen << table.horizontalHeaderItem(7)->text() + QStringLiteral(": ")
+            seen << erp::testing::header_texts(table)[7] + QStringLiteral(": ")
                     + cells.join(QStringLiteral(", "));
         }
         return seen;

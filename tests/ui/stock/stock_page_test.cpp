@@ -23,7 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -121,7 +121,7 @@ TEST_F(StockPageTest, RowsCardsAndFooterOfTheOverview)
     EXPECT_EQ(rows[1][2], QString());
     EXPECT_EQ(rows[1][7], QStringLiteral("-2,5"));
     EXPECT_EQ(rows[2][9], QStringLiteral("Pasif"));
-    EXPECT_EQ(table(*page).item(0, 7)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(erp::testing::cell_data(table(*page), 0, 7, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(visible_ids(table(*page))[1], b.id);
     EXPECT_EQ(card(*page, "Stok Kartı"), QStringLiteral("3"));
     EXPECT_EQ(card(*page, "Genel Toplam Miktar"), QStringLiteral("1.232")) << "active cards only";
@@ -139,12 +139,12 @@ TEST_F(StockPageTest, AnEmptyOverviewAndThePageBeforeItsFirstRead)
     EXPECT_EQ(footer(page), QStringLiteral("0 stok kartı"));
     EXPECT_EQ(card(page, "Stok Kartı"), QStringLiteral("0"));
     settle();
-    EXPECT_EQ(table(page).rowCount(), 0);
+    EXPECT_EQ(erp::testing::row_count(table(page)), 0);
     EXPECT_EQ(footer(page), QStringLiteral("0 stok kartı gösteriliyor · 0 depo"));
     for (const char* title : { "Stok Kartı", "Genel Toplam Miktar", "Kritik Stok", "Depo" }) {
         EXPECT_EQ(card(page, title), QStringLiteral("0")) << title;
     }
-    EXPECT_EQ(table(page).horizontalHeaderItem(7)->text(), QStringLiteral("Toplam Stok"));
+    EXPECT_EQ(erp::testing::header_texts(table(page))[7], QStringLiteral("Toplam Stok"));
 }
 
 TEST_F(StockPageTest, StockLevelsOfACardWithAMinimum)
@@ -195,7 +195,7 @@ TEST_F(StockPageTest, AChosenWarehouseShowsItsQuantitiesAndTheLevelFollowsThem)
     EXPECT_EQ(warehouses.itemText(2), QStringLiteral("SUBE · Şube Deposu (Kapalı)"));
 
     choose(*page, "Tüm Depolar", QStringLiteral("ANA · Ana Depo (Aktif)"));
-    EXPECT_EQ(table(*page).horizontalHeaderItem(7)->text(), QStringLiteral("Ana Depo Stoku"));
+    EXPECT_EQ(erp::testing::header_texts(table(*page))[7], QStringLiteral("Ana Depo Stoku"));
     EXPECT_EQ(column(*page, 7), (QStringList { "2", "0" })) << "0 where the card has none";
     choose(*page, "Tüm Stok Seviyeleri", QStringLiteral("Tükendi"));
     EXPECT_EQ(column(*page, 0), QStringList { "B" }) << "whatever it holds elsewhere";
@@ -206,7 +206,7 @@ TEST_F(StockPageTest, AChosenWarehouseShowsItsQuantitiesAndTheLevelFollowsThem)
 
     choose(*page, "Tüm Stok Seviyeleri", QStringLiteral("Tüm Stok Seviyeleri"));
     choose(*page, "Tüm Depolar", QStringLiteral("Tüm Depolar"));
-    EXPECT_EQ(table(*page).horizontalHeaderItem(7)->text(), QStringLiteral("Toplam Stok"));
+    EXPECT_EQ(erp::testing::header_texts(table(*page))[7], QStringLiteral("Toplam Stok"));
     EXPECT_EQ(column(*page, 7), (QStringList { "8", "4" }));
 }
 
@@ -228,14 +228,14 @@ TEST_F(StockPageTest, ChoicesStayAcrossRefreshesWhileTheyAreListed)
     EXPECT_EQ(combo(*page, "Tüm Depolar").currentText(), QStringLiteral("SUBE · Şube Deposu (Aktif)"));
     EXPECT_EQ(visible_rows(table(*page)), (std::vector<QStringList> { { "A", "Folyo", "",
         "SARF · Sarf Malzemesi", "ADET", "₺12,50", "₺1.234,50", "8", "0", "Aktif" } }));
-    EXPECT_EQ(table(*page).horizontalHeaderItem(7)->text(), QStringLiteral("Şube Deposu Stoku"));
+    EXPECT_EQ(erp::testing::header_texts(table(*page))[7], QStringLiteral("Şube Deposu Stoku"));
 
     fake.overview = { { b }, { main } };
     page->refresh();
     EXPECT_EQ(combo(*page, "Tüm Kategoriler").currentIndex(), 0);
     EXPECT_EQ(combo(*page, "Tüm Depolar").currentIndex(), 0);
     EXPECT_EQ(column(*page, 0), QStringList { "B" });
-    EXPECT_EQ(table(*page).horizontalHeaderItem(7)->text(), QStringLiteral("Toplam Stok"));
+    EXPECT_EQ(erp::testing::header_texts(table(*page))[7], QStringLiteral("Toplam Stok"));
 }
 
 TEST_F(StockPageTest, TheSearchLooksIntoTheJoinedFields)
@@ -617,7 +617,7 @@ protected:
     {
         answers.answer_as<WarehouseListDialog>([row, button, stayed_open](WarehouseListDialog& dialog) {
             if (row >= 0) {
-                select_row(*dialog.findChild<QTableWidget*>(), row);
+                select_row(*dialog.findChild<QTableView*>(QStringLiteral("dataTable")), row);
             }
             press(dialog, QString::fromUtf8(button));
             if (stayed_open) {
@@ -645,7 +645,7 @@ TEST_F(WarehouseListTest, TheWindowListsTheKeptWarehouses)
     answers.answer_as<WarehouseListDialog>([&](WarehouseListDialog& dialog) {
         title = dialog.windowTitle();
         size = dialog.size();
-        rows = visible_rows(*dialog.findChild<QTableWidget*>());
+        rows = visible_rows(*dialog.findChild<QTableView*>(QStringLiteral("dataTable")));
         press(dialog, "Pencereyi Kapat");
     });
     press(*page, "Depolar");

@@ -13,7 +13,7 @@
 #include "ui/stock/stock_samples.h"
 
 #include <QComboBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <memory>
@@ -116,7 +116,7 @@ TEST(StockScreenshotsTest, EachDesignAtTwoSizes)
         auto* page = window.findChild<StockPage*>();
         ASSERT_NE(page, nullptr);
         shoot_at_sizes(window, QStringLiteral("stock-") + design,
-            [page] { select_row(*page->findChild<QTableWidget*>(), 2); });
+            [page] { select_row(*page->findChild<QTableView*>(QStringLiteral("dataTable")), 2); });
         for (QComboBox* box : page->findChildren<QComboBox*>()) {
             if (box->itemText(0) == QStringLiteral("Tüm Depolar")) {
                 box->setCurrentIndex(2);

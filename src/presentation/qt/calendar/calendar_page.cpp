@@ -11,7 +11,7 @@
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>

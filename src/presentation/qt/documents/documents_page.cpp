@@ -13,7 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>

@@ -14,7 +14,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>

@@ -14,7 +14,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <utility>

@@ -18,7 +18,7 @@
 #include <QScrollArea>
 #include <QStringList>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>

@@ -14,7 +14,6 @@
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
 
 namespace erp::presentation {
 
