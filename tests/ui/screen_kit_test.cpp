@@ -50,6 +50,18 @@ TEST(ScreenKitTest, SearchFoldsFullUnicodeCase)
     EXPECT_FALSE(matches_search(search_key("eur"), { QStringLiteral("TRY"), QStringLiteral("X") }));
 }
 
+// The Latin letters are folded one by one for speed: each folds as the full mappings fold it.
+TEST(ScreenKitTest, LatinLettersFoldAsTheFullMappingsFoldThem)
+{
+    for (char16_t c = 0x21; c < 0x180; ++c) {
+        const QString letter(QChar { c });
+        QString full = full_case_fold(letter);
+        full.remove(QChar(0x0307));
+        full.replace(QChar(0x0131), QLatin1Char('i'));
+        EXPECT_EQ(search_key(letter), full.trimmed()) << "U+" << std::hex << int(c);
+    }
+}
+
 TEST(ScreenKitTest, SpinValuesBecomeDecimalsThroughTheirShortestText)
 {
     const struct {

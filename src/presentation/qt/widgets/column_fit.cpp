@@ -1,11 +1,13 @@
 #include "presentation/qt/widgets/column_fit.h"
 
 #include "presentation/qt/widgets/record_model.h"
+#include "presentation/qt/widgets/record_view.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QAbstractItemModel>
+#include <QAbstractProxyModel>
 #include <QTableView>
 #include <QTimer>
 #include <algorithm>
@@ -50,7 +52,8 @@ public:
         connect(model, &QAbstractItemModel::dataChanged, this, measure);
         connect(model, &QAbstractItemModel::headerDataChanged, this, measure);
         connect(model, &QAbstractItemModel::modelReset, this, measure);
-        connect(model, &QAbstractItemModel::layoutChanged, this, measure);
+        // A filter or a sort changes the rows' order, not their texts: the widths stay.
+        connect(model, &QAbstractItemModel::layoutChanged, this, [this] { schedule(false); });
         schedule(true);
     }
 
@@ -109,9 +112,36 @@ private:
 
     int column_count() const { return table_->model() ? table_->model()->columnCount() : 0; }
 
+    // The rows measured: those of the model under the view's filter when there is one, so that
+    // a search or a sort changes no width.
+    const QAbstractItemModel* measured_model() const
+    {
+        if (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(table_->model());
+            proxy && proxy->sourceModel() && dynamic_cast<const RecordView*>(table_)) {
+            return proxy->sourceModel();
+        }
+        return table_->model();
+    }
+
+    int cell_width(const QModelIndex& index) const
+    {
+        int width = 0;
+        if (const auto* view = dynamic_cast<const RecordView*>(table_)) {
+            width = view->cell_width(index);
+        } else {
+            width = table_->sizeHintForIndex(index).width();
+        }
+        if (index.model() == table_->model()) {
+            if (const QWidget* widget = table_->indexWidget(index)) {
+                width = std::max(width, widget->sizeHint().width());
+            }
+        }
+        return width;
+    }
+
     int content_width(int column) const
     {
-        const QAbstractItemModel* model = table_->model();
+        const QAbstractItemModel* model = measured_model();
         const int rows = model->rowCount();
         // Up to kScannedRows rows are read for their texts' lengths, spread over the whole
         // list beyond that: the width does not wait for every text of a long list.
@@ -126,18 +156,11 @@ private:
             lengths.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
 
         int width = table_->horizontalHeader()->sectionSizeHint(column);
-        const auto take = [&](int row) {
-            const QModelIndex index = model->index(row, column);
-            width = std::max(width, table_->sizeHintForIndex(index).width());
-            if (const QWidget* widget = table_->indexWidget(index)) {
-                width = std::max(width, widget->sizeHint().width());
-            }
-        };
         for (int row = 0; row < std::min(rows, kFirstRows); ++row) {
-            take(row);
+            width = std::max(width, cell_width(model->index(row, column)));
         }
         for (std::size_t index = 0; index < longest; ++index) {
-            take(lengths[index].second);
+            width = std::max(width, cell_width(model->index(lengths[index].second, column)));
         }
         return width + (table_->showGrid() ? 1 : 0);
     }

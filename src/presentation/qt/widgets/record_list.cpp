@@ -14,8 +14,18 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <thread>
 
 namespace erp::presentation {
+
+namespace {
+
+// Search keys are made on one thread up to this many rows a thread, on up to kMaxThreads.
+constexpr std::size_t kRowsPerThread = 20000;
+constexpr std::size_t kMaxThreads = 8;
+
+} // namespace
 
 RecordTable::RecordTable(
     RecordModelBase* model, std::optional<int> stretch_column, QWidget* parent)
@@ -65,10 +75,28 @@ void RecordTable::apply()
 
 void RecordTable::gather_keys(std::size_t rows, const std::function<QString(std::size_t)>& key)
 {
-    std::vector<QString> keys;
-    keys.reserve(rows);
-    for (std::size_t row = 0; row < rows; ++row) {
-        keys.push_back(key(row));
+    std::vector<QString> keys(rows);
+    // A long list's keys are made by several threads, each over its own run of rows, while the
+    // window waits: the records and the page's settings do not change meanwhile, and a column
+    // only reads them.
+    const std::size_t threads = rows < kRowsPerThread
+        ? 1
+        : std::min<std::size_t>({ rows / kRowsPerThread, kMaxThreads,
+              std::max(1U, std::thread::hardware_concurrency()) });
+    const auto make = [&](std::size_t from, std::size_t to) {
+        for (std::size_t row = from; row < to; ++row) {
+            keys[row] = key(row);
+        }
+    };
+    if (threads == 1) {
+        make(0, rows);
+    } else {
+        std::vector<std::jthread> workers;
+        const std::size_t step = (rows + threads - 1) / threads;
+        for (std::size_t from = step; from < rows; from += step) {
+            workers.emplace_back(make, from, std::min(rows, from + step));
+        }
+        make(0, std::min(rows, step));
     }
     filter_->set_keys(std::move(keys));
 }
@@ -160,11 +188,6 @@ QVariant combo_choice(const QComboBox* combo)
 void show_footer_text(QLabel* label, const QString& text)
 {
     label->setText(text);
-}
-
-QString folded_search_texts(const QStringList& texts)
-{
-    return search_key(texts.join(QLatin1Char(' ')));
 }
 
 ListFrame add_list_frame(QWidget* page, QVBoxLayout* layout, const QString& placeholder,

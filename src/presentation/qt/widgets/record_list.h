@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/qt/widgets/record_model.h"
+#include "presentation/qt/widgets/screen_kit.h"
 
 #include <QObject>
 #include <QString>
@@ -24,11 +25,9 @@ namespace erp::presentation {
 
 class RecordFilter;
 
-// Shared by every RecordList: the current item's data of a drop-down, the footer, a row's
-// search texts joined and folded once (search_key's folding).
+// Shared by every RecordList: the current item's data of a drop-down, the footer.
 QVariant combo_choice(const QComboBox* combo);
 void show_footer_text(QLabel* label, const QString& text);
-QString folded_search_texts(const QStringList& texts);
 
 // The part of a record list that does not depend on the record type: the view, the filter
 // between it and the model, the search box and drop-down filters it follows, the selection.
@@ -240,7 +239,7 @@ private:
                 texts.append(column.search_text ? column.search_text(record) : column.text(record));
             }
         }
-        return folded_search_texts(texts);
+        return search_texts_key(texts);
     }
 
     RecordModel<Record>* model_;

@@ -90,8 +90,8 @@ void RecordModelBase::column_changed(int column)
 void RecordModelBase::reset(std::size_t rows, const std::function<void()>& replace)
 {
     beginResetModel();
-    replace();
     rows_ = static_cast<int>(rows);
+    replace();
     endResetModel();
 }
 

@@ -22,6 +22,10 @@ namespace erp::presentation {
 // the text the search reads where it is not the cell's (a cell joining two fields with " · "),
 // and for a column of row buttons which rows show the button (the cell then has no text; the
 // view's ButtonColumn draws it).
+//
+// The texts of the searched columns of a long list are made on several threads at once while
+// the list fills (the window waits for them): a column's functions read their record and the
+// page's settings and change nothing.
 template <typename Record> struct Column {
     QString header;
     std::function<QString(const Record&)> text;

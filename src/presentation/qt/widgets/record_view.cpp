@@ -26,6 +26,14 @@ RecordView::RecordView(QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
 }
 
+int RecordView::cell_width(const QModelIndex& index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QAbstractItemDelegate* delegate = itemDelegateForColumn(index.column());
+    return (delegate ? delegate : itemDelegate())->sizeHint(option, index).width();
+}
+
 bool RecordView::viewportEvent(QEvent* event)
 {
     if (event->type() != QEvent::ToolTip) {
@@ -73,10 +81,26 @@ RecordFilter::RecordFilter(RecordModelBase* source, QObject* parent)
     setDynamicSortFilter(true);
 }
 
+void RecordFilter::set_keys(std::vector<QString> keys)
+{
+    keys_ = std::move(keys);
+    matched_.clear();
+    matched_key_.clear();
+}
+
 void RecordFilter::set_filter(const QString& key, Keeps keeps)
 {
     key_ = key;
     keeps_ = std::move(keeps);
+    since_ = Since::Nothing;
+    if (matched_.size() == keys_.size() && !matched_key_.isEmpty()) {
+        if (key_.contains(matched_key_)) {
+            since_ = Since::Narrowed;
+        } else if (!key_.isEmpty() && matched_key_.contains(key_)) {
+            since_ = Since::Widened;
+        }
+    }
+    matching_.assign(keys_.size(), false);
 }
 
 void RecordFilter::refilter(const QString& key, Keeps keeps)
@@ -85,13 +109,32 @@ void RecordFilter::refilter(const QString& key, Keeps keeps)
     // One layout change for the whole result: an incremental filter would announce every
     // run of hidden rows on its own, and a view follows each of them.
     invalidate();
+    rowCount(); // the rows are filtered now, not at the next paint
+    matched_ = std::move(matching_);
+    matched_key_ = key_;
+    matching_.clear();
 }
 
 bool RecordFilter::filterAcceptsRow(int source_row, const QModelIndex&) const
 {
     const auto row = static_cast<std::size_t>(source_row);
-    if (!key_.isEmpty() && (row >= keys_.size() || !keys_[row].contains(key_))) {
-        return false;
+    if (!key_.isEmpty()) {
+        bool hit = false;
+        if (row >= keys_.size()) {
+            hit = false;
+        } else if (since_ == Since::Narrowed && !matched_[row]) {
+            hit = false;
+        } else if (since_ == Since::Widened && matched_[row]) {
+            hit = true;
+        } else {
+            hit = keys_[row].contains(key_);
+        }
+        if (row < matching_.size()) {
+            matching_[row] = hit;
+        }
+        if (!hit) {
+            return false;
+        }
     }
     return !keeps_ || keeps_(row);
 }

@@ -21,6 +21,10 @@ class RecordView : public QTableView {
 public:
     explicit RecordView(QWidget* parent = nullptr);
 
+    // The width the cell of `index` needs, for an index of the view's model or of the model
+    // under its filter (a row the search hides is measured as well).
+    int cell_width(const QModelIndex& index) const;
+
 protected:
     bool viewportEvent(QEvent* event) override;
 };
@@ -39,7 +43,7 @@ public:
     RecordFilter(RecordModelBase* source, QObject* parent);
 
     // The search keys, one per model row (empty: the list has no search).
-    void set_keys(std::vector<QString> keys) { keys_ = std::move(keys); }
+    void set_keys(std::vector<QString> keys);
     // The search key and drop-down choices the next filtering follows (a new fill's).
     void set_filter(const QString& key, Keeps keeps);
     // Filters again with this search key and these drop-down choices.
@@ -56,6 +60,13 @@ private:
     std::vector<QString> keys_;
     QString key_;
     Keeps keeps_;
+    // Which rows the search key last matched, and what the filter may take from it: a key that
+    // grew by a letter matches none of the rows the last one missed, a key that lost one every
+    // row the last one matched.
+    QString matched_key_;
+    std::vector<bool> matched_;
+    mutable std::vector<bool> matching_;
+    enum class Since { Nothing, Narrowed, Widened } since_ = Since::Nothing;
     // The sort column's keys (or texts), made on the first comparison of a sort.
     mutable int sorted_column_ = -1;
     mutable std::vector<QVariant> sort_keys_;

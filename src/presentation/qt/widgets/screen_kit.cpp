@@ -26,26 +26,72 @@ QString full_case_fold(const QString& text)
 
 namespace {
 
-// Folded for a search: the Turkish dotted and dotless i count as one letter, so "istanbul",
-// "ISTANBUL" and "İstanbul" find each other and "ışık" finds "IŞIK".
-QString search_fold(const QString& text)
+// Whether a character folds alone, to one character, the same way the full mappings fold it:
+// Basic Latin and the Latin supplements a Turkish text is written in, but "ß" (folds to "ss")
+// and "ŉ" (to "ʼn").
+bool folds_simply(char16_t c)
 {
-    QString folded = full_case_fold(text);
-    folded.remove(QChar(0x0307)); // the dot "İ" folds to a combining mark
-    folded.replace(QChar(0x0131), QLatin1Char('i'));
-    return folded;
+    return c < 0x180 && c != 0xDF && c != 0x149;
+}
+
+// Appends `text` folded for a search: the Turkish dotted and dotless i count as one letter,
+// so "istanbul", "ISTANBUL" and "İstanbul" find each other and "ışık" finds "IŞIK". A text of
+// characters that fold simply is folded in one pass, any other through the full mappings.
+void append_search_folded(QString& out, QStringView text)
+{
+    for (const QChar c : text) {
+        if (!folds_simply(c.unicode())) {
+            QString folded = full_case_fold(text.toString());
+            folded.remove(QChar(0x0307)); // the dot "İ" folds to a combining mark
+            folded.replace(QChar(0x0131), QLatin1Char('i'));
+            out += folded;
+            return;
+        }
+    }
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    QChar* to = out.data() + start;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *to++ = QChar(u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u);
+        } else if (u == 0x130 || u == 0x131) {
+            *to++ = QLatin1Char('i');
+        } else {
+            *to++ = c.toCaseFolded();
+        }
+    }
 }
 
 } // namespace
 
 QString search_key(const QString& text)
 {
-    return search_fold(text.trimmed());
+    QString key;
+    append_search_folded(key, QStringView(text).trimmed());
+    return key;
+}
+
+QString search_texts_key(const QStringList& texts)
+{
+    qsizetype size = texts.size();
+    for (const QString& text : texts) {
+        size += text.size();
+    }
+    QString key;
+    key.reserve(size);
+    for (qsizetype index = 0; index < texts.size(); ++index) {
+        if (index > 0) {
+            key += QLatin1Char(' ');
+        }
+        append_search_folded(key, texts[index]);
+    }
+    return key;
 }
 
 bool matches_search(const QString& key, const QStringList& texts)
 {
-    return key.isEmpty() || search_fold(texts.join(QLatin1Char(' '))).contains(key);
+    return key.isEmpty() || search_texts_key(texts).contains(key);
 }
 
 QString html_escaped(const QString& text)

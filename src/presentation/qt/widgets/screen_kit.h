@@ -27,6 +27,8 @@ QString full_case_fold(const QString& text);
 // The key a search compares: trimmed and fully case-folded, with the dotted and dotless i
 // of Turkish read as "i".
 QString search_key(const QString& text);
+// The texts a search looks into, joined by blanks and folded as search_key folds.
+QString search_texts_key(const QStringList& texts);
 // Whether `key` (already a search_key) is empty or occurs in the folded join of `texts`.
 bool matches_search(const QString& key, const QStringList& texts);
 
