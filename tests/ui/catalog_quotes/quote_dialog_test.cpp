@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -29,7 +29,10 @@ namespace samples = erp::testing::quotes;
 using erp::testing::dec;
 using erp::testing::DialogAnswers;
 using erp::testing::form_field;
+using erp::testing::header_texts;
 using erp::testing::press;
+using erp::testing::press_row_button;
+using erp::testing::row_count;
 using erp::testing::ScriptedDialogService;
 using erp::testing::visible_rows;
 
@@ -77,7 +80,7 @@ protected:
         labelled<QDoubleSpinBox>(dialog, "KDV:")->setValue(vat);
     }
 
-    static QTableWidget& lines(QuoteDialog& dialog) { return *dialog.findChild<QTableWidget*>(); }
+    static QTableView& lines(QuoteDialog& dialog) { return erp::testing::data_table(dialog); }
     static QString totals(QuoteDialog& dialog)
     {
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
@@ -145,9 +148,12 @@ TEST_F(QuoteDialogTest, TheLinesShowWhatTheServiceStores)
         sum.vat_amount += stored.vat_amount;
         sum.gross_total += stored.gross_total;
     }
-    EXPECT_EQ(rows[0].mid(0, 11),
+    EXPECT_EQ(header_texts(lines(*dialog)),
+        QStringList({ "Kod", "Hizmet", "Not / Kapsam", "Miktar", "Birim", "Liste", "İndirim",
+            "KDV Hariç", "KDV", "Genel Toplam", "İşlemler", "" }));
+    EXPECT_EQ(rows[0],
         QStringList({ "ÖZEL", "Banner Tasarımı", "—", "1", "İş", "₺10,13", "-", "₺10,13", "₺2,03",
-            "₺12,16", "" }));
+            "₺12,16", "", "" }));
     EXPECT_EQ(rows[1][6], "%7,50");
     EXPECT_EQ(rows[2][6], "₺10,00");
     EXPECT_EQ(totals(*dialog),
@@ -177,7 +183,7 @@ TEST_F(QuoteDialogTest, TheLineFormRefusesWhatTheServiceWouldRefuse)
         ASSERT_EQ(boxes.calls_of("warning").size(), 1u) << c.warning;
         EXPECT_EQ(boxes.calls_of("warning")[0].title, "Fiyat Teklifi");
         EXPECT_EQ(boxes.calls_of("warning")[0].text, QString::fromUtf8(c.warning));
-        EXPECT_EQ(lines(*dialog).rowCount(), 0);
+        EXPECT_EQ(row_count(lines(*dialog)), 0);
         // What was typed stays.
         EXPECT_EQ(
             labelled<QLineEdit>(*dialog, "Hizmet:")->text(), QString::fromUtf8(c.description));
@@ -247,20 +253,48 @@ TEST_F(QuoteDialogTest, EditAndRemoveALine)
     press(*dialog, "+ Satır Ekle");
     type_line(*dialog, "Kartvizit", 2, 150);
     press(*dialog, "+ Satır Ekle");
+    type_line(*dialog, "Antetli Kağıt", 1, 80);
+    press(*dialog, "+ Satır Ekle");
     // "Düzenle" of the second row.
-    erp::testing::find_button(*lines(*dialog).cellWidget(1, 10), "Düzenle")->click();
+    press_row_button(lines(*dialog), "Düzenle", 1);
     EXPECT_EQ(labelled<QLineEdit>(*dialog, "Hizmet:")->text(), "Kartvizit");
     labelled<QDoubleSpinBox>(*dialog, "Miktar:")->setValue(4);
     press(*dialog, "Satırı Güncelle");
     auto rows = visible_rows(lines(*dialog));
-    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][3], "4");
     EXPECT_EQ(rows[1][7], "₺600,00");
+    EXPECT_EQ(dialog->command().lines[1].quantity, dec("4"));
     EXPECT_NE(erp::testing::find_button(*dialog, "+ Satır Ekle"), nullptr);
-    erp::testing::find_button(*lines(*dialog).cellWidget(0, 10), "Sil")->click();
+    press_row_button(lines(*dialog), "Sil", 0);
     rows = visible_rows(lines(*dialog));
-    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][1], "Kartvizit");
+    // After the removal each row's buttons act on the line the row shows.
+    press_row_button(lines(*dialog), "Düzenle", 1);
+    EXPECT_EQ(labelled<QLineEdit>(*dialog, "Hizmet:")->text(), "Antetli Kağıt");
+    press_row_button(lines(*dialog), "Sil", 0);
+    ASSERT_EQ(dialog->command().lines.size(), 1u);
+    EXPECT_EQ(dialog->command().lines[0].description, "Antetli Kağıt");
+    EXPECT_EQ(labelled<QLineEdit>(*dialog, "Hizmet:")->text(), "") << "the form is cleared";
+}
+
+// A change of the currency alone redraws nothing: the table and the totals keep the symbol
+// they were drawn with until a line is added, edited or removed.
+TEST_F(QuoteDialogTest, TheCurrencyShowsAtTheNextRedraw)
+{
+    auto dialog = open();
+    type_line(*dialog, "Logo", 1, 1000);
+    press(*dialog, "+ Satır Ekle");
+    form_field<QComboBox>(*dialog, "Para Birimi:")->setCurrentText("USD");
+    dialog->show();
+    erp::testing::settle();
+    EXPECT_EQ(visible_rows(lines(*dialog))[0][9], "₺1.200,00");
+    EXPECT_TRUE(totals(*dialog).endsWith("Genel Toplam: ₺1.200,00"));
+    type_line(*dialog, "Kartvizit", 1, 100);
+    press(*dialog, "+ Satır Ekle");
+    EXPECT_EQ(visible_rows(lines(*dialog))[0][9], "$1.200,00");
+    EXPECT_TRUE(totals(*dialog).endsWith("Genel Toplam: $1.320,00"));
 }
 
 TEST_F(QuoteDialogTest, SavingChecksInOrderAndKeepsTheDialog)
@@ -336,7 +370,16 @@ TEST_F(QuoteDialogTest, EnterAddsTheTypedLineAndNeverSaves)
     QLineEdit* description = labelled<QLineEdit>(*dialog, "Hizmet:");
     description->setFocus();
     QTest::keyClick(description, Qt::Key_Return);
-    EXPECT_EQ(lines(*dialog).rowCount(), 1);
+    EXPECT_EQ(row_count(lines(*dialog)), 1);
+    // With a line in the table, Enter in a field again adds the typed line: no row's
+    // "Düzenle" or "Sil" is pressed.
+    type_line(*dialog, "Broşür", 2, 50);
+    QTest::keyClick(labelled<QDoubleSpinBox>(*dialog, "Miktar:"), Qt::Key_Return);
+    const auto rows = visible_rows(lines(*dialog));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][1], "Afiş");
+    EXPECT_EQ(rows[1][1], "Broşür");
+    EXPECT_NE(erp::testing::find_button(*dialog, "+ Satır Ekle"), nullptr) << "not in edit mode";
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), 0);
 }

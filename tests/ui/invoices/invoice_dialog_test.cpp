@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -25,6 +27,8 @@ using erp::testing::dec;
 using erp::testing::enter_line;
 using erp::testing::FixedClock;
 using erp::testing::press;
+using erp::testing::press_row_button;
+using erp::testing::row_count;
 using erp::testing::ScriptedDialogService;
 using erp::testing::totals;
 using erp::testing::visible_rows;
@@ -51,7 +55,7 @@ protected:
             std::vector { samples::warehouse("D1", "Merkez"), samples::warehouse("D2", "Şube") });
     }
 
-    QTableWidget& lines(InvoiceDialog& d) { return *d.findChild<QTableWidget*>(); }
+    QTableView& lines(InvoiceDialog& d) { return erp::testing::data_table(d); }
 
     FixedClock clock { QDateTime(kToday, QTime(10, 0)) };
     ScriptedDialogService boxes;
@@ -150,7 +154,7 @@ TEST_F(InvoiceDialogTest, AZeroQuantityIsRefusedAndAddsNothing)
     ASSERT_EQ(boxes.calls().size(), 1U);
     EXPECT_EQ(boxes.calls()[0].kind + "|" + boxes.calls()[0].title + "|" + boxes.calls()[0].text,
         QStringLiteral("warning|Fatura|Miktar sıfırdan büyük olmalıdır."));
-    EXPECT_EQ(lines(*d).rowCount(), 0);
+    EXPECT_EQ(row_count(lines(*d)), 0);
 }
 
 TEST_F(InvoiceDialogTest, EachRemoveButtonRemovesItsOwnLine)
@@ -160,17 +164,25 @@ TEST_F(InvoiceDialogTest, EachRemoveButtonRemovesItsOwnLine)
     enter_line(*d, 1, 0, 2);
     enter_line(*d, 0, 1, 3);
     enter_line(*d, 1, 1, 4);
-    const auto remove = [&](int row) {
-        QWidget* cell = lines(*d).cellWidget(row, 8);
-        ASSERT_NE(cell, nullptr);
-        press(*cell, QStringLiteral("Sil"));
-    };
-    remove(1);
-    remove(1); // what was the third line
+    EXPECT_EQ(erp::testing::header_texts(lines(*d)).mid(7), (QStringList { "Satır Toplamı", "" }));
+    press_row_button(lines(*d), QStringLiteral("Sil"), 1);
+    press_row_button(lines(*d), QStringLiteral("Sil"), 1); // what was the third line
     const auto rows = visible_rows(lines(*d));
     ASSERT_EQ(rows.size(), 2U);
     EXPECT_EQ(rows[0][2], QStringLiteral("1"));
     EXPECT_EQ(rows[1][2], QStringLiteral("4"));
+}
+
+TEST_F(InvoiceDialogTest, EnterInAFieldSavesAndNeverRemovesALine)
+{
+    auto d = dialog();
+    d->show();
+    enter_line(*d, 0, 0, 2);
+    auto* quantity = captioned<QDoubleSpinBox>(*d, "Miktar *");
+    quantity->setFocus();
+    QTest::keyClick(quantity, Qt::Key_Return);
+    EXPECT_EQ(boxes.calls().back().text, QStringLiteral("Fatura numarası zorunludur."));
+    EXPECT_EQ(row_count(lines(*d)), 1);
 }
 
 TEST_F(InvoiceDialogTest, ACurrencyChangeChangesTheSymbolsOnly)
@@ -190,7 +202,7 @@ TEST_F(InvoiceDialogTest, SavingRefusesWhatIsMissingAndKeepsTheEntries)
     press(*d, QStringLiteral("Faturayı Kaydet"));
     EXPECT_EQ(boxes.calls().back().text, QStringLiteral("Fatura numarası zorunludur."));
     EXPECT_EQ(d->focusWidget(), captioned<QLineEdit>(*d, "Fatura No *"));
-    EXPECT_EQ(lines(*d).rowCount(), 1);
+    EXPECT_EQ(row_count(lines(*d)), 1);
     EXPECT_FALSE(d->result_data());
 
     auto empty = dialog();

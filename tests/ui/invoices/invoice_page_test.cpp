@@ -279,7 +279,7 @@ TEST_F(InvoicePageTest, ARefusedSaveShowsWhyAndOpensTheDialogAgainFilledIn)
     int lines_again = 0;
     answers.answer_as<InvoiceDialog>([&](InvoiceDialog& dialog) {
         number_again = erp::testing::captioned<QLineEdit>(dialog, "Fatura No *")->text();
-        lines_again = erp::testing::row_count(*dialog.findChild<QTableView*>(QStringLiteral("dataTable")));
+        lines_again = erp::testing::row_count(erp::testing::data_table(dialog));
         dialog.reject();
     });
     press(*page, QStringLiteral("+ Alış Faturası"));

@@ -1,10 +1,9 @@
-// The kit's dialogs: the form dialog's check and refused saves, the line editor, the detail
-// dialog, and finding a form's field by its label.
+// The kit's dialogs: the form dialog's check and refused saves, the detail dialog, and finding
+// a form's field by its label.
 #include "core/exceptions.h"
 #include "presentation/qt/widgets/detail_dialog.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
-#include "presentation/qt/widgets/line_editor.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "support/form_field.h"
 #include "support/refusals.h"
@@ -27,7 +26,6 @@ namespace {
 using namespace erp::presentation;
 using erp::testing::dec;
 using erp::testing::DialogAnswers;
-using erp::testing::find_button;
 using erp::testing::form_field;
 using erp::testing::press;
 using erp::testing::ScriptedDialogService;
@@ -126,60 +124,6 @@ TEST_F(DialogsKitTest, ARefusedSaveOpensTheDialogAgainWithWhatWasTyped)
     EXPECT_FALSE(submit_form(
         dialog, &page, Failure::quiet("Kasa"), [&](const auto&) { tries.push_back("x"); }));
     EXPECT_EQ(tries.size(), 2U);
-}
-
-TEST_F(DialogsKitTest, LineEditorComputesThroughTheGivenFunction)
-{
-    using Line = LineEditor::Line;
-    const auto amount = [](const Line& line) { return line[1].number * line[2].number; };
-    LineEditor editor(
-        { { .header = "Açıklama", .kind = LineEditor::Kind::Text, .max_length = 10 },
-            { .header = "Miktar",
-                .kind = LineEditor::Kind::Number,
-                .decimals = 4,
-                .start = { .number = dec("1") } },
-            { .header = "Birim Fiyat", .kind = LineEditor::Kind::Number },
-            { .header = "Tutar",
-                .kind = LineEditor::Kind::Computed,
-                .computed = [&](const Line& line) { return money(amount(line)); } } },
-        0,
-        [&](const std::vector<Line>& lines) {
-            erp::core::Decimal total(0);
-            for (const Line& line : lines) {
-                total = total + amount(line);
-            }
-            return "Genel Toplam: " + money(total);
-        },
-        "Satır Ekle", "Satırı Sil");
-    int changes = 0;
-    QObject::connect(&editor, &LineEditor::linesChanged, [&] { ++changes; });
-    EXPECT_EQ(editor.totals_label()->text(), "Genel Toplam: ₺0,00");
-    EXPECT_FALSE(find_button(editor, "Satırı Sil")->isEnabled());
-
-    press(editor, "Satır Ekle");
-    press(editor, "Satır Ekle");
-    ASSERT_EQ(editor.line_count(), 2);
-    auto* price = qobject_cast<QDoubleSpinBox*>(editor.table()->cellWidget(0, 2));
-    price->setValue(1234.5);
-    qobject_cast<QDoubleSpinBox*>(editor.table()->cellWidget(1, 1))->setValue(2);
-    qobject_cast<QDoubleSpinBox*>(editor.table()->cellWidget(1, 2))->setValue(0.25);
-    qobject_cast<QLineEdit*>(editor.table()->cellWidget(0, 0))->setText("Tasarım hizmeti uzun");
-    EXPECT_EQ(erp::testing::cell(*editor.table(), 0, 3), "₺1.234,50");
-    EXPECT_EQ(erp::testing::cell(*editor.table(), 1, 3), "₺0,50");
-    EXPECT_EQ(editor.totals_label()->text(), "Genel Toplam: ₺1.235,00");
-    EXPECT_GT(changes, 4);
-
-    const std::vector<Line> lines = editor.lines();
-    EXPECT_EQ(lines[0][0].text, "Tasarım hi") << "at most ten characters";
-    EXPECT_EQ(lines[1][1].number, dec("2"));
-
-    erp::testing::select_row(*editor.table(), 0);
-    press(editor, "Satırı Sil");
-    EXPECT_EQ(editor.line_count(), 1);
-    EXPECT_EQ(editor.totals_label()->text(), "Genel Toplam: ₺0,50");
-    editor.set_lines({});
-    EXPECT_EQ(editor.line_count(), 0);
-    EXPECT_EQ(editor.totals_label()->text(), "Genel Toplam: ₺0,00");
 }
 
 class TabbedDetail : public DetailDialog {

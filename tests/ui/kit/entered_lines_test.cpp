@@ -1,18 +1,24 @@
 // The kit's line table of entered lines and its row of figure cards.
 #include "presentation/qt/widgets/card_row.h"
+#include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/line_table.h"
+#include "support/refusals.h"
 #include "support/screen_harness.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <vector>
 
 namespace {
 
 using namespace erp::presentation;
-using erp::testing::press;
+using erp::testing::cell;
+using erp::testing::cell_data;
+using erp::testing::dec;
+using erp::testing::header_texts;
+using erp::testing::press_row_button;
 using erp::testing::visible_rows;
 
 struct Line {
@@ -38,14 +44,52 @@ TEST(LineTableTest, RowsFollowTheLinesAndEachButtonNamesItsOwnLine)
         }
     });
     table.show_lines(lines);
-    EXPECT_EQ(erp::testing::header_texts(*table.table()), (QStringList { "Ürün", "Tutar", "" }));
-    EXPECT_EQ(table.table()->item(0, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QTableView& view = *table.table();
+    EXPECT_EQ(header_texts(view), (QStringList { "Ürün", "Tutar", "", "" }));
+    EXPECT_EQ(cell_data(view, 0, 1, Qt::TextAlignmentRole).toInt(),
+        int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(table.lines().size(), 3U);
 
-    press(*table.table()->cellWidget(0, 2), "Sil");
-    press(*table.table()->cellWidget(1, 2), "Düzenle"); // "Katalog", second after the removal
-    press(*table.table()->cellWidget(1, 2), "Sil");
+    press_row_button(view, "Sil", 0);
+    press_row_button(view, "Düzenle", 1); // "Katalog", second after the removal
+    press_row_button(view, "Sil", 1);
     EXPECT_EQ(clicks, (std::vector<std::pair<int, std::size_t>> { { 1, 0 }, { 0, 1 }, { 1, 1 } }));
-    EXPECT_EQ(visible_rows(*table.table()), (std::vector<QStringList> { { "Broşür", "20", "" } }));
+    EXPECT_EQ(visible_rows(view), (std::vector<QStringList> { { "Broşür", "20", "", "" } }));
+}
+
+// The cells are the screen's own functions of a typed line (the engine's arithmetic among
+// them): a line shown again with a new quantity shows its new amount, and the lines come back
+// as they were given.
+TEST(LineTableTest, CellsComeFromTheScreensFunctions)
+{
+    erp::testing::ui_app();
+    QWidget parent;
+    struct Priced {
+        QString name;
+        erp::core::Decimal quantity;
+        erp::core::Decimal price;
+    };
+    const auto amount = [](const Priced& l) { return l.quantity * l.price; };
+    LineTable<Priced> table(
+        { { "Açıklama", [](const Priced& l) { return l.name; } },
+            { "Miktar", [](const Priced& l) { return quantity(l.quantity); }, true },
+            { "Tutar", [&](const Priced& l) { return money(amount(l)); }, true } },
+        { 0 }, {}, &parent);
+    std::vector<Priced> lines { { "Tasarım hizmeti", dec("1"), dec("1234.5") },
+        { "Baskı", dec("2"), dec("0.25") } };
+    table.show_lines(lines);
+    QTableView& view = *table.table();
+    EXPECT_EQ(visible_rows(view),
+        (std::vector<QStringList> {
+            { "Tasarım hizmeti", "1", "₺1.234,50" }, { "Baskı", "2", "₺0,50" } }));
+
+    lines[1].quantity = dec("3");
+    table.show_lines(lines);
+    EXPECT_EQ(cell(view, 1, 2), "₺0,75");
+    ASSERT_EQ(table.lines().size(), 2U);
+    EXPECT_EQ(table.lines()[1].quantity, dec("3"));
+    table.show_lines({});
+    EXPECT_EQ(erp::testing::row_count(view), 0);
 }
 
 TEST(CardRowTest, CardsGoTwoToALineWhenTheyDoNotFit)

@@ -13,7 +13,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,6 +25,8 @@ using erp::testing::dec;
 using erp::testing::entry_field;
 using erp::testing::form_field;
 using erp::testing::press;
+using erp::testing::press_row_button;
+using erp::testing::row_count;
 using erp::testing::visible_rows;
 
 const QDateTime kNow(QDate(2026, 12, 24), QTime(9, 15));
@@ -31,7 +35,7 @@ class OrderDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override { erp::testing::ui_app(); }
 
-    static QTableWidget& lines(QWidget& dialog) { return *dialog.findChild<QTableWidget*>(); }
+    static QTableView& lines(QWidget& dialog) { return erp::testing::data_table(dialog); }
     static QString total(QWidget& dialog)
     {
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
@@ -74,10 +78,9 @@ TEST_F(OrderDialogsTest, TheOrderFormStartsAsUsersExpect)
     EXPECT_EQ(quantity->minimum(), 0.0001);
     EXPECT_EQ(quantity->maximum(), 999999999);
     EXPECT_EQ(quantity->value(), 1);
-    EXPECT_EQ(erp::testing::header_texts(lines(dialog)).mid(0, 6),
-        (QStringList { "Ürün", "Açıklama", "Miktar", "Birim Fiyat", "Tutar", "" }));
-    EXPECT_TRUE(lines(dialog).isColumnHidden(6) && lines(dialog).isColumnHidden(7))
-        << "what a line carries unseen";
+    EXPECT_EQ(erp::testing::header_texts(lines(dialog)),
+        (QStringList { "Ürün", "Açıklama", "Miktar", "Birim Fiyat", "Tutar", "" }))
+        << "what a line carries unseen has no column";
     EXPECT_EQ(total(dialog), QStringLiteral("Genel Toplam: ₺0,00"));
     EXPECT_TRUE(party->hasFocus() || !dialog.isVisible());
 }
@@ -116,7 +119,9 @@ TEST_F(OrderDialogsTest, LinesShowTheirAmountsAndTheTotalOfTheUnroundedAmounts)
     press(dialog, "+ Satır Ekle");
     auto rows = visible_rows(lines(dialog));
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].mid(0, 6), (QStringList { "ETK-09", "Etiket Rulosu", "1", "₺0,00", "₺0,00", "" }));
+    EXPECT_EQ(rows[0], (QStringList { "ETK-09", "Etiket Rulosu", "1", "₺0,00", "₺0,00", "" }));
+    EXPECT_EQ(erp::testing::cell_data(lines(dialog), 0, 4, Qt::TextAlignmentRole).toInt(),
+        int(Qt::AlignRight | Qt::AlignVCenter));
     EXPECT_EQ(total(dialog), QStringLiteral("Genel Toplam: ₺0,01"));
 
     form_field<QComboBox>(dialog, "Para Birimi:")->setCurrentText(QStringLiteral("USD"));
@@ -126,17 +131,27 @@ TEST_F(OrderDialogsTest, LinesShowTheirAmountsAndTheTotalOfTheUnroundedAmounts)
     press(dialog, "+ Satır Ekle");
     rows = visible_rows(lines(dialog));
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[2].mid(0, 6), (QStringList { "KAĞ-A4", "A4 Fotokopi Kağıdı", "2.5", "$120,50", "$301,25", "" }));
+    EXPECT_EQ(
+        rows[2], (QStringList { "KAĞ-A4", "A4 Fotokopi Kağıdı", "2.5", "$120,50", "$301,25", "" }));
     EXPECT_EQ(rows[0][4], QStringLiteral("$0,00"));
     EXPECT_EQ(total(dialog), QStringLiteral("Genel Toplam: $301,26"));
 
-    press(dialog, "Sil"); // the first row's
+    press_row_button(lines(dialog), "Sil", 0);
     rows = visible_rows(lines(dialog));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1][0], QStringLiteral("KAĞ-A4"));
+    press_row_button(lines(dialog), "Sil", 1); // the third line entered, second after the removal
+    press(dialog, "+ Satır Ekle");
+    rows = visible_rows(lines(dialog));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], QStringLiteral("ETK-09"));
+    EXPECT_EQ(rows[1][0], QStringLiteral("KAĞ-A4"));
     const auto command = dialog.order_command();
     ASSERT_EQ(command.lines.size(), 2u);
+    EXPECT_FALSE(command.lines[1].product_id.isNull());
+    EXPECT_EQ(command.lines[1].description, QStringLiteral("A4 Fotokopi Kağıdı"));
     EXPECT_EQ(command.lines[1].quantity, dec("2.5"));
+    EXPECT_EQ(command.lines[1].unit_price, dec("120.5"));
     EXPECT_EQ(command.currency, QStringLiteral("USD"));
 }
 
@@ -179,11 +194,26 @@ TEST_F(OrderDialogsTest, SavingNeedsAPartyANumberAndALineInThatOrder)
     }
 }
 
+TEST_F(OrderDialogsTest, EnterInAFieldSavesAndNeverRemovesALine)
+{
+    OrderDialog dialog(QStringLiteral("sales"), erp::testing::order_parties(),
+        erp::testing::order_products());
+    dialog.show();
+    press(dialog, "+ Satır Ekle");
+    auto* quantity = entry_field<QDoubleSpinBox>(dialog, "Miktar:");
+    quantity->setFocus();
+    QTest::keyClick(quantity, Qt::Key_Return);
+    ASSERT_EQ(boxes.calls().size(), 1u);
+    EXPECT_EQ(boxes.calls()[0].text, QStringLiteral("Belge numarası girin."));
+    EXPECT_EQ(row_count(lines(dialog)), 1);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST_F(OrderDialogsTest, WithoutProductsAddingALineDoesNothing)
 {
     OrderDialog dialog(QStringLiteral("purchase"), erp::testing::order_parties(), {});
     press(dialog, "+ Satır Ekle");
-    EXPECT_EQ(lines(dialog).rowCount(), 0);
+    EXPECT_EQ(row_count(lines(dialog)), 0);
     EXPECT_EQ(entry_field<QDoubleSpinBox>(dialog, "Birim Fiyat:")->value(), 0);
 }
 

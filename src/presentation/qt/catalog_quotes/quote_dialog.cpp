@@ -7,7 +7,7 @@
 #include "presentation/qt/parties/party_dialog.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/formatters.h"
-#include "presentation/qt/widgets/line_editor.h"
+#include "presentation/qt/widgets/line_table.h"
 #include "presentation/qt/widgets/screen_kit.h"
 
 #include <QComboBox>
@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <set>
@@ -43,70 +43,26 @@ const QString kPickItem = QStringLiteral("Hizmet / paket seçin...");
 const QString kAllCategories = QStringLiteral("Tüm Kategoriler");
 const QString kAddLine = QStringLiteral("+ Satır Ekle");
 const QString kUpdateLine = QStringLiteral("Satırı Güncelle");
-
-// The values a line carries in the line table, by column.
-enum LineColumn {
-    kCode,
-    kDescription,
-    kDetail,
-    kQuantity,
-    kUnit,
-    kListPrice,
-    kDiscount,
-    kNet,
-    kVat,
-    kGross,
-    kActions,
-    kItemId, // hidden from here on
-    kDiscountPercent,
-    kDiscountAmount,
-    kVatRate,
-};
-
-LineEditor::Line to_line(const QuoteLineInput& input)
-{
-    LineEditor::Line line(kVatRate + 1);
-    line[kCode].text = input.item_code.value_or(QString());
-    line[kDescription].text = input.description;
-    line[kDetail].text = input.detail.value_or(QString());
-    line[kQuantity].number = input.quantity;
-    line[kUnit].text = input.unit;
-    line[kListPrice].number = input.list_unit_price;
-    line[kItemId].text = input.service_item_id ? input.service_item_id->toString() : QString();
-    line[kDiscountPercent].number = input.discount_percent;
-    line[kDiscountAmount].number = input.discount_amount;
-    line[kVatRate].number = input.vat_rate;
-    return line;
-}
+// The first of the line table's two button columns, after the ten of a line.
+constexpr int kActionsColumn = 10;
 
 std::optional<QString> some_text(const QString& text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-QuoteLineInput to_input(const LineEditor::Line& line)
+// An optional text of a line as its cell shows it: `none` when it is missing or empty.
+QString text_or(const std::optional<QString>& text, const QString& none)
 {
-    const QString item_id = line[kItemId].text;
-    return {
-        .service_item_id = item_id.isEmpty() ? std::nullopt : std::optional<QUuid>(QUuid(item_id)),
-        .item_code = some_text(line[kCode].text),
-        .description = line[kDescription].text,
-        .detail = some_text(line[kDetail].text),
-        .quantity = line[kQuantity].number,
-        .unit = line[kUnit].text,
-        .list_unit_price = line[kListPrice].number,
-        .discount_percent = line[kDiscountPercent].number,
-        .discount_amount = line[kDiscountAmount].number,
-        .vat_rate = line[kVatRate].number,
-    };
+    return text && !text->isEmpty() ? *text : none;
 }
 
 // The line as the service prices it on saving; nothing for a line it would refuse (the dialog
 // adds none, so only a stored line of another rule set could be one).
-std::optional<CalculatedQuoteLine> priced(const LineEditor::Line& line)
+std::optional<CalculatedQuoteLine> priced(const QuoteLineInput& line)
 {
     try {
-        return CatalogQuoteService::calculate_line(to_input(line));
+        return CatalogQuoteService::calculate_line(line);
     } catch (const core::ErpError&) {
         return std::nullopt;
     }
@@ -165,7 +121,7 @@ QuoteDialog::QuoteDialog(const std::vector<PartySummary>& parties,
     if (source_quote) {
         load(*source_quote);
     }
-    lines_->redraw();
+    redraw();
     party_->setFocus();
 }
 
@@ -301,92 +257,62 @@ void QuoteDialog::build()
     layout->addWidget(detail_);
 
     // The lines, priced by the service's own function.
+    using Line = QuoteLineInput;
     const auto money_of = [this](auto field) {
-        return [this, field](const LineEditor::Line& line) {
+        return [this, field](const Line& line) {
             const std::optional<CalculatedQuoteLine> p = priced(line);
-            return p ? money((*p).*field, currency()) : QStringLiteral("-");
+            return p ? money((*p).*field, drawn_currency_) : QStringLiteral("-");
         };
     };
-    using Cell = std::function<QString(const LineEditor::Line&)>;
-    std::vector<LineEditor::Column> columns;
-    const auto add = [&columns](const char* header, LineEditor::Kind kind, Cell text) {
-        LineEditor::Column column;
-        column.header = QString::fromUtf8(header);
-        column.kind = kind;
-        column.computed = std::move(text);
-        columns.push_back(std::move(column));
-    };
-    const auto shown = LineEditor::Kind::Shown;
-    const auto computed = LineEditor::Kind::Computed;
-    add("Kod", shown, [](const LineEditor::Line& l) {
-        return l[kCode].text.isEmpty() ? QStringLiteral("ÖZEL") : l[kCode].text;
-    });
-    add("Hizmet", shown, [](const LineEditor::Line& l) { return l[kDescription].text; });
-    add("Not / Kapsam", shown, [](const LineEditor::Line& l) {
-        return l[kDetail].text.isEmpty() ? QStringLiteral("—") : l[kDetail].text;
-    });
-    add("Miktar", shown, [](const LineEditor::Line& l) { return quantity(l[kQuantity].number); });
-    add("Birim", shown, [](const LineEditor::Line& l) { return l[kUnit].text; });
-    add("Liste", shown, money_of(&CalculatedQuoteLine::list_unit_price));
-    add("İndirim", computed, [this](const LineEditor::Line& l) {
-        if (l[kDiscountAmount].number > 0) {
-            return money(l[kDiscountAmount].number, currency());
-        }
-        if (l[kDiscountPercent].number > 0) {
-            return percent(l[kDiscountPercent].number);
-        }
-        return QStringLiteral("-");
-    });
-    add("KDV Hariç", computed, money_of(&CalculatedQuoteLine::net_total));
-    add("KDV", computed, money_of(&CalculatedQuoteLine::vat_amount));
-    add("Genel Toplam", computed, money_of(&CalculatedQuoteLine::gross_total));
-    add("İşlemler", LineEditor::Kind::Actions, {});
-    columns.back().actions = { { QStringLiteral("Düzenle"), [this](int row) { edit_line(row); } },
-        { QStringLiteral("Sil"), [this](int row) { remove_line(row); } } };
-    for (int hidden = kItemId; hidden <= kVatRate; ++hidden) {
-        add("", shown, {});
-        columns.back().hidden = true;
-    }
-    lines_ = new LineEditor(
-        std::move(columns), kDescription,
-        [this](const std::vector<LineEditor::Line>& all) {
-            Decimal list;
-            Decimal discount;
-            Decimal vat;
-            Decimal gross;
-            for (const LineEditor::Line& line : all) {
-                if (const std::optional<CalculatedQuoteLine> p = priced(line)) {
-                    list += p->list_total;
-                    discount += p->discount_amount;
-                    vat += p->vat_amount;
-                    gross += p->gross_total;
-                }
-            }
-            const QString c = currency();
-            return QStringLiteral("Liste: %1   İndirim: %2   Hizmet Bedeli: %3   KDV: %4   "
-                                  "Genel Toplam: %5")
-                .arg(money(list, c), money(discount, c), money(list - discount, c), money(vat, c),
-                    money(gross, c));
+    table_ = new LineTable<Line>(
+        {
+            { QStringLiteral("Kod"),
+                [](const Line& l) { return text_or(l.item_code, QStringLiteral("ÖZEL")); } },
+            { QStringLiteral("Hizmet"), [](const Line& l) { return l.description; } },
+            { QStringLiteral("Not / Kapsam"),
+                [](const Line& l) { return text_or(l.detail, QStringLiteral("—")); } },
+            { QStringLiteral("Miktar"), [](const Line& l) { return quantity(l.quantity); } },
+            { QStringLiteral("Birim"), [](const Line& l) { return l.unit; } },
+            { QStringLiteral("Liste"), money_of(&CalculatedQuoteLine::list_unit_price) },
+            { QStringLiteral("İndirim"),
+                [this](const Line& l) {
+                    if (l.discount_amount > 0) {
+                        return money(l.discount_amount, drawn_currency_);
+                    }
+                    if (l.discount_percent > 0) {
+                        return percent(l.discount_percent);
+                    }
+                    return QStringLiteral("-");
+                },
+                true },
+            { QStringLiteral("KDV Hariç"), money_of(&CalculatedQuoteLine::net_total), true },
+            { QStringLiteral("KDV"), money_of(&CalculatedQuoteLine::vat_amount), true },
+            { QStringLiteral("Genel Toplam"), money_of(&CalculatedQuoteLine::gross_total), true },
         },
-        QString(), QString(), content);
-    QTableWidget* table = lines_->table();
+        // "Hizmet" takes the spare width with the scope beside it, and the two long texts give
+        // way together when the amounts need the room.
+        { 1, 2 }, { QStringLiteral("Düzenle"), QStringLiteral("Sil") }, content);
+    // One caption over the two buttons of a line.
+    table_->set_header(kActionsColumn, QStringLiteral("İşlemler"));
+    table_->on_button([this](int button, std::size_t line) {
+        if (button == 0) {
+            edit_line(line);
+        } else {
+            remove_line(line);
+        }
+    });
+    QTableView* table = table_->table();
     table->setMinimumHeight(220);
-    table->setWordWrap(true);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QHeaderView* header = table->horizontalHeader();
-    header->setMinimumSectionSize(90);
-    const int widths[] = { 105, 220, 220, 90, 90, 115, 105, 120, 105, 125, 0 };
-    for (int c = 0; c < kActions; ++c) {
-        header->setSectionResizeMode(c, QHeaderView::Interactive);
-        table->setColumnWidth(c, widths[c]);
-    }
-    header->setSectionResizeMode(kDescription, QHeaderView::Stretch);
-    header->setSectionResizeMode(kActions, QHeaderView::ResizeToContents);
-    connect(lines_, &LineEditor::linesChanged, table, &QTableWidget::resizeRowsToContents);
-    lines_->totals_label()->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700;"));
-    lines_->totals_label()->setWordWrap(true);
-    layout->addWidget(lines_, 1);
+    table->horizontalHeader()->setMinimumSectionSize(90);
+    layout->addWidget(table, 1);
+    totals_ = new QLabel(content);
+    totals_->setTextFormat(Qt::PlainText);
+    totals_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    totals_->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700;"));
+    totals_->setWordWrap(true);
+    layout->addWidget(totals_);
 
     // The terms.
     auto* terms_form = new QFormLayout;
@@ -478,7 +404,7 @@ void QuoteDialog::pick_item(int index)
     QString scope = chosen->description.value_or(chosen->notes.value_or(QString()));
     unit_->setCurrentText(chosen->unit);
     const Decimal catalogue_price = chosen->requires_manual_price ? Decimal() : chosen->min_price;
-    if (lines_->line_count() == 0) {
+    if (lines_.empty()) {
         const int at = currency_->findText(chosen->currency);
         if (at >= 0) {
             currency_->setCurrentIndex(at);
@@ -501,7 +427,7 @@ void QuoteDialog::pick_item(int index)
 
 void QuoteDialog::leave_edit_mode()
 {
-    edit_row_.reset();
+    edit_line_.reset();
     add_line_->setText(kAddLine);
 }
 
@@ -567,23 +493,22 @@ void QuoteDialog::add_or_update_line()
         dialogs().warning(this, kTitle, error.message());
         return;
     }
-    if (edit_row_) {
-        lines_->set_line(*edit_row_, to_line(input));
+    if (edit_line_ && *edit_line_ < lines_.size()) {
+        lines_[*edit_line_] = std::move(input);
     } else {
-        lines_->add_line(to_line(input));
-        lines_->table()->clearSelection();
+        lines_.push_back(std::move(input));
     }
+    redraw();
     clear_line_form();
 }
 
-void QuoteDialog::edit_line(int row)
+void QuoteDialog::edit_line(std::size_t at_line)
 {
-    const std::vector<LineEditor::Line> all = lines_->lines();
-    if (row < 0 || row >= static_cast<int>(all.size())) {
+    if (at_line >= lines_.size()) {
         return;
     }
-    const QuoteLineInput line = to_input(all[static_cast<std::size_t>(row)]);
-    edit_row_ = row;
+    const QuoteLineInput line = lines_[at_line];
+    edit_line_ = at_line;
     picker_guard_ = true;
     const int at = line.service_item_id ? picker_->findData(*line.service_item_id) : -1;
     picker_->setCurrentIndex(at > 0 ? at : -1);
@@ -600,10 +525,36 @@ void QuoteDialog::edit_line(int row)
     description_->setFocus();
 }
 
-void QuoteDialog::remove_line(int row)
+void QuoteDialog::remove_line(std::size_t line)
 {
-    lines_->remove_line(row);
+    if (line < lines_.size()) {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
+    }
+    redraw();
     clear_line_form();
+}
+
+void QuoteDialog::redraw()
+{
+    drawn_currency_ = currency();
+    table_->show_lines(lines_);
+    Decimal list;
+    Decimal discount;
+    Decimal vat;
+    Decimal gross;
+    for (const QuoteLineInput& line : lines_) {
+        if (const std::optional<CalculatedQuoteLine> p = priced(line)) {
+            list += p->list_total;
+            discount += p->discount_amount;
+            vat += p->vat_amount;
+            gross += p->gross_total;
+        }
+    }
+    const QString& c = drawn_currency_;
+    totals_->setText(
+        QStringLiteral("Liste: %1   İndirim: %2   Hizmet Bedeli: %3   KDV: %4   Genel Toplam: %5")
+            .arg(money(list, c), money(discount, c), money(list - discount, c), money(vat, c),
+                money(gross, c)));
 }
 
 void QuoteDialog::new_party()
@@ -649,22 +600,21 @@ void QuoteDialog::load(const SalesQuoteDetails& source)
     }
     notes_->setPlainText(quote.notes.value_or(QString()));
     terms_->setPlainText(quote.terms.value_or(QString::fromUtf8(ns::DEFAULT_TERMS)));
-    std::vector<LineEditor::Line> lines;
+    lines_.clear();
     for (const ns::SalesQuoteLineSummary& line : source.lines) {
-        lines.push_back(to_line({
+        lines_.push_back({
             .service_item_id = line.service_item_id,
-            .item_code = line.item_code,
+            .item_code = some_text(line.item_code.value_or(QString())),
             .description = line.description,
-            .detail = line.detail,
+            .detail = some_text(line.detail.value_or(QString())),
             .quantity = line.quantity,
             .unit = line.unit,
             .list_unit_price = line.list_unit_price,
             .discount_percent = line.discount_percent,
             .discount_amount = line.discount_amount,
             .vat_rate = line.vat_rate,
-        }));
+        });
     }
-    lines_->set_lines(lines);
 }
 
 bool QuoteDialog::check()
@@ -676,7 +626,7 @@ bool QuoteDialog::check()
         fault = "Teklif numarası zorunludur.";
     } else if (valid_until_->date() < quote_date_->date()) {
         fault = "Son geçerlilik tarihi teklif tarihinden önce olamaz.";
-    } else if (lines_->line_count() == 0) {
+    } else if (lines_.empty()) {
         fault = "En az bir hizmet satırı ekleyin.";
     }
     if (fault) {
@@ -684,15 +634,6 @@ bool QuoteDialog::check()
         return false;
     }
     return true;
-}
-
-std::vector<QuoteLineInput> QuoteDialog::lines() const
-{
-    std::vector<QuoteLineInput> all;
-    for (const LineEditor::Line& line : lines_->lines()) {
-        all.push_back(to_input(line));
-    }
-    return all;
 }
 
 ns::CreateSalesQuoteCommand QuoteDialog::command() const
@@ -707,7 +648,7 @@ ns::CreateSalesQuoteCommand QuoteDialog::command() const
         .price_display = price_display_->currentData().toString(),
         .notes = notes_->toPlainText(),
         .terms = terms_->toPlainText(),
-        .lines = lines(),
+        .lines = lines_,
     };
 }
 

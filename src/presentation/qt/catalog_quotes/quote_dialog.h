@@ -13,13 +13,14 @@
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace erp::presentation {
 
-class LineEditor;
+template <typename Line> class LineTable;
 
 // "Yeni Fiyat Teklifi" / "Yeni Teklif Revizyonu": the customer, number, dates, currency,
 // payment plan and price display of a quote and its lines, each from the catalogue or typed.
@@ -59,8 +60,9 @@ private:
     void pick_item(int index);
     void custom_line();
     void add_or_update_line();
-    void edit_line(int row);
-    void remove_line(int row);
+    void edit_line(std::size_t line);
+    void remove_line(std::size_t line);
+    void redraw();
     void clear_line_form();
     void leave_edit_mode();
     void new_party();
@@ -68,13 +70,16 @@ private:
     bool check();
     const ServiceCatalogItemSummary* item(const QUuid& id) const;
     QString currency() const;
-    std::vector<QuoteLineInput> lines() const;
 
     std::vector<Offered> offered_;
     QStringList known_codes_;
     std::vector<ServiceCatalogItemSummary> services_;
     CreatePartyCallable create_party_;
-    std::optional<int> edit_row_;
+    // The lines in their order, and the currency they were last drawn in: a change of the
+    // currency alone does not redraw them.
+    std::vector<QuoteLineInput> lines_;
+    QString drawn_currency_;
+    std::optional<std::size_t> edit_line_;
     bool discount_guard_ = false;
     bool picker_guard_ = false;
 
@@ -97,7 +102,8 @@ private:
     QDoubleSpinBox* vat_ = nullptr;
     QPushButton* add_line_ = nullptr;
     QPlainTextEdit* detail_ = nullptr;
-    LineEditor* lines_ = nullptr;
+    LineTable<QuoteLineInput>* table_ = nullptr;
+    QLabel* totals_ = nullptr;
     QPlainTextEdit* terms_ = nullptr;
 };
 

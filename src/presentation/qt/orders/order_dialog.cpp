@@ -4,7 +4,7 @@
 #include "presentation/qt/widgets/date_fields.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
-#include "presentation/qt/widgets/line_editor.h"
+#include "presentation/qt/widgets/line_table.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
@@ -15,12 +15,11 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace erp::presentation {
@@ -35,21 +34,9 @@ const QString kTitle = QStringLiteral("Sipariş");
 constexpr int kDocumentNoLimit = 50; // the column's length
 constexpr double kMaximum = 999'999'999;
 
-// The cells of an entered line: what the table shows, then what it carries unseen.
-enum LineCell : std::size_t {
-    kProduct, // the product id; shows its code
-    kDescription,
-    kQuantityText,
-    kUnitPriceText,
-    kAmount,
-    kRemove,
-    kQuantity,
-    kUnitPrice,
-};
-
-Decimal amount_of(const LineEditor::Line& line)
+Decimal amount_of(const OrderLineInput& line)
 {
-    return line[kQuantity].number * line[kUnitPrice].number;
+    return line.quantity * line.unit_price;
 }
 
 QDoubleSpinBox* four_place_box(double minimum, double start, QWidget* parent)
@@ -135,67 +122,41 @@ OrderDialog::OrderDialog(const QString& order_type, const std::vector<LookupOpti
     entry->addWidget(add);
     frame.layout->insertLayout(frame.layout->indexOf(frame.buttons), entry);
 
-    using Line = LineEditor::Line;
-    const auto shown = [](QString header, std::function<QString(const Line&)> text) {
-        return LineEditor::Column {
-            .header = std::move(header), .kind = LineEditor::Kind::Shown, .computed = std::move(text)
-        };
-    };
-    const auto computed = [](QString header, std::function<QString(const Line&)> text) {
-        return LineEditor::Column { .header = std::move(header),
-            .kind = LineEditor::Kind::Computed,
-            .computed = std::move(text) };
-    };
-    const LineEditor::Column carried { .kind = LineEditor::Kind::Shown, .hidden = true };
-    std::vector<LineEditor::Column> columns {
-        shown(QStringLiteral("Ürün"), [this](const Line& l) { return product_code(l[kProduct].text); }),
-        shown(QStringLiteral("Açıklama"), {}),
-        computed(QStringLiteral("Miktar"), [](const Line& l) { return quantity(l[kQuantity].number); }),
-        computed(QStringLiteral("Birim Fiyat"),
-            [this](const Line& l) {
-                return money_text(l[kUnitPrice].number, currency(), MoneyStyle::Shared);
-            }),
-        computed(QStringLiteral("Tutar"),
-            [this](const Line& l) { return money_text(amount_of(l), currency(), MoneyStyle::Shared); }),
-        LineEditor::Column { .kind = LineEditor::Kind::Actions,
-            .actions = { { QStringLiteral("Sil"), [this](int row) { lines_->remove_line(row); } } } },
-        carried,
-        carried,
-    };
-    lines_ = new LineEditor(
-        std::move(columns), kDescription,
-        [this](const std::vector<Line>& lines) {
-            Decimal total;
-            for (const Line& line : lines) {
-                total += amount_of(line);
-            }
-            return QStringLiteral("Genel Toplam: ")
-                + money_text(total, currency(), MoneyStyle::Shared);
+    table_ = new LineTable<EnteredLine>(
+        {
+            { QStringLiteral("Ürün"), [](const EnteredLine& l) { return l.product.code; } },
+            { QStringLiteral("Açıklama"), [](const EnteredLine& l) { return l.line.description; } },
+            { QStringLiteral("Miktar"),
+                [](const EnteredLine& l) { return quantity(l.line.quantity); }, true },
+            { QStringLiteral("Birim Fiyat"),
+                [this](const EnteredLine& l) {
+                    return money_text(l.line.unit_price, drawn_currency_, MoneyStyle::Shared);
+                },
+                true },
+            { QStringLiteral("Tutar"),
+                [this](const EnteredLine& l) {
+                    return money_text(amount_of(l.line), drawn_currency_, MoneyStyle::Shared);
+                },
+                true },
         },
-        {}, {}, this);
-    // Rows as high as their "Sil" button.
-    lines_->table()->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    lines_->totals_label()->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 700;"));
-    frame.layout->insertWidget(frame.layout->indexOf(frame.buttons), lines_, 1);
+        { 1 }, { QStringLiteral("Sil") }, this);
+    table_->on_button([this](int, std::size_t line) { remove_line(line); });
+    frame.layout->insertWidget(frame.layout->indexOf(frame.buttons), table_->table(), 1);
+    total_ = new QLabel(this);
+    total_->setTextFormat(Qt::PlainText);
+    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total_->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: 700;"));
+    frame.layout->insertWidget(frame.layout->indexOf(frame.buttons), total_);
 
     connect(product_, &QComboBox::currentIndexChanged, this, [this] { propose_price(); });
     propose_price();
+    redraw();
     party_->setFocus();
 }
 
 QString OrderDialog::currency() const
 {
     return currency_->currentText();
-}
-
-QString OrderDialog::product_code(const QString& product_id) const
-{
-    for (const LookupOption& product : products_) {
-        if (product.id.toString(QUuid::WithoutBraces) == product_id) {
-            return product.code;
-        }
-    }
-    return {};
 }
 
 void OrderDialog::propose_price()
@@ -214,12 +175,32 @@ void OrderDialog::add_line()
         return;
     }
     const LookupOption& product = products_[static_cast<std::size_t>(index)];
-    LineEditor::Line line(kUnitPrice + 1);
-    line[kProduct].text = product.id.toString(QUuid::WithoutBraces);
-    line[kDescription].text = product.name;
-    line[kQuantity].number = spin_decimal(*quantity_);
-    line[kUnitPrice].number = spin_decimal(*unit_price_);
-    lines_->add_line(line);
+    lines_.push_back({ product,
+        { .product_id = product.id,
+            .description = product.name,
+            .quantity = spin_decimal(*quantity_),
+            .unit_price = spin_decimal(*unit_price_) } });
+    redraw();
+}
+
+void OrderDialog::remove_line(std::size_t line)
+{
+    if (line < lines_.size()) {
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(line));
+        redraw();
+    }
+}
+
+void OrderDialog::redraw()
+{
+    drawn_currency_ = currency();
+    table_->show_lines(lines_);
+    Decimal total;
+    for (const EnteredLine& entered : lines_) {
+        total += amount_of(entered.line);
+    }
+    total_->setText(
+        QStringLiteral("Genel Toplam: ") + money_text(total, drawn_currency_, MoneyStyle::Shared));
 }
 
 bool OrderDialog::complete()
@@ -235,7 +216,7 @@ bool OrderDialog::complete()
     if (document_no_->text().trimmed().isEmpty()) {
         return refuse("Belge numarası girin.", document_no_);
     }
-    if (lines_->line_count() == 0) {
+    if (lines_.empty()) {
         return refuse("En az bir satır ekleyin.", product_);
     }
     return true;
@@ -244,11 +225,9 @@ bool OrderDialog::complete()
 CreateOrderCommand OrderDialog::order_command() const
 {
     std::vector<OrderLineInput> lines;
-    for (const LineEditor::Line& line : lines_->lines()) {
-        lines.push_back({ .product_id = QUuid::fromString(line[kProduct].text),
-            .description = line[kDescription].text,
-            .quantity = line[kQuantity].number,
-            .unit_price = line[kUnitPrice].number });
+    lines.reserve(lines_.size());
+    for (const EnteredLine& entered : lines_) {
+        lines.push_back(entered.line);
     }
     return CreateOrderCommand {
         .order_type = order_type_,

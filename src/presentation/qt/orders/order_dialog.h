@@ -10,12 +10,13 @@
 class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace erp::presentation {
 
-class LineEditor;
+template <typename Line> class LineTable;
 
 // "Yeni Satın Alma Siparişi" / "Yeni Satış Siparişi": the party, number, dates, currency and
 // note of a new order, and its lines entered one by one from the entry row (the product's
@@ -40,11 +41,18 @@ public:
     static core::Decimal proposed_price(const QString& extra, const QString& order_type);
 
 private:
+    // A line as entered: the product it was made of (for its code) and the line itself.
+    struct EnteredLine {
+        LookupOption product;
+        application::backoffice::OrderLineInput line;
+    };
+
     void propose_price();
     void add_line();
+    void remove_line(std::size_t line);
+    void redraw();
     bool complete();
     QString currency() const;
-    QString product_code(const QString& product_id) const;
 
     QString order_type_;
     std::vector<LookupOption> products_;
@@ -57,7 +65,12 @@ private:
     QComboBox* product_ = nullptr;
     QDoubleSpinBox* quantity_ = nullptr;
     QDoubleSpinBox* unit_price_ = nullptr;
-    LineEditor* lines_ = nullptr;
+    std::vector<EnteredLine> lines_;
+    // The currency the lines and the total were last drawn in: a change of the currency alone
+    // does not redraw them.
+    QString drawn_currency_;
+    LineTable<EnteredLine>* table_ = nullptr;
+    QLabel* total_ = nullptr;
 };
 
 } // namespace erp::presentation

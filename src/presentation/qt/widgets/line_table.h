@@ -53,6 +53,8 @@ public:
 
     void show_lines(std::vector<Line> lines) { model_->fill(std::move(lines)); }
     const std::vector<Line>& lines() const { return model_->records(); }
+    // A header of the dialog's own over a column (a caption over the row buttons).
+    void set_header(int column, const QString& text) { model_->set_header(column, text); }
 
 private:
     LineTable(RecordModel<Line>* model, const std::vector<int>& stretch_columns,
@@ -66,7 +68,8 @@ private:
         std::vector<Column<Line>> columns, const QStringList& row_buttons)
     {
         for (qsizetype index = 0; index < row_buttons.size(); ++index) {
-            columns.push_back({ .header = QString(), .button = [](const Line&) { return true; } });
+            columns.push_back(
+                { .header = QString(), .text = {}, .button = [](const Line&) { return true; } });
         }
         return columns;
     }
