@@ -8,7 +8,6 @@
 #include "presentation/qt/income_expense/personal_expense_reimbursement_dialog.h"
 #include "presentation/qt/parties/party_transaction_dialog.h"
 #include "presentation/qt/payments/payments_page.h"
-#include "presentation/qt/widgets/button_column.h"
 #include "support/area_fixtures.h"
 #include "support/form_field.h"
 #include "support/local_round_trip.h"
@@ -19,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -126,17 +126,14 @@ TEST_F(IncomeExpenseLocalTest, APersonalExpenseFromBookingToPayingBack)
         = erp::testing::new_party_card(*fixture().database, fixture().company, user_);
     PaymentsPage payments(payments_local_callables(local()));
     auto* tabs = payments.findChild<QTabWidget*>();
-    auto* debts = qobject_cast<QTableWidget*>(tabs->widget(2));
+    auto* debts = qobject_cast<QTableView*>(tabs->widget(2));
     bool owed = false;
     for (const QStringList& row : visible_rows(*debts)) {
         owed = owed || (row[0] == "Ayşe Yılmaz" && row[2] == "₺600,00");
     }
     EXPECT_TRUE(owed);
-    auto* parties = qobject_cast<QTableWidget*>(tabs->widget(1));
-    int row = -1;
-    for (int r = 0; r < parties->rowCount(); ++r) {
-        row = parties->item(r, 0)->text() == customer.code ? r : row;
-    }
+    auto* parties = qobject_cast<QTableView*>(tabs->widget(1));
+    const int row = erp::testing::row_of(*parties, 0, customer.code);
     ASSERT_GE(row, 0);
     answers.answer_as<PartyTransactionDialog>([&](PartyTransactionDialog& dialog) {
         form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(250);
@@ -144,7 +141,7 @@ TEST_F(IncomeExpenseLocalTest, APersonalExpenseFromBookingToPayingBack)
         boxes->setCurrentIndex(boxes->findData(box.id));
         press(dialog, "Kaydet");
     });
-    qobject_cast<ButtonColumn*>(parties->itemDelegateForColumn(3))->click(row);
+    erp::testing::press_row_button(*parties, "Tahsilat Gir", row);
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(box_balance(box.id), dec("4850"));
 }
@@ -220,7 +217,7 @@ TEST_F(IncomeExpenseLocalTest, ThePaymentsCentreReadsThePersonalDebtsAlone)
     book("900", "TRY", "payable", "Deniz Baskı");
 
     const auto debts_of = [](PaymentsPage& page) {
-        return visible_rows(*qobject_cast<QTableWidget*>(page.findChild<QTabWidget*>()->widget(2)));
+        return visible_rows(*qobject_cast<QTableView*>(page.findChild<QTabWidget*>()->widget(2)));
     };
     int overview_reads = 0;
     PaymentsPageCallables narrow = payments_local_callables(local());

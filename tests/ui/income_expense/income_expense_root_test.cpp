@@ -12,6 +12,7 @@
 #include "support/test_database.h"
 
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,7 +48,7 @@ TEST(IncomeExpenseRootTest, LocalFactoriesBuildBothPagesAndFollowWriteAccess)
     // Before the start-up road gives the user roles the user may not write: the payments
     // centre's table buttons are off.
     auto* tabs = payments->findChild<QTabWidget*>();
-    auto* movements = qobject_cast<QTableWidget*>(tabs->widget(1));
+    auto* movements = qobject_cast<QTableView*>(tabs->widget(1));
     auto* collect
         = qobject_cast<erp::presentation::ButtonColumn*>(movements->itemDelegateForColumn(3));
     ASSERT_NE(collect, nullptr);
