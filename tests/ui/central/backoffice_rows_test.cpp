@@ -172,7 +172,7 @@ TEST_F(BackofficePagesCentralTest, TheReportShowsTheServersFiguresAndItsMonthlyN
     remote.fake.http->answer(200, QByteArray::fromStdString(kReport));
     erp::presentation::ReportsPage page(*remote.callables.reports);
     settle();
-    const auto rows = visible_rows(*page.findChild<QTableWidget*>());
+    const auto rows = visible_rows(erp::testing::data_table(page));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][5], "₺850,00");
     EXPECT_EQ(rows[1][5], "₺-11,50");

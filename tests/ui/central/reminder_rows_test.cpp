@@ -2,6 +2,7 @@
 // that sends nothing for a read-only user, and the calendar over the real client.
 #include "presentation/qt/calendar/calendar_page.h"
 #include "presentation/qt/dashboard/dashboard_page.h"
+#include "presentation/qt/widgets/record_list.h"
 #include "remote_rows.h"
 #include "support/screen_harness.h"
 
@@ -100,7 +101,7 @@ TEST(ReminderPagesCentralTest, TheServersRemindersAndFiguresAsTheyCome)
     settle();
     EXPECT_EQ(dashboard.widgets().values.at("receivable")->text(), "₺1.000,00");
     EXPECT_EQ(dashboard.widgets().values.at("total_jobs")->text(), "5");
-    EXPECT_EQ(visible_rows(*dashboard.widgets().recent_table)[0][0],
+    EXPECT_EQ(visible_rows(*dashboard.widgets().recent->table())[0][0],
         "IS-1 · Ada Ltd · Afiş · Onaylandı");
     EXPECT_EQ(dashboard.widgets().reminders_footer->text(), "1 açık hatırlatma · 1 gecikmiş");
     EXPECT_EQ(boxes.calls_of("information").size(), 1u) << "the due alert";

@@ -8,6 +8,7 @@
 #include "presentation/qt/themes.h"
 #include "presentation/qt/widgets/bar_chart_widget.h"
 #include "presentation/qt/widgets/donut_chart_widget.h"
+#include "presentation/qt/widgets/record_list.h"
 #include "support/form_field.h"
 #include "support/screen_harness.h"
 #include "ui/dashboard/dashboard_samples.h"
@@ -20,7 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -182,7 +183,7 @@ TEST_F(DashboardPageTest, EveryLayoutShowsAllEightFiguresUnderItsOwnTitles)
         // Only the modern layout puts the reminders on the left.
         auto* splitter = dashboard->findChild<QSplitter*>(QStringLiteral("activitySplitter"));
         ASSERT_NE(splitter, nullptr);
-        EXPECT_EQ(splitter->widget(0)->isAncestorOf(dashboard->widgets().reminders_table),
+        EXPECT_EQ(splitter->widget(0)->isAncestorOf(dashboard->widgets().reminders->table()),
             dashboard->objectName() == QStringLiteral("dashboardModern"));
     }
 }
@@ -223,7 +224,7 @@ TEST_F(DashboardPageTest, WithoutTheFinanceRightNoMoneyIsShown)
         }
         EXPECT_TRUE(parts.finance_chart->data().empty());
         EXPECT_EQ(parts.status_chart->data().size(), 3U);
-        EXPECT_EQ(parts.recent_table->rowCount(), 8);
+        EXPECT_EQ(erp::testing::row_count(*parts.recent->table()), 8);
     }
 }
 
@@ -235,7 +236,7 @@ TEST_F(DashboardPageTest, RecentJobsShowStatusLabelsWhereverTheCodesStand)
         QStringLiteral("IS-3 · Marmara · Web · production"),
     };
     auto dashboard = page();
-    const auto rows = visible_rows(*dashboard->widgets().recent_table);
+    const auto rows = visible_rows(*dashboard->widgets().recent->table());
     ASSERT_EQ(rows.size(), 3U);
     EXPECT_EQ(rows[0][0], QStringLiteral("IS-1 · Anadolu · Afiş · Devam ediyor"));
     EXPECT_EQ(rows[1][0], QStringLiteral("IS-2 · Ege · Onaylandı logo paketi · Onay bekliyor"));
@@ -246,7 +247,7 @@ TEST_F(DashboardPageTest, OpenRemindersTenAtMostWithTheirStatesAndTheOneTimeAler
 {
     fake.reminders = busy_reminders(kNow);
     auto dashboard = page();
-    QTableWidget& table = *dashboard->widgets().reminders_table;
+    QTableView& table = *dashboard->widgets().reminders->table();
     const auto rows = visible_rows(table);
     ASSERT_EQ(rows.size(), 10U) << "twelve open, two completed";
     EXPECT_EQ(rows[0], (QStringList { "21.12.2026 11:05", "Gecikmiş", "Tahsilat",
@@ -296,7 +297,7 @@ TEST_F(DashboardPageTest, NoOpenReminderNoAlert)
 {
     fake.reminders = { reminder_at(kNow, -60, QStringLiteral("Bitti"), "task", {}, true) };
     auto dashboard = page();
-    EXPECT_EQ(dashboard->widgets().reminders_table->rowCount(), 0);
+    EXPECT_EQ(erp::testing::row_count(*dashboard->widgets().reminders->table()), 0);
     EXPECT_EQ(dashboard->widgets().reminders_footer->text(),
         QStringLiteral("0 açık hatırlatma · 0 gecikmiş"));
     EXPECT_TRUE(boxes.calls().empty());
@@ -334,13 +335,14 @@ TEST_F(DashboardPageTest, TheTimerRereadsOnlyTheRemindersAndStaysSilentOnFailure
     timer->stop();
     EXPECT_EQ(fake.snapshot_reads, 1);
     EXPECT_GE(fake.reminder_reads, 2);
-    EXPECT_EQ(dashboard->widgets().reminders_table->rowCount(), 2);
+    EXPECT_EQ(erp::testing::row_count(*dashboard->widgets().reminders->table()), 2);
 
     fake.reminders_failure = [] { throw erp::core::BusinessRuleError("Sunucuya ulaşılamadı."); };
     timer->start(0);
     QTest::qWait(20);
     timer->stop();
-    EXPECT_EQ(dashboard->widgets().reminders_table->rowCount(), 0) << "emptied before the read";
+    EXPECT_EQ(erp::testing::row_count(*dashboard->widgets().reminders->table()), 0)
+        << "emptied before the read";
     EXPECT_EQ(dashboard->widgets().reminders_footer->text(),
         QStringLiteral("2 açık hatırlatma · 0 gecikmiş"));
     EXPECT_TRUE(boxes.calls().empty());
@@ -354,7 +356,7 @@ TEST_F(DashboardPageTest, CompletingTheSelectedReminder)
     QPushButton* complete = erp::testing::find_button(*dashboard, QStringLiteral("Tamamlandı"));
     ASSERT_NE(complete, nullptr);
     EXPECT_FALSE(complete->isEnabled());
-    erp::testing::select_row(*dashboard->widgets().reminders_table, 1);
+    erp::testing::select_row(*dashboard->widgets().reminders->table(), 1);
     EXPECT_TRUE(complete->isEnabled());
     press(*dashboard, QStringLiteral("Tamamlandı"));
     EXPECT_EQ(fake.completed, std::vector<QUuid> { fake.reminders[1].id });
@@ -446,7 +448,7 @@ TEST_F(DashboardPageTest, FailuresAreShownUnderTheirTitles)
         fake.reminders = { reminder_at(kNow, 2 * 24 * 60, QStringLiteral("Arama")) };
         press(*dashboard, QStringLiteral("↻ Yenile"));
         fake.write_failure = c.failure;
-        erp::testing::select_row(*dashboard->widgets().reminders_table, 0);
+        erp::testing::select_row(*dashboard->widgets().reminders->table(), 0);
         press(*dashboard, QStringLiteral("Tamamlandı"));
         ASSERT_EQ(boxes.calls_of(c.kind).size(), 1U);
         EXPECT_EQ(boxes.calls_of(c.kind)[0].title, QStringLiteral("Not / Hatırlatma"));

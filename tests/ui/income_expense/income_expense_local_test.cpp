@@ -8,7 +8,6 @@
 #include "presentation/qt/income_expense/personal_expense_reimbursement_dialog.h"
 #include "presentation/qt/parties/party_transaction_dialog.h"
 #include "presentation/qt/payments/payments_page.h"
-#include "presentation/qt/widgets/button_column.h"
 #include "support/area_fixtures.h"
 #include "support/form_field.h"
 #include "support/local_round_trip.h"
@@ -133,10 +132,7 @@ TEST_F(IncomeExpenseLocalTest, APersonalExpenseFromBookingToPayingBack)
     }
     EXPECT_TRUE(owed);
     auto* parties = qobject_cast<QTableView*>(tabs->widget(1));
-    int row = -1;
-    for (int r = 0; r < erp::testing::row_count(*parties); ++r) {
-        row = erp::testing::cell(*parties, r, 0) == customer.code ? r : row;
-    }
+    const int row = erp::testing::row_of(*parties, 0, customer.code);
     ASSERT_GE(row, 0);
     answers.answer_as<PartyTransactionDialog>([&](PartyTransactionDialog& dialog) {
         form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(250);
@@ -144,7 +140,7 @@ TEST_F(IncomeExpenseLocalTest, APersonalExpenseFromBookingToPayingBack)
         boxes->setCurrentIndex(boxes->findData(box.id));
         press(dialog, "Kaydet");
     });
-    qobject_cast<ButtonColumn*>(parties->itemDelegateForColumn(3))->click(row);
+    erp::testing::press_row_button(*parties, "Tahsilat Gir", row);
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(box_balance(box.id), dec("4850"));
 }

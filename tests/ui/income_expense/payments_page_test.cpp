@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -30,6 +30,7 @@ using erp::testing::dec;
 using erp::testing::DialogAnswers;
 using erp::testing::form_field;
 using erp::testing::press;
+using erp::testing::press_row_button;
 using erp::testing::settle;
 using erp::testing::visible_rows;
 
@@ -96,11 +97,11 @@ protected:
         return page;
     }
 
-    static QTableWidget& tab(PaymentsPage& page, int index)
+    static QTableView& tab(PaymentsPage& page, int index)
     {
-        return *qobject_cast<QTableWidget*>(page.findChild<QTabWidget*>()->widget(index));
+        return *qobject_cast<QTableView*>(page.findChild<QTabWidget*>()->widget(index));
     }
-    static ButtonColumn& buttons(QTableWidget& table, int column)
+    static ButtonColumn& buttons(QTableView& table, int column)
     {
         return *qobject_cast<ButtonColumn*>(table.itemDelegateForColumn(column));
     }
@@ -142,7 +143,7 @@ TEST_F(PaymentsPageTest, EachTabListsItsPartiesAndDebts)
             { "Ayşe Yılmaz", "Şahıs cebinden yapılan harcama", "$50,00",
                 "Gelir/Gider ekranından kapatılır" } }));
     // Buttons on the party rows only.
-    QTableWidget& debts = tab(*page, 2);
+    QTableView& debts = tab(*page, 2);
     EXPECT_TRUE(ButtonColumn::has_button(debts, 0, 3));
     EXPECT_FALSE(ButtonColumn::has_button(debts, 2, 3));
     EXPECT_EQ(buttons(debts, 3).text(), "Borcu Öde");
@@ -160,7 +161,7 @@ TEST_F(PaymentsPageTest, ASupplierDebtIsPaidThroughTheMovementDialogInLira)
         form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(2500);
         press(dialog, "Kaydet");
     });
-    buttons(tab(*page, 2), 3).click(0);
+    press_row_button(tab(*page, 2), "Borcu Öde", 0);
     EXPECT_EQ(fake.account_reads, 1);
     ASSERT_EQ(fake.movements.size(), 1U);
     EXPECT_EQ(fake.movements[0].first, fake.parties[1].id);
@@ -173,20 +174,20 @@ TEST_F(PaymentsPageTest, ASupplierDebtIsPaidThroughTheMovementDialogInLira)
     const struct {
         int tab;
         int row;
-        int column;
+        const char* button;
         const char* type;
         QUuid party;
     } cases[] = {
-        { 0, 0, 4, "collection", fake.parties[0].id },
-        { 1, 1, 3, "collection", fake.parties[1].id },
-        { 1, 2, 4, "payment", fake.parties[2].id },
+        { 0, 0, "Tahsilat Gir", "collection", fake.parties[0].id },
+        { 1, 1, "Tahsilat Gir", "collection", fake.parties[1].id },
+        { 1, 2, "Ödeme Gir", "payment", fake.parties[2].id },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         fake.movements.clear();
         answers.answer_as<PartyTransactionDialog>(
             [](PartyTransactionDialog& dialog) { press(dialog, "Kaydet"); });
-        buttons(tab(*page, c.tab), c.column).click(c.row);
+        press_row_button(tab(*page, c.tab), QString::fromUtf8(c.button), c.row);
         ASSERT_EQ(fake.movements.size(), 1U);
         EXPECT_EQ(fake.movements[0].first, c.party);
         EXPECT_EQ(fake.movements[0].second.transaction_type, c.type);
@@ -195,7 +196,7 @@ TEST_F(PaymentsPageTest, ASupplierDebtIsPaidThroughTheMovementDialogInLira)
     // Closed without a record: nothing is posted or read.
     fake.movements.clear();
     answers.cancel();
-    buttons(tab(*page, 0), 4).click(0);
+    press_row_button(tab(*page, 0), "Tahsilat Gir", 0);
     EXPECT_TRUE(fake.movements.empty());
 }
 
@@ -205,7 +206,7 @@ TEST_F(PaymentsPageTest, AClickOnTheDrawnButtonOpensTheDialog)
     page->show();
     page->findChild<QTabWidget*>()->setCurrentIndex(2);
     settle();
-    QTableWidget& debts = tab(*page, 2);
+    QTableView& debts = tab(*page, 2);
     const QRect cell = debts.visualRect(debts.model()->index(0, 3));
     answers.cancel();
     QTest::mouseClick(debts.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(20, 12));
@@ -213,7 +214,7 @@ TEST_F(PaymentsPageTest, AClickOnTheDrawnButtonOpensTheDialog)
     EXPECT_EQ(answers.seen(), QStringList { "Ödeme — S000014" });
 
     // From the keyboard: Space on the button's cell.
-    debts.setCurrentCell(1, 3);
+    debts.setCurrentIndex(debts.model()->index(1, 3));
     answers.cancel();
     QTest::keyClick(&debts, Qt::Key_Space);
     settle();
@@ -295,7 +296,7 @@ TEST_F(PaymentsPageTest, FailuresAreShownAndWhatIsShownStays)
         [](PartyTransactionDialog& dialog) { press(dialog, "Kaydet"); });
     answers.cancel(); // the dialog comes back as typed; the user gives up
     const int reads = fake.reads;
-    buttons(tab(*page, 2), 3).click(0);
+    press_row_button(tab(*page, 2), "Borcu Öde", 0);
     EXPECT_EQ(shown(),
         QStringList { "warning|Cari Hareketi|Seçilen kasa bakiyesi ödeme için yetersiz." });
     EXPECT_EQ(fake.reads, reads); // nothing read again
@@ -307,7 +308,7 @@ TEST_F(PaymentsPageTest, RenderedInTheCorporateDesign)
     auto page = open();
     page->show();
     settle();
-    QTableWidget& receivables = tab(*page, 0);
+    QTableView& receivables = tab(*page, 0);
     const QRect cell = receivables.visualRect(receivables.model()->index(0, 4));
     const QPoint inside = receivables.viewport()->mapTo(page.get(), cell.topLeft() + QPoint(14, 8));
     EXPECT_EQ(erp::testing::pixel_at(*page, inside), QColor(THEMES.at("corporate").accent));

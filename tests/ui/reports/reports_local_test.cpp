@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST_F(ReportsLocalTest, TheSnapshotOfTheDatabaseAndItsCsv)
         money(before.cash_total + erp::core::Decimal::parse("1250.50")));
     EXPECT_EQ(card(page, QStringLiteral("Banka Toplamı")),
         money(before.bank_total + erp::core::Decimal::parse("300.25")));
-    EXPECT_EQ(visible_rows(*page.findChild<QTableWidget*>()).size(), 6U) << "six months";
+    EXPECT_EQ(visible_rows(erp::testing::data_table(page)).size(), 6U) << "six months";
     EXPECT_EQ(shown(), QStringList {});
 
     QTemporaryDir folder;

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QProcess>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -102,6 +103,9 @@ protected:
         : PageTest(QSize(1200, 900))
     {
     }
+
+    // The monthly table, the page's only one.
+    static QTableView& table(ReportsPage& page) { return erp::testing::data_table(page); }
 
     // The CSV the page writes for the current snapshot: the save dialog answered with a file.
     QByteArray exported(ReportsPage& page)

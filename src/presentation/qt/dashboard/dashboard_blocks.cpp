@@ -2,17 +2,19 @@
 
 #include "presentation/qt/widgets/bar_chart_widget.h"
 #include "presentation/qt/widgets/donut_chart_widget.h"
+#include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -183,12 +185,15 @@ QFrame* DashboardBlocks::recent_panel()
     QVBoxLayout* layout = nullptr;
     QFrame* frame = panel(QStringLiteral("dashboardTablePanel"), &layout);
     layout->addWidget(section_title(QStringLiteral("Son İşlemler")));
-    widgets_.recent_table = table_widget({ QStringLiteral("İşlem") }, 0, frame);
-    // The one column scrolls for long lines; its heading stays in sight at the left.
-    widgets_.recent_table->horizontalHeaderItem(0)->setTextAlignment(
-        Qt::AlignLeft | Qt::AlignVCenter);
-    widgets_.recent_table->setMinimumHeight(kTableMinimumHeight);
-    layout->addWidget(widgets_.recent_table, 1);
+    widgets_.recent = new RecordList<RecentActivityRow>(
+        { { .header = QStringLiteral("İşlem"),
+            .text = [](const RecentActivityRow& row) { return row.text; } } },
+        0, frame);
+    QTableView* table = widgets_.recent->table();
+    // One column of long lines; its heading stays in sight at the left.
+    table->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    table->setMinimumHeight(kTableMinimumHeight);
+    layout->addWidget(table, 1);
     return frame;
 }
 
@@ -209,15 +214,22 @@ QFrame* DashboardBlocks::reminders_panel()
     heading->addWidget(widgets_.new_button);
     layout->addLayout(heading);
 
-    widgets_.reminders_table = table_widget({ QStringLiteral("Zaman"), QStringLiteral("Durum"),
-                                                QStringLiteral("Tür"),
-                                                QStringLiteral("Not / Başlık"),
-                                                QStringLiteral("Cari") },
+    widgets_.reminders = new RecordList<ReminderRow>(
+        { { .header = QStringLiteral("Zaman"), .text = [](const ReminderRow& r) { return r.due; } },
+            { .header = QStringLiteral("Durum"),
+                .text = [](const ReminderRow& r) { return r.state; } },
+            { .header = QStringLiteral("Tür"),
+                .text = [](const ReminderRow& r) { return r.type; } },
+            { .header = QStringLiteral("Not / Başlık"),
+                .text = [](const ReminderRow& r) { return r.title; } },
+            { .header = QStringLiteral("Cari"),
+                .text = [](const ReminderRow& r) { return r.party; } } },
         3, frame);
-    widgets_.reminders_table->setMinimumHeight(kTableMinimumHeight);
-    QObject::connect(widgets_.reminders_table, &QTableWidget::itemSelectionChanged, frame,
-        [handler = handlers_.selection_changed] { call(handler); });
-    layout->addWidget(widgets_.reminders_table, 1);
+    widgets_.reminders->on_selection(
+        [handler = handlers_.selection_changed](const ReminderRow*) { call(handler); });
+    QTableView* table = widgets_.reminders->table();
+    table->setMinimumHeight(kTableMinimumHeight);
+    layout->addWidget(table, 1);
     widgets_.reminders_footer
         = label(QStringLiteral("Açık hatırlatma yok"), QStringLiteral("metricSubtitle"));
     layout->addWidget(widgets_.reminders_footer);

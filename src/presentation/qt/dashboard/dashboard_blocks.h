@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUuid>
 #include <functional>
 #include <map>
 
@@ -11,7 +12,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
-class QTableWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -19,6 +19,7 @@ namespace erp::presentation {
 
 class BarChartWidget;
 class DonutChartWidget;
+template <typename Record> class RecordList;
 
 // The card keys every layout registers.
 namespace dashboard_keys {
@@ -32,6 +33,21 @@ inline const QString kTotalJobs = QStringLiteral("total_jobs");
 inline const QString kCollectionJobs = QStringLiteral("collection_jobs");
 } // namespace dashboard_keys
 
+// One line of the latest jobs, its status codes already replaced by their labels.
+struct RecentActivityRow {
+    QString text;
+};
+
+// One open reminder as the panel shows it: its texts made when the reminders were read.
+struct ReminderRow {
+    QUuid id;
+    QString due;
+    QString state;
+    QString type;
+    QString title;
+    QString party;
+};
+
 // What the dashboard fills and reads, whichever layout placed it.
 struct DashboardWidgets {
     std::map<QString, QLabel*> values; // card key -> value label
@@ -40,8 +56,8 @@ struct DashboardWidgets {
     QLabel* wallet_value = nullptr;
     BarChartWidget* finance_chart = nullptr;
     DonutChartWidget* status_chart = nullptr;
-    QTableWidget* recent_table = nullptr;
-    QTableWidget* reminders_table = nullptr;
+    RecordList<RecentActivityRow>* recent = nullptr;
+    RecordList<ReminderRow>* reminders = nullptr;
     QLabel* reminders_footer = nullptr;
     QPushButton* complete_button = nullptr;
     QPushButton* new_button = nullptr;

@@ -8,9 +8,8 @@
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/money_text.h"
+#include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/table_batch.h"
-#include "presentation/qt/widgets/widget_builders.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -18,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,7 +31,7 @@ namespace {
 
 const QString kPageTitle = QStringLiteral("Ana Panel");
 const QString kReminderTitle = QStringLiteral("Not / Hatırlatma");
-constexpr int kReminderRows = 10;
+constexpr std::size_t kReminderRows = 10;
 constexpr int kAlertTitles = 5;
 constexpr int kReminderInterval = 60'000;
 
@@ -240,20 +238,17 @@ void DashboardPage::fill_figures(const DashboardSnapshot& snapshot)
         });
     }
 
-    QTableWidget* table = widgets_.recent_table;
-    const TableBatch batch(table);
-    table->setRowCount(0);
-    table->setRowCount(static_cast<int>(snapshot.recent_activity.size()));
-    for (int row = 0; row < table->rowCount(); ++row) {
-        table->setItem(row, 0,
-            text_item(activity_text(snapshot.recent_activity[static_cast<std::size_t>(row)])));
+    std::vector<RecentActivityRow> recent;
+    recent.reserve(snapshot.recent_activity.size());
+    for (const QString& line : snapshot.recent_activity) {
+        recent.push_back({ activity_text(line) });
     }
+    widgets_.recent->fill(std::move(recent));
 }
 
 void DashboardPage::refresh_reminders()
 {
-    QTableWidget* table = widgets_.reminders_table;
-    table->setRowCount(0);
+    widgets_.reminders->fill({});
     if (!callables_.list_reminders) {
         widgets_.reminders_footer->setText(QStringLiteral("Hatırlatma bağlantısı hazır değil"));
         return;
@@ -265,24 +260,23 @@ void DashboardPage::refresh_reminders()
 
     const QDateTime now = screen_now().toLocalTime();
     const QDate today = now.date();
-    const int shown = std::min(kReminderRows, static_cast<int>(open_reminders_.size()));
-    {
-        const TableBatch batch(table);
-        table->setRowCount(shown);
-        for (int row = 0; row < shown; ++row) {
-            const ReminderSummary& reminder = open_reminders_[static_cast<std::size_t>(row)];
-            const QDateTime due = reminder.due_at.toLocalTime();
-            const QString state = due < now ? QStringLiteral("Gecikmiş")
-                : due.date() == today       ? QStringLiteral("Bugün")
-                                            : QStringLiteral("Yaklaşan");
-            table->setItem(row, 0, text_item(due.toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
-            table->setItem(row, 1, text_item(state));
-            table->setItem(row, 2, text_item(type_label(reminder.reminder_type)));
-            table->setItem(row, 3, text_item(reminder.title));
-            table->setItem(row, 4, text_item(reminder.party_name.value_or(QString())));
-            set_row_id(table, row, reminder.id);
-        }
+    const std::size_t shown = std::min(kReminderRows, open_reminders_.size());
+    std::vector<ReminderRow> rows;
+    rows.reserve(shown);
+    for (std::size_t index = 0; index < shown; ++index) {
+        const ReminderSummary& reminder = open_reminders_[index];
+        const QDateTime due = reminder.due_at.toLocalTime();
+        const QString state = due < now ? QStringLiteral("Gecikmiş")
+            : due.date() == today       ? QStringLiteral("Bugün")
+                                        : QStringLiteral("Yaklaşan");
+        rows.push_back({ .id = reminder.id,
+            .due = due.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+            .state = state,
+            .type = type_label(reminder.reminder_type),
+            .title = reminder.title,
+            .party = reminder.party_name.value_or(QString()) });
     }
+    widgets_.reminders->fill(std::move(rows));
 
     const auto overdue = std::count_if(open_reminders_.begin(), open_reminders_.end(),
         [&now](const ReminderSummary& reminder) { return reminder.due_at < now; });
@@ -319,7 +313,7 @@ void DashboardPage::show_due_alert(const QDateTime& now)
 
 const DashboardPage::ReminderSummary* DashboardPage::selected_reminder() const
 {
-    const std::optional<QUuid> id = selected_id(widgets_.reminders_table);
+    const std::optional<QUuid> id = widgets_.reminders->selected_id();
     if (!id) {
         return nullptr;
     }

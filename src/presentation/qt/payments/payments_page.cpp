@@ -6,8 +6,7 @@
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
-#include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/table_batch.h"
+#include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QHeaderView>
@@ -16,41 +15,73 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace erp::presentation {
-
-namespace {
 
 using application::income_expense::PersonalPayableTotal;
 using application::parties::kCollectionMovement;
 using application::parties::kPaymentMovement;
 using application::parties::PartySummary;
 
+// A supplier card's debt (its party's id, a payment button) or a person's (no id, no button).
+struct PaymentsPage::DebtRow {
+    QUuid id {};
+    QString creditor;
+    QString description;
+    QString amount;
+    bool party = false;
+};
+
+namespace {
+
 const QString kTitle = QStringLiteral("Ödeme Merkezi");
 const QString kMovementTitle = QStringLiteral("Cari Hareketi");
 const QString kCollection = QString::fromLatin1(kCollectionMovement);
 const QString kPayment = QString::fromLatin1(kPaymentMovement);
 
-QTableWidget* tab_table(const QStringList& headers)
+// Every text cell of a tab is searched; a button cell has no text.
+Column<PartySummary> code_column()
 {
-    QTableWidget* table = table_widget(headers, static_cast<int>(headers.size()) - 1);
-    table->verticalHeader()->setDefaultSectionSize(42);
-    return table;
+    return { .header = QStringLiteral("Cari Kodu"),
+        .text = [](const PartySummary& p) { return p.code; },
+        .searched = true };
 }
 
-// Fills `table` in one batch; `cells(row)` sets the row's cells.
-void fill_table(QTableWidget* table, int rows, const std::function<void(int)>& cells)
+Column<PartySummary> name_column()
 {
-    const TableBatch batch(table);
-    table->clearContents();
-    table->setRowCount(rows);
-    for (int row = 0; row < rows; ++row) {
-        cells(row);
-    }
+    return { .header = QStringLiteral("Firma / Ünvan"),
+        .text = [](const PartySummary& p) { return p.name; },
+        .searched = true };
+}
+
+Column<PartySummary> balance_column()
+{
+    return { .header = QStringLiteral("Bakiye"),
+        .text = [](const PartySummary& p) { return money(p.balance); },
+        .amount = true,
+        .searched = true };
+}
+
+Column<PartySummary> button_on_every_row(const QString& header)
+{
+    return { .header = header, .text = {}, .button = [](const PartySummary&) { return true; } };
+}
+
+// A tab's list, its last column taking the spare width, its rows tall enough for a button.
+template <typename Record>
+RecordList<Record>* tab_list(
+    std::vector<Column<Record>> columns, QLineEdit* search, QWidget* parent)
+{
+    const int last = static_cast<int>(columns.size()) - 1;
+    auto* list = new RecordList<Record>(std::move(columns), last, parent);
+    list->table()->verticalHeader()->setDefaultSectionSize(42);
+    list->set_search(search);
+    return list;
 }
 
 } // namespace
@@ -76,38 +107,63 @@ PaymentsPage::PaymentsPage(Callables callables, bool can_write, QWidget* parent)
     summary_->setWordWrap(true);
     layout->addWidget(summary_);
 
+    // One search for the three tabs.
     search_ = new QLineEdit(this);
     search_->setPlaceholderText(QStringLiteral("Cari kodu veya firma adı ara..."));
     search_->setClearButtonEnabled(true);
-    connect(search_, &QLineEdit::textChanged, this, [this] { apply_search(); });
     layout->addWidget(search_);
 
     tabs_ = new QTabWidget(this);
-    receivables_ = tab_table({ QStringLiteral("Cari Kodu"), QStringLiteral("Firma / Ünvan"),
-        QStringLiteral("Tür"), QStringLiteral("Bakiye"), QStringLiteral("İşlem") });
-    movements_ = tab_table({ QStringLiteral("Cari Kodu"), QStringLiteral("Firma / Ünvan"),
-        QStringLiteral("Bakiye"), QStringLiteral("Tahsilat"), QStringLiteral("Ödeme") });
-    debts_ = tab_table({ QStringLiteral("Alacaklı"), QStringLiteral("Açıklama"),
-        QStringLiteral("Tutar"), QStringLiteral("İşlem") });
-    button_column(receivables_, 4, QStringLiteral("Tahsilat Gir"), true, kCollection);
-    button_column(movements_, 3, QStringLiteral("Tahsilat Gir"), true, kCollection);
-    button_column(movements_, 4, QStringLiteral("Ödeme Gir"), false, kPayment);
-    button_column(debts_, 3, QStringLiteral("Borcu Öde"), true, kPayment);
-    tabs_->addTab(receivables_, QStringLiteral("Müşteriden Alacaklar"));
-    tabs_->addTab(movements_, QStringLiteral("Cari Tahsilat / Ödeme"));
-    tabs_->addTab(debts_, QStringLiteral("Şahıs / Tedarikçi Borçları"));
+    receivables_ = tab_list<PartySummary>(
+        { code_column(), name_column(),
+            { .header = QStringLiteral("Tür"),
+                .text = [](const PartySummary& p) { return party_type_label(p.party_type); },
+                .searched = true },
+            balance_column(), button_on_every_row(QStringLiteral("İşlem")) },
+        search_, tabs_);
+    movements_ = tab_list<PartySummary>({ code_column(), name_column(), balance_column(),
+                                            button_on_every_row(QStringLiteral("Tahsilat")),
+                                            button_on_every_row(QStringLiteral("Ödeme")) },
+        search_, tabs_);
+    debts_ = tab_list<DebtRow>(
+        { { .header = QStringLiteral("Alacaklı"),
+              .text = [](const DebtRow& d) { return d.creditor; },
+              .searched = true },
+            { .header = QStringLiteral("Açıklama"),
+                .text = [](const DebtRow& d) { return d.description; },
+                .searched = true },
+            { .header = QStringLiteral("Tutar"),
+                .text = [](const DebtRow& d) { return d.amount; },
+                .amount = true,
+                .searched = true },
+            // A party's debt is paid here; a person's is closed on the income and expense page.
+            { .header = QStringLiteral("İşlem"),
+                .text =
+                    [](const DebtRow& d) {
+                        return d.party ? QString()
+                                       : QStringLiteral("Gelir/Gider ekranından kapatılır");
+                    },
+                .searched = true,
+                .button = [](const DebtRow& d) { return d.party; } } },
+        search_, tabs_);
+    button_column(receivables_->table(), 4, QStringLiteral("Tahsilat Gir"), true, kCollection);
+    button_column(movements_->table(), 3, QStringLiteral("Tahsilat Gir"), true, kCollection);
+    button_column(movements_->table(), 4, QStringLiteral("Ödeme Gir"), false, kPayment);
+    button_column(debts_->table(), 3, QStringLiteral("Borcu Öde"), true, kPayment);
+    tabs_->addTab(receivables_->table(), QStringLiteral("Müşteriden Alacaklar"));
+    tabs_->addTab(movements_->table(), QStringLiteral("Cari Tahsilat / Ödeme"));
+    tabs_->addTab(debts_->table(), QStringLiteral("Şahıs / Tedarikçi Borçları"));
     layout->addWidget(tabs_, 1);
 
     refresh();
 }
 
-ButtonColumn* PaymentsPage::button_column(QTableWidget* table, int column, const QString& text,
-    bool primary, const QString& transaction_type)
+void PaymentsPage::button_column(QTableView* view, int column, const QString& text, bool primary,
+    const QString& transaction_type)
 {
-    auto* buttons = new ButtonColumn(table, column, text, primary,
-        [this, table, transaction_type](int row) { post(table, row, transaction_type); });
+    auto* buttons = new ButtonColumn(view, column, text, primary,
+        [this, view, transaction_type](int row) { post(view, row, transaction_type); });
     buttons->set_enabled(can_write_);
-    return buttons;
 }
 
 void PaymentsPage::showEvent(QShowEvent* event)
@@ -144,100 +200,45 @@ void PaymentsPage::fill(const std::vector<PersonalPayableTotal>& personal_payabl
     core::Decimal receivable;
     core::Decimal payable;
     core::Decimal personal;
-    std::vector<int> owing;
-    std::vector<int> owed;
-    for (int index = 0; index < static_cast<int>(parties_.size()); ++index) {
-        const core::Decimal& balance = parties_[static_cast<std::size_t>(index)].balance;
-        if (balance > 0) {
-            receivable += balance;
-            owing.push_back(index);
-        } else if (balance < 0) {
-            payable -= balance;
-            owed.push_back(index);
+    std::vector<PartySummary> owing;
+    std::vector<DebtRow> debts;
+    for (const PartySummary& party : parties_) {
+        if (party.balance > 0) {
+            receivable += party.balance;
+            owing.push_back(party);
+        } else if (party.balance < 0) {
+            payable -= party.balance;
+            debts.push_back({ .id = party.id,
+                .creditor = party.name,
+                .description = QStringLiteral("Cari tedarikçi borcu"),
+                .amount = money(-party.balance),
+                .party = true });
         }
     }
     for (const PersonalPayableTotal& debt : personal_payables) {
         personal += debt.amount;
+        debts.push_back({ .creditor = debt.paid_by_name,
+            .description = QStringLiteral("Şahıs cebinden yapılan harcama"),
+            .amount = money(debt.amount, debt.currency) });
     }
     summary_->setText(
         QStringLiteral("Cari alacak: %1   •   Cari borç: %2   •   Şahıs/tedarikçi borcu: %3")
             .arg(money(receivable), money(payable), money(personal)));
-
-    // Each party row keeps its party's position in the list in its first cell.
-    const auto party_cell = [this](QTableWidget* table, int row, int index) {
-        const PartySummary& party = parties_[static_cast<std::size_t>(index)];
-        QTableWidgetItem* code = text_item(party.code);
-        code->setData(Qt::UserRole, party.id);
-        code->setData(Qt::UserRole + 1, index);
-        table->setItem(row, 0, code);
-    };
-    fill_table(receivables_, static_cast<int>(owing.size()), [&](int row) {
-        const int index = owing[static_cast<std::size_t>(row)];
-        const PartySummary& party = parties_[static_cast<std::size_t>(index)];
-        party_cell(receivables_, row, index);
-        receivables_->setItem(row, 1, text_item(party.name));
-        receivables_->setItem(row, 2, text_item(party_type_label(party.party_type)));
-        receivables_->setItem(row, 3, amount_item(money(party.balance)));
-        receivables_->setItem(row, 4, ButtonColumn::button_cell());
-    });
-    fill_table(movements_, static_cast<int>(parties_.size()), [&](int row) {
-        const PartySummary& party = parties_[static_cast<std::size_t>(row)];
-        party_cell(movements_, row, row);
-        movements_->setItem(row, 1, text_item(party.name));
-        movements_->setItem(row, 2, amount_item(money(party.balance)));
-        movements_->setItem(row, 3, ButtonColumn::button_cell());
-        movements_->setItem(row, 4, ButtonColumn::button_cell());
-    });
-    const int party_debts = static_cast<int>(owed.size());
-    fill_table(debts_, party_debts + static_cast<int>(personal_payables.size()), [&](int row) {
-        if (row < party_debts) {
-            const int index = owed[static_cast<std::size_t>(row)];
-            const PartySummary& party = parties_[static_cast<std::size_t>(index)];
-            QTableWidgetItem* name = text_item(party.name);
-            name->setData(Qt::UserRole, party.id);
-            name->setData(Qt::UserRole + 1, index);
-            debts_->setItem(row, 0, name);
-            debts_->setItem(row, 1, text_item(QStringLiteral("Cari tedarikçi borcu")));
-            debts_->setItem(row, 2, amount_item(money(-party.balance)));
-            debts_->setItem(row, 3, ButtonColumn::button_cell());
-            return;
-        }
-        const PersonalPayableTotal& debt
-            = personal_payables[static_cast<std::size_t>(row - party_debts)];
-        debts_->setItem(row, 0, text_item(debt.paid_by_name));
-        debts_->setItem(row, 1, text_item(QStringLiteral("Şahıs cebinden yapılan harcama")));
-        debts_->setItem(row, 2, amount_item(money(debt.amount, debt.currency)));
-        debts_->setItem(row, 3, text_item(QStringLiteral("Gelir/Gider ekranından kapatılır")));
-    });
-    apply_search();
+    receivables_->fill(std::move(owing));
+    movements_->fill(parties_);
+    debts_->fill(std::move(debts));
 }
 
-// A row stays when the search occurs in its text cells joined by blanks; a button cell has
-// no text and is never searched.
-void PaymentsPage::apply_search()
+void PaymentsPage::post(const QTableView* view, int row, const QString& transaction_type)
 {
-    const QString key = search_key(search_->text());
-    for (QTableWidget* table : { receivables_, movements_, debts_ }) {
-        for (int row = 0; row < table->rowCount(); ++row) {
-            QStringList texts;
-            for (int column = 0; column < table->columnCount(); ++column) {
-                const QTableWidgetItem* item = table->item(row, column);
-                if (item && !ButtonColumn::has_button(*table, row, column)) {
-                    texts.append(item->text());
-                }
-            }
-            table->setRowHidden(row, !matches_search(key, texts));
-        }
-    }
-}
-
-void PaymentsPage::post(QTableWidget* table, int row, const QString& transaction_type)
-{
-    const QTableWidgetItem* first = table->item(row, 0);
-    if (!first || !first->data(Qt::UserRole + 1).isValid()) {
+    // The row's party by the id its list keeps in the row's first cell.
+    const QVariant id = view->model()->index(row, 0).data(Qt::UserRole);
+    const auto found = std::find_if(parties_.begin(), parties_.end(),
+        [&id](const PartySummary& p) { return id.isValid() && p.id == id.toUuid(); });
+    if (found == parties_.end()) {
         return;
     }
-    const PartySummary party = parties_.at(first->data(Qt::UserRole + 1).toULongLong());
+    const PartySummary party = *found;
     const Failure failure = Failure::operation(kMovementTitle);
     std::vector<application::cash::CashAccountSummary> boxes;
     std::vector<application::bank::BankAccountSummary> banks;

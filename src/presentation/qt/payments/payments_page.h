@@ -11,11 +11,11 @@ class QLabel;
 class QLineEdit;
 class QShowEvent;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 
 namespace erp::presentation {
 
-class ButtonColumn;
+template <typename Record> class RecordList;
 
 // The page "Ödemeler": what customers owe, what the company owes its suppliers, and what it
 // owes people who paid company expenses from their own pocket, in one place. A customer
@@ -40,11 +40,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    struct DebtRow;
+
     void fill(
         const std::vector<application::income_expense::PersonalPayableTotal>& personal_payables);
-    void apply_search();
-    void post(QTableWidget* table, int row, const QString& transaction_type);
-    ButtonColumn* button_column(QTableWidget* table, int column, const QString& text, bool primary,
+    // The movement dialog for the party of `row` of `view` (a party row's button).
+    void post(const QTableView* view, int row, const QString& transaction_type);
+    void button_column(QTableView* view, int column, const QString& text, bool primary,
         const QString& transaction_type);
 
     Callables callables_;
@@ -53,9 +55,9 @@ private:
     QLabel* summary_ = nullptr;
     QLineEdit* search_ = nullptr;
     QTabWidget* tabs_ = nullptr;
-    QTableWidget* receivables_ = nullptr;
-    QTableWidget* movements_ = nullptr;
-    QTableWidget* debts_ = nullptr;
+    RecordList<PartySummary>* receivables_ = nullptr;
+    RecordList<PartySummary>* movements_ = nullptr;
+    RecordList<DebtRow>* debts_ = nullptr;
 };
 
 } // namespace erp::presentation

@@ -6,8 +6,8 @@
 #include "presentation/qt/widgets/card_grid.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/formatters.h"
+#include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/table_batch.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QDir>
@@ -15,10 +15,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <array>
+#include <functional>
 #include <utility>
 
 namespace erp::presentation {
@@ -50,6 +51,16 @@ QString period_text(const PeriodSummary& period)
         .arg(period.quote_count)
         .arg(period.accepted_quotes)
         .arg(money(period.collections), money(period.expenses), money(period.net));
+}
+
+// One of the month's amounts, right-aligned.
+Column<MonthlyPoint> amount_column(
+    const QString& header, std::function<core::Decimal(const MonthlyPoint&)> amount)
+{
+    return { .header = header,
+        .text
+        = [amount = std::move(amount)](const MonthlyPoint& point) { return money(amount(point)); },
+        .amount = true };
 }
 
 QLabel* period_card(const QString& heading, QHBoxLayout* row, QWidget* parent)
@@ -108,11 +119,17 @@ ReportsPage::ReportsPage(Callables callables, QWidget* parent)
     chart_ = new BarChartWidget(QStringLiteral("Son 6 Ay Finans Hareketi"), this);
     layout->addWidget(chart_);
 
-    table_ = table_widget(
-        { QStringLiteral("Dönem"), QStringLiteral("Satış"), QStringLiteral("Alış"),
-            QStringLiteral("Gelir"), QStringLiteral("Gider"), QStringLiteral("Net") },
+    months_ = new RecordList<MonthlyPoint>(
+        { { .header = QStringLiteral("Dönem"),
+              .text = [](const MonthlyPoint& point) { return point.period; } },
+            amount_column(QStringLiteral("Satış"), [](const MonthlyPoint& p) { return p.sales; }),
+            amount_column(
+                QStringLiteral("Alış"), [](const MonthlyPoint& p) { return p.purchases; }),
+            amount_column(QStringLiteral("Gelir"), [](const MonthlyPoint& p) { return p.income; }),
+            amount_column(QStringLiteral("Gider"), [](const MonthlyPoint& p) { return p.expense; }),
+            amount_column(QStringLiteral("Net"), &monthly_net) },
         0, this);
-    layout->addWidget(table_, 1);
+    layout->addWidget(months_->table(), 1);
 
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
@@ -157,19 +174,7 @@ void ReportsPage::show_snapshot(const ReportSnapshot& s)
     }
     chart_->set_data(std::move(bars));
 
-    const TableBatch batch(table_);
-    table_->setRowCount(0);
-    table_->setRowCount(static_cast<int>(s.monthly.size()));
-    for (int row = 0; row < static_cast<int>(s.monthly.size()); ++row) {
-        const MonthlyPoint& point = s.monthly[static_cast<std::size_t>(row)];
-        table_->setItem(row, 0, text_item(point.period));
-        const std::array<core::Decimal, 5> amounts { point.sales, point.purchases, point.income,
-            point.expense, monthly_net(point) };
-        for (int column = 1; column <= 5; ++column) {
-            table_->setItem(
-                row, column, amount_item(money(amounts[static_cast<std::size_t>(column - 1)])));
-        }
-    }
+    months_->fill(s.monthly);
 }
 
 void ReportsPage::export_csv()

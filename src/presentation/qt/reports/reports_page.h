@@ -7,12 +7,12 @@
 #include <optional>
 
 class QLabel;
-class QTableWidget;
 
 namespace erp::presentation {
 
 class BarChartWidget;
 class CardGrid;
+template <typename Record> class RecordList;
 
 // The page "Raporlar": the company's overall figures, this week and this month, the last six
 // months' net as a chart and a table, and those months as a CSV file. It computes only the
@@ -41,7 +41,7 @@ private:
     QLabel* week_ = nullptr;
     QLabel* month_ = nullptr;
     BarChartWidget* chart_ = nullptr;
-    QTableWidget* table_ = nullptr;
+    RecordList<application::backoffice::MonthlyPoint>* months_ = nullptr;
 };
 
 } // namespace erp::presentation

@@ -90,6 +90,7 @@ void RecordModelBase::column_changed(int column)
 void RecordModelBase::reset(std::size_t rows, const std::function<void()>& replace)
 {
     beginResetModel();
+    // The new count first: the search keys `replace` gathers are one per new row.
     rows_ = static_cast<int>(rows);
     replace();
     endResetModel();

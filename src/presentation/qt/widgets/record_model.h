@@ -21,14 +21,14 @@ namespace erp::presentation {
 // it, for a sortable list the key its rows sort by when the text does not (amounts, dates),
 // the text the search reads where it is not the cell's (a cell joining two fields with " · "),
 // and for a column of row buttons which rows show the button (the cell then has no text; the
-// view's ButtonColumn draws it).
+// view's ButtonColumn draws it; a row without the button shows the column's text, if any).
 //
 // The texts of the searched columns of a long list are made on several threads at once while
 // the list fills (the window waits for them): a column's functions read their record and the
 // page's settings and change nothing.
 template <typename Record> struct Column {
     QString header;
-    std::function<QString(const Record&)> text;
+    std::function<QString(const Record&)> text {};
     bool amount = false;
     bool searched = false;
     std::function<QVariant(const Record&)> sort_key {};
@@ -128,7 +128,8 @@ public:
     QString cell_text(std::size_t row, int column) const override
     {
         const Column<Record>& def = columns_[static_cast<std::size_t>(column)];
-        return def.text && !def.button ? def.text(records_[row]) : QString();
+        return def.text && !(def.button && def.button(records_[row])) ? def.text(records_[row])
+                                                                      : QString();
     }
     QVariant cell_sort_key(std::size_t row, int column) const override
     {
