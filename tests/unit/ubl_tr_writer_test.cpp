@@ -1,5 +1,5 @@
-// The UBL-TR writer: its three refusals, the document parsed back element by element, number
-// formats, escaping, and the proposed file name.
+// The UBL-TR writer: its refusals, the document parsed back element by element, number
+// formats, units, persons, line discounts, escaping, and the proposed file name.
 #include "application/invoices/invoice_pricing.h"
 #include "application/invoices/ubl_tr_writer.h"
 #include "support/refusals.h"
@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,7 +75,7 @@ InvoiceDetails small_invoice()
         .due_date = QDate(2026, 4, 5),
         .party_id = QUuid::createUuid(),
         .party_code = QStringLiteral("M-1"),
-        .party_name = QStringLiteral("Ayşe & Oğul"),
+        .party_name = QStringLiteral("Ayşe Nur Öz&Demir"),
         .currency = QStringLiteral("TRY"),
         .line_count = 3,
         .subtotal = subtotal,
@@ -159,13 +160,28 @@ void append(std::vector<std::string>& to, const std::vector<std::string>& more)
     to.insert(to.end(), more.begin(), more.end());
 }
 
+// A line's discount: factor, amount and base.
+struct Allowance {
+    const char* factor;
+    const char* amount;
+    const char* base;
+};
+
 std::vector<std::string> invoice_line(const char* id, const char* quantity, const char* net,
-    const char* vat, const char* percent, const char* price, const char* name)
+    const char* vat, const char* percent, const char* price, const char* name,
+    std::optional<Allowance> allowance = std::nullopt)
 {
     std::vector<std::string> out { "  cac:InvoiceLine", std::string("    cbc:ID=") + id,
         std::string("    cbc:InvoicedQuantity unitCode=C62=") + quantity,
-        std::string("    cbc:LineExtensionAmount currencyID=TRY=") + net, "    cac:TaxTotal",
-        std::string("      cbc:TaxAmount currencyID=TRY=") + vat };
+        std::string("    cbc:LineExtensionAmount currencyID=TRY=") + net };
+    if (allowance) {
+        append(out,
+            { "    cac:AllowanceCharge", "      cbc:ChargeIndicator=false",
+                std::string("      cbc:MultiplierFactorNumeric=") + allowance->factor,
+                std::string("      cbc:Amount currencyID=TRY=") + allowance->amount,
+                std::string("      cbc:BaseAmount currencyID=TRY=") + allowance->base });
+    }
+    append(out, { "    cac:TaxTotal", std::string("      cbc:TaxAmount currencyID=TRY=") + vat });
     append(out, subtotal(3, net, vat, percent));
     append(out,
         { "    cac:Item", std::string("      cbc:Name=") + name, "    cac:Price",
@@ -195,7 +211,8 @@ TEST(UblTrWriterTest, WritesTheDocumentElementByElement)
     append(expected,
         { "  cac:AccountingCustomerParty", "    cac:Party", "      cac:PartyIdentification",
             "        cbc:ID schemeID=TCKN=11122233344", "      cac:PartyName",
-            "        cbc:Name=Ayşe & Oğul", "  cac:TaxTotal",
+            "        cbc:Name=Ayşe Nur Öz&Demir", "      cac:Person",
+            "        cbc:FirstName=Ayşe Nur", "        cbc:FamilyName=Öz&Demir", "  cac:TaxTotal",
             "    cbc:TaxAmount currencyID=TRY=265.00" });
     append(expected, subtotal(2, "100.00", "10.00", "10.00"));
     append(expected, subtotal(2, "1275.00", "255.00", "20.00"));
@@ -205,7 +222,8 @@ TEST(UblTrWriterTest, WritesTheDocumentElementByElement)
             "    cbc:TaxInclusiveAmount currencyID=TRY=1640.00",
             "    cbc:PayableAmount currencyID=TRY=1640.00" });
     append(expected,
-        invoice_line("1", "2.5000", "75.00", "15.00", "20.00", "33.3333", "Kalem & Silgi"));
+        invoice_line("1", "2.5000", "75.00", "15.00", "20.00", "33.3333", "Kalem & Silgi",
+            Allowance { "0.1", "8.33", "83.33" }));
     append(expected,
         invoice_line("2", "1.0000", "100.00", "10.00", "10.00", "100.0000", "Defter <A4>"));
     append(expected,
@@ -287,30 +305,199 @@ TEST(UblTrWriterTest, LeavesOutNoteAndTaxOfficeAndFormatsNumbers)
     EXPECT_TRUE(blank.contains(QStringLiteral("<cbc:ProfileID>TICARIFATURA</cbc:ProfileID>")));
 }
 
-TEST(UblTrWriterTest, WritesUnitsAsRecommendation20Codes)
+TEST(UblTrWriterTest, WritesUnitsAsRecommendation20CodesAndRefusesOthers)
 {
     const std::pair<const char*, const char*> rows[] = {
         { "ADET", "C62" },
-        { "KG", "KGM" },
-        { "LT", "LTR" },
-        { "M", "MTR" },
+        { "Ad.", "C62" },
+        { "C62", "C62" },
+        { " Kutu ", "BX" },
+        { "Koli", "BX" },
+        { "KOLİ", "BX" },
+        { "Takım", "SET" },
+        { "TAKIM", "SET" },
+        { "set", "SET" },
+        { "paket", "PA" },
+        { "Çift", "PR" },
+        { "ÇİFT", "PR" },
         { "SAAT", "HUR" },
         { "GÜN", "DAY" },
         { "gün", "DAY" },
-        { " Kutu ", "BX" },
+        { "Hafta", "WEE" },
         { "AY", "MON" },
-        { "PAKET", "PA" },
-        { "TON", "TON" },
-        { "top", "top" },
+        { "Yıl", "ANN" },
+        { "YIL", "ANN" },
+        { "M", "MTR" },
+        { "metre", "MTR" },
+        { "cm", "CMT" },
+        { "Metrekare", "MTK" },
+        { "m²", "MTK" },
+        { "M2", "MTK" },
+        { "Metreküp", "MTQ" },
+        { "m³", "MTQ" },
+        { "KG", "KGM" },
+        { "Kg.", "KGM" },
+        { "kilogram", "KGM" },
+        { "gr", "GRM" },
+        { "Ton", "TNE" },
+        { "LT", "LTR" },
+        { "Litre", "LTR" },
+        { "ml", "MLT" },
+        { "top", nullptr },
+        { "Proje", nullptr },
+        { "", nullptr },
     };
     InvoiceDetails details = small_invoice();
     for (const auto& [stored, written] : rows) {
+        SCOPED_TRACE(stored);
         details.lines[0].unit_code = QString::fromUtf8(stored);
+        if (!written) {
+            EXPECT_EQ(erp::testing::refusal_of([&] { draft_of(details); }),
+                erp::testing::rule(
+                    (std::string("“") + QString::fromUtf8(stored).trimmed().toStdString()
+                        + "” birimi için e-fatura birim kodu bulunamadı.")
+                        .c_str()));
+            continue;
+        }
         const std::vector<std::string> parsed = elements(draft_of(details).xml);
         EXPECT_NE(std::find(parsed.begin(), parsed.end(),
                       std::string("    cbc:InvoicedQuantity unitCode=") + written + "=2.5000"),
+            parsed.end());
+    }
+}
+
+// Each line's discount is its allowance, base less amount being its extension amount, and the
+// document's sums add the lines up without counting the discounts again.
+TEST(UblTrWriterTest, WritesLineDiscountsAsAllowancesThatAddUp)
+{
+    struct Case {
+        const char* quantity;
+        const char* price;
+        const char* rate;
+        const char* factor; // nullptr: no allowance
+        const char* amount;
+        const char* base;
+        const char* net;
+    };
+    const Case cases[] = {
+        { "1", "1250", "10", "0.1", "125.00", "1250.00", "1125.00" },
+        { "3", "19.99", "12.5", "0.125", "7.50", "59.97", "52.47" },
+        { "2.5", "33.3333", "7.3333", "0.073333", "6.11", "83.33", "77.22" },
+        { "4", "25", "100", "1", "100.00", "100.00", "0.00" },
+        { "1", "10", "0.01", nullptr, nullptr, nullptr, "10.00" }, // rounds to no discount
+        { "2", "40", "0", nullptr, nullptr, nullptr, "80.00" },
+    };
+    InvoiceDetails details = small_invoice();
+    details.lines.clear();
+    details.invoice.subtotal = details.invoice.discount_total = details.invoice.vat_total
+        = details.invoice.grand_total = Decimal(0);
+    for (const Case& c : cases) {
+        details.lines.push_back(line(static_cast<int>(details.lines.size()) + 1, "Hizmet",
+            c.quantity, c.price, c.rate, "20"));
+        const InvoiceLineRow& row = details.lines.back();
+        details.invoice.subtotal += row.gross_amount;
+        details.invoice.discount_total += row.discount_amount;
+        details.invoice.vat_total += row.vat_amount;
+        details.invoice.grand_total += row.line_total;
+    }
+    const std::vector<std::string> parsed = elements(draft_of(details).xml);
+
+    // Each line's elements from its extension amount to its tax total.
+    std::vector<std::vector<std::string>> lines;
+    for (auto it = parsed.begin(); it != parsed.end(); ++it) {
+        if (it->starts_with("    cbc:InvoicedQuantity")) {
+            auto& part = lines.emplace_back();
+            for (auto at = it + 1; at != parsed.end() && *at != "    cac:TaxTotal"; ++at) {
+                part.push_back(*at);
+            }
+        }
+    }
+    ASSERT_EQ(lines.size(), std::size(cases));
+    Decimal sum;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.rate);
+        std::vector<std::string> expected {
+            std::string("    cbc:LineExtensionAmount currencyID=TRY=") + c.net
+        };
+        if (c.factor) {
+            append(expected,
+                { "    cac:AllowanceCharge", "      cbc:ChargeIndicator=false",
+                    std::string("      cbc:MultiplierFactorNumeric=") + c.factor,
+                    std::string("      cbc:Amount currencyID=TRY=") + c.amount,
+                    std::string("      cbc:BaseAmount currencyID=TRY=") + c.base });
+            EXPECT_EQ(dec(c.base) - dec(c.amount), dec(c.net));
+        }
+        EXPECT_EQ(lines[i], expected);
+        sum += dec(c.net);
+    }
+    const std::string total = "currencyID=TRY=" + sum.quantize(2).to_std_string();
+    EXPECT_EQ(total, "currencyID=TRY=1344.69");
+    for (const char* name : { "LineExtensionAmount", "TaxExclusiveAmount" }) {
+        EXPECT_NE(
+            std::find(parsed.begin(), parsed.end(), std::string("    cbc:") + name + " " + total),
             parsed.end())
-            << stored;
+            << name;
+    }
+    EXPECT_EQ(std::count_if(parsed.begin(), parsed.end(),
+                  [](const std::string& entry) {
+                      return entry.find("AllowanceTotalAmount") != std::string::npos
+                          || entry.starts_with("  cac:AllowanceCharge");
+                  }),
+        0)
+        << "no allowance on the whole document";
+}
+
+// A party with a national id is a person: the last word of its name is the family name.
+TEST(UblTrWriterTest, WritesAPersonForANationalId)
+{
+    struct Case {
+        const char* name;
+        const char* identifier;
+        std::vector<std::string> person; // empty: no person
+    };
+    const std::vector<Case> cases {
+        { "Ayşe Nur Yılmaz", "11122233344",
+            { "      cac:Person", "        cbc:FirstName=Ayşe Nur",
+                "        cbc:FamilyName=Yılmaz" } },
+        { "  Ali \t  Veli  ", "111 222 333 44",
+            { "      cac:Person", "        cbc:FirstName=Ali", "        cbc:FamilyName=Veli" } },
+        { "Tek", "1112223334", {} },
+        { "Ayşe Nur Yılmaz", "1112223334", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool seller : { false, true }) {
+            InvoiceDetails details = small_invoice();
+            const QString name = QString::fromUtf8(c.name);
+            const QString identifier = QString::fromLatin1(c.identifier);
+            const QString other = QStringLiteral("9876543210");
+            if (!seller) {
+                details.invoice.party_name = name;
+            }
+            const std::vector<std::string> parsed = elements(build_ubl_tr_invoice(details,
+                seller ? name : QStringLiteral("Firma"), seller ? identifier : other,
+                QStringLiteral("Kadıköy"), seller ? other : identifier)
+                                                                 .xml);
+            // The party's block, from its identification to its closing.
+            const char* role
+                = seller ? "  cac:AccountingSupplierParty" : "  cac:AccountingCustomerParty";
+            auto from = std::find(parsed.begin(), parsed.end(), role);
+            ASSERT_NE(from, parsed.end());
+            auto to = std::find_if(from + 1, parsed.end(),
+                [](const std::string& entry) { return !entry.starts_with("   "); });
+            std::vector<std::string> person;
+            for (auto at = from; at != to; ++at) {
+                if (at->starts_with("      cac:Person") || at->starts_with("        cbc:F")) {
+                    person.push_back(*at);
+                }
+            }
+            EXPECT_EQ(person, c.person) << (seller ? "seller" : "buyer");
+            if (!person.empty()) {
+                // After the tax scheme (the seller's) and last in the party.
+                EXPECT_EQ(*(to - 3), "      cac:Person") << (seller ? "seller" : "buyer");
+            }
+        }
     }
 }
 
@@ -364,6 +551,62 @@ TEST(UblTrWriterTest, RefusesInTheOrderOfItsChecks)
         }
         EXPECT_EQ(message, c.message ? c.message : "") << c.name;
     }
+}
+
+// What the stored records cannot give the document is refused after the input checks.
+TEST(UblTrWriterTest, RefusesAPersonWithoutFamilyNameAndAUnitWithoutCode)
+{
+    using erp::testing::Refusal;
+    using erp::testing::rule;
+    struct Case {
+        const char* name;
+        QString seller_name;
+        QString seller;
+        QString buyer_name;
+        QString buyer;
+        QString unit;
+        std::optional<Refusal> refusal;
+    };
+    const QString vkn = QStringLiteral("1234567890");
+    const QString tckn = QStringLiteral("11122233344");
+    const QString person = QStringLiteral("Ayşe Yılmaz");
+    const QString unit = QStringLiteral("ADET");
+    const std::vector<Case> cases {
+        { "buyer one word", person, vkn, QStringLiteral(" Ayşe "), tckn, unit,
+            rule(
+                "11 haneli TCKN taşıyan müşterinin adı ve soyadı birlikte yazılmalıdır: “Ayşe”.") },
+        { "buyer blank", person, vkn, QStringLiteral("  "), tckn, unit,
+            rule("11 haneli TCKN taşıyan müşterinin adı ve soyadı birlikte yazılmalıdır: “”.") },
+        { "seller one word", QStringLiteral("Velkordin"), tckn, person, tckn, unit,
+            rule("11 haneli TCKN taşıyan firmanın adı ve soyadı birlikte yazılmalıdır: "
+                 "“Velkordin”.") },
+        { "seller before unit", QStringLiteral("Velkordin"), tckn, person, vkn,
+            QStringLiteral("Proje"),
+            rule("11 haneli TCKN taşıyan firmanın adı ve soyadı birlikte yazılmalıdır: "
+                 "“Velkordin”.") },
+        { "unit", person, tckn, QStringLiteral("Anadolu"), vkn, QStringLiteral(" Proje "),
+            rule("“Proje” birimi için e-fatura birim kodu bulunamadı.") },
+        { "one word with a tax number", QStringLiteral("Velkordin"), vkn, QStringLiteral("Anadolu"),
+            vkn, unit, std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InvoiceDetails details = small_invoice();
+        details.invoice.party_name = c.buyer_name;
+        details.lines[2].unit_code = c.unit;
+        EXPECT_EQ(erp::testing::refusal_of([&] {
+            build_ubl_tr_invoice(details, c.seller_name, c.seller, std::nullopt, c.buyer);
+        }),
+            c.refusal);
+    }
+
+    // An identifier refusal comes first.
+    InvoiceDetails details = small_invoice();
+    details.invoice.party_name = QStringLiteral("Ayşe");
+    details.lines[0].unit_code = QStringLiteral("top");
+    EXPECT_THROW(build_ubl_tr_invoice(
+                     details, QStringLiteral("S"), vkn, std::nullopt, QStringLiteral("123")),
+        std::invalid_argument);
 }
 
 TEST(UblTrWriterTest, EveryCallDrawsANewUuidAndFileName)

@@ -2,11 +2,15 @@
 
 #include "application/common/file_names.h"
 #include "application/invoices/invoice_pricing.h"
+#include "core/exceptions.h"
 
 #include <QBuffer>
 #include <QXmlStreamWriter>
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace erp::application::invoices {
 
@@ -65,23 +69,161 @@ QString xml_text(const QString& text)
     return result;
 }
 
-// The UN/ECE Recommendation 20 code of a stored unit, looked up without regard to case or
-// surrounding blanks; a unit outside the table is written as stored.
-QString unit_code_of(const QString& stored)
+// A unit as written, folded for the look-up: blanks and dots dropped, the Turkish letters as
+// their Latin base letters, upper case ("Metreküp" -> "METREKUP", "Kg." -> "KG", "m²" -> "M2").
+QString folded_unit(const QString& stored)
 {
-    static const std::map<QString, QString> codes {
-        { QStringLiteral("ADET"), QStringLiteral("C62") },
-        { QStringLiteral("KG"), QStringLiteral("KGM") },
-        { QStringLiteral("LT"), QStringLiteral("LTR") },
-        { QStringLiteral("M"), QStringLiteral("MTR") },
-        { QStringLiteral("SAAT"), QStringLiteral("HUR") },
-        { QStringLiteral("GÜN"), QStringLiteral("DAY") },
-        { QStringLiteral("AY"), QStringLiteral("MON") },
-        { QStringLiteral("PAKET"), QStringLiteral("PA") },
-        { QStringLiteral("KUTU"), QStringLiteral("BX") },
+    QString folded;
+    for (const QChar c : stored) {
+        switch (c.unicode()) {
+        case u'ı':
+        case u'İ':
+            folded += u'I';
+            break;
+        case u'ş':
+        case u'Ş':
+            folded += u'S';
+            break;
+        case u'ğ':
+        case u'Ğ':
+            folded += u'G';
+            break;
+        case u'ü':
+        case u'Ü':
+            folded += u'U';
+            break;
+        case u'ö':
+        case u'Ö':
+            folded += u'O';
+            break;
+        case u'ç':
+        case u'Ç':
+            folded += u'C';
+            break;
+        case u'²':
+            folded += u'2';
+            break;
+        case u'³':
+            folded += u'3';
+            break;
+        case u'.':
+            break;
+        default:
+            if (!c.isSpace()) {
+                folded += c.toUpper();
+            }
+        }
+    }
+    return folded;
+}
+
+// The UN/ECE Recommendation 20 code of a stored unit: the Turkish names and abbreviations in
+// common use, and the codes themselves, matched on their folded form. No value for a unit
+// outside the table.
+std::optional<QString> unit_code_of(const QString& stored)
+{
+    struct Unit {
+        const char* code;
+        std::initializer_list<const char*> names; // folded
     };
-    const auto found = codes.find(stored.trimmed().toUpper());
-    return found == codes.end() ? stored : found->second;
+    static const std::map<QString, QString> codes = [] {
+        const Unit units[] = {
+            { "C62", { "ADET", "AD", "ADT", "TANE", "PARCA" } },
+            { "BX", { "KUTU", "KOLI" } },
+            { "SET", { "SET", "TAKIM" } },
+            { "PA", { "PAKET", "PK", "PKT" } },
+            { "PR", { "CIFT" } },
+            { "HUR", { "SAAT", "SA" } },
+            { "DAY", { "GUN" } },
+            { "WEE", { "HAFTA" } },
+            { "MON", { "AY" } },
+            { "ANN", { "YIL" } },
+            { "MTR", { "METRE", "MT", "M" } },
+            { "CMT", { "SANTIMETRE", "CM" } },
+            { "MMT", { "MILIMETRE", "MM" } },
+            { "KTM", { "KILOMETRE", "KM" } },
+            { "MTK", { "METREKARE", "M2" } },
+            { "MTQ", { "METREKUP", "M3" } },
+            { "KGM", { "KILOGRAM", "KILO", "KG" } },
+            { "GRM", { "GRAM", "GR", "G" } },
+            { "MGM", { "MILIGRAM", "MG" } },
+            { "TNE", { "TON" } },
+            { "LTR", { "LITRE", "LT", "L" } },
+            { "MLT", { "MILILITRE", "ML" } },
+        };
+        std::map<QString, QString> table;
+        for (const Unit& unit : units) {
+            const QString code = QString::fromLatin1(unit.code);
+            table.emplace(code, code);
+            for (const char* name : unit.names) {
+                table.emplace(QString::fromLatin1(name), code);
+            }
+        }
+        return table;
+    }();
+    const auto found = codes.find(folded_unit(stored));
+    if (found == codes.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+// The code of every line's unit, in line order; refused, naming the unit, at the first one
+// without a code, which the unit-code rule of the document would not accept.
+std::vector<QString> line_unit_codes(const std::vector<InvoiceLineRow>& lines)
+{
+    std::vector<QString> codes;
+    codes.reserve(lines.size());
+    for (const InvoiceLineRow& line : lines) {
+        std::optional<QString> code = unit_code_of(line.unit_code);
+        if (!code) {
+            throw core::BusinessRuleError(QStringLiteral("“") + line.unit_code.trimmed()
+                + QStringLiteral("” birimi için e-fatura birim kodu bulunamadı."));
+        }
+        codes.push_back(std::move(*code));
+    }
+    return codes;
+}
+
+struct PersonName {
+    QString first;
+    QString family;
+};
+
+// A party identified by a national id (TCKN) is a person, whose first and family names the
+// document must both carry: the last word of the name is the family name, the words before it
+// the first name. A name of one word (or none) is refused rather than written as both names,
+// which would state a family name nobody gave; the account's name is to be completed instead.
+std::optional<PersonName> person_name(
+    const QString& name, const QString& digits, const QString& whose)
+{
+    if (digits.size() != 11) {
+        return std::nullopt;
+    }
+    const QString words = xml_text(name).simplified();
+    const qsizetype last_blank = words.lastIndexOf(u' ');
+    if (last_blank < 0) {
+        throw core::BusinessRuleError(QStringLiteral("11 haneli TCKN taşıyan ") + whose
+            + QStringLiteral(" adı ve soyadı birlikte yazılmalıdır: “") + name.trimmed()
+            + QStringLiteral("”."));
+    }
+    return PersonName { .first = words.left(last_blank), .family = words.mid(last_blank + 1) };
+}
+
+// A rate in percent as the factor it multiplies its base by, without trailing zeros:
+// 10 -> "0.1", 12.5 -> "0.125", 100 -> "1".
+QString factor_of_percent(const Decimal& percent)
+{
+    QString text = percent.divide(100, std::max(percent.scale(), 0) + 2).to_string();
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0')) {
+            text.chop(1);
+        }
+        if (text.endsWith(u'.')) {
+            text.chop(1);
+        }
+    }
+    return text;
 }
 
 QString fixed(const Decimal& value, int scale)
@@ -119,7 +261,7 @@ public:
     void quantity(const Decimal& value, const QString& unit_code)
     {
         start("cbc:InvoicedQuantity");
-        attribute("unitCode", xml_text(unit_code_of(unit_code)));
+        attribute("unitCode", unit_code);
         writer_.writeCharacters(fixed(value, 4));
         end();
     }
@@ -143,7 +285,7 @@ public:
         end();
     }
     void party(const char* role, const QString& name, const QString& digits,
-        const std::optional<QString>& tax_office)
+        const std::optional<QString>& tax_office, const std::optional<PersonName>& person)
     {
         start(role);
         start("cac:Party");
@@ -164,7 +306,26 @@ public:
             end();
             end();
         }
+        // After the tax scheme, as the schema orders a party's parts.
+        if (person) {
+            start("cac:Person");
+            text("cbc:FirstName", person->first);
+            text("cbc:FamilyName", person->family);
+            end();
+        }
         end();
+        end();
+    }
+    // A line's discount as its allowance: base - amount = the line's extension amount.
+    void line_allowance(const InvoiceLineRow& line)
+    {
+        start("cac:AllowanceCharge");
+        text("cbc:ChargeIndicator", QStringLiteral("false"));
+        if (!line.discount_rate.is_zero()) {
+            text("cbc:MultiplierFactorNumeric", factor_of_percent(line.discount_rate));
+        }
+        amount("cbc:Amount", line.discount_amount);
+        amount("cbc:BaseAmount", line.gross_amount);
         end();
     }
 
@@ -199,6 +360,11 @@ EInvoiceDraft build_ubl_tr_invoice(const InvoiceDetails& details, const QString&
     if (profile != QLatin1String(kCommercialScenario) && profile != QLatin1String(kBasicScenario)) {
         refuse(QStringLiteral("Senaryo Ticari veya Temel olmalıdır."));
     }
+    const std::optional<PersonName> seller_person
+        = person_name(seller_name, seller, QStringLiteral("firmanın"));
+    const std::optional<PersonName> buyer_person
+        = person_name(invoice.party_name, buyer, QStringLiteral("müşterinin"));
+    const std::vector<QString> unit_codes = line_unit_codes(details.lines);
 
     const QUuid uuid = QUuid::createUuid();
 
@@ -235,8 +401,8 @@ EInvoiceDraft build_ubl_tr_invoice(const InvoiceDetails& details, const QString&
     }
     doc.text("cbc:DocumentCurrencyCode", invoice.currency);
     doc.text("cbc:LineCountNumeric", QString::number(details.lines.size()));
-    doc.party("cac:AccountingSupplierParty", seller_name, seller, seller_tax_office);
-    doc.party("cac:AccountingCustomerParty", invoice.party_name, buyer, std::nullopt);
+    doc.party("cac:AccountingSupplierParty", seller_name, seller, seller_tax_office, seller_person);
+    doc.party("cac:AccountingCustomerParty", invoice.party_name, buyer, std::nullopt, buyer_person);
 
     doc.start("cac:TaxTotal");
     doc.amount("cbc:TaxAmount", invoice.vat_total);
@@ -245,6 +411,9 @@ EInvoiceDraft build_ubl_tr_invoice(const InvoiceDetails& details, const QString&
     }
     doc.end();
 
+    // The line discounts are the lines' own allowances, already taken off each line's extension
+    // amount; AllowanceTotalAmount counts allowances on the whole document only, of which an
+    // invoice has none, so it is left out (it would take the discounts off a second time).
     const Decimal tax_exclusive = invoice.subtotal - invoice.discount_total;
     doc.start("cac:LegalMonetaryTotal");
     doc.amount("cbc:LineExtensionAmount", line_extension);
@@ -253,11 +422,15 @@ EInvoiceDraft build_ubl_tr_invoice(const InvoiceDetails& details, const QString&
     doc.amount("cbc:PayableAmount", invoice.grand_total);
     doc.end();
 
-    for (const InvoiceLineRow& line : details.lines) {
+    for (std::size_t i = 0; i < details.lines.size(); ++i) {
+        const InvoiceLineRow& line = details.lines[i];
         doc.start("cac:InvoiceLine");
         doc.text("cbc:ID", QString::number(line.line_no));
-        doc.quantity(line.quantity, line.unit_code);
+        doc.quantity(line.quantity, unit_codes[i]);
         doc.amount("cbc:LineExtensionAmount", line.net_amount);
+        if (!line.discount_amount.is_zero()) {
+            doc.line_allowance(line);
+        }
         doc.start("cac:TaxTotal");
         doc.amount("cbc:TaxAmount", line.vat_amount);
         doc.tax_subtotal(line.net_amount, line.vat_amount, line.vat_rate);

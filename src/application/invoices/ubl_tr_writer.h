@@ -26,7 +26,10 @@ inline constexpr const char* kBasicScenario = "TEMELFATURA";
 
 // Throws std::invalid_argument with the Turkish sentence (UTF-8 in what()) for an invoice
 // that is not a sale, a seller or buyer identifier that has neither 10 nor 11 digits, or a
-// scenario other than TICARIFATURA or TEMELFATURA.
+// scenario other than TICARIFATURA or TEMELFATURA. Then core::BusinessRuleError for what the
+// stored records cannot give the document: a party with an 11-digit national id whose name is
+// not a first and a family name, or a line unit without a Recommendation 20 code (named).
+// Nothing is built before every check has passed.
 EInvoiceDraft build_ubl_tr_invoice(const InvoiceDetails& details, const QString& seller_name,
     const QString& seller_identifier, const std::optional<QString>& seller_tax_office,
     const QString& buyer_identifier,

@@ -90,6 +90,40 @@ TEST_F(EInvoiceDialogTest, RefusedIdentifiersWriteNothing)
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
 
+// What the stored invoice cannot give the document is refused before any file is chosen.
+TEST_F(EInvoiceDialogTest, RefusedRecordsWriteNothing)
+{
+    struct Case {
+        const char* unit;
+        const char* buyer_name;
+        const char* buyer;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "Proje", "Anadolu Ajans", "1234567890",
+            "“Proje” birimi için e-fatura birim kodu bulunamadı." },
+        { "ADET", "Ayşe", "11122233344",
+            "11 haneli TCKN taşıyan müşterinin adı ve soyadı birlikte yazılmalıdır: “Ayşe”." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto details = samples::details();
+        details.lines[1].unit_code = QString::fromUtf8(c.unit);
+        details.invoice.party_name = QString::fromUtf8(c.buyer_name);
+        EInvoiceDialog dialog(details, samples::company(folder.path()));
+        field(dialog, "Müşteri VKN/TCKN")->setText(QString::fromLatin1(c.buyer));
+        boxes.files.push_back(folder.filePath(QStringLiteral("fatura.xml")));
+        press(dialog, QStringLiteral("XML Kaydet"));
+        ASSERT_EQ(boxes.calls().size(), 1U) << "no file chosen";
+        EXPECT_EQ(boxes.calls()[0].kind, QStringLiteral("warning"));
+        EXPECT_EQ(boxes.calls()[0].title, QStringLiteral("e-Fatura"));
+        EXPECT_EQ(boxes.calls()[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        boxes.clear();
+    }
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(EInvoiceDialogTest, WritesTheEngineDocumentUnderItsProposedName)
 {
     auto settings = samples::company(folder.path() + QStringLiteral("/yeni/klasör"));
