@@ -156,8 +156,8 @@ TEST_F(OrderLocalTest, APurchaseIntoStockAndASaleRefusedForTheWarehousesStock)
     press(sales, "Sevk Et");
     EXPECT_EQ(shown(),
         (QStringList {
-            "warning|Sipariş|'" + product.name + "' için depo stoğu yetersiz. Mevcut: 5.0000.",
-            "warning|Sipariş|'" + product.name + "' için depo stoğu yetersiz. Mevcut: 0.0000." }));
+            "warning|Sipariş|'" + product.name + "' için depo stoğu yetersiz. Mevcut: 5 ADET",
+            "warning|Sipariş|'" + product.name + "' için depo stoğu yetersiz. Mevcut: 0 ADET" }));
     EXPECT_EQ(sales_table.item(row_of(sales_table, QStringLiteral("SS-RT-1")), 6)->text(),
         QStringLiteral("Onaylandı")) << "nothing dispatched";
 
