@@ -16,15 +16,15 @@ namespace bench {
 struct Agency {
     QUuid company;
     QUuid user;
-    QUuid party; // a typical customer, about twenty statement rows at every size
+    QUuid party; // a typical customer, some fifteen statement rows at every size
     QUuid busy_party; // the largest customer: a tenth of the party ledger
     QUuid main_box; // four in ten cash rows
     QUuid main_bank; // half the bank rows
     QUuid card;
     QUuid job; // a delivered job with its collections
     QUuid quote;
-    QUuid product; // a typical product, some thirty movements at every size
-    QUuid busy_product; // a quarter of all movements
+    QUuid product; // a typical product, some sixty movements at every size
+    QUuid busy_product; // a quarter of the stock's own movements, on no invoice
     QUuid busy_store; // the warehouse of all the busiest product's movements
     QUuid invoice;
     QUuid order; // two lines

@@ -1,12 +1,16 @@
 -- One agency's data for the benchmarks, set-based, on a migrated database whose default company,
 -- first user, roles and default income-expense categories the program has seeded.
 -- The size comes from the setting bench.scale (1 small, 10 medium, 100 large): 500 x scale
--- parties, 3,000 x scale jobs and about 30,000 x scale ledger rows.
+-- parties, 3,000 x scale jobs and about 35,000 x scale ledger rows.
 --
 -- Ids are md5-derived UUIDs of (kind, number), so related rows find each other without a join.
--- Rows follow the services' rules: movement currencies are the box's, account's or party's own;
--- amounts are positive; boxes, accounts and stock never go below zero in date order and a card's
--- debt stays within its limit; every posting that another record owns links back to it.
+-- Rows follow the services' rules, as a user could have typed them: movement currencies are the
+-- box's, account's or party's own; amounts are positive; boxes, accounts and stock never go below
+-- zero in date order and a card's debt stays within its limit; every posting that another
+-- record owns links back to it; jobs, sales and purchases name cards of the types their screens
+-- offer; VAT rates are the columns' own forms (a fraction for services and quotes, a percentage
+-- for products and invoice lines); every invoice line names its product and warehouse and moves
+-- its stock.
 
 CREATE FUNCTION pg_temp.uid(kind text, n bigint) RETURNS uuid
     LANGUAGE sql IMMUTABLE AS $$ SELECT md5(kind || ':' || n)::uuid $$;
@@ -25,11 +29,26 @@ CREATE FUNCTION pg_temp.past(t timestamptz) RETURNS timestamptz
 CREATE FUNCTION pg_temp.party_currency(n bigint) RETURNS text
     LANGUAGE sql IMMUTABLE AS $$ SELECT CASE n % 10 WHEN 8 THEN 'USD' WHEN 9 THEN 'EUR' ELSE 'TRY' END $$;
 
--- A party of `currency` picked by `seed` among `parties` (a multiple of ten).
+-- Party n's type: customers, suppliers and cards of both kinds in the cycle of four.
+CREATE FUNCTION pg_temp.party_type(n bigint) RETURNS text
+    LANGUAGE sql IMMUTABLE AS $$ SELECT (ARRAY['customer', 'customer', 'supplier', 'both'])[1 + n % 4] $$;
+
+-- A party of `currency` picked by `seed` among `parties` (a multiple of ten). It is never one of
+-- the inactive cards (every fiftieth).
 CREATE FUNCTION pg_temp.party_of(currency text, seed bigint, parties bigint) RETURNS bigint
     LANGUAGE sql IMMUTABLE AS
 $$ SELECT ((seed * 7919) % (parties / 10)) * 10
           + CASE currency WHEN 'USD' THEN 8 WHEN 'EUR' THEN 9 ELSE 1 + seed % 7 END $$;
+
+-- party_of, among the cards of `types` only: a card of another type gives way to the one ten
+-- further on (ten back at the end), which has its currency and state and the type two places
+-- on in the cycle, so a customer's place goes to a supplier and back.
+CREATE FUNCTION pg_temp.party_among(types text[], currency text, seed bigint, parties bigint)
+    RETURNS bigint
+    LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN pg_temp.party_type(x) = ANY (types) THEN x
+               WHEN x + 10 <= parties THEN x + 10 ELSE x - 10 END
+   FROM (SELECT pg_temp.party_of(currency, seed, parties) AS x) c $$;
 
 CREATE TEMP TABLE p ON COMMIT DROP AS
 SELECT current_setting('bench.scale')::int AS s,
@@ -120,8 +139,7 @@ FROM p, generate_series(1, 500 * p.s) n;
 INSERT INTO parties (id, company_id, code, party_type, name, legal_name, tax_office, tax_number,
                      authorized_person, phone, email, notes, risk_limit, default_currency,
                      is_active, version, created_at)
-SELECT pg_temp.uid('party', n), p.company, 'C' || lpad(n::text, 6, '0'),
-       (ARRAY['customer', 'customer', 'supplier', 'both'])[1 + n % 4],
+SELECT pg_temp.uid('party', n), p.company, 'C' || lpad(n::text, 6, '0'), pg_temp.party_type(n),
        'Cari ' || n || ' Reklam ve Tanıtım', 'Cari ' || n || ' Ltd. Şti.', 'Kadıköy',
        lpad((1000000000 + n)::text, 10, '0'), 'Yetkili ' || n, '0212 555 ' || lpad((n % 10000)::text, 4, '0'),
        'cari' || n || '@musteri.example', NULL, (n % 5) * 50000, pg_temp.party_currency(n),
@@ -212,7 +230,8 @@ SELECT n, b.bn AS account, b.currency,
        CASE WHEN n % 3 = 0 THEN 'outflow' ELSE 'inflow' END AS direction,
        (CASE WHEN b.currency IN ('USD', 'EUR') THEN 20 + n * 17 % 980 ELSE 250 + n * 41 % 9750 END)::numeric(20, 2) AS amount,
        CASE n % 5 WHEN 1 THEN 'entry' WHEN 3 THEN 'party' WHEN 4 THEN 'job' ELSE 'own' END AS owner,
-       pg_temp.party_of(b.currency, n, p.parties) AS party,
+       CASE WHEN n % 5 = 4 THEN pg_temp.party_among(ARRAY['customer', 'both'], b.currency, n, p.parties)
+            ELSE pg_temp.party_of(b.currency, n, p.parties) END AS party,
        pg_temp.at(n, p.bank_rows) AS at
 FROM p, generate_series(1, p.bank_rows) n
 JOIN banks b ON b.bn = CASE WHEN n % 10 < 5 THEN 1 WHEN n % 10 < 8 THEN 2 WHEN n % 10 = 8 THEN 3 ELSE 4 END;
@@ -309,7 +328,7 @@ INSERT INTO income_expense_entries (id, company_id, category_id, cost_center_id,
                                     currency, document_no, description, paid_by_name,
                                     reimbursed_amount, source_type, version, created_at, created_by_id)
 SELECT e.id, p.company, c.id, pg_temp.uid('cost_center', 1 + e.n % 5), NULL, e.cash_id, e.bank_id,
-       e.card_id, e.at, e.entry_type, e.channel, e.amount, 20, 0, e.currency, 'GG-' || e.n,
+       e.card_id, e.at, e.entry_type, e.channel, e.amount, 0, 0, e.currency, 'GG-' || e.n,
        NULL, CASE WHEN e.channel = 'personal' THEN 'Çalışan ' || (1 + e.n % 5) END,
        CASE WHEN e.channel = 'personal' AND e.n % 4 = 0 THEN e.amount ELSE 0 END,
        'manual', 1, e.at, p.admin
@@ -325,7 +344,7 @@ INSERT INTO service_catalog_items (id, company_id, code, category, name, descrip
 SELECT pg_temp.uid('service', n), p.company, 'HZ' || lpad(n::text, 3, '0'),
        (ARRAY['Sosyal Medya', 'Web', 'Kurumsal Kimlik', 'Prodüksiyon', 'Medya Planlama'])[1 + n % 5],
        'Hizmet ' || n, 'Hizmet açıklaması ' || n, 1000 * (1 + n % 10), 3000 * (1 + n % 10), 'adet',
-       'TRY', 20, (ARRAY['one_time', 'monthly'])[1 + n % 2], false, true, 1
+       'TRY', 0.2, (ARRAY['one_time', 'monthly'])[1 + n % 2], false, true, 1
 FROM p, generate_series(1, 60) n;
 
 INSERT INTO employees (id, company_id, branch_id, user_id, employee_no, first_name, last_name,
@@ -359,12 +378,13 @@ INSERT INTO employee_bonuses (id, employee_id, bonus_date, bonus_type, amount, n
 SELECT pg_temp.uid('bonus', n), pg_temp.uid('employee', n), date '2026-04-01' + (n % 60)::int, 'bonus', 3000, NULL, 1
 FROM p, generate_series(1, p.employees) n;
 
--- Job n: for party_of(lira, n), in one of six statuses. Its collections are the bank's rows of
--- owner 'job' of the same party, each a settlement of the party's first delivered or completed
--- job; a job whose collections reach its sale is completed, and its sale is at least what was
--- collected.
+-- Job n: for a lira customer (a card of type customer or both), in one of six statuses. Its
+-- collections are the bank's rows of owner 'job' of the same party, each a settlement of the
+-- party's first delivered or completed job; a job whose collections reach its sale is
+-- completed, and its sale is at least what was collected.
 CREATE TEMP TABLE job_plan ON COMMIT DROP AS
-SELECT n, pg_temp.party_of('TRY', n, p.parties) AS party, (5000 + n * 61 % 45000)::numeric(20, 2) AS sale,
+SELECT n, pg_temp.party_among(ARRAY['customer', 'both'], 'TRY', n, p.parties) AS party,
+       (5000 + n * 61 % 45000)::numeric(20, 2) AS sale,
        0::numeric(20, 2) AS collected, pg_temp.at(n, p.jobs) AS at,
        (ARRAY['new_request', 'in_progress', 'customer_review', 'delivered', 'completed', 'cancelled'])[1 + n % 6] AS status
 FROM p, generate_series(1, p.jobs) n;
@@ -468,12 +488,13 @@ INSERT INTO sales_quote_lines (id, quote_id, line_no, service_item_id, item_code
                                gross_total, version)
 SELECT pg_temp.uid('quote_line:' || k, n), pg_temp.uid('quote', n), k, pg_temp.uid('service', 1 + (n + k) % 60),
        'HZ' || lpad((1 + (n + k) % 60)::text, 3, '0'), 'Hizmet ' || (1 + (n + k) % 60), NULL, 1, 'adet',
-       5000, 0, 0, 5000, 20, 5000, 5000, 1000, 6000, 1
+       5000, 0, 0, 5000, 0.2, 5000, 5000, 1000, 6000, 1
 FROM p, generate_series(1, 600 * p.s) n, generate_series(1, 2) k;
 
--- Stock: product 1 takes a quarter of the movements, so it passes a hundred thousand rows on the
--- large set. Each product's movements start with an inflow and bring in twice what they take
--- out, so no stock level drops below zero.
+-- Stock: every product opens with fifty units in its warehouse; product 1 then takes a quarter
+-- of the stock's own movements, so it passes a hundred thousand rows on the large set. Each
+-- product's own movements start with an inflow and bring in twice what they take out, and the
+-- invoices take out fewer than fifty units of any product, so no stock level drops below zero.
 
 INSERT INTO units (id, company_id, code, name, precision, version)
 SELECT pg_temp.uid('unit', n), p.company, (ARRAY['ADET', 'KUTU', 'M2'])[n], (ARRAY['Adet', 'Kutu', 'Metrekare'])[n], 0, 1
@@ -510,6 +531,17 @@ INSERT INTO stock_serials (id, product_id, serial_no, status, version)
 SELECT pg_temp.uid('serial', n), pg_temp.uid('product', 1 + n % p.products), 'SN-' || n, 'in_stock', 1
 FROM p, generate_series(1, 10 * p.s) n;
 
+-- The opening stock, entered before anything else happened.
+INSERT INTO stock_movements (id, company_id, product_id, warehouse_id, location_id, lot_id, serial_id,
+                             movement_date, movement_type, quantity_in, quantity_out, unit_cost,
+                             source_type, source_id, document_no, counter_warehouse_id, description,
+                             version, created_at, created_by_id)
+SELECT pg_temp.uid('stock_opening', n), p.company, pg_temp.uid('product', n),
+       pg_temp.uid('warehouse', 1 + n % 2), NULL, NULL, NULL, now() - interval '1065 days', 'inflow',
+       50, 0, 10 + n % 90, 'manual_stock', NULL, 'DEVIR-' || n, NULL, 'Açılış stoğu', 1,
+       now() - interval '1065 days', p.admin
+FROM p, generate_series(1, p.products) n;
+
 CREATE TEMP TABLE stock_plan ON COMMIT DROP AS
 SELECT n, product, 1 + (product % 2) AS warehouse, pg_temp.at(n, total) AS at,
        row_number() OVER (PARTITION BY product ORDER BY n) AS k
@@ -531,16 +563,13 @@ SELECT pg_temp.uid('stock_move', m.n), p.company, pg_temp.uid('product', m.produ
 FROM p, stock_plan m
 ORDER BY m.at, m.n;
 
-INSERT INTO stock_balances (product_id, warehouse_id, location_id, quantity, average_cost, updated_at)
-SELECT product_id, warehouse_id, location_id, sum(quantity_in - quantity_out), max(unit_cost),
-       max(movement_date)
-FROM stock_movements, p WHERE company_id = p.company
-GROUP BY product_id, warehouse_id, location_id;
-
--- Invoices: seven in ten are sales; two lines each; the party's currency; a third are paid, each
--- by a collection or payment on the party's statement allocated to it.
+-- Invoices: seven in ten are sales, to customers, the rest purchases from suppliers; the party's
+-- currency; two lines each, one unit of a product (never product 1) from or into its warehouse
+-- at 20 % VAT; a third are paid, each by a collection or payment on the party's statement
+-- allocated to it.
 CREATE TEMP TABLE invoice_plan ON COMMIT DROP AS
-SELECT n, pg_temp.party_of(pg_temp.party_currency(n), n * 11, p.parties) AS party,
+SELECT n, pg_temp.party_among(CASE WHEN n % 10 < 7 THEN ARRAY['customer', 'both'] ELSE ARRAY['supplier', 'both'] END,
+                              pg_temp.party_currency(n), n * 11, p.parties) AS party,
        pg_temp.party_currency(n) AS currency,
        CASE WHEN n % 10 < 7 THEN 'sales' ELSE 'purchase' END AS kind,
        (1000 + n * 53 % 9000)::numeric(20, 2) AS line_amount,
@@ -562,12 +591,46 @@ SELECT pg_temp.uid('invoice', i.n), p.company, pg_temp.uid('branch', 1),
        'posted', NULL, 1, i.at, p.admin
 FROM p, invoice_plan i;
 
+CREATE TEMP TABLE invoice_line_plan ON COMMIT DROP AS
+SELECT i.n, k, i.kind, i.at, i.line_amount, x.product, 1 + x.product % 2 AS warehouse
+FROM p, invoice_plan i, generate_series(1, 2) k,
+     LATERAL (SELECT 2 + (i.n * 2 + k) % (p.products - 1) AS product) x;
+ANALYZE invoice_line_plan;
+
 INSERT INTO invoice_lines (id, invoice_id, line_no, product_id, description, quantity, unit_price,
                            discount_rate, vat_rate, withholding_rate, line_total, warehouse_id, version)
-SELECT pg_temp.uid('invoice_line:' || k, i.n), pg_temp.uid('invoice', i.n), k,
-       NULL, CASE WHEN k = 1 THEN 'Hizmet bedeli' ELSE 'Prodüksiyon gideri' END,
-       1, i.line_amount, 0, 20, 0, i.line_amount, NULL, 1
-FROM p, invoice_plan i, generate_series(1, 2) k;
+SELECT pg_temp.uid('invoice_line:' || l.k, l.n), pg_temp.uid('invoice', l.n), l.k,
+       pg_temp.uid('product', l.product), 'Ürün ' || l.product, 1, l.line_amount, 0, 20, 0,
+       l.line_amount + round(l.line_amount * 0.20, 2), pg_temp.uid('warehouse', l.warehouse), 1
+FROM invoice_line_plan l;
+
+-- Each line's stock movement, as the invoice posts it: out at the product's purchase price for a
+-- sale, in at the line's price for a purchase.
+INSERT INTO stock_movements (id, company_id, product_id, warehouse_id, location_id, lot_id, serial_id,
+                             movement_date, movement_type, quantity_in, quantity_out, unit_cost,
+                             source_type, source_id, document_no, counter_warehouse_id, description,
+                             version, created_at, created_by_id)
+SELECT pg_temp.uid('invoice_move:' || l.k, l.n), p.company, pg_temp.uid('product', l.product),
+       pg_temp.uid('warehouse', l.warehouse), NULL, NULL, NULL, l.at, l.kind || '_invoice',
+       CASE l.kind WHEN 'purchase' THEN 1 ELSE 0 END, CASE l.kind WHEN 'sales' THEN 1 ELSE 0 END,
+       CASE l.kind WHEN 'sales' THEN 10 + l.product % 90 ELSE l.line_amount END,
+       l.kind || '_invoice', pg_temp.uid('invoice', l.n),
+       upper(left(l.kind, 3)) || lpad(l.n::text, 8, '0'), NULL,
+       CASE l.kind WHEN 'sales' THEN 'Satış faturası ' ELSE 'Alış faturası ' END
+           || upper(left(l.kind, 3)) || lpad(l.n::text, 8, '0'),
+       1, l.at, p.admin
+FROM p, invoice_line_plan l
+ORDER BY l.at, l.n, l.k;
+
+-- Balances by location; the movements the program writes name none, and count in the
+-- warehouse's general area.
+INSERT INTO stock_balances (product_id, warehouse_id, location_id, quantity, average_cost, updated_at)
+SELECT m.product_id, m.warehouse_id, COALESCE(m.location_id, l.id), sum(m.quantity_in - m.quantity_out),
+       max(m.unit_cost), max(m.movement_date)
+FROM p, stock_movements m
+JOIN warehouse_locations l ON l.warehouse_id = m.warehouse_id AND l.code = 'GENEL'
+WHERE m.company_id = p.company
+GROUP BY m.product_id, m.warehouse_id, COALESCE(m.location_id, l.id);
 
 -- The party ledger: settlements behind cash and bank rows, job sales and collections, invoices
 -- and their payments, received cheques and the parties' own manual rows; party 1, the agency's
@@ -654,7 +717,8 @@ FROM p, generate_series(1, 200 * p.s) n;
 
 INSERT INTO offers (id, company_id, party_id, document_no, offer_date, valid_until, direction, status,
                     currency, grand_total, notes, version, created_at)
-SELECT pg_temp.uid('offer', n), p.company, pg_temp.uid('party', pg_temp.party_of('TRY', n * 5, p.parties)),
+SELECT pg_temp.uid('offer', n), p.company,
+       pg_temp.uid('party', pg_temp.party_among(ARRAY['customer', 'both'], 'TRY', n * 5, p.parties)),
        'TEK-' || lpad(n::text, 7, '0'), pg_temp.at(n, 200 * p.s)::date,
        (pg_temp.at(n, 200 * p.s) + interval '15 days')::date, 'sales',
        (ARRAY['draft', 'sent'])[1 + n % 2], 'TRY', 400, NULL, 1, pg_temp.at(n, 200 * p.s)
@@ -668,7 +732,10 @@ FROM p, generate_series(1, 200 * p.s) n, generate_series(1, 2) k;
 
 INSERT INTO orders (id, company_id, party_id, order_type, document_no, order_date, delivery_date,
                     status, currency, grand_total, notes, version, created_at)
-SELECT pg_temp.uid('order', n), p.company, pg_temp.uid('party', pg_temp.party_of('TRY', n * 19, p.parties)),
+SELECT pg_temp.uid('order', n), p.company,
+       pg_temp.uid('party', pg_temp.party_among(CASE WHEN n % 2 = 0 THEN ARRAY['customer', 'both']
+                                                     ELSE ARRAY['supplier', 'both'] END,
+                                                'TRY', n * 19, p.parties)),
        (ARRAY['sales', 'purchase'])[1 + n % 2], 'SIP-' || lpad(n::text, 7, '0'), pg_temp.at(n, 300 * p.s)::date,
        (pg_temp.at(n, 300 * p.s) + interval '10 days')::date, (ARRAY['draft', 'approved', 'cancelled'])[1 + n % 3],
        'TRY', 500, NULL, 1, pg_temp.at(n, 300 * p.s)
@@ -823,5 +890,19 @@ BEGIN
         FROM stock_movements) r
     WHERE level < 0;
     IF bad > 0 THEN RAISE EXCEPTION 'a stock level runs below zero (% rows)', bad; END IF;
+    SELECT count(*) INTO bad FROM job_cards j JOIN parties x ON x.id = j.party_id
+    WHERE x.party_type NOT IN ('customer', 'both');
+    IF bad > 0 THEN RAISE EXCEPTION 'a job on a card that is no customer (% rows)', bad; END IF;
+    SELECT count(*) INTO bad FROM invoices i JOIN parties x ON x.id = i.party_id
+    WHERE x.party_type <> 'both' AND x.party_type <> CASE i.invoice_type WHEN 'sales' THEN 'customer' ELSE 'supplier' END;
+    IF bad > 0 THEN RAISE EXCEPTION 'an invoice to a card of the other kind (% rows)', bad; END IF;
+    SELECT count(*) INTO bad FROM invoice_lines l
+    WHERE l.product_id IS NULL OR l.warehouse_id IS NULL
+       OR NOT EXISTS (SELECT 1 FROM stock_movements m WHERE m.source_id = l.invoice_id
+                      AND m.product_id = l.product_id AND m.warehouse_id = l.warehouse_id);
+    IF bad > 0 THEN RAISE EXCEPTION 'an invoice line without its product, warehouse or movement (% rows)', bad; END IF;
+    SELECT (SELECT count(*) FROM service_catalog_items WHERE vat_rate > 1)
+         + (SELECT count(*) FROM sales_quote_lines WHERE vat_rate > 1) INTO bad;
+    IF bad > 0 THEN RAISE EXCEPTION 'a service or quote VAT rate that is no fraction (% rows)', bad; END IF;
 END
 $$;

@@ -47,6 +47,7 @@ QDateTime utc(int day, int hour = 12)
 }
 
 using erp::testing::dec;
+using erp::testing::missing;
 using erp::testing::Refusal;
 using erp::testing::refusal_of;
 using erp::testing::rule;
@@ -287,6 +288,8 @@ TEST_F(BankTest, MovementRefusalsWriteNothing)
     const QUuid account = new_account("100").id;
     const QUuid inactive = new_account("100", "TRY", false).id;
     const QUuid foreign = new_account("100", "TRY", true, fixture_->other_company).id;
+    const auto [foreign_party, removed_party] = erp::testing::unlinkable_parties(
+        *fixture_->database, fixture_->company, fixture_->other_company, user_);
     const CreateBankTransactionCommand valid { .bank_account_id = account,
         .transaction_type = QStringLiteral("outflow"),
         .transaction_date = utc(5),
@@ -297,11 +300,20 @@ TEST_F(BankTest, MovementRefusalsWriteNothing)
         Refusal expected;
     };
     const Case cases[] = {
+        // The account is checked before the input, the party it names next.
         { [&](auto& c) {
              c.bank_account_id = inactive;
              c.amount = dec("-1");
+             c.party_id = QUuid::createUuid();
          },
             rule("Pasif banka hesabına hareket girilemez.") },
+        { [](auto& c) {
+             c.party_id = QUuid::createUuid();
+             c.amount = dec("-1");
+         },
+            missing("Cari hesap bulunamadı.") },
+        { [&](auto& c) { c.party_id = foreign_party; }, missing("Cari hesap bulunamadı.") },
+        { [&](auto& c) { c.party_id = removed_party; }, missing("Cari hesap bulunamadı.") },
         { [](auto& c) { c.transaction_type = QStringLiteral("transfer_out"); },
             validation("Geçersiz banka hareket türü seçildi.") },
         { [](auto& c) { c.amount = dec("0.00"); }, validation("Tutar sıfırdan büyük olmalıdır.") },

@@ -46,6 +46,7 @@ QDateTime utc(int day, int hour = 12, int minute = 0)
 }
 
 using erp::testing::dec;
+using erp::testing::missing;
 using erp::testing::Refusal;
 using erp::testing::refusal_of;
 using erp::testing::rule;
@@ -258,6 +259,9 @@ TEST_F(CashTest, MovementRefusalsWriteNothing)
         return 0;
     });
 
+    const auto [foreign_party, removed_party] = erp::testing::unlinkable_parties(
+        *fixture_->database, fixture_->company, fixture_->other_company, user_);
+
     const CreateCashTransactionCommand valid { .cash_account_id = box,
         .transaction_type = QStringLiteral("outflow"),
         .transaction_date = utc(5),
@@ -267,12 +271,20 @@ TEST_F(CashTest, MovementRefusalsWriteNothing)
         Refusal expected;
     };
     const Case cases[] = {
-        // The box is checked before the input.
+        // The box is checked before the input, the party it names next.
         { [&](auto& c) {
              c.cash_account_id = inactive;
              c.amount = dec("0");
+             c.party_id = QUuid::createUuid();
          },
             rule("Pasif kasaya hareket girilemez.") },
+        { [](auto& c) {
+             c.party_id = QUuid::createUuid();
+             c.amount = dec("0");
+         },
+            missing("Cari hesap bulunamadı.") },
+        { [&](auto& c) { c.party_id = foreign_party; }, missing("Cari hesap bulunamadı.") },
+        { [&](auto& c) { c.party_id = removed_party; }, missing("Cari hesap bulunamadı.") },
         { [](auto& c) { c.transaction_type = QStringLiteral("transfer_in"); },
             validation("Geçersiz kasa hareket türü seçildi.") },
         { [](auto& c) { c.transaction_type = QString(); },
@@ -377,7 +389,8 @@ TEST_F(CashTest, MovementRowCarriesItsLedgerLinkAndUtcTime)
         box.id, "inflow", "10", QDateTime(QDate(2026, 3, 1), QTime(14, 30), Qt::LocalTime));
     add_movement(box.id, "inflow", "10",
         QDateTime(QDate(2026, 3, 2), QTime(14, 30), Qt::OffsetFromUTC, 3 * 3600));
-    const QUuid party_source = QUuid::createUuid();
+    const QUuid party_source
+        = erp::testing::new_party_card(*fixture_->database, fixture_->company, user_).id;
     act([&](CashService& service) {
         return service.add_transaction({ .cash_account_id = box.id,
             .transaction_type = QStringLiteral("outflow"),
@@ -385,6 +398,7 @@ TEST_F(CashTest, MovementRowCarriesItsLedgerLinkAndUtcTime)
             .amount = dec("5"),
             .document_no = QStringLiteral("  "),
             .description = QStringLiteral(" Ödeme "),
+            .party_id = party_source,
             .source_type = QStringLiteral("party_payment"),
             .source_id = party_source });
     });
@@ -400,10 +414,12 @@ TEST_F(CashTest, MovementRowCarriesItsLedgerLinkAndUtcTime)
     EXPECT_TRUE(manual.is_null("counter_cash_account_id"));
     EXPECT_EQ(manual.get<QString>("currency"), QStringLiteral("USD"));
     EXPECT_EQ(manual.get<QUuid>("created_by_id"), user_);
+    EXPECT_TRUE(manual.is_null("party_id"));
 
     const SqlRow linked = stored_row(rows[2].id);
     EXPECT_EQ(linked.get<QString>("source_type"), QStringLiteral("party_payment"));
     EXPECT_EQ(linked.get<QUuid>("source_id"), party_source);
+    EXPECT_EQ(linked.get<QUuid>("party_id"), party_source);
     EXPECT_TRUE(linked.is_null("document_no"));
     EXPECT_EQ(linked.get<QString>("description"), QStringLiteral("Ödeme"));
 }

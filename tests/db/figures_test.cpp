@@ -206,24 +206,29 @@ void seed_finance(Session& session, const QUuid& c, QUuid& customer, const QStri
 
     // Income 1000 (hand-made, this week) + 400 (job, this month) + 250 (job, February) = 1650;
     // expenses 300 (personal, 100 paid back: payables + 200) + 150 (payable, paid back in full)
-    // + 80 (1 March 00:00 UTC) + 7 (16 March 00:00 UTC, after the week) = 537.
+    // + 60 (personal in June 2025, no payer named: no debt the payments centre shows either)
+    // + 80 (1 March 00:00 UTC) + 7 (16 March 00:00 UTC, after the week) = 597.
     const QUuid category = add(session, IncomeExpenseCategoryModel::table,
         { { "company_id", c }, { "code", tag("GG") }, { "name", "Genel" },
             { "category_type", "income" } });
     auto entry = [&](const char* type, const char* channel, const char* amount, QDateTime when,
-                     const char* reimbursed = "0", const char* source = "manual") {
+                     const char* reimbursed = "0", const char* source = "manual",
+                     const char* payer = nullptr) {
         return add(session, IncomeExpenseEntryModel::table,
             { { "company_id", c }, { "category_id", category }, { "entry_date", when },
                 { "entry_type", type }, { "payment_channel", channel }, { "amount", dec(amount) },
-                { "reimbursed_amount", dec(reimbursed) }, { "source_type", source } });
+                { "reimbursed_amount", dec(reimbursed) }, { "source_type", source },
+                { "paid_by_name",
+                    payer ? std::optional(QString::fromUtf8(payer)) : std::nullopt } });
     };
     entry("income", "cash", "1000", utc(2026, 3, 10, 9));
     entry("income", "other", "400", utc(2026, 3, 2, 10), "0", "job_settlement");
     entry("income", "other", "250", utc(2026, 2, 20), "0", "job_settlement");
     remove(
         session, IncomeExpenseEntryModel::table, entry("income", "cash", "5000", utc(2026, 3, 10)));
-    entry("expense", "personal", "300", utc(2026, 3, 11), "100");
-    entry("expense", "payable", "150", utc(2025, 12, 5), "150");
+    entry("expense", "personal", "300", utc(2026, 3, 11), "100", "manual", "Ayşe");
+    entry("expense", "payable", "150", utc(2025, 12, 5), "150", "manual", "Matbaa");
+    entry("expense", "personal", "60", utc(2025, 6, 20), "0", "manual", "");
     entry("expense", "bank", "80", utc(2026, 3, 1, 0));
     entry("expense", "cash", "7", utc(2026, 3, 16, 0));
     entry("transfer", "cash", "11", utc(2026, 3, 10)); // neither income nor expense
@@ -368,7 +373,7 @@ TEST_F(FiguresTest, ReportSnapshotOverEveryLedger)
     EXPECT_EQ(report.sales_total, dec("1700.00"));
     EXPECT_EQ(report.purchase_total, dec("454.00"));
     EXPECT_EQ(report.income_total, dec("1650.00"));
-    EXPECT_EQ(report.expense_total, dec("537.00"));
+    EXPECT_EQ(report.expense_total, dec("597.00"));
     EXPECT_EQ(report.low_stock_count, 3);
     // Alfa's row due 05.03 (paid since or not) and the cheque due 01.03.
     EXPECT_EQ(report.overdue_count, 2);

@@ -1,5 +1,5 @@
 // The frame of local-mode callables: write check, context, one unit of work, and the conflict
-// text of a create, against the real server.
+// refusal of a create, against the real server.
 #include "application/cash/cash_service.h"
 #include "core/exceptions.h"
 #include "infrastructure/database/database_errors.h"
@@ -8,8 +8,10 @@
 #include "support/company_fixture.h"
 #include "support/refusals.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -19,8 +21,12 @@ using erp::infrastructure::database::Session;
 using erp::infrastructure::repositories::SqlCashRepository;
 using erp::presentation::adapters::Actor;
 using erp::presentation::adapters::LocalAdapter;
+using erp::presentation::adapters::TakenKeys;
 using erp::testing::dec;
 namespace core = erp::core;
+
+const TakenKeys kBoxCodeTaken { QStringLiteral("Bu kasa kodu daha önce kullanılmış."),
+    { "uq_cash_accounts_company_id" } };
 
 class LocalAdapterTest : public ::testing::Test {
 protected:
@@ -49,6 +55,15 @@ protected:
             return session.exec_scalar<long long>(
                 "SELECT count(*) FROM cash_accounts WHERE code = $1", { code });
         });
+    }
+
+    // A box row written as it is, past the service's checks.
+    static void insert_box(Session& session, const char* code, const QUuid& company)
+    {
+        session.exec("INSERT INTO cash_accounts (id, company_id, code, name, currency,"
+                     " opening_balance, is_active, version)"
+                     " VALUES (gen_random_uuid(), $1, $2, 'x', 'TRY', 0, true, 1)",
+            { company, QString::fromLatin1(code) });
     }
 
     static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
@@ -86,12 +101,11 @@ TEST_F(LocalAdapterTest, AWriteChecksAccessBeforeTheContextAndBeforeAnySession)
     EXPECT_EQ(calls_, (QStringList { "write", "context" }));
 }
 
-TEST_F(LocalAdapterTest, ACreateTurnsAnIntegrityViolationIntoTheAreasTextAfterTheRollback)
+TEST_F(LocalAdapterTest, ACreateTurnsAViolationOfItsKeyIntoTheAreasTextAfterTheRollback)
 {
     const auto cash = adapter().over<SqlCashRepository, CashService>();
     const auto create = [&](const char* code) {
-        return cash.create(QStringLiteral("Bu kasa kodu daha önce kullanılmış."),
-            &CashService::create_account,
+        return cash.create(kBoxCodeTaken, &CashService::create_account,
             erp::application::cash::CreateCashAccountCommand { QString::fromLatin1(code),
                 QStringLiteral("Kasa"), QStringLiteral("TRY"), dec("0"), true });
     };
@@ -108,16 +122,65 @@ TEST_F(LocalAdapterTest, ACreateTurnsAnIntegrityViolationIntoTheAreasTextAfterTh
         erp::testing::rule("'ADP-2' kasa kodu daha önce kullanılmış."));
 }
 
+// Only the keys a create names mean "already used": a missing linked row has a sentence of its
+// own, any other violation passes as the server raised it; each after the rollback.
+TEST_F(LocalAdapterTest, ACreateReadsAViolationByTheConstraintItBroke)
+{
+    fixture_->database->run(
+        [&](Session& session) { insert_box(session, "ADP-K", fixture_->company); });
+    struct Case {
+        const char* name;
+        TakenKeys keys;
+        std::function<void(Session&)> write;
+        std::optional<erp::testing::Refusal> refusal;
+        const char* passed_sqlstate; // when no refusal
+    };
+    const Case cases[] = {
+        { "its key", kBoxCodeTaken,
+            [](Session& session) { insert_box(session, "ADP-K", fixture_->company); },
+            erp::testing::rule("Bu kasa kodu daha önce kullanılmış."), nullptr },
+        { "a key it does not name", TakenKeys { kBoxCodeTaken.text, { "uq_users_username" } },
+            [](Session& session) { insert_box(session, "ADP-K", fixture_->company); }, std::nullopt,
+            "23505" },
+        { "a missing linked row", kBoxCodeTaken,
+            [](Session& session) { insert_box(session, "ADP-F", QUuid::createUuid()); },
+            erp::testing::missing("Kaydın bağlı olduğu kayıtlardan biri bulunamadı."), nullptr },
+        { "a not-null column", kBoxCodeTaken,
+            [](Session& session) {
+                session.exec("INSERT INTO cash_accounts (id, company_id, code, name, currency,"
+                             " opening_balance, is_active, version)"
+                             " VALUES (gen_random_uuid(), $1, 'ADP-N', NULL, 'TRY', 0, true, 1)",
+                    { fixture_->company });
+            },
+            std::nullopt, "23502" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto create = [&] {
+            adapter().create(c.keys, [&](Session& session, const Actor&) {
+                insert_box(session, "ADP-RB", fixture_->company);
+                c.write(session);
+            });
+        };
+        if (c.refusal) {
+            EXPECT_EQ(erp::testing::refusal_of(create), c.refusal);
+        } else {
+            try {
+                create();
+                ADD_FAILURE() << "the create went through";
+            } catch (const erp::infrastructure::database::DatabaseError& error) {
+                EXPECT_EQ(error.sqlstate(), c.passed_sqlstate);
+            }
+        }
+        EXPECT_EQ(boxes_named(QStringLiteral("ADP-RB")), 0);
+    }
+}
+
 TEST_F(LocalAdapterTest, OtherFailuresPassUnchangedAndRollBack)
 {
-    const QString conflict = QStringLiteral("çakışma");
     const auto write_then = [&](const char* sql) {
-        adapter().create(conflict, [&](Session& session, const Actor& actor) {
-            session.exec(
-                "INSERT INTO cash_accounts (id, company_id, code, name, currency, "
-                "opening_balance, is_active, created_by_id, updated_by_id, version) VALUES "
-                "(gen_random_uuid(), $1, 'ADP-RB', 'x', 'TRY', 0, true, $2, $2, 1)",
-                { actor.company_id, actor.user_id });
+        adapter().create(kBoxCodeTaken, [&](Session& session, const Actor&) {
+            insert_box(session, "ADP-RB", fixture_->company);
             session.exec(sql);
         });
     };
@@ -125,7 +188,7 @@ TEST_F(LocalAdapterTest, OtherFailuresPassUnchangedAndRollBack)
         erp::infrastructure::database::DatabaseError);
     EXPECT_EQ(boxes_named(QStringLiteral("ADP-RB")), 0);
 
-    EXPECT_THROW(adapter().create(conflict,
+    EXPECT_THROW(adapter().create(kBoxCodeTaken,
                      [](Session&, const Actor&) -> int { throw std::runtime_error("boom"); }),
         std::runtime_error);
 }

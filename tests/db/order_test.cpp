@@ -498,7 +498,7 @@ TEST_F(OrderTest, DispatchNeedsTheStockOfAllLinesOfAProductTogether)
 
     const QUuid six = approved("sales", "SAT-6", { line(product, "6", "10", "Kalem") }).order.id;
     EXPECT_EQ(refusal_of([&] { receive(six, warehouse); }),
-        rule("'Kalem' için depo stoğu yetersiz. Mevcut: 5.0000."));
+        rule("'Kalem' için depo stoğu yetersiz. Mevcut: 5 ADET"));
 
     // 3 and 4 of one product are 7 together: refused, naming the product's first line.
     const QUuid split = approved("sales", "SAT-3-4",
@@ -506,7 +506,7 @@ TEST_F(OrderTest, DispatchNeedsTheStockOfAllLinesOfAProductTogether)
             line(product, "4", "10", "Kalem kırmızı") })
                             .order.id;
     EXPECT_EQ(refusal_of([&] { receive(split, warehouse); }),
-        rule("'Kalem mavi' için depo stoğu yetersiz. Mevcut: 5.0000."));
+        rule("'Kalem mavi' için depo stoğu yetersiz. Mevcut: 5 ADET"));
     EXPECT_TRUE(movements(split).empty());
     EXPECT_EQ(level(product, warehouse), "5.0000");
     const bo::OrderDetails untouched
@@ -535,7 +535,7 @@ TEST_F(OrderTest, DispatchNeedsTheStockOfAllLinesOfAProductTogether)
     stock(product, elsewhere, "9");
     const QUuid one = approved("sales", "SAT-1", { line(product, "1", "10", "Kalem") }).order.id;
     EXPECT_EQ(refusal_of([&] { receive(one, warehouse); }),
-        rule("'Kalem' için depo stoğu yetersiz. Mevcut: 0.0000."));
+        rule("'Kalem' için depo stoğu yetersiz. Mevcut: 0 ADET"));
     EXPECT_EQ(receive(one, elsewhere).order.status, "completed");
 }
 
@@ -557,7 +557,7 @@ TEST_F(OrderTest, TwoDesktopsCannotDispatchMoreThanThereIs)
             });
         },
         [&] { refused = refusal_of([&] { receive(second, warehouse); }); });
-    EXPECT_EQ(refused, rule("'Kalem' için depo stoğu yetersiz. Mevcut: 2.0000."));
+    EXPECT_EQ(refused, rule("'Kalem' için depo stoğu yetersiz. Mevcut: 2 ADET"));
     EXPECT_EQ(level(product, warehouse), "2.0000");
 
     // One order carried out from two desktops at once goes out once.

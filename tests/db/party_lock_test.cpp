@@ -2,6 +2,8 @@
 // that a removal and a write never both go through, and mixed work on one customer and one
 // product never deadlocks.
 #include "application/backoffice/backoffice_service.h"
+#include "application/bank/bank_service.h"
+#include "application/cash/cash_service.h"
 #include "application/catalog_quotes/catalog_quote_service.h"
 #include "application/credit_cards/credit_card_service.h"
 #include "application/instruments/instrument_service.h"
@@ -13,6 +15,7 @@
 #include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
+#include "infrastructure/repositories/bank_repository.h"
 #include "infrastructure/repositories/cash_repository.h"
 #include "infrastructure/repositories/catalog_quote_repository.h"
 #include "infrastructure/repositories/credit_card_repository.h"
@@ -103,6 +106,7 @@ protected:
                 .id;
         });
         box_ = erp::testing::new_cash_box(*fixture_->database, company_, user_, "100000").id;
+        bank_ = erp::testing::new_bank_account(*fixture_->database, company_, user_, "100000").id;
         card_ = fixture_->database->run([](Session& session) {
             repos::SqlCreditCardRepository repository(session);
             return cards::CreditCardService(repository, company_, user_)
@@ -227,6 +231,43 @@ protected:
                 .party_id = party });
     }
 
+    static void reminder(Session& session, const QUuid& party)
+    {
+        repos::SqlBackofficeRepository repository(session);
+        bo::BackofficeService(repository, company_, user_)
+            .create_reminder({ .reminder_type = QStringLiteral("collection"),
+                .title = QStringLiteral("Tahsilat"),
+                .due_at = noon(9),
+                .amount = std::nullopt,
+                .currency = QStringLiteral("TRY"),
+                .party_id = party,
+                .notes = std::nullopt });
+    }
+
+    // A box's and an account's own movement naming the party.
+    static void cash_movement(Session& session, const QUuid& party)
+    {
+        repos::SqlCashRepository repository(session);
+        erp::application::cash::CashService(repository, company_, user_)
+            .add_transaction({ .cash_account_id = box_,
+                .transaction_type = QStringLiteral("inflow"),
+                .transaction_date = noon(7),
+                .amount = dec("1"),
+                .party_id = party });
+    }
+
+    static void bank_movement(Session& session, const QUuid& party)
+    {
+        repos::SqlBankRepository repository(session);
+        erp::application::bank::BankService(repository, company_, user_)
+            .add_transaction({ .bank_account_id = bank_,
+                .transaction_type = QStringLiteral("inflow"),
+                .transaction_date = noon(7),
+                .amount = dec("1"),
+                .fee_amount = dec("0"),
+                .party_id = party });
+    }
+
     static void collection(Session& session, const QUuid& party)
     {
         repos::SqlPartyRepository party_repository(session);
@@ -279,7 +320,7 @@ protected:
     static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
     static inline const QUuid user_ = QUuid::createUuid();
     static inline QUuid company_;
-    static inline QUuid warehouse_, product_, box_, card_;
+    static inline QUuid warehouse_, product_, box_, bank_, card_;
     static inline std::atomic<int> serial_ { 0 };
 };
 
@@ -298,10 +339,13 @@ TEST_F(PartyLockTest, AWriteThatLinksThePartyWaitsForItsRemovalAndIsRefused)
         { "job", &job, rule("Müşteri bulunamadı.") },
         { "invoice", [](Session& s, const QUuid& p) { invoice(s, p); },
             missing("Seçilen cari hesap bulunamadı.") },
-        { "quote", &quote, rule("Cari hesap bulunamadı.") },
+        { "quote", &quote, missing("Cari hesap bulunamadı.") },
         { "order", &order, missing("Cari hesap bulunamadı.") },
         { "offer", &offer, missing("Cari hesap bulunamadı.") },
         { "card charge", &card_charge, missing("Cari hesap bulunamadı.") },
+        { "reminder", &reminder, missing("Cari hesap bulunamadı.") },
+        { "cash movement", &cash_movement, missing("Cari hesap bulunamadı.") },
+        { "bank movement", &bank_movement, missing("Cari hesap bulunamadı.") },
     };
     for (const Case& c : cases) {
         const QUuid party = new_party();
@@ -364,9 +408,9 @@ TEST_F(PartyLockTest, ARemovalWaitsForAPostingWriteAndIsRefused)
     }
 }
 
-// Orders, invoices, collections, manual debits and cheques on one customer and one product
-// from fourteen desktops at once, each unit of work run once on a session of its own (no second
-// run): none ends in a deadlock.
+// Orders, invoices, collections, manual debits, cheques and the box's own movements naming the
+// customer, on one customer and one product from fourteen desktops at once, each unit of work
+// run once on a session of its own (no second run): none ends in a deadlock.
 TEST_F(PartyLockTest, MixedWorkOnOneCustomerAndOneProductNeverDeadlocks)
 {
     const QUuid party = new_party();
@@ -391,6 +435,7 @@ TEST_F(PartyLockTest, MixedWorkOnOneCustomerAndOneProductNeverDeadlocks)
         &cheque,
         [](Session& s, const QUuid& p) { invoice(s, p, "purchase"); },
         &job,
+        &cash_movement,
     };
     constexpr int kKinds = static_cast<int>(std::size(mix));
     constexpr int kDesktops = 14;

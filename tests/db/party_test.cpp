@@ -401,8 +401,6 @@ TEST_F(PartyTest, ManualMovementsPostTheirSideAndDocumentType)
         const char* document_type;
     };
     const Case cases[] = {
-        { " Payment ", "100", "100.00", "payment" }, // a payment made raises the balance
-        { "collection", "100", "0.00", "collection" },
         { "DEBIT", "10.125", "10.12", "manual_debit" }, // half to even
         { "credit", "0.015", "10.10", "manual_credit" },
     };
@@ -413,12 +411,12 @@ TEST_F(PartyTest, ManualMovementsPostTheirSideAndDocumentType)
         EXPECT_EQ(answered, details(party).summary()) << c.type;
     }
     const PartyDetails read = details(party);
-    ASSERT_EQ(read.transactions.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(read.transactions.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(read.transactions[i].document_type, QString::fromLatin1(cases[i].document_type));
     }
-    EXPECT_EQ(read.transactions[2].debit.to_std_string(), "10.12");
-    EXPECT_EQ(read.transactions[3].credit.to_std_string(), "0.02");
+    EXPECT_EQ(read.transactions[0].debit.to_std_string(), "10.12");
+    EXPECT_EQ(read.transactions[1].credit.to_std_string(), "0.02");
 
     // Another currency than the card's is accepted and added as it is; a zone-less time is UTC.
     const PartySummary usd = act([&](PartyService& service) {
@@ -482,6 +480,14 @@ TEST_F(PartyTest, MovementRefusalsWriteNothing)
             rule("Pasif cari karta hareket girilemez. Önce aktifleştirin.") },
         { [](auto& c) { c.transaction_type = QStringLiteral("transfer"); },
             validation("Geçersiz cari hareket türü seçildi.") },
+        // A collection or payment moves money through a box or account: a settlement's.
+        { [](auto& c) {
+             c.transaction_type = QStringLiteral(" Payment ");
+             c.currency = QStringLiteral("GBP");
+         },
+            rule("Tahsilat veya ödeme işlemi için kasa veya banka hesabı seçimi zorunludur.") },
+        { [](auto& c) { c.transaction_type = QStringLiteral("collection"); },
+            rule("Tahsilat veya ödeme işlemi için kasa veya banka hesabı seçimi zorunludur.") },
         { [](auto& c) {
              c.transaction_type = QString();
              c.currency = QStringLiteral("GBP");

@@ -41,6 +41,11 @@ protected:
             foreign_ = Party::insert(session,
                 { { "company_id", fixture_->other_company }, { "code", "X1" },
                     { "party_type", "customer" }, { "name", "Yabancı" } });
+            removed_ = Party::insert(session,
+                { { "company_id", fixture_->company }, { "code", "C3" },
+                    { "party_type", "customer" }, { "name", "Silinen" } });
+            session.exec("UPDATE parties SET is_deleted = true, is_active = false WHERE id = $1",
+                { removed_ });
         });
     }
     static void TearDownTestSuite() { fixture_.reset(); }
@@ -75,6 +80,7 @@ protected:
     static inline QUuid legal_ {};
     static inline QUuid plain_ {};
     static inline QUuid foreign_ {};
+    static inline QUuid removed_ {};
 };
 
 std::unique_ptr<erp::testing::CompanyFixture> ReminderTest::fixture_;
@@ -107,6 +113,11 @@ TEST_F(ReminderTest, CreationNormalisesTheCommand)
     EXPECT_EQ(task.reminder_type, "task");
     EXPECT_EQ(task.amount, std::nullopt);
     EXPECT_EQ(task.party_name, QStringLiteral("Beta"));
+
+    // A null id names no account.
+    bo::CreateReminderCommand unlinked = command("Not", kDue);
+    unlinked.party_id = QUuid();
+    EXPECT_EQ(create(unlinked).party_name, std::nullopt);
 }
 
 TEST_F(ReminderTest, AZonelessDueTimeIsTheComputersLocalTime)
@@ -150,8 +161,10 @@ TEST_F(ReminderTest, RefusalsHaveTheirTexts)
         { with([](auto& c) { c.notes = QStringLiteral("a") + QChar(0); }),
             Refusal {
                 erp::testing::Kind::Validation, erp::application::common::kNulCharacterText } },
-        // An account of another company, or none at all, is no account of this one.
+        // An account of another company, a removed one, or none at all, is no account of this
+        // one.
         { with([](auto& c) { c.party_id = foreign_; }), missing("Cari hesap bulunamadı.") },
+        { with([](auto& c) { c.party_id = removed_; }), missing("Cari hesap bulunamadı.") },
         { with([](auto& c) { c.party_id = QUuid::createUuid(); }),
             missing("Cari hesap bulunamadı.") },
     };

@@ -74,6 +74,18 @@ application::parties::PartySummary new_party_card(infrastructure::database::Data
     });
 }
 
+UnlinkableParties unlinkable_parties(infrastructure::database::Database& database,
+    const QUuid& company, const QUuid& other_company, const QUuid& user)
+{
+    const UnlinkableParties parties { .foreign = new_party_card(database, other_company, user).id,
+        .removed = new_party_card(database, company, user).id };
+    database.run([&](Session& session) {
+        infrastructure::repositories::SqlPartyRepository repository(session);
+        application::parties::PartyService(repository, company, user).delete_party(parties.removed);
+    });
+    return parties;
+}
+
 void add_user(infrastructure::database::Database& database, const QUuid& id,
     const QString& username, const QString& display_name)
 {

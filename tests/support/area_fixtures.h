@@ -60,6 +60,15 @@ application::parties::PartySummary new_party_card(infrastructure::database::Data
     const QUuid& company, const QUuid& user, const char* type = "customer",
     const char* currency = "TRY", bool active = true, const QString& code = {});
 
+// Two cards no record of `company` may name: a party of `other_company` and a removed one of
+// `company`.
+struct UnlinkableParties {
+    QUuid foreign;
+    QUuid removed;
+};
+UnlinkableParties unlinkable_parties(infrastructure::database::Database& database,
+    const QUuid& company, const QUuid& other_company, const QUuid& user);
+
 // A user row `id` that can sign in, for suites that name the acting user in audit columns.
 void add_user(infrastructure::database::Database& database, const QUuid& id,
     const QString& username, const QString& display_name);

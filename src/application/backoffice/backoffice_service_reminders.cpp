@@ -2,6 +2,7 @@
 #include "application/backoffice/backoffice_service.h"
 #include "application/common/checks.h"
 #include "application/common/normalize.h"
+#include "application/parties/linked_party.h"
 #include "core/exceptions.h"
 
 namespace erp::application::backoffice {
@@ -42,14 +43,11 @@ ReminderSummary BackofficeService::create_reminder(const CreateReminderCommand& 
         normalized.reminder_type, 30, common::max_chars_text(QStringLiteral("Görev türü"), 30));
     normalized.currency = _currency(command.currency);
     normalized.notes = _clean(command.notes);
-    normalized.party_id = command.party_id;
-    if (normalized.party_id && !normalized.party_id->isNull()
-        && !repository_.is_company_party(company_id_, *normalized.party_id)) {
-        throw core::NotFoundError("Cari hesap bulunamadı.");
-    }
-    if (normalized.party_id && normalized.party_id->isNull()) {
-        normalized.party_id.reset();
-    }
+    // A live party of the company, held so that its removal waits for this reminder or is seen.
+    const parties::LinkedParty party = parties::lock_linked_party(command.party_id,
+        [this](const QUuid& id) { return repository_.lock_party(company_id_, id); });
+    party.require();
+    normalized.party_id = party.id;
     return repository_.create_reminder(company_id_, user_id_, normalized);
 }
 

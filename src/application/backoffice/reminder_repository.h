@@ -17,8 +17,9 @@ public:
 
     // Open ones first by due time, then the completed ones by completion time.
     virtual std::vector<ReminderSummary> list_reminders(const QUuid& company_id) = 0;
-    // Whether the id names an account of the company, in any state.
-    virtual bool is_company_party(const QUuid& company_id, const QUuid& party_id) = 0;
+    // Holds the live account `party_id` of the company to the end of the unit of work and tells
+    // whether there is one; the account comes first in the lock order.
+    virtual bool lock_party(const QUuid& company_id, const QUuid& party_id) = 0;
     virtual ReminderSummary create_reminder(
         const QUuid& company_id, const QUuid& user_id, const CreateReminderCommand& command)
         = 0;

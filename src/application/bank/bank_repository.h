@@ -51,6 +51,10 @@ public:
     virtual std::optional<core::Decimal> get_balance(
         const QUuid& company_id, const QUuid& bank_account_id)
         = 0;
+    // Holds the live party `party_id` of the company to the end of the unit of work and tells
+    // whether there is one: the check of a movement's party, taken before the account (the party
+    // comes first in the lock order).
+    virtual bool lock_party(const QUuid& company_id, const QUuid& party_id) = 0;
     // Holds the live accounts `bank_account_ids` of the company to the end of the unit of
     // work, taken in id order, so that a balance read after it stays true until the write
     // commits while other desktops write into the same accounts. Storage that no one else

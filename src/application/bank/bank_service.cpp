@@ -2,6 +2,7 @@
 
 #include "application/common/checks.h"
 #include "application/common/normalize.h"
+#include "application/parties/linked_party.h"
 #include "core/exceptions.h"
 
 #include <QRegularExpression>
@@ -110,6 +111,9 @@ void BankService::delete_account(const QUuid& bank_account_id)
 
 BankAccountSummary BankService::add_transaction(const CreateBankTransactionCommand& command)
 {
+    // A named party before the account (the lock order).
+    const parties::LinkedParty party = parties::lock_linked_party(command.party_id,
+        [this](const QUuid& id) { return repository_.lock_party(company_id_, id); });
     // Held to the end of the unit of work, so the balance checked is the balance written to.
     repository_.lock_accounts(company_id_, { command.bank_account_id });
     const BankAccountSummary current = summary_of(command.bank_account_id);
@@ -117,7 +121,9 @@ BankAccountSummary BankService::add_transaction(const CreateBankTransactionComma
     if (!current.is_active) {
         throw core::BusinessRuleError("Pasif banka hesabına hareket girilemez.");
     }
+    party.require();
     CreateBankTransactionCommand normalized = command;
+    normalized.party_id = party.id;
     normalized.transaction_type = common::lower_code(command.transaction_type);
     normalized.reference_no = cleaned(command.reference_no);
     normalized.description = cleaned(command.description);

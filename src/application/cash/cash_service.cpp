@@ -2,6 +2,7 @@
 
 #include "application/common/checks.h"
 #include "application/common/normalize.h"
+#include "application/parties/linked_party.h"
 #include "core/exceptions.h"
 
 namespace erp::application::cash {
@@ -90,6 +91,9 @@ void CashService::delete_account(const QUuid& cash_account_id)
 
 CashAccountSummary CashService::add_transaction(const CreateCashTransactionCommand& command)
 {
+    // A named party before the box (the lock order).
+    const parties::LinkedParty party = parties::lock_linked_party(command.party_id,
+        [this](const QUuid& id) { return repository_.lock_party(company_id_, id); });
     // Held to the end of the unit of work, so the balance checked is the balance written to.
     repository_.lock_accounts(company_id_, { command.cash_account_id });
     const CashAccountSummary current = summary_of(command.cash_account_id);
@@ -97,7 +101,9 @@ CashAccountSummary CashService::add_transaction(const CreateCashTransactionComma
     if (!current.is_active) {
         throw core::BusinessRuleError("Pasif kasaya hareket girilemez.");
     }
+    party.require();
     CreateCashTransactionCommand normalized = command;
+    normalized.party_id = party.id;
     normalized.transaction_type = common::lower_code(command.transaction_type);
     normalized.document_no = cleaned(command.document_no);
     normalized.description = cleaned(command.description);

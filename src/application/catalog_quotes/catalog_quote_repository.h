@@ -38,7 +38,7 @@ public:
     virtual QString next_quote_no(const QUuid& company_id, int year) = 0;
     // Every live revision, newest quote_date first, then newest created first.
     virtual std::vector<SalesQuoteSummary> list_quotes(const QUuid& company_id) = 0;
-    // Revision 1 in draft, header totals summed from the lines; BusinessRuleError
+    // Revision 1 in draft, header totals summed from the lines; the party area's NotFoundError
     // "Cari hesap bulunamadı." when the account is not a live account of the company.
     virtual SalesQuoteSummary create_quote(
         const QUuid& company_id, const QUuid& user_id, const PricedSalesQuote& quote)

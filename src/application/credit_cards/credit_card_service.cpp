@@ -2,6 +2,7 @@
 
 #include "application/common/checks.h"
 #include "application/common/normalize.h"
+#include "application/parties/linked_party.h"
 #include "core/exceptions.h"
 
 namespace erp::application::credit_cards {
@@ -115,13 +116,10 @@ CreditCardSummary CreditCardService::add_transaction(
     const CreateCreditCardTransactionCommand& command)
 {
     CreateCreditCardTransactionCommand normalized = command;
-    if (normalized.party_id && normalized.party_id->isNull()) {
-        normalized.party_id.reset();
-    }
-    // The party before the card (the lock order): held, so that its removal waits for this
-    // movement or is seen here.
-    const bool party_found
-        = !normalized.party_id || repository_.lock_party(company_id_, *normalized.party_id);
+    // The party before the card (the lock order).
+    const parties::LinkedParty party = parties::lock_linked_party(command.party_id,
+        [this](const QUuid& id) { return repository_.lock_party(company_id_, id); });
+    normalized.party_id = party.id;
     // The debt and limit read below stay true until the movement is written.
     repository_.lock_card(company_id_, command.credit_card_id);
     const CreditCardSummary current = summary_of(command.credit_card_id);
@@ -129,9 +127,7 @@ CreditCardSummary CreditCardService::add_transaction(
     if (!current.is_active) {
         throw core::BusinessRuleError("Pasif kredi kartına hareket girilemez.");
     }
-    if (!party_found) {
-        throw core::NotFoundError("Cari hesap bulunamadı.");
-    }
+    party.require();
     normalized.transaction_type = common::lower_code(command.transaction_type);
     normalized.amount = checked_money(command.amount);
     normalized.document_no = cleaned(command.document_no);

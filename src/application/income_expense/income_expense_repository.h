@@ -29,7 +29,9 @@ public:
     // Newest entry date first, then newest written first.
     virtual std::vector<IncomeExpenseEntrySummary> list_entries(const QUuid& company_id) = 0;
     // Per (paid_by_name, currency) the sum of what the live personal and payable expenses named
-    // by a person still owe (personal_outstanding() above zero); in no particular order.
+    // by a person still owe (personal_outstanding() above zero and a payer's name that is not
+    // empty); in no particular order. The one rule of an open personal debt: the overview, the
+    // payments centre and the dashboard's and report's payables all count these rows.
     virtual std::vector<PersonalPayableTotal> list_personal_payables(const QUuid& company_id) = 0;
     virtual std::optional<IncomeExpenseEntrySummary> get_entry(
         const QUuid& company_id, const QUuid& entry_id)

@@ -309,7 +309,6 @@ IncomeExpenseOverview IncomeExpenseService::overview()
 {
     IncomeExpenseOverview result { .entries = repository_.list_entries(company_id_), .totals = {} };
     std::map<QString, IncomeExpenseCurrencyTotal> totals;
-    OwedByPerson owed;
     for (const IncomeExpenseEntrySummary& entry : result.entries) {
         IncomeExpenseCurrencyTotal& total = totals
                                                 .try_emplace(entry.currency,
@@ -317,15 +316,12 @@ IncomeExpenseOverview IncomeExpenseService::overview()
                                                         common::money(0), common::money(0) })
                                                 .first->second;
         (is(entry.entry_type, kIncome) ? total.total_income : total.total_expense) += entry.amount;
-        const Decimal outstanding = entry.personal_outstanding();
-        if (outstanding > 0 && entry.paid_by_name && !entry.paid_by_name->isEmpty()) {
-            add_owed(owed, *entry.paid_by_name, entry.currency, outstanding);
-        }
     }
     for (auto& [currency, total] : totals) {
         result.totals.push_back(std::move(total));
     }
-    result.personal_payables = owed_rows(owed);
+    // The debts by the storage's one rule, as the payments centre and the figures read them.
+    result.personal_payables = personal_payables();
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "application/common/checks.h"
 #include "application/common/normalize.h"
+#include "application/parties/linked_party.h"
 #include "core/exceptions.h"
 
 #include <algorithm>
@@ -98,7 +99,7 @@ InstrumentDetails InstrumentService::create(const CreateInstrumentCommand& comma
     // Held, so that the party checked below is the party posted to.
     repository_.lock_party(company_id_, normalized.party_id);
     const InstrumentPartyOption party = common::found_or(
-        repository_.get_party(company_id_, normalized.party_id), "Cari hesap bulunamadı.");
+        repository_.get_party(company_id_, normalized.party_id), parties::kPartyNotFoundText);
     if (!party.is_active) {
         throw core::BusinessRuleError("Pasif cari hesaba çek / senet kaydı girilemez.");
     }

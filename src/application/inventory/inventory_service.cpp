@@ -117,6 +117,11 @@ QString _fmt_quantity(const Decimal& value)
     return result;
 }
 
+QString available_stock_text(const Decimal& quantity, const QString& unit_code)
+{
+    return QStringLiteral("Mevcut: ") + _fmt_quantity(quantity) + u' ' + unit_code;
+}
+
 QDateTime _utc_movement_date(const QDateTime& value)
 {
     const QDateTime zoned = common::with_assumed_offset(value, TURKEY_TIMEZONE);
@@ -360,8 +365,8 @@ ProductDetails InventoryService::add_movement(const CreateStockMovementCommand& 
         const Decimal balance = _balance(command.product_id, command.warehouse_id);
         if (normalized.quantity > balance) {
             throw core::BusinessRuleError(warehouse.name
-                + QStringLiteral(" deposundaki kullanılabilir stok yetersiz. Mevcut: ")
-                + _fmt_quantity(balance) + u' ' + product.unit_code);
+                + QStringLiteral(" deposundaki kullanılabilir stok yetersiz. ")
+                + available_stock_text(balance, product.unit_code));
         }
     }
     repository_.add_movement(company_id_, user_id_, normalized);
@@ -393,8 +398,8 @@ ProductDetails InventoryService::transfer(const CreateStockTransferCommand& comm
     const Decimal balance = _balance(command.product_id, command.source_warehouse_id);
     if (normalized.quantity > balance) {
         throw core::BusinessRuleError(source.name
-            + QStringLiteral(" deposundaki stok transfer için yetersiz. Mevcut: ")
-            + _fmt_quantity(balance) + u' ' + product.unit_code);
+            + QStringLiteral(" deposundaki stok transfer için yetersiz. ")
+            + available_stock_text(balance, product.unit_code));
     }
     repository_.add_transfer(company_id_, user_id_, normalized);
     return get_product_details(command.product_id);

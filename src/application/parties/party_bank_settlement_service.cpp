@@ -38,7 +38,7 @@ PartySummary PartyBankSettlementService::post(
         },
         account.is_active, account.currency, account.balance, command, collection);
 
-    PartySummary posted = parties.add_party_transaction(command);
+    PartySummary posted = parties.post_settled_movement(command);
     bank.add_transaction(bank::CreateBankTransactionCommand {
         .bank_account_id = bank_account_id,
         .transaction_type = QString::fromLatin1(collection ? bank::kInflow : bank::kOutflow),

@@ -38,7 +38,7 @@ PartySummary PartyCashSettlementService::post(
         },
         box.is_active, box.currency, box.balance, command, collection);
 
-    PartySummary posted = parties.add_party_transaction(command);
+    PartySummary posted = parties.post_settled_movement(command);
     cash.add_transaction(cash::CreateCashTransactionCommand {
         .cash_account_id = cash_account_id,
         .transaction_type = QString::fromLatin1(collection ? cash::kInflow : cash::kOutflow),

@@ -85,6 +85,10 @@ inline constexpr PartyDocumentType kPartyDocumentTypes[] = {
 // The side a document type is written on; no value for a code outside the table.
 std::optional<LedgerSide> ledger_side(const QString& document_type);
 
+// A collection or payment named without the cash box or bank account it moves money through.
+inline constexpr const char* kSettlementAccountRequiredText
+    = "Tahsilat veya ödeme işlemi için kasa veya banka hesabı seçimi zorunludur.";
+
 // Ledger links of settlements in the cash and bank tables (`source_type`; `source_id` is the
 // party's id).
 inline constexpr const char* kPartyCollectionSource = "party_collection";

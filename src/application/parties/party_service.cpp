@@ -2,6 +2,7 @@
 
 #include "application/common/checks.h"
 #include "application/common/normalize.h"
+#include "application/parties/linked_party.h"
 #include "core/exceptions.h"
 
 namespace erp::application::parties {
@@ -13,7 +14,7 @@ using common::check_max_chars;
 using common::cleaned;
 using common::max_chars_text;
 
-const QString kPartyNotFound = QStringLiteral("Cari hesap bulunamadı.");
+const QString kPartyNotFound = QString::fromUtf8(kPartyNotFoundText);
 
 std::optional<QString> lower_cleaned(const std::optional<QString>& text)
 {
@@ -166,6 +167,16 @@ PartySummary PartyService::held_summary(const QUuid& party_id)
 
 PartySummary PartyService::add_party_transaction(const CreatePartyTransactionCommand& command)
 {
+    return post_movement(command, false);
+}
+
+PartySummary PartyService::post_settled_movement(const CreatePartyTransactionCommand& command)
+{
+    return post_movement(command, true);
+}
+
+PartySummary PartyService::post_movement(const CreatePartyTransactionCommand& command, bool settled)
+{
     // Held to the end of the unit of work, so a removal on another desktop cannot slip in
     // between this read and the posting.
     repository_.lock_party(company_id_, command.party_id);
@@ -184,6 +195,13 @@ PartySummary PartyService::add_party_transaction(const CreatePartyTransactionCom
     normalized.description = cleaned(command.description);
     common::check_one_of(normalized.transaction_type, kMovementTypes,
         QStringLiteral("Geçersiz cari hareket türü seçildi."));
+    // A collection or payment moves money: only a settlement, which posts the box's or the
+    // account's row beside it, writes one.
+    const bool moves_money = normalized.transaction_type == QLatin1String(kCollectionMovement)
+        || normalized.transaction_type == QLatin1String(kPaymentMovement);
+    if (moves_money && !settled) {
+        throw core::BusinessRuleError(kSettlementAccountRequiredText);
+    }
     common::check_one_of(
         normalized.currency, kPartyCurrencies, QStringLiteral("Geçersiz para birimi seçildi."));
     // Brought to 0.01 half to even; an amount its column cannot hold is refused first.

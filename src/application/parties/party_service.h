@@ -25,8 +25,10 @@ public:
     PartySummary update_party(const UpdatePartyCommand& command);
     // Writes nothing when the card already has the asked state.
     PartySummary set_party_active(const QUuid& party_id, bool is_active);
-    // A manual movement; returns the card with its balance after the write, without its
-    // statement.
+    // A manual debit or credit; returns the card with its balance after the write, without its
+    // statement. A collection or payment is refused with kSettlementAccountRequiredText: it
+    // goes through a cash box or bank account (PartyCashSettlementService,
+    // PartyBankSettlementService).
     PartySummary add_party_transaction(const CreatePartyTransactionCommand& command);
     PartyDetails add_contact(const CreatePartyContactCommand& command);
     PartyDetails delete_contact(const QUuid& party_id, const QUuid& contact_id);
@@ -43,6 +45,14 @@ public:
     PartySummary held_summary(const QUuid& party_id);
 
 private:
+    // The settlements post the party side of a collection or payment here, on the unit of work
+    // that writes their cash or bank row.
+    friend class PartyCashSettlementService;
+    friend class PartyBankSettlementService;
+
+    // add_party_transaction with collections and payments let through.
+    PartySummary post_settled_movement(const CreatePartyTransactionCommand& command);
+    PartySummary post_movement(const CreatePartyTransactionCommand& command, bool settled);
     PartyDetails read_party(const QUuid& party_id);
 
     PartyRepository& repository_;

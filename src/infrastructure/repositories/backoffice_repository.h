@@ -97,7 +97,7 @@ public:
     // Reminders.
     std::vector<application::backoffice::ReminderSummary> list_reminders(
         const QUuid& company_id) override;
-    bool is_company_party(const QUuid& company_id, const QUuid& party_id) override;
+    bool lock_party(const QUuid& company_id, const QUuid& party_id) override;
     application::backoffice::ReminderSummary create_reminder(const QUuid& company_id,
         const QUuid& user_id,
         const application::backoffice::CreateReminderCommand& command) override;

@@ -3,6 +3,7 @@
 // for the ledgers' covering indexes, which takes a statement before and one after them.
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
+#include "infrastructure/repositories/income_expense_repository.h"
 #include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/planner_settings.h"
 
@@ -23,9 +24,10 @@ namespace {
 // $1 is the company, $2 today. Live rows only; every currency is added as it is.
 //   party_sums: each party's debit less credit, summed by party before the live parties are
 //     joined (a party without rows adds nothing either way);
-//   entry_sums: expenses still owed to a person or a supplier, and the all-time totals;
+//   entry_sums: expenses still owed to a named person or supplier (kOpenPersonalDebt, the
+//     payments centre's debts), and the all-time totals;
 //   stock_sums: each product's quantity over all warehouses (0 without movements).
-constexpr std::string_view kCommonSums = R"sql(
+constexpr std::string_view kPartySums = R"sql(
 (SELECT COALESCE(SUM(b.balance) FILTER (WHERE b.balance > 0), 0) AS receivables,
         COALESCE(-SUM(b.balance) FILTER (WHERE b.balance < 0), 0) AS party_payables
  FROM (SELECT t.party_id, SUM(t.debit - t.credit) AS balance
@@ -34,9 +36,10 @@ constexpr std::string_view kCommonSums = R"sql(
        GROUP BY t.party_id) b
  JOIN parties p ON p.id = b.party_id AND p.company_id = $1 AND p.is_deleted = false
 ) party_sums,
-(SELECT COALESCE(SUM(e.amount - COALESCE(e.reimbursed_amount, 0)) FILTER (
-            WHERE e.entry_type = 'expense' AND e.payment_channel IN ('personal', 'payable')
-              AND e.amount > COALESCE(e.reimbursed_amount, 0)), 0) AS open_expenses,
+)sql";
+
+// entry_sums after its first column, then the cash, bank and stock sums.
+constexpr std::string_view kOtherSums = R"sql(
         COALESCE(SUM(e.amount) FILTER (WHERE e.entry_type = 'income'), 0) AS income_total,
         COALESCE(SUM(e.amount) FILTER (WHERE e.entry_type = 'expense'), 0) AS expense_total,
         COALESCE(SUM(e.amount) FILTER (
@@ -76,6 +79,15 @@ constexpr std::string_view kCommonSums = R"sql(
             GROUP BY product_id) q ON q.product_id = p.id
  WHERE p.company_id = $1 AND p.is_deleted = false
 ) stock_sums)sql";
+
+// party_sums, entry_sums (the open debts by their one rule first), cash_sums, bank_sums,
+// stock_sums.
+std::string common_sums()
+{
+    return std::string(kPartySums)
+        + "(SELECT COALESCE(SUM(e.amount - e.reimbursed_amount) FILTER (WHERE "
+        + std::string(kOpenPersonalDebt) + "), 0) AS open_expenses," + std::string(kOtherSums);
+}
 
 // The shared figures' columns, as both screens read them.
 constexpr std::string_view kCommonColumns = R"sql(
@@ -122,7 +134,7 @@ std::string report_figures_sql()
            " + (SELECT count(*) FROM negotiable_instruments n WHERE n.company_id = $1"
            " AND n.is_deleted = false AND n.due_date < $2::date"
            " AND n.status IN ('portfolio', 'issued')) AS overdue_count";
-    sql += "\nFROM " + std::string(kCommonSums) + ",";
+    sql += "\nFROM " + common_sums() + ",";
     // Grand totals of the invoices that are not cancelled, whatever their date.
     sql += "\n(SELECT COALESCE(SUM(i.grand_total) FILTER (WHERE i.invoice_type = 'sales'), 0)"
            " AS sales_total,"
@@ -193,7 +205,7 @@ std::string dashboard_figures_sql()
     sql += ",\n       job_counts.*";
     // Job collections only; the bounds are midnights of the database's time zone.
     sql += ",\n       entry_sums.month_collections";
-    sql += "\nFROM " + std::string(kCommonSums) + ",";
+    sql += "\nFROM " + common_sums() + ",";
     sql += R"sql(
 (SELECT count(*) FILTER (WHERE j.status NOT IN ('delivered', 'completed', 'cancelled'))
             AS active_jobs,

@@ -1,6 +1,8 @@
 // Orders and offers: their rows and lines, receipt and dispatch through the stock ledger, and
 // the conversion of an offer into a sales order.
 #include "application/inventory/inventory_records.h"
+#include "application/inventory/inventory_service.h"
+#include "application/parties/linked_party.h"
 #include "core/exceptions.h"
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/models/finance.h"
@@ -32,7 +34,7 @@ namespace inventory = application::inventory;
 namespace {
 
 // The party and stock areas' own texts for a card that is not there.
-const char* const kPartyNotFound = "Cari hesap bulunamadı.";
+const char* const kPartyNotFound = application::parties::kPartyNotFoundText;
 const char* const kProductNotFound = "Stok kartı bulunamadı.";
 
 constexpr std::string_view kSelectOrders
@@ -272,12 +274,17 @@ std::optional<OrderDetails> SqlBackofficeRepository::receive_or_dispatch_order(
         QString description;
         core::Decimal remaining;
         core::Decimal unit_price;
+        QString unit_code; // the product's, for a shortage's sentence
     };
     std::vector<OpenLine> open;
     std::vector<QUuid> products;
     for (const SqlRow& line : session_.exec(
-             "SELECT product_id, description, quantity, delivered_quantity, unit_price"
-             " FROM order_lines WHERE order_id = $1 AND is_deleted = false ORDER BY line_no, id",
+             "SELECT l.product_id, l.description, l.quantity, l.delivered_quantity, l.unit_price,"
+             " COALESCE(u.code, '') AS unit_code"
+             " FROM order_lines l"
+             " LEFT JOIN products p ON p.id = l.product_id"
+             " LEFT JOIN units u ON u.id = p.unit_id"
+             " WHERE l.order_id = $1 AND l.is_deleted = false ORDER BY l.line_no, l.id",
              { command.order_id })) {
         const core::Decimal remaining
             = quantity_at(line, "quantity") - quantity_at(line, "delivered_quantity");
@@ -287,7 +294,7 @@ std::optional<OrderDetails> SqlBackofficeRepository::receive_or_dispatch_order(
             continue;
         }
         open.push_back({ product_id, line.get<QString>("description"), remaining,
-            quantity_at(line, "unit_price") });
+            quantity_at(line, "unit_price"), line.get<QString>("unit_code") });
         if (std::find(products.begin(), products.end(), product_id) == products.end()) {
             products.push_back(product_id);
         }
@@ -324,8 +331,8 @@ std::optional<OrderDetails> SqlBackofficeRepository::receive_or_dispatch_order(
             const core::Decimal available = _qty(level[line.product_id]);
             if (needed[line.product_id] > available) {
                 throw core::BusinessRuleError(
-                    QStringLiteral("'%1' için depo stoğu yetersiz. Mevcut: %2.")
-                        .arg(line.description, available.to_string()));
+                    QStringLiteral("'%1' için depo stoğu yetersiz. ").arg(line.description)
+                    + inventory::available_stock_text(available, line.unit_code));
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
+#include "infrastructure/repositories/row_locks.h"
 
 #include <string_view>
 
@@ -64,11 +65,9 @@ std::optional<ReminderSummary> SqlBackofficeRepository::reminder_summary(
     return reminder_from(*row);
 }
 
-bool SqlBackofficeRepository::is_company_party(const QUuid& company_id, const QUuid& party_id)
+bool SqlBackofficeRepository::lock_party(const QUuid& company_id, const QUuid& party_id)
 {
-    return session_.exec_scalar<bool>(
-        "SELECT EXISTS (SELECT 1 FROM parties WHERE company_id = $1 AND id = $2)",
-        { company_id, party_id });
+    return lock_live_row(session_, models::PartyModel::table, company_id, party_id);
 }
 
 ReminderSummary SqlBackofficeRepository::create_reminder(

@@ -354,6 +354,11 @@ std::optional<core::Decimal> SqlBankRepository::get_balance(
     return found->balance;
 }
 
+bool SqlBankRepository::lock_party(const QUuid& company_id, const QUuid& party_id)
+{
+    return lock_live_row(session_, database::models::PartyModel::table, company_id, party_id);
+}
+
 void SqlBankRepository::lock_accounts(
     const QUuid& company_id, const std::vector<QUuid>& bank_account_ids)
 {

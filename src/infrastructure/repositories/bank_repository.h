@@ -43,6 +43,8 @@ public:
         const application::bank::CreateBankTransferCommand& command) override;
     std::optional<core::Decimal> get_balance(
         const QUuid& company_id, const QUuid& bank_account_id) override;
+    // SELECT ... FOR UPDATE on the live party.
+    bool lock_party(const QUuid& company_id, const QUuid& party_id) override;
     // SELECT ... FOR UPDATE on the live accounts, in id order.
     void lock_accounts(
         const QUuid& company_id, const std::vector<QUuid>& bank_account_ids) override;

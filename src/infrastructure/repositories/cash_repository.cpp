@@ -315,6 +315,11 @@ std::optional<core::Decimal> SqlCashRepository::get_balance(
     return found->balance;
 }
 
+bool SqlCashRepository::lock_party(const QUuid& company_id, const QUuid& party_id)
+{
+    return lock_live_row(session_, database::models::PartyModel::table, company_id, party_id);
+}
+
 void SqlCashRepository::lock_accounts(
     const QUuid& company_id, const std::vector<QUuid>& cash_account_ids)
 {

@@ -42,6 +42,8 @@ public:
         const application::cash::CreateCashTransferCommand& command) override;
     std::optional<core::Decimal> get_balance(
         const QUuid& company_id, const QUuid& cash_account_id) override;
+    // SELECT ... FOR UPDATE on the live party.
+    bool lock_party(const QUuid& company_id, const QUuid& party_id) override;
     // SELECT ... FOR UPDATE on the live boxes, in id order.
     void lock_accounts(
         const QUuid& company_id, const std::vector<QUuid>& cash_account_ids) override;

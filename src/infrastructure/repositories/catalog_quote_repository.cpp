@@ -1,5 +1,6 @@
 #include "infrastructure/repositories/catalog_quote_repository.h"
 
+#include "application/parties/linked_party.h"
 #include "core/date_time.h"
 #include "core/exceptions.h"
 #include "infrastructure/database/base.h"
@@ -454,7 +455,7 @@ void SqlCatalogQuoteRepository::check_links(const QUuid& company_id, const Price
 {
     // Held, so that the card's removal either waits for this quote or is seen here.
     if (!lock_live_row(session_, PartyModel::table, company_id, quote.party_id)) {
-        throw core::BusinessRuleError("Cari hesap bulunamadı.");
+        throw core::NotFoundError(application::parties::kPartyNotFoundText);
     }
     std::vector<QUuid> items;
     for (const CalculatedQuoteLine& line : quote.lines) {

@@ -159,17 +159,11 @@ std::vector<ie::IncomeExpenseEntrySummary> SqlIncomeExpenseRepository::list_entr
 std::vector<ie::PersonalPayableTotal> SqlIncomeExpenseRepository::list_personal_payables(
     const QUuid& company_id)
 {
-    // The conditions of personal_outstanding() (amount > reimbursed_amount is its positive
-    // rest), as literals so that ix_income_expense_personal_payables always serves it.
+    // The conditions as literals, so that ix_income_expense_personal_payables always serves it.
     return session_
-        .exec(R"sql(
-SELECT paid_by_name, currency, SUM(amount - reimbursed_amount) AS amount
-FROM income_expense_entries
-WHERE company_id = $1 AND is_deleted = false AND entry_type = 'expense'
-  AND payment_channel IN ('payable', 'personal') AND amount > reimbursed_amount
-  AND paid_by_name <> ''
-GROUP BY paid_by_name, currency
-)sql",
+        .exec("SELECT e.paid_by_name, e.currency, SUM(e.amount - e.reimbursed_amount) AS amount"
+              " FROM income_expense_entries e WHERE e.company_id = $1 AND "
+                + std::string(kOpenPersonalDebt) + " GROUP BY e.paid_by_name, e.currency",
             { company_id })
         .records([](const SqlRow& row) {
             return ie::PersonalPayableTotal { .paid_by_name = row.get<QString>("paid_by_name"),

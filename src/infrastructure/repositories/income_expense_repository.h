@@ -4,12 +4,22 @@
 
 #include <QUuid>
 #include <optional>
+#include <string_view>
 
 namespace erp::infrastructure::database {
 class Session;
 }
 
 namespace erp::infrastructure::repositories {
+
+// The rows of an open personal debt, as a condition on income_expense_entries `e`: a live
+// expense paid from a person's pocket or still payable, not yet paid back in full, with the
+// payer's name. What the payments centre's debts sum, and the dashboard's and report's
+// payables add; ix_income_expense_personal_payables holds these rows alone.
+inline constexpr std::string_view kOpenPersonalDebt
+    = "e.is_deleted = false AND e.entry_type = 'expense'"
+      " AND e.payment_channel IN ('payable', 'personal') AND e.amount > e.reimbursed_amount"
+      " AND e.paid_by_name <> ''";
 
 // Income and expense categories and entries over income_expense_categories and
 // income_expense_entries, on one session given at construction. An entry's own movement and its

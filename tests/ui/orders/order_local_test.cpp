@@ -156,8 +156,8 @@ TEST_F(OrderLocalTest, APurchaseIntoStockAndASaleRefusedForTheWarehousesStock)
     press(sales, "Sevk Et");
     EXPECT_EQ(shown(),
         (QStringList {
-            "warning|Sipariş|'" + product.name + "' için depo stoğu yetersiz. Mevcut: 5.0000.",
-            "warning|Sipariş|'" + product.name + "' için depo stoğu yetersiz. Mevcut: 0.0000." }));
+            "warning|Sipariş|'" + product.name + "' için depo stoğu yetersiz. Mevcut: 5 ADET",
+            "warning|Sipariş|'" + product.name + "' için depo stoğu yetersiz. Mevcut: 0 ADET" }));
     EXPECT_EQ(erp::testing::cell(sales_table, row_of(sales_table, QStringLiteral("SS-RT-1")), 6),
         QStringLiteral("Onaylandı")) << "nothing dispatched";
 

@@ -18,7 +18,8 @@ namespace {
 
 // A rule that lives in storage: the unique keys uq_users_username and uq_users_email (over all
 // companies); the back office checks neither before it writes.
-const QString kUserTaken = QStringLiteral("Kullanıcı adı veya e-posta daha önce kullanılmış.");
+const TakenKeys kUserTaken { QStringLiteral("Kullanıcı adı veya e-posta daha önce kullanılmış."),
+    { "uq_users_username", "uq_users_email" } };
 
 // The default roles (and the ADMIN link of "admin") first, then the list, in one unit of work.
 template <typename Member> auto seeded_list(const LocalAdapter& local, Member member)

@@ -14,7 +14,8 @@ namespace {
 // A rule that lives in storage: the service sees live accounts only, while the unique key
 // uq_bank_accounts_company_id (company, IBAN) also holds removed ones; a removed account's
 // IBAN ends here.
-const QString kIbanTaken = QStringLiteral("Bu IBAN daha önce kullanılmış.");
+const TakenKeys kIbanTaken { QStringLiteral("Bu IBAN daha önce kullanılmış."),
+    { "uq_bank_accounts_company_id" } };
 
 } // namespace
 

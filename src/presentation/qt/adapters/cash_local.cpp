@@ -13,7 +13,8 @@ namespace {
 // A rule that lives in storage: the service sees live boxes only, while the unique key
 // uq_cash_accounts_company_id (company, code) also holds removed ones; a removed box's code
 // ends here.
-const QString kCodeTaken = QStringLiteral("Bu kasa kodu daha önce kullanılmış.");
+const TakenKeys kCodeTaken { QStringLiteral("Bu kasa kodu daha önce kullanılmış."),
+    { "uq_cash_accounts_company_id" } };
 
 } // namespace
 

@@ -18,9 +18,14 @@ using infrastructure::repositories::SqlJobRepository;
 
 namespace {
 
-const QString kItemCodeTaken = QStringLiteral("Bu hizmet kodu daha önce kullanılmış.");
-const QString kQuoteNoTaken = QStringLiteral("Bu teklif numarası daha önce kullanılmış.");
-const QString kRevisionTaken = QStringLiteral("Bu teklif revizyonu daha önce oluşturulmuş.");
+// The unique keys uq_service_catalog_items_company_id (company, code) and
+// uq_sales_quotes_company_id (company, number, revision).
+const TakenKeys kItemCodeTaken { QStringLiteral("Bu hizmet kodu daha önce kullanılmış."),
+    { "uq_service_catalog_items_company_id" } };
+const TakenKeys kQuoteNoTaken { QStringLiteral("Bu teklif numarası daha önce kullanılmış."),
+    { "uq_sales_quotes_company_id" } };
+const TakenKeys kRevisionTaken { QStringLiteral("Bu teklif revizyonu daha önce oluşturulmuş."),
+    { "uq_sales_quotes_company_id" } };
 
 } // namespace
 

@@ -10,9 +10,10 @@ using namespace application::credit_cards;
 
 namespace {
 
-// The service sees live cards only; the unique key on bank, card name and last four digits
-// also holds removed ones, and a card like a removed one ends here.
-const QString kCardTaken = QStringLiteral("Bu kredi kartı daha önce eklenmiş.");
+// The service sees live cards only; the unique key uq_credit_cards_company_id on bank, card
+// name and last four digits also holds removed ones, and a card like a removed one ends here.
+const TakenKeys kCardTaken { QStringLiteral("Bu kredi kartı daha önce eklenmiş."),
+    { "uq_credit_cards_company_id" } };
 
 } // namespace
 

@@ -15,8 +15,10 @@ namespace {
 // Rules that live in storage: the unique keys uq_employees_company_id (company, employee
 // number) and uq_payrolls_employee_id (one payroll per employee and month); the back office
 // checks neither before it writes.
-const QString kEmployeeNoTaken = QStringLiteral("Bu personel numarası daha önce kullanılmış.");
-const QString kPayrollTaken = QStringLiteral("Bu dönem için aynı bordro daha önce oluşturulmuş.");
+const TakenKeys kEmployeeNoTaken { QStringLiteral("Bu personel numarası daha önce kullanılmış."),
+    { "uq_employees_company_id" } };
+const TakenKeys kPayrollTaken { QStringLiteral("Bu dönem için aynı bordro daha önce oluşturulmuş."),
+    { "uq_payrolls_employee_id" } };
 
 } // namespace
 

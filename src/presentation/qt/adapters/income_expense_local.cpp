@@ -20,8 +20,11 @@ using namespace infrastructure::repositories;
 
 namespace {
 
-const QString kCategoryCodeTaken
-    = QStringLiteral("Bu gelir/gider kategori kodu daha önce kullanılmış.");
+// The unique key uq_income_expense_categories_company_id (company, code).
+const TakenKeys kCategoryCodeTaken {
+    .text = QStringLiteral("Bu gelir/gider kategori kodu daha önce kullanılmış."),
+    .constraints = { "uq_income_expense_categories_company_id" },
+};
 
 // One operation of the area's service, built over its repository and the cash, bank and card
 // repositories of the unit's session. The arguments are passed as lvalues: a unit of work that

@@ -12,9 +12,8 @@ using infrastructure::repositories::SqlInstrumentRepository;
 namespace {
 
 // No unique key covers a serial number: the service refuses a taken one under the serial's
-// lock with its own sentence. This is what an integrity violation the storage still raises on
-// a registration reads as.
-const QString kSerialTaken = QStringLiteral("Bu çek / senet numarası daha önce kullanılmış.");
+// lock with its own sentence, so no violation a registration raises means "already used".
+const TakenKeys kNoTakenKey {};
 
 } // namespace
 
@@ -29,7 +28,7 @@ InstrumentPageCallables instrument_local_callables(const LocalAdapter& local)
         .create_instrument =
             [instruments](const InstrumentFormData& form) {
                 return instruments.create(
-                    kSerialTaken, &InstrumentService::create, to_command(form));
+                    kNoTakenKey, &InstrumentService::create, to_command(form));
             },
         .get_details
         = [instruments](

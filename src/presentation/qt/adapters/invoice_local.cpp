@@ -13,6 +13,15 @@ using application::invoices::InvoiceService;
 using infrastructure::repositories::SqlBackofficeRepository;
 using infrastructure::repositories::SqlInvoiceRepository;
 
+namespace {
+
+// The unique key uq_invoices_company_id (company, fiscal period, type, number) also holds
+// deleted invoices.
+const TakenKeys kDocumentNoTaken { QString::fromUtf8(application::invoices::kDocumentNoTakenText),
+    { "uq_invoices_company_id" } };
+
+} // namespace
+
 InvoicePageCallables invoice_local_callables(const LocalAdapter& local, bool finance_right)
 {
     const auto invoices = local.over<SqlInvoiceRepository, InvoiceService>();
@@ -28,8 +37,7 @@ InvoicePageCallables invoice_local_callables(const LocalAdapter& local, bool fin
         .create_invoice =
             [invoices](const InvoiceFormData& form) {
                 return invoices.create(
-                    QString::fromUtf8(application::invoices::kDocumentNoTakenText),
-                    &InvoiceService::create_invoice, to_command(form));
+                    kDocumentNoTaken, &InvoiceService::create_invoice, to_command(form));
             },
         .get_details
         = [invoices](const QUuid& id) { return invoices.read(&InvoiceService::get_details, id); },

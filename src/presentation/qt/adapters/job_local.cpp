@@ -22,7 +22,9 @@ namespace repositories = infrastructure::repositories;
 
 namespace {
 
-const QString kJobNoTaken = QStringLiteral("Bu iş numarası daha önce kullanılmış.");
+// The unique key uq_job_cards_company_id (company, number).
+const TakenKeys kJobNoTaken { QStringLiteral("Bu iş numarası daha önce kullanılmış."),
+    { "uq_job_cards_company_id" } };
 // The customers a job may belong to: active parties of type "customer" or "both".
 const QString kCustomerKind = QStringLiteral("sales");
 

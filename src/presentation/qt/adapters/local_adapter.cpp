@@ -2,9 +2,27 @@
 
 namespace erp::presentation::adapters {
 
-bool is_integrity_violation(const infrastructure::database::DatabaseError& error)
+namespace {
+
+constexpr std::string_view kUniqueViolation = "23505";
+constexpr std::string_view kForeignKeyViolation = "23503";
+
+} // namespace
+
+void throw_create_refusal(
+    const TakenKeys& keys, const infrastructure::database::DatabaseError& error)
 {
-    return error.sqlstate().starts_with("23");
+    if (error.sqlstate() == kForeignKeyViolation) {
+        throw core::NotFoundError(kMissingLinkText);
+    }
+    if (error.sqlstate() != kUniqueViolation) {
+        return;
+    }
+    for (const std::string_view key : keys.constraints) {
+        if (error.constraint_name() == key) {
+            throw core::BusinessRuleError(keys.text);
+        }
+    }
 }
 
 LocalAdapter::LocalAdapter(infrastructure::database::Database& database,

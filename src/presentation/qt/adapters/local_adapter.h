@@ -8,8 +8,10 @@
 #include <QString>
 #include <QUuid>
 #include <functional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace erp::presentation::adapters {
 
@@ -24,15 +26,29 @@ struct Actor {
 inline const QString kConflictText = QStringLiteral(
     "İşlem, başka bir kullanıcının aynı anda yaptığı işlemle çakıştı. Lütfen yeniden deneyin.");
 
-// Whether a refused statement or commit is an integrity violation (SQLSTATE class 23: unique,
-// foreign key, check, not-null, exclusion).
-bool is_integrity_violation(const infrastructure::database::DatabaseError& error);
+// The unique keys of a create that mean "already used" when another row holds them (their
+// names in the schema, uq_...), and the area's sentence the user reads then.
+struct TakenKeys {
+    QString text;
+    std::vector<std::string_view> constraints {};
+};
+
+// What a create reads when a row it links is not there (a foreign key the server refused).
+inline const QString kMissingLinkText
+    = QStringLiteral("Kaydın bağlı olduğu kayıtlardan biri bulunamadı.");
+
+// The refusal a create's failed statement or commit reads as, thrown here: a unique violation
+// of one of `keys` is BusinessRuleError with their text, a foreign-key violation NotFoundError
+// kMissingLinkText. Any other failure (another key, a check, a not-null column) returns, to
+// pass on unchanged.
+void throw_create_refusal(
+    const TakenKeys& keys, const infrastructure::database::DatabaseError& error);
 
 // The frame of every local-mode callable, in this order: the write check (writes only), the
 // company and user, one unit of work (one session, committed when the operation returns,
 // rolled back with the error passed on otherwise) and, for creates, an integrity violation
-// replaced after the rollback by the area's BusinessRuleError. Cheap to copy: callables keep
-// it by value.
+// replaced after the rollback by its refusal (throw_create_refusal). Cheap to copy: callables
+// keep it by value.
 template <typename Repository, typename Service> class ServiceAdapter;
 
 class LocalAdapter {
@@ -68,19 +84,18 @@ public:
         return read(std::forward<Operation>(operation));
     }
 
-    // A write whose integrity violation means "already used": `conflict_text` is what the
-    // user reads instead of the server's refusal.
+    // A write whose violation of one of `keys` means "already used": their text is what the
+    // user reads instead of the server's refusal, as a missing linked row reads
+    // kMissingLinkText.
     template <typename Operation>
-    decltype(auto) create(const QString& conflict_text, Operation&& operation) const
+    decltype(auto) create(const TakenKeys& keys, Operation&& operation) const
     {
         require_write_access_();
         try {
             return read(std::forward<Operation>(operation));
         } catch (const infrastructure::database::DatabaseError& error) {
-            if (!is_integrity_violation(error)) {
-                throw;
-            }
-            throw core::BusinessRuleError(conflict_text);
+            throw_create_refusal(keys, error);
+            throw;
         }
     }
 
@@ -119,9 +134,9 @@ public:
         return local_.write(call(member, std::forward<Args>(args)...));
     }
     template <typename Member, typename... Args>
-    decltype(auto) create(const QString& conflict_text, Member member, Args&&... args) const
+    decltype(auto) create(const TakenKeys& keys, Member member, Args&&... args) const
     {
-        return local_.create(conflict_text, call(member, std::forward<Args>(args)...));
+        return local_.create(keys, call(member, std::forward<Args>(args)...));
     }
 
 private:

@@ -15,10 +15,13 @@ namespace {
 
 // Rules that live in storage: the unique keys uq_orders_company_id (company, type, number) and
 // uq_offers_company_id (company, number); the back office checks neither before it writes.
-const QString kOrderNoTaken = QStringLiteral("Bu sipariş numarası daha önce kullanılmış.");
-const QString kOfferNoTaken = QStringLiteral("Bu teklif numarası daha önce kullanılmış.");
-const QString kConvertedNoTaken
-    = QStringLiteral("Bu satış siparişi numarası daha önce kullanılmış.");
+const TakenKeys kOrderNoTaken { QStringLiteral("Bu sipariş numarası daha önce kullanılmış."),
+    { "uq_orders_company_id" } };
+const TakenKeys kOfferNoTaken { QStringLiteral("Bu teklif numarası daha önce kullanılmış."),
+    { "uq_offers_company_id" } };
+const TakenKeys kConvertedNoTaken {
+    QStringLiteral("Bu satış siparişi numarası daha önce kullanılmış."), { "uq_orders_company_id" }
+};
 
 } // namespace
 

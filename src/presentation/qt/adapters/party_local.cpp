@@ -5,7 +5,6 @@
 #include "application/parties/party_bank_settlement_service.h"
 #include "application/parties/party_cash_settlement_service.h"
 #include "application/parties/party_service.h"
-#include "core/exceptions.h"
 #include "infrastructure/repositories/bank_repository.h"
 #include "infrastructure/repositories/cash_repository.h"
 #include "infrastructure/repositories/job_repository.h"
@@ -27,37 +26,37 @@ using infrastructure::repositories::SqlPartyRepository;
 
 namespace {
 
-const QString kCardTaken
-    = QStringLiteral("Bu cari kodu, vergi numarası veya IBAN daha önce kullanılmış.");
-const QString kCardTakenElsewhere
-    = QStringLiteral("Bu cari kodu, vergi numarası veya IBAN başka bir kartta kullanılıyor.");
-const QString kAccountRequired
-    = QStringLiteral("Tahsilat veya ödeme işlemi için kasa veya banka hesabı seçimi zorunludur.");
+// The unique key uq_parties_company_id (company, code) also holds removed cards.
+const TakenKeys kCardTaken { QStringLiteral(
+                                 "Bu cari kodu, vergi numarası veya IBAN daha önce kullanılmış."),
+    { "uq_parties_company_id" } };
+const TakenKeys kCardTakenElsewhere {
+    QStringLiteral("Bu cari kodu, vergi numarası veya IBAN başka bir kartta kullanılıyor."),
+    { "uq_parties_company_id" }
+};
 
 // A collection or payment goes through a cash box when one is named (also when a bank account
-// is named too), else through the bank account; the other movements are the party's alone and
-// ignore any account. The type is read as the service reads it, so no spelling of a
-// settlement reaches the party service without its account.
+// is named too), else through the bank account; everything else goes to the party service,
+// which posts a debit or credit (ignoring any account) and refuses a collection or payment
+// that names neither. The type is read as the services read it.
 PartySummary post_movement(Session& session, const Actor& actor,
     const CreatePartyTransactionCommand& command, const PartyTransactionFormData& form)
 {
     SqlPartyRepository parties(session);
     const QString type = application::common::lower_code(command.transaction_type);
-    if (type != QLatin1String(kCollectionMovement) && type != QLatin1String(kPaymentMovement)) {
-        return PartyService(parties, actor.company_id, actor.user_id)
-            .add_party_transaction(command);
-    }
-    if (form.cash_account_id) {
+    const bool settlement
+        = type == QLatin1String(kCollectionMovement) || type == QLatin1String(kPaymentMovement);
+    if (settlement && form.cash_account_id) {
         SqlCashRepository cash(session);
         return PartyCashSettlementService(parties, cash, actor.company_id, actor.user_id)
             .post(command, *form.cash_account_id);
     }
-    if (form.bank_account_id) {
+    if (settlement && form.bank_account_id) {
         SqlBankRepository bank(session);
         return PartyBankSettlementService(parties, bank, actor.company_id, actor.user_id)
             .post(command, *form.bank_account_id);
     }
-    throw core::BusinessRuleError(kAccountRequired);
+    return PartyService(parties, actor.company_id, actor.user_id).add_party_transaction(command);
 }
 
 } // namespace

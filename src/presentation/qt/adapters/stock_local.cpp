@@ -14,8 +14,10 @@ namespace {
 // The service checks live cards and warehouses only, while the unique keys
 // uq_products_company_id, uq_products_company_id_barcode and uq_warehouses_company_id also
 // cover removed ones: a code or barcode of a removed record ends here.
-const QString kProductTaken = QStringLiteral("Bu stok kodu veya barkod daha önce kullanılmış.");
-const QString kWarehouseTaken = QStringLiteral("Bu depo kodu daha önce kullanılmış.");
+const TakenKeys kProductTaken { QStringLiteral("Bu stok kodu veya barkod daha önce kullanılmış."),
+    { "uq_products_company_id", "uq_products_company_id_barcode" } };
+const TakenKeys kWarehouseTaken { QStringLiteral("Bu depo kodu daha önce kullanılmış."),
+    { "uq_warehouses_company_id" } };
 
 } // namespace
 
