@@ -205,10 +205,10 @@ TEST_F(JobLocalTest, AJobFromOpeningToRestoring)
 
     select_row(table(page), 0);
     answers.answer_as<JobDetailDialog>([](JobDetailDialog& dialog) {
-        const QTableWidget& history = *dialog.history_table();
-        EXPECT_EQ(history.item(0, 1)->text(), "Selin Aydın");
-        EXPECT_EQ(history.item(0, 2)->text(), "Yanlış kayıt iptal edildi");
-        EXPECT_EQ(history.item(0, 5)->text().contains("Yanlış müşteri"), true);
+        const QTableView& history = *dialog.history_table();
+        EXPECT_EQ(erp::testing::cell(history, 0, 1), "Selin Aydın");
+        EXPECT_EQ(erp::testing::cell(history, 0, 2), "Yanlış kayıt iptal edildi");
+        EXPECT_EQ(erp::testing::cell(history, 0, 5).contains("Yanlış müşteri"), true);
         EXPECT_EQ(
             form_field<QLabel>(dialog, "Cari Etkisi:")->text(), "Kapatıldı (iptal/silinmiş iş)");
         dialog.reject();
