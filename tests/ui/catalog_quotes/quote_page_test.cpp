@@ -444,7 +444,7 @@ TEST_F(QuotePageTest, TheDetailShowsTheStoredStatusAndTheApproval)
         };
         EXPECT_EQ(label("Durum:"), "Müşteriye Gönderildi");
         EXPECT_EQ(label("Onay Kanalı:"), "Telefon");
-        const auto rows = visible_rows(*dialog.findChild<QTableView*>(QStringLiteral("dataTable")));
+        const auto rows = visible_rows(erp::testing::data_table(dialog));
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[0],
             QStringList({ "HZM-0101", "Kurumsal Kimlik Paketi (Logo, Kartvizit, Antetli)", "1",

@@ -97,7 +97,7 @@ TEST_F(EmployeeLocalTest, ACardItsActionsAndItsTermination)
     const auto details = adapters::employee_local_callables(local()).get_employee(id);
     ASSERT_EQ(details.actions.size(), 5u);
     EmployeeDetailDialog detail(details);
-    const auto history = visible_rows(*detail.findChild<QTableView*>(QStringLiteral("dataTable")));
+    const auto history = visible_rows(erp::testing::data_table(detail));
     EXPECT_EQ(history[0], (QStringList { "01.05.2026", "Bordro", "", "₺42.000,00", "approved", "Bordro" }))
         << "the payroll of the month of its date";
     EXPECT_EQ(history[1][1], QStringLiteral("Fazla Mesai"));

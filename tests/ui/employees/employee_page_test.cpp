@@ -435,7 +435,7 @@ TEST_F(EmployeeDialogsTest, TheDetailShowsTheCardAndTheHistory)
     EXPECT_EQ(dialog.size(), QSize(850, 540));
     EXPECT_EQ(dialog.heading()->text(),
         QStringLiteral("P-007 · Ayşe Gül Çelikoğlu\nKreatif / - · Maaş: ₺42.500,00"));
-    auto& table = *dialog.findChild<QTableView*>(QStringLiteral("dataTable"));
+    auto& table = erp::testing::data_table(dialog);
     EXPECT_EQ(erp::testing::header_texts(table),
         (QStringList { "Tarih", "Tür", "Bitiş", "Tutar / Saat", "Durum", "Açıklama" }));
     const auto rows = visible_rows(table);

@@ -271,7 +271,7 @@ TEST(InvoiceDetailDialogTest, ShowsTheStoredInvoice)
              "—", "TRY", "draft", "2", "Not: —", "₺3.750,00", "₺250,00", "₺575,00", "₺4.075,00" }) {
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
     }
-    const auto rows = visible_rows(*dialog.findChild<QTableWidget*>());
+    const auto rows = visible_rows(erp::testing::data_table(dialog));
     ASSERT_EQ(rows.size(), 2U);
     EXPECT_EQ(rows[0],
         (QStringList { "1", "STK-1", "Kurumsal Kimlik Tasarım Paketi", "D1 · Merkez Depo", "2,5",

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -556,19 +555,6 @@ protected:
     }
 };
 
-std::vector<QStringList> cells(const QTableWidget& table)
-{
-    std::vector<QStringList> rows;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        QStringList texts;
-        for (int column = 0; column < table.columnCount(); ++column) {
-            texts.append(table.item(row, column) ? table.item(row, column)->text() : QString());
-        }
-        rows.push_back(texts);
-    }
-    return rows;
-}
-
 TEST_F(JobDetailDialogTest, ShowsTheMoneySideCollectionsAndHistory)
 {
     const auto details = sample();
@@ -586,12 +572,12 @@ TEST_F(JobDetailDialogTest, ShowsTheMoneySideCollectionsAndHistory)
                               .toLocalTime()
                               .toString("dd.MM.yyyy HH:mm");
     ASSERT_NE(dialog.settlements_table(), nullptr);
-    EXPECT_EQ(cells(*dialog.settlements_table()),
+    EXPECT_EQ(erp::testing::visible_rows(*dialog.settlements_table()),
         (std::vector<QStringList> { { local, "Takas / Mahsup", "₺1.000,00", "-", "-" } }));
     EXPECT_EQ(erp::testing::header_texts(*dialog.history_table()),
         (QStringList {
             "Tarih", "İşlemi Yapan", "İşlem", "Önceki Durum", "Yeni Durum", "Açıklama" }));
-    const auto history = cells(*dialog.history_table());
+    const auto history = erp::testing::visible_rows(*dialog.history_table());
     ASSERT_EQ(history.size(), 3U);
     EXPECT_EQ(history[0],
         (QStringList { local, "Ayşe Kaya", "Tahsilat girildi", "-", "-", "₺1.000,00 tahsilat" }));
@@ -608,7 +594,7 @@ TEST_F(JobDetailDialogTest, WithoutTheFinanceRightNoMoneyAndNoMoneyEvents)
         (QStringList { "Müşteri:", "Hizmet:", "Sorumlu:", "Durum:", "Öncelik:", "Başlangıç:",
             "Teslim:", "İşin Kapsamı:" }));
     EXPECT_EQ(dialog.settlements_table(), nullptr);
-    const auto history = cells(*dialog.history_table());
+    const auto history = erp::testing::visible_rows(*dialog.history_table());
     ASSERT_EQ(history.size(), 2U);
     EXPECT_EQ(history[0][2], "Durum değişti");
     EXPECT_EQ(history[1][2], "İş oluşturuldu");

@@ -252,7 +252,7 @@ TEST_F(OrderDialogsTest, TheDetailShowsTheOrderAndItsLines)
     EXPECT_EQ(dialog.heading()->text(),
         QStringLiteral("T-001 · Karadeniz Ambalaj ve Matbaacılık Sanayi Ticaret A.Ş.\n"
                        "Durum: Onaylandı · Toplam: €5.170,00"));
-    auto& table = *dialog.findChild<QTableWidget*>();
+    auto& table = erp::testing::data_table(dialog);
     EXPECT_EQ(erp::testing::header_texts(table),
         (QStringList { "#", "Ürün", "Açıklama", "Miktar", "Teslim", "Birim Fiyat", "Tutar" }));
     const auto rows = visible_rows(table);

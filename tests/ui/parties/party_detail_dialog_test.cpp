@@ -14,7 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -51,11 +51,11 @@ bool has_label(QWidget& root, const QString& text)
     return false;
 }
 
-QTableWidget* tab_table(PartyDetailDialog& dialog, const QString& title)
+QTableView* tab_table(PartyDetailDialog& dialog, const QString& title)
 {
     for (int i = 0; i < dialog.tabs()->count(); ++i) {
         if (dialog.tabs()->tabText(i) == title) {
-            return dialog.tabs()->widget(i)->findChild<QTableWidget*>();
+            return &erp::testing::data_table(*dialog.tabs()->widget(i));
         }
     }
     ADD_FAILURE() << "no tab " << title.toStdString();
@@ -149,7 +149,7 @@ TEST_F(PartyDetailDialogTest, ContactsAreAddedAndRemovedAndRefusalsShown)
         return details;
     };
     PartyDetailDialog dialog(details, callables);
-    QTableWidget* contacts = tab_table(dialog, "İlgili Kişiler");
+    QTableView* contacts = tab_table(dialog, "İlgili Kişiler");
     EXPECT_EQ(visible_rows(*contacts),
         (std::vector<QStringList> { { "Ayşe Kaya", "", "0555", "", "Evet" } }));
 
@@ -180,10 +180,10 @@ TEST_F(PartyDetailDialogTest, ContactsAreAddedAndRemovedAndRefusalsShown)
     press(dialog, "+ İlgili Kişi Ekle");
     EXPECT_EQ(
         shown(), QStringList { "warning|İlgili Kişi|Silinmiş cari karta ilgili kişi eklenemez." });
-    EXPECT_EQ(contacts->rowCount(), 2);
+    EXPECT_EQ(erp::testing::row_count(*contacts), 2);
 
     contacts->clearSelection();
-    contacts->setCurrentCell(-1, -1);
+    contacts->setCurrentIndex(QModelIndex());
     press(dialog, "Seçileni Sil");
     EXPECT_EQ(shown(),
         QStringList { "information|İlgili Kişi|Silmek için listeden bir ilgili kişi seçin." });
@@ -191,7 +191,7 @@ TEST_F(PartyDetailDialogTest, ContactsAreAddedAndRemovedAndRefusalsShown)
     boxes.answers = { true };
     press(dialog, "Seçileni Sil");
     EXPECT_EQ(removed, std::vector<QUuid> { after.contacts[1].id });
-    EXPECT_EQ(contacts->rowCount(), 1);
+    EXPECT_EQ(erp::testing::row_count(*contacts), 1);
 }
 
 TEST_F(PartyDetailDialogTest, ADeletedCardOffersNoContactActions)
@@ -278,7 +278,7 @@ TEST_F(PartyDetailDialogTest, TheJobsTabListsTheCustomersJobsWithTheirTotals)
     EXPECT_EQ(dialog.tabs()->tabText(0), "İşler ve Ödemeler");
     auto* tab = dialog.findChild<PartyJobsTab*>();
     ASSERT_NE(tab, nullptr);
-    QTableWidget* table = tab->findChild<QTableWidget*>();
+    QTableView* table = &erp::testing::data_table(*tab);
     EXPECT_EQ(visible_rows(*table),
         (std::vector<QStringList> { { "IS-3", "Katalog tasarımı", "Üretim / Baskı", "₺500,00",
                                         "₺100,00", "₺400,00", "Kısmi ödeme" },
@@ -286,7 +286,7 @@ TEST_F(PartyDetailDialogTest, TheJobsTabListsTheCustomersJobsWithTheirTotals)
                 "Ödendi" },
             { "IS-1", "Katalog tasarımı", "İptal Edildi", "₺1.000,00", "₺200,00", "₺800,00",
                 "İptal" } }));
-    EXPECT_EQ(table->currentRow(), 0);
+    EXPECT_EQ(table->currentIndex().row(), 0);
     EXPECT_TRUE(has_label(*tab, "3"));
     EXPECT_TRUE(has_label(*tab, "₺1.800,00"));
     EXPECT_TRUE(has_label(*tab, "₺600,00"));

@@ -246,10 +246,10 @@ TEST_F(PartyLocalTest, ThePageRoundTrip)
         press(contact, "Kaydet");
     });
     press(card, "+ İlgili Kişi Ekle");
-    QTableView* contacts
-        = card.tabs()->widget(card.tabs()->count() - 1)->findChild<QTableView*>(QStringLiteral("dataTable"));
-    ASSERT_EQ(erp::testing::row_count(*contacts), 1);
-    EXPECT_EQ(erp::testing::cell(*contacts, 0, 3), "ayse@deniz.com.tr");
+    const QTableView& contacts
+        = erp::testing::data_table(*card.tabs()->widget(card.tabs()->count() - 1));
+    ASSERT_EQ(erp::testing::row_count(contacts), 1);
+    EXPECT_EQ(erp::testing::cell(contacts, 0, 3), "ayse@deniz.com.tr");
     EXPECT_EQ(callables.get_party_details(party).contacts.size(), 1U);
 
     ASSERT_TRUE(select("CR-000001"));
@@ -324,7 +324,7 @@ TEST_F(PartyLocalTest, TheJobsTabReadsTheCustomersJobsAlone)
         PartyDetailDialog dialog(parties.get_party_details(party), card);
         auto* tab = dialog.findChild<PartyJobsTab*>();
         EXPECT_NE(tab, nullptr);
-        return tab ? erp::testing::visible_rows(*tab->findChild<QTableView*>(QStringLiteral("dataTable")))
+        return tab ? erp::testing::visible_rows(erp::testing::data_table(*tab))
                    : std::vector<QStringList> {};
     };
 

@@ -18,7 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
@@ -208,10 +208,10 @@ TEST_F(StockDialogTest, TheDetailDialogShowsTheCardItsBalancesAndItsLedger)
     EXPECT_EQ(tabs->tabText(0), QStringLiteral("Genel Bilgiler"));
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Depo Bakiyeleri"));
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("Stok Ekstresi"));
-    auto* balances = qobject_cast<QTableWidget*>(tabs->widget(1));
+    auto* balances = qobject_cast<QTableView*>(tabs->widget(1));
     EXPECT_EQ(visible_rows(*balances),
         (std::vector<QStringList> { { "ANA", "Ana Depo", "1.234,5 ADET" }, { "SUBE", "Şube", "0 ADET" } }));
-    auto* ledger = qobject_cast<QTableWidget*>(tabs->widget(2));
+    auto* ledger = qobject_cast<QTableView*>(tabs->widget(2));
     const auto rows = visible_rows(*ledger);
     ASSERT_EQ(rows.size(), 3U);
     const QString when = in.movement_date.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
@@ -222,7 +222,8 @@ TEST_F(StockDialogTest, TheDetailDialogShowsTheCardItsBalancesAndItsLedger)
     EXPECT_EQ(rows[1][4], QStringLiteral("C-001 · Anadolu Reklam"));
     EXPECT_EQ(rows[2][1], QStringLiteral("purchase_order_in"));
     EXPECT_EQ(rows[2][4], QStringLiteral("Anadolu Reklam")) << "the name without a code";
-    EXPECT_EQ(ledger->item(0, 8)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    EXPECT_EQ(erp::testing::cell_data(*ledger, 0, 8, Qt::TextAlignmentRole).toInt(),
+        int(Qt::AlignRight | Qt::AlignVCenter));
 }
 
 TEST(StockTextsTest, QuantitiesInTheTurkishLayout)

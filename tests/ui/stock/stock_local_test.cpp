@@ -136,8 +136,10 @@ TEST_F(StockLocalTest, WarehousesACardAndItsMovementsThroughThePage)
     // Closing "ANA" moves its 3 to "SUBE".
     boxes.choices.push_back(0);
     answers.answer_as<WarehouseListDialog>([](WarehouseListDialog& dialog) {
-        auto& list = *dialog.findChild<QTableView*>(QStringLiteral("dataTable"));
-        select_row(list, row_of(list, QStringLiteral("ANA")));
+        auto& list = erp::testing::data_table(dialog);
+        const int row = erp::testing::row_of(list, 0, QStringLiteral("ANA"));
+        ASSERT_GE(row, 0);
+        select_row(list, row);
         press(dialog, "Depoyu Kapat ve Stokları Aktar");
     });
     press(page, "Depolar");

@@ -617,7 +617,7 @@ protected:
     {
         answers.answer_as<WarehouseListDialog>([row, button, stayed_open](WarehouseListDialog& dialog) {
             if (row >= 0) {
-                select_row(*dialog.findChild<QTableView*>(QStringLiteral("dataTable")), row);
+                select_row(erp::testing::data_table(dialog), row);
             }
             press(dialog, QString::fromUtf8(button));
             if (stayed_open) {
@@ -645,7 +645,7 @@ TEST_F(WarehouseListTest, TheWindowListsTheKeptWarehouses)
     answers.answer_as<WarehouseListDialog>([&](WarehouseListDialog& dialog) {
         title = dialog.windowTitle();
         size = dialog.size();
-        rows = visible_rows(*dialog.findChild<QTableView*>(QStringLiteral("dataTable")));
+        rows = visible_rows(erp::testing::data_table(dialog));
         press(dialog, "Pencereyi Kapat");
     });
     press(*page, "Depolar");

@@ -2,10 +2,6 @@
 
 #include "presentation/qt/bank/bank_page.h"
 #include "presentation/qt/widgets/money_text.h"
-#include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/table_batch.h"
-
-#include <QTableWidget>
 
 namespace erp::presentation {
 
@@ -35,29 +31,44 @@ BankDetailDialog::BankDetailDialog(
                   { QStringLiteral("Güncel Bakiye"), money(account.balance, currency) } },
         15);
 
-    table_ = add_table(
-        { QStringLiteral("Tarih"), QStringLiteral("İşlem"), QStringLiteral("Referans No"),
-            QStringLiteral("Açıklama"), QStringLiteral("Karşı Hesap"), QStringLiteral("Giriş"),
-            QStringLiteral("Çıkış"), QStringLiteral("Masraf"), QStringLiteral("Bakiye") },
-        3, static_cast<int>(details.transactions.size()));
-    const auto optional_amount = [&](const core::Decimal& value, const QString& code) {
-        return nonzero_amount_item(value, money(value, code));
+    const auto optional_amount = [money](const core::Decimal& value, const QString& code) {
+        return nonzero_amount_text(value, money(value, code));
     };
-    const TableBatch batch(table_);
-    int row = 0;
-    for (const auto& line : details.transactions) {
-        table_->setItem(row, 0, date_time_item(line.transaction_date));
-        table_->setItem(
-            row, 1, text_item(TYPE_LABELS.value(line.transaction_type, line.transaction_type)));
-        table_->setItem(row, 2, text_item(line.reference_no.value_or(QString())));
-        table_->setItem(row, 3, text_item(line.description.value_or(QString())));
-        table_->setItem(row, 4, text_item(line.counter_bank_account_name.value_or(QString())));
-        table_->setItem(row, 5, optional_amount(line.inflow, line.currency));
-        table_->setItem(row, 6, optional_amount(line.outflow, line.currency));
-        table_->setItem(row, 7, optional_amount(line.fee_amount, line.currency));
-        table_->setItem(row, 8, amount_item(money(line.running_balance, line.currency)));
-        ++row;
-    }
+    using Line = application::bank::BankTransactionRow;
+    const RecordList<Line>* lines = add_table<Line>(
+        {
+            { QStringLiteral("Tarih"),
+                [](const Line& line) { return date_time_text(line.transaction_date); } },
+            { QStringLiteral("İşlem"),
+                [](const Line& line) {
+                    return TYPE_LABELS.value(line.transaction_type, line.transaction_type);
+                } },
+            { QStringLiteral("Referans No"),
+                [](const Line& line) { return line.reference_no.value_or(QString()); } },
+            { QStringLiteral("Açıklama"),
+                [](const Line& line) { return line.description.value_or(QString()); } },
+            { QStringLiteral("Karşı Hesap"),
+                [](const Line& line) {
+                    return line.counter_bank_account_name.value_or(QString());
+                } },
+            { QStringLiteral("Giriş"),
+                [optional_amount](
+                    const Line& line) { return optional_amount(line.inflow, line.currency); },
+                true },
+            { QStringLiteral("Çıkış"),
+                [optional_amount](
+                    const Line& line) { return optional_amount(line.outflow, line.currency); },
+                true },
+            { QStringLiteral("Masraf"),
+                [optional_amount](
+                    const Line& line) { return optional_amount(line.fee_amount, line.currency); },
+                true },
+            { QStringLiteral("Bakiye"),
+                [money](const Line& line) { return money(line.running_balance, line.currency); },
+                true },
+        },
+        3, details.transactions);
+    table_ = lines->table();
 }
 
 } // namespace erp::presentation

@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QString>
 
-class QTableWidget;
+class QTableView;
 
 namespace erp::presentation {
 
@@ -22,10 +22,10 @@ public:
     explicit BankDetailDialog(
         const application::bank::BankAccountDetails& details, QWidget* parent = nullptr);
 
-    QTableWidget* table() const { return table_; }
+    QTableView* table() const { return table_; }
 
 private:
-    QTableWidget* table_ = nullptr;
+    QTableView* table_ = nullptr;
 };
 
 } // namespace erp::presentation

@@ -1,10 +1,6 @@
 #include "presentation/qt/cash/cash_detail_dialog.h"
 
 #include "presentation/qt/widgets/money_text.h"
-#include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/table_batch.h"
-
-#include <QTableWidget>
 
 namespace erp::presentation {
 
@@ -31,27 +27,39 @@ CashDetailDialog::CashDetailDialog(
             { QStringLiteral("Güncel Bakiye"), money(account.balance, account.currency) } },
         16);
 
-    table_ = add_table(
-        { QStringLiteral("Tarih"), QStringLiteral("İşlem"), QStringLiteral("Belge No"),
-            QStringLiteral("Açıklama"), QStringLiteral("Karşı Kasa"), QStringLiteral("Giriş"),
-            QStringLiteral("Çıkış"), QStringLiteral("Bakiye") },
-        3, static_cast<int>(details.transactions.size()));
-    const TableBatch batch(table_);
-    int row = 0;
-    for (const auto& line : details.transactions) {
-        table_->setItem(row, 0, date_time_item(line.transaction_date));
-        table_->setItem(
-            row, 1, text_item(TYPE_LABELS.value(line.transaction_type, line.transaction_type)));
-        table_->setItem(row, 2, text_item(line.document_no.value_or(QString())));
-        table_->setItem(row, 3, text_item(line.description.value_or(QString())));
-        table_->setItem(row, 4, text_item(line.counter_cash_account_name.value_or(QString())));
-        table_->setItem(
-            row, 5, nonzero_amount_item(line.inflow, money(line.inflow, line.currency)));
-        table_->setItem(
-            row, 6, nonzero_amount_item(line.outflow, money(line.outflow, line.currency)));
-        table_->setItem(row, 7, amount_item(money(line.running_balance, line.currency)));
-        ++row;
-    }
+    using Line = application::cash::CashTransactionRow;
+    const RecordList<Line>* lines = add_table<Line>(
+        {
+            { QStringLiteral("Tarih"),
+                [](const Line& line) { return date_time_text(line.transaction_date); } },
+            { QStringLiteral("İşlem"),
+                [](const Line& line) {
+                    return TYPE_LABELS.value(line.transaction_type, line.transaction_type);
+                } },
+            { QStringLiteral("Belge No"),
+                [](const Line& line) { return line.document_no.value_or(QString()); } },
+            { QStringLiteral("Açıklama"),
+                [](const Line& line) { return line.description.value_or(QString()); } },
+            { QStringLiteral("Karşı Kasa"),
+                [](const Line& line) {
+                    return line.counter_cash_account_name.value_or(QString());
+                } },
+            { QStringLiteral("Giriş"),
+                [money](const Line& line) {
+                    return nonzero_amount_text(line.inflow, money(line.inflow, line.currency));
+                },
+                true },
+            { QStringLiteral("Çıkış"),
+                [money](const Line& line) {
+                    return nonzero_amount_text(line.outflow, money(line.outflow, line.currency));
+                },
+                true },
+            { QStringLiteral("Bakiye"),
+                [money](const Line& line) { return money(line.running_balance, line.currency); },
+                true },
+        },
+        3, details.transactions);
+    table_ = lines->table();
 }
 
 } // namespace erp::presentation

@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QString>
 
-class QTableWidget;
+class QTableView;
 
 namespace erp::presentation {
 
@@ -21,10 +21,10 @@ public:
     explicit CashDetailDialog(
         const application::cash::CashAccountDetails& details, QWidget* parent = nullptr);
 
-    QTableWidget* table() const { return table_; }
+    QTableView* table() const { return table_; }
 
 private:
-    QTableWidget* table_ = nullptr;
+    QTableView* table_ = nullptr;
 };
 
 } // namespace erp::presentation

@@ -3,12 +3,10 @@
 #include "presentation/qt/catalog_quotes/quote_texts.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/table_batch.h"
 
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 #include <QTimeZone>
 
 namespace erp::presentation {
@@ -76,33 +74,36 @@ QuoteDetailDialog::QuoteDetailDialog(const ns::SalesQuoteDetails& details, QWidg
     add_widget(head);
 
     const QString& currency = quote.currency;
-    QTableWidget* table = add_table(
-        { QStringLiteral("Kod"), QStringLiteral("Hizmet"), QStringLiteral("Miktar"),
-            QStringLiteral("Birim"), QStringLiteral("Liste"), QStringLiteral("İndirim"),
-            QStringLiteral("KDV Hariç"), QStringLiteral("KDV"), QStringLiteral("Toplam") },
-        1, static_cast<int>(details.lines.size()));
-    table->setObjectName(QStringLiteral("dataTable"));
-    {
-        const TableBatch batch(table);
-        for (int row = 0; row < static_cast<int>(details.lines.size()); ++row) {
-            const ns::SalesQuoteLineSummary& line = details.lines[static_cast<std::size_t>(row)];
-            QString discount = QStringLiteral("-");
-            if (line.discount_amount > 0) {
-                discount = money(line.discount_amount, currency);
-            } else if (line.discount_percent > 0) {
-                discount = percent(line.discount_percent);
-            }
-            table->setItem(row, 0, text_item(line.item_code.value_or(QStringLiteral("ÖZEL"))));
-            table->setItem(row, 1, text_item(line.description));
-            table->setItem(row, 2, amount_item(quantity(line.quantity)));
-            table->setItem(row, 3, text_item(line.unit));
-            table->setItem(row, 4, amount_item(money(line.list_total, currency)));
-            table->setItem(row, 5, amount_item(discount));
-            table->setItem(row, 6, amount_item(money(line.net_total, currency)));
-            table->setItem(row, 7, amount_item(money(line.vat_amount, currency)));
-            table->setItem(row, 8, amount_item(money(line.gross_total, currency)));
-        }
-    }
+    using Line = ns::SalesQuoteLineSummary;
+    add_table<Line>(
+        {
+            { QStringLiteral("Kod"),
+                [](const Line& line) { return line.item_code.value_or(QStringLiteral("ÖZEL")); } },
+            { QStringLiteral("Hizmet"), [](const Line& line) { return line.description; } },
+            { QStringLiteral("Miktar"), [](const Line& line) { return quantity(line.quantity); },
+                true },
+            { QStringLiteral("Birim"), [](const Line& line) { return line.unit; } },
+            { QStringLiteral("Liste"),
+                [currency](const Line& line) { return money(line.list_total, currency); }, true },
+            { QStringLiteral("İndirim"),
+                [currency](const Line& line) {
+                    if (line.discount_amount > 0) {
+                        return money(line.discount_amount, currency);
+                    }
+                    if (line.discount_percent > 0) {
+                        return percent(line.discount_percent);
+                    }
+                    return QStringLiteral("-");
+                },
+                true },
+            { QStringLiteral("KDV Hariç"),
+                [currency](const Line& line) { return money(line.net_total, currency); }, true },
+            { QStringLiteral("KDV"),
+                [currency](const Line& line) { return money(line.vat_amount, currency); }, true },
+            { QStringLiteral("Toplam"),
+                [currency](const Line& line) { return money(line.gross_total, currency); }, true },
+        },
+        1, details.lines);
 
     QLabel* totals
         = plain(QStringLiteral("Liste Toplamı: %1   |   İndirim: %2   |   Hizmet Bedeli: "

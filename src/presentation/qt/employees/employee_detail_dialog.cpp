@@ -1,11 +1,8 @@
 #include "presentation/qt/employees/employee_detail_dialog.h"
 
 #include "presentation/qt/widgets/money_text.h"
-#include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/table_batch.h"
 
 #include <QLabel>
-#include <QTableWidget>
 #include <array>
 
 namespace erp::presentation {
@@ -55,27 +52,34 @@ EmployeeDetailDialog::EmployeeDetailDialog(const EmployeeDetails& details, QWidg
 {
     heading()->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600;"));
     heading()->setWordWrap(true); // a long name keeps the dialog at its size
-    QTableWidget* table = add_table(
-        { QStringLiteral("Tarih"), QStringLiteral("Tür"), QStringLiteral("Bitiş"),
-            QStringLiteral("Tutar / Saat"), QStringLiteral("Durum"), QStringLiteral("Açıklama") },
-        5, static_cast<int>(details.actions.size()));
-    table->setObjectName(QStringLiteral("dataTable"));
-    table->setAlternatingRowColors(true);
-    const TableBatch batch(table);
-    int row = 0;
-    for (const EmployeeActionSummary& action : details.actions) {
-        // Hours as the record carries them ("2.5000"), money for every other kind.
-        const QString amount = action.action_type == QLatin1String("overtime")
-            ? action.amount.to_string()
-            : money_text(action.amount, QStringLiteral("TRY"), MoneyStyle::Shared);
-        table->setItem(row, 0, text_item(day_text(action.action_date)));
-        table->setItem(row, 1, text_item(type_label(action.action_type)));
-        table->setItem(row, 2, text_item(action.end_date ? day_text(*action.end_date) : QString()));
-        table->setItem(row, 3, amount_item(amount));
-        table->setItem(row, 4, text_item(action.status));
-        table->setItem(row, 5, text_item(action.text.value_or(QString())));
-        ++row;
-    }
+    add_table<EmployeeActionSummary>(
+        {
+            { QStringLiteral("Tarih"),
+                [](const EmployeeActionSummary& action) { return day_text(action.action_date); } },
+            { QStringLiteral("Tür"),
+                [](const EmployeeActionSummary& action) {
+                    return type_label(action.action_type);
+                } },
+            { QStringLiteral("Bitiş"),
+                [](const EmployeeActionSummary& action) {
+                    return action.end_date ? day_text(*action.end_date) : QString();
+                } },
+            // Hours as the record carries them ("2.5000"), money for every other kind.
+            { QStringLiteral("Tutar / Saat"),
+                [](const EmployeeActionSummary& action) {
+                    return action.action_type == QLatin1String("overtime")
+                        ? action.amount.to_string()
+                        : money_text(action.amount, QStringLiteral("TRY"), MoneyStyle::Shared);
+                },
+                true },
+            { QStringLiteral("Durum"),
+                [](const EmployeeActionSummary& action) { return action.status; } },
+            { QStringLiteral("Açıklama"),
+                [](const EmployeeActionSummary& action) {
+                    return action.text.value_or(QString());
+                } },
+        },
+        5, details.actions);
 }
 
 } // namespace erp::presentation

@@ -3,8 +3,6 @@
 #include "presentation/qt/invoices/invoice_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
-#include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/table_batch.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QFrame>
@@ -12,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace erp::presentation {
@@ -113,35 +110,36 @@ InvoiceDetailDialog::InvoiceDetailDialog(const InvoiceDetails& details, QWidget*
     layout()->setSpacing(12);
     add_widget(facts_card(invoice));
 
-    const auto money = [&invoice](const core::Decimal& value, int decimals = 2) {
-        return money_text(value, invoice.currency, MoneyStyle::Symbol, decimals);
+    const auto money = [currency = invoice.currency](const core::Decimal& value, int decimals = 2) {
+        return money_text(value, currency, MoneyStyle::Symbol, decimals);
     };
-    QTableWidget* table = add_table(
-        { QStringLiteral("Sıra"), QStringLiteral("Stok Kodu"), QStringLiteral("Ürün"),
-            QStringLiteral("Depo"), QStringLiteral("Miktar"), QStringLiteral("Birim"),
-            QStringLiteral("Birim Fiyat"), QStringLiteral("İndirim"), QStringLiteral("KDV"),
-            QStringLiteral("Net"), QStringLiteral("Satır Toplamı") },
-        2, static_cast<int>(details.lines.size()));
-    table->setAlternatingRowColors(true);
-    keep_stretch_columns(table, { 2 });
-    {
-        const TableBatch batch(table);
-        for (int row = 0; row < static_cast<int>(details.lines.size()); ++row) {
-            const InvoiceLineRow& line = details.lines[static_cast<std::size_t>(row)];
-            table->setItem(row, 0, amount_item(QString::number(line.line_no)));
-            table->setItem(row, 1, text_item(line.product_code));
-            table->setItem(row, 2, text_item(line.product_name));
-            table->setItem(row, 3,
-                text_item(line.warehouse_code + QStringLiteral(" · ") + line.warehouse_name));
-            table->setItem(row, 4, amount_item(grouped_quantity(line.quantity)));
-            table->setItem(row, 5, text_item(line.unit_code));
-            table->setItem(row, 6, amount_item(money(line.unit_price, 4)));
-            table->setItem(row, 7, amount_item(percent(line.discount_rate)));
-            table->setItem(row, 8, amount_item(percent(line.vat_rate)));
-            table->setItem(row, 9, amount_item(money(line.net_amount)));
-            table->setItem(row, 10, amount_item(money(line.line_total)));
-        }
-    }
+    add_table<InvoiceLineRow>(
+        {
+            { QStringLiteral("Sıra"),
+                [](const InvoiceLineRow& line) { return QString::number(line.line_no); }, true },
+            { QStringLiteral("Stok Kodu"),
+                [](const InvoiceLineRow& line) { return line.product_code; } },
+            { QStringLiteral("Ürün"),
+                [](const InvoiceLineRow& line) { return line.product_name; } },
+            { QStringLiteral("Depo"),
+                [](const InvoiceLineRow& line) {
+                    return line.warehouse_code + QStringLiteral(" · ") + line.warehouse_name;
+                } },
+            { QStringLiteral("Miktar"),
+                [](const InvoiceLineRow& line) { return grouped_quantity(line.quantity); }, true },
+            { QStringLiteral("Birim"), [](const InvoiceLineRow& line) { return line.unit_code; } },
+            { QStringLiteral("Birim Fiyat"),
+                [money](const InvoiceLineRow& line) { return money(line.unit_price, 4); }, true },
+            { QStringLiteral("İndirim"),
+                [](const InvoiceLineRow& line) { return percent(line.discount_rate); }, true },
+            { QStringLiteral("KDV"),
+                [](const InvoiceLineRow& line) { return percent(line.vat_rate); }, true },
+            { QStringLiteral("Net"),
+                [money](const InvoiceLineRow& line) { return money(line.net_amount); }, true },
+            { QStringLiteral("Satır Toplamı"),
+                [money](const InvoiceLineRow& line) { return money(line.line_total); }, true },
+        },
+        2, details.lines);
 
     auto* bottom = new QWidget(this);
     auto* row = new QHBoxLayout(bottom);

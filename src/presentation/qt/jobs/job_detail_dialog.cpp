@@ -2,16 +2,13 @@
 
 #include "presentation/qt/jobs/job_vocabulary.h"
 #include "presentation/qt/widgets/formatters.h"
-#include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/widget_builders.h"
-#include "presentation/qt/widgets/table_batch.h"
 
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QWidget>
 
 namespace erp::presentation {
@@ -110,56 +107,57 @@ JobDetailDialog::JobDetailDialog(
 
     if (show_financials && !details.settlements.empty()) {
         add_widget(section_heading(QStringLiteral("Tahsilat Geçmişi")));
-        settlements_ = add_table(
-            { QStringLiteral("Tarih"), QStringLiteral("Tahsilat Şekli"), QStringLiteral("Tutar"),
-                QStringLiteral("Referans"), QStringLiteral("Not") },
-            4, static_cast<int>(details.settlements.size()));
-        int line = 0;
-        for (const jobs::JobSettlementSummary& settlement : details.settlements) {
-            settlements_->setItem(line, 0, text_item(local_time(settlement.settlement_date)));
-            settlements_->setItem(line, 1, text_item(settlement_channel_label(settlement.channel)));
-            settlements_->setItem(
-                line, 2, text_item(money(settlement.amount, settlement.currency)));
-            settlements_->setItem(line, 3, text_item(or_dash(settlement.reference_no)));
-            settlements_->setItem(line, 4, text_item(or_dash(settlement.notes)));
-            ++line;
-        }
+        using Settlement = jobs::JobSettlementSummary;
+        const RecordList<Settlement>* settlements = add_table<Settlement>(
+            {
+                { QStringLiteral("Tarih"),
+                    [](const Settlement& s) { return local_time(s.settlement_date); } },
+                { QStringLiteral("Tahsilat Şekli"),
+                    [](const Settlement& s) { return settlement_channel_label(s.channel); } },
+                { QStringLiteral("Tutar"),
+                    [](const Settlement& s) { return money(s.amount, s.currency); } },
+                { QStringLiteral("Referans"),
+                    [](const Settlement& s) { return or_dash(s.reference_no); } },
+                { QStringLiteral("Not"), [](const Settlement& s) { return or_dash(s.notes); } },
+            },
+            4, details.settlements);
+        settlements_ = settlements->table();
     }
 
-    std::vector<const jobs::JobEventSummary*> events;
+    std::vector<jobs::JobEventSummary> events;
     for (const jobs::JobEventSummary& event : details.events) {
         if (show_financials || shown_without_financials(event.event_type)) {
-            events.push_back(&event);
+            events.push_back(event);
         }
     }
     add_widget(section_heading(QStringLiteral("İş Geçmişi")));
-    history_ = table_widget({ QStringLiteral("Tarih"), QStringLiteral("İşlemi Yapan"),
-                                QStringLiteral("İşlem"), QStringLiteral("Önceki Durum"),
-                                QStringLiteral("Yeni Durum"), QStringLiteral("Açıklama") },
-        4);
-    history_->setRowCount(static_cast<int>(events.size()));
+    using Event = jobs::JobEventSummary;
+    const RecordList<Event>* history = add_table<Event>(
+        {
+            { QStringLiteral("Tarih"), [](const Event& e) { return local_time(e.event_at); } },
+            { QStringLiteral("İşlemi Yapan"),
+                [](const Event& e) {
+                    return e.actor_name.value_or(QStringLiteral("Sistem / bilinmiyor"));
+                } },
+            { QStringLiteral("İşlem"),
+                [](const Event& e) { return job_event_label(e.event_type); } },
+            { QStringLiteral("Önceki Durum"),
+                [](const Event& e) { return status_text(e.old_status); } },
+            { QStringLiteral("Yeni Durum"),
+                [](const Event& e) { return status_text(e.new_status); } },
+            { QStringLiteral("Açıklama"), [](const Event& e) { return e.description; } },
+        },
+        4, std::move(events));
+    history_ = history->table();
     history_->setMinimumHeight(100);
-    add_widget(history_, 1);
-    const TableBatch batch(history_);
-    int line = 0;
-    for (const jobs::JobEventSummary* event : events) {
-        history_->setItem(line, 0, text_item(local_time(event->event_at)));
-        history_->setItem(
-            line, 1, text_item(event->actor_name.value_or(QStringLiteral("Sistem / bilinmiyor"))));
-        history_->setItem(line, 2, text_item(job_event_label(event->event_type)));
-        history_->setItem(line, 3, text_item(status_text(event->old_status)));
-        history_->setItem(line, 4, text_item(status_text(event->new_status)));
-        history_->setItem(line, 5, text_item(event->description));
-        ++line;
-    }
 }
 
 void JobDetailDialog::showEvent(QShowEvent* event)
 {
     DetailDialog::showEvent(event);
     // Up to three collections in full view; the history below takes the rest of the height.
-    if (settlements_ && settlements_->rowCount() > 0) {
-        const int rows = std::min(settlements_->rowCount(), 3);
+    if (settlements_ && settlements_->model()->rowCount() > 0) {
+        const int rows = std::min(settlements_->model()->rowCount(), 3);
         int height = settlements_->horizontalHeader()->height() + 2 * settlements_->frameWidth();
         for (int row = 0; row < rows; ++row) {
             height += settlements_->rowHeight(row);

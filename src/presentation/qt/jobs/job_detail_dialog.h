@@ -3,7 +3,7 @@
 #include "application/jobs/job_records.h"
 #include "presentation/qt/widgets/detail_dialog.h"
 
-class QTableWidget;
+class QTableView;
 
 namespace erp::presentation {
 
@@ -19,8 +19,8 @@ public:
         QWidget* parent = nullptr, bool show_financials = true);
 
     // nullptr when the collections are not shown (no finance right or none there).
-    QTableWidget* settlements_table() const { return settlements_; }
-    QTableWidget* history_table() const { return history_; }
+    QTableView* settlements_table() const { return settlements_; }
+    QTableView* history_table() const { return history_; }
 
     // Whether a reader without the finance right sees the event.
     static bool shown_without_financials(const QString& event_type);
@@ -29,8 +29,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QTableWidget* settlements_ = nullptr;
-    QTableWidget* history_ = nullptr;
+    QTableView* settlements_ = nullptr;
+    QTableView* history_ = nullptr;
 };
 
 } // namespace erp::presentation

@@ -2,11 +2,8 @@
 
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
-#include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/table_batch.h"
 
 #include <QLabel>
-#include <QTableWidget>
 
 namespace erp::presentation {
 
@@ -34,27 +31,30 @@ OrderDetailDialog::OrderDetailDialog(const OrderDetails& details, QWidget* paren
     heading()->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 600;"));
     heading()->setWordWrap(true); // a long name keeps the dialog at its size
     const QString& currency = details.order.currency;
-    QTableWidget* table
-        = add_table({ QStringLiteral("#"), QStringLiteral("Ürün"), QStringLiteral("Açıklama"),
-                        QStringLiteral("Miktar"), QStringLiteral("Teslim"),
-                        QStringLiteral("Birim Fiyat"), QStringLiteral("Tutar") },
-            2, static_cast<int>(details.lines.size()));
-    table->setObjectName(QStringLiteral("dataTable"));
-    table->setAlternatingRowColors(true);
-    const TableBatch batch(table);
-    int row = 0;
-    for (const OrderLineSummary& line : details.lines) {
-        table->setItem(row, 0, amount_item(QString::number(line.line_no)));
-        table->setItem(row, 1, text_item(line.product_code.value_or(QString())));
-        table->setItem(row, 2, text_item(line.description));
-        table->setItem(row, 3, amount_item(quantity(line.quantity)));
-        table->setItem(row, 4, amount_item(quantity(line.delivered_quantity)));
-        table->setItem(
-            row, 5, amount_item(money_text(line.unit_price, currency, MoneyStyle::Shared)));
-        table->setItem(
-            row, 6, amount_item(money_text(line.line_total, currency, MoneyStyle::Shared)));
-        ++row;
-    }
+    const auto amount = [currency](const core::Decimal& value) {
+        return money_text(value, currency, MoneyStyle::Shared);
+    };
+    add_table<OrderLineSummary>(
+        {
+            { QStringLiteral("#"),
+                [](const OrderLineSummary& line) { return QString::number(line.line_no); }, true },
+            { QStringLiteral("Ürün"),
+                [](const OrderLineSummary& line) {
+                    return line.product_code.value_or(QString());
+                } },
+            { QStringLiteral("Açıklama"),
+                [](const OrderLineSummary& line) { return line.description; } },
+            { QStringLiteral("Miktar"),
+                [](const OrderLineSummary& line) { return quantity(line.quantity); }, true },
+            { QStringLiteral("Teslim"),
+                [](const OrderLineSummary& line) { return quantity(line.delivered_quantity); },
+                true },
+            { QStringLiteral("Birim Fiyat"),
+                [amount](const OrderLineSummary& line) { return amount(line.unit_price); }, true },
+            { QStringLiteral("Tutar"),
+                [amount](const OrderLineSummary& line) { return amount(line.line_total); }, true },
+        },
+        2, details.lines);
 }
 
 } // namespace erp::presentation

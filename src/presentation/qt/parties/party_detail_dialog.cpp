@@ -7,8 +7,6 @@
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/money_text.h"
-#include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/table_batch.h"
 #include "presentation/qt/widgets/text_labels.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
@@ -20,11 +18,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
-#include <functional>
 #include <utility>
-#include <vector>
 
 namespace erp::presentation {
 
@@ -57,29 +53,6 @@ QString status_style(const application::parties::PartyDetails& details)
     return QStringLiteral("font-weight: 700; padding: 8px 14px; border-radius: 6px; "
                           "background-color: rgba(%1, 60);")
         .arg(QLatin1String(tint));
-}
-
-// Refills `table` in one pass, updates off: `cells(index)` gives each row's items in column
-// order.
-void fill_table(QTableWidget* table, std::size_t rows,
-    const std::function<std::vector<QTableWidgetItem*>(std::size_t)>& cells)
-{
-    const TableBatch batch(table);
-    table->clearContents();
-    table->setRowCount(static_cast<int>(rows));
-    for (std::size_t index = 0; index < rows; ++index) {
-        int column = 0;
-        for (QTableWidgetItem* item : cells(index)) {
-            table->setItem(static_cast<int>(index), column++, item);
-        }
-    }
-}
-
-QTableWidgetItem* described(const QString& text)
-{
-    QTableWidgetItem* item = text_item(text);
-    item->setToolTip(text);
-    return item;
 }
 
 } // namespace
@@ -154,16 +127,43 @@ QWidget* PartyDetailDialog::statement_tab()
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(12, 12, 12, 12);
-    statement_ = table_widget(
-        { QStringLiteral("Tarih"), QStringLiteral("Belge Türü"), QStringLiteral("Belge No"),
-            QStringLiteral("Açıklama"), QStringLiteral("Borç"), QStringLiteral("Alacak"),
-            QStringLiteral("Bakiye") },
+    statement_ = new RecordList<PartyTransactionRow>(
+        {
+            { QStringLiteral("Tarih"),
+                [](const PartyTransactionRow& row) {
+                    return row.transaction_date.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+                } },
+            { QStringLiteral("Belge Türü"),
+                [](const PartyTransactionRow& row) {
+                    return party_document_label(row.document_type);
+                } },
+            { QStringLiteral("Belge No"),
+                [](const PartyTransactionRow& row) {
+                    return row.document_no.value_or(QString());
+                } },
+            { QStringLiteral("Açıklama"),
+                [](const PartyTransactionRow& row) {
+                    return row.description.value_or(QString());
+                } },
+            { QStringLiteral("Borç"),
+                [](const PartyTransactionRow& row) { return money_text(row.debit, row.currency); },
+                true },
+            { QStringLiteral("Alacak"),
+                [](const PartyTransactionRow& row) { return money_text(row.credit, row.currency); },
+                true },
+            { QStringLiteral("Bakiye"),
+                [](const PartyTransactionRow& row) {
+                    return money_text(row.running_balance, row.currency);
+                },
+                true },
+        },
         std::nullopt, page);
-    statement_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    QTableView* statement = statement_->table();
+    statement->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The description gives way (elided, in full as the cell's tool tip) so that the amounts
     // and the running balance stay in sight on the card's own width.
-    statement_->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
-    layout->addWidget(statement_, 1);
+    statement->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    layout->addWidget(statement, 1);
     statement_footer_ = new QLabel;
     statement_footer_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statement_footer_->setStyleSheet(QStringLiteral("font-weight: 600; padding: 6px;"));
@@ -229,12 +229,23 @@ QWidget* PartyDetailDialog::contacts_tab()
     buttons->addWidget(add);
     buttons->addWidget(remove);
     layout->addLayout(buttons);
-    contacts_ = table_widget(
-        { QStringLiteral("Ad Soyad"), QStringLiteral("Görevi"), QStringLiteral("Telefon"),
-            QStringLiteral("E-posta"), QStringLiteral("Birincil") },
+    contacts_ = new RecordList<PartyContactSummary>(
+        {
+            { QStringLiteral("Ad Soyad"), [](const PartyContactSummary& c) { return c.name; } },
+            { QStringLiteral("Görevi"),
+                [](const PartyContactSummary& c) { return c.title.value_or(QString()); } },
+            { QStringLiteral("Telefon"),
+                [](const PartyContactSummary& c) { return c.phone.value_or(QString()); } },
+            { QStringLiteral("E-posta"),
+                [](const PartyContactSummary& c) { return c.email.value_or(QString()); } },
+            { QStringLiteral("Birincil"),
+                [](const PartyContactSummary& c) {
+                    return c.is_primary ? QStringLiteral("Evet") : QString();
+                } },
+        },
         0, page);
-    keep_stretch_columns(contacts_, { 0, 3 });
-    layout->addWidget(contacts_, 1);
+    keep_stretch_columns(contacts_->table(), { 0, 3 });
+    layout->addWidget(contacts_->table(), 1);
     return page;
 }
 
@@ -246,38 +257,17 @@ void PartyDetailDialog::show_balance()
 
 void PartyDetailDialog::fill_statement()
 {
-    const std::vector<PartyTransactionRow>& rows = details_.transactions;
-    fill_table(statement_, rows.size(), [&](std::size_t index) -> std::vector<QTableWidgetItem*> {
-        const PartyTransactionRow& row = rows[index];
-        return { text_item(row.transaction_date.toString(QStringLiteral("dd.MM.yyyy HH:mm"))),
-            text_item(party_document_label(row.document_type)),
-            text_item(row.document_no.value_or(QString())),
-            described(row.description.value_or(QString())),
-            amount_item(money_text(row.debit, row.currency)),
-            amount_item(money_text(row.credit, row.currency)),
-            amount_item(money_text(row.running_balance, row.currency)) };
-    });
+    statement_->fill(details_.transactions);
     statement_footer_->setText(
         QStringLiteral("%1 hareket • %2: %3")
-            .arg(rows.size())
+            .arg(details_.transactions.size())
             .arg(balance_caption(details_.balance, true),
                 money_text(details_.balance.abs(), details_.default_currency)));
 }
 
 void PartyDetailDialog::fill_contacts()
 {
-    const std::vector<PartyContactSummary>& contacts = details_.contacts;
-    fill_table(
-        contacts_, contacts.size(), [&](std::size_t index) -> std::vector<QTableWidgetItem*> {
-            const PartyContactSummary& contact = contacts[index];
-            return { text_item(contact.name), text_item(contact.title.value_or(QString())),
-                text_item(contact.phone.value_or(QString())),
-                text_item(contact.email.value_or(QString())),
-                text_item(contact.is_primary ? QStringLiteral("Evet") : QString()) };
-        });
-    for (std::size_t index = 0; index < contacts.size(); ++index) {
-        set_row_id(contacts_, static_cast<int>(index), contacts[index].id);
-    }
+    contacts_->fill(details_.contacts);
 }
 
 void PartyDetailDialog::refresh_finance()
@@ -311,15 +301,13 @@ void PartyDetailDialog::delete_contact()
     if (!callables_.delete_contact) {
         return;
     }
-    if (contacts_->currentRow() < 0) {
+    const PartyContactSummary* selected = contacts_->selected();
+    if (!selected) {
         dialogs().information(
             this, kContactTitle, QStringLiteral("Silmek için listeden bir ilgili kişi seçin."));
         return;
     }
-    const std::optional<QUuid> contact = selected_id(contacts_);
-    if (!contact) {
-        return;
-    }
+    const QUuid contact = selected->id;
     if (!dialogs().question(this, QStringLiteral("İlgili Kişiyi Sil"),
             QStringLiteral("Seçili ilgili kişi silinsin mi?"))) {
         return;
@@ -327,7 +315,7 @@ void PartyDetailDialog::delete_contact()
     guarded(this,
         Failure::technical(kContactTitle, kContactTitle, QStringLiteral("İlgili kişi silinemedi.")),
         [&] {
-            const PartyDetails after = callables_.delete_contact(details_.id, *contact);
+            const PartyDetails after = callables_.delete_contact(details_.id, contact);
             details_.contacts = after.contacts;
             fill_contacts();
         });

@@ -7,7 +7,6 @@
 
 class QLabel;
 class QPushButton;
-class QTableWidget;
 
 namespace erp::presentation {
 
@@ -44,9 +43,9 @@ private:
     PartyDetailCallables callables_;
     QLabel* balance_caption_ = nullptr;
     QLabel* balance_amount_ = nullptr;
-    QTableWidget* statement_ = nullptr;
+    RecordList<application::parties::PartyTransactionRow>* statement_ = nullptr;
     QLabel* statement_footer_ = nullptr;
-    QTableWidget* contacts_ = nullptr;
+    RecordList<application::parties::PartyContactSummary>* contacts_ = nullptr;
 };
 
 } // namespace erp::presentation

@@ -3,8 +3,6 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/quantity_text.h"
-#include "presentation/qt/widgets/screen_kit.h"
-#include "presentation/qt/widgets/table_batch.h"
 
 #include <QFormLayout>
 #include <QFrame>
@@ -12,7 +10,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <array>
 
@@ -93,8 +90,8 @@ StockDetailDialog::StockDetailDialog(const ProductDetails& details, QWidget* par
         details.product.code + kDot + details.product.name, parent)
 {
     const auto& product = details.product;
-    const auto with_unit = [&product](const core::Decimal& value) {
-        return quantity_text(value) + QLatin1Char(' ') + product.unit_code;
+    const auto with_unit = [unit = product.unit_code](const core::Decimal& value) {
+        return quantity_text(value) + QLatin1Char(' ') + unit;
     };
     add_cards({ { QStringLiteral("Toplam Stok"), with_unit(product.total_quantity) },
                   { QStringLiteral("Minimum Stok"), with_unit(product.minimum_stock) },
@@ -107,44 +104,45 @@ StockDetailDialog::StockDetailDialog(const ProductDetails& details, QWidget* par
         card->layout()->setContentsMargins(12, 8, 12, 8);
     }
 
-    QTableWidget* balances = add_tab(QStringLiteral("Depo Bakiyeleri"),
-        { QStringLiteral("Depo Kodu"), QStringLiteral("Depo Adı"), QStringLiteral("Miktar") }, 1,
-        static_cast<int>(details.warehouse_balances.size()));
-    int row = 0;
-    for (const auto& balance : details.warehouse_balances) {
-        balances->setItem(row, 0, text_item(balance.warehouse_code));
-        balances->setItem(row, 1, text_item(balance.warehouse_name));
-        balances->setItem(row, 2, amount_item(with_unit(balance.quantity)));
-        ++row;
-    }
+    using Balance = application::inventory::WarehouseStockBalance;
+    add_tab<Balance>(QStringLiteral("Depo Bakiyeleri"),
+        {
+            { QStringLiteral("Depo Kodu"), [](const Balance& b) { return b.warehouse_code; } },
+            { QStringLiteral("Depo Adı"), [](const Balance& b) { return b.warehouse_name; } },
+            { QStringLiteral("Miktar"),
+                [with_unit](const Balance& b) { return with_unit(b.quantity); }, true },
+        },
+        1, details.warehouse_balances);
 
-    QTableWidget* ledger = add_tab(QStringLiteral("Stok Ekstresi"),
-        { QStringLiteral("Tarih"), QStringLiteral("İşlem"), QStringLiteral("Depo"),
-            QStringLiteral("Karşı Depo"), QStringLiteral("Müşteri / Tedarikçi"),
-            QStringLiteral("Belge No"), QStringLiteral("Çıkış Nedeni / Açıklama"),
-            QStringLiteral("İşlemi Yapan"), QStringLiteral("Giriş"), QStringLiteral("Çıkış"),
-            QStringLiteral("Depo Bakiyesi"), QStringLiteral("Birim Maliyet") },
-        6, static_cast<int>(details.movements.size()));
-    {
-        const TableBatch batch(ledger);
-        row = 0;
-        for (const auto& movement : details.movements) {
-            ledger->setItem(row, 0, date_time_item(movement.movement_date.toLocalTime()));
-            ledger->setItem(row, 1, text_item(movement_label(movement.movement_type)));
-            ledger->setItem(
-                row, 2, text_item(movement.warehouse_code + kDot + movement.warehouse_name));
-            ledger->setItem(row, 3, text_item(movement.counter_warehouse_name.value_or(QString())));
-            ledger->setItem(row, 4, text_item(party_text(movement)));
-            ledger->setItem(row, 5, text_item(movement.document_no.value_or(QString())));
-            ledger->setItem(row, 6, text_item(movement.description.value_or(QString())));
-            ledger->setItem(row, 7, text_item(movement.actor_name.value_or(QString())));
-            ledger->setItem(row, 8, amount_item(quantity_text(movement.quantity_in)));
-            ledger->setItem(row, 9, amount_item(quantity_text(movement.quantity_out)));
-            ledger->setItem(row, 10, amount_item(quantity_text(movement.running_quantity)));
-            ledger->setItem(row, 11, amount_item(lira(movement.unit_cost)));
-            ++row;
-        }
-    }
+    using Movement = application::inventory::StockMovementRow;
+    add_tab<Movement>(QStringLiteral("Stok Ekstresi"),
+        {
+            { QStringLiteral("Tarih"),
+                [](const Movement& m) { return date_time_text(m.movement_date.toLocalTime()); } },
+            { QStringLiteral("İşlem"),
+                [](const Movement& m) { return movement_label(m.movement_type); } },
+            { QStringLiteral("Depo"),
+                [](const Movement& m) { return m.warehouse_code + kDot + m.warehouse_name; } },
+            { QStringLiteral("Karşı Depo"),
+                [](const Movement& m) { return m.counter_warehouse_name.value_or(QString()); } },
+            { QStringLiteral("Müşteri / Tedarikçi"),
+                [](const Movement& m) { return party_text(m); } },
+            { QStringLiteral("Belge No"),
+                [](const Movement& m) { return m.document_no.value_or(QString()); } },
+            { QStringLiteral("Çıkış Nedeni / Açıklama"),
+                [](const Movement& m) { return m.description.value_or(QString()); } },
+            { QStringLiteral("İşlemi Yapan"),
+                [](const Movement& m) { return m.actor_name.value_or(QString()); } },
+            { QStringLiteral("Giriş"),
+                [](const Movement& m) { return quantity_text(m.quantity_in); }, true },
+            { QStringLiteral("Çıkış"),
+                [](const Movement& m) { return quantity_text(m.quantity_out); }, true },
+            { QStringLiteral("Depo Bakiyesi"),
+                [](const Movement& m) { return quantity_text(m.running_quantity); }, true },
+            { QStringLiteral("Birim Maliyet"), [](const Movement& m) { return lira(m.unit_cost); },
+                true },
+        },
+        6, details.movements);
 
     tabs()->insertTab(0, general_tab(product), QStringLiteral("Genel Bilgiler"));
     tabs()->setCurrentIndex(0);

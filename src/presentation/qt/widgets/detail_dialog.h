@@ -7,12 +7,12 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <QTableView>
 #include <utility>
 #include <vector>
 
 class QLabel;
 class QTabWidget;
-class QTableView;
 class QVBoxLayout;
 
 namespace erp::presentation {
