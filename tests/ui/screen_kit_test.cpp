@@ -189,6 +189,8 @@ TEST(ScreenKitTest, AStretchColumnTakesTheSpareWidthAndGivesWayWhenNarrow)
 {
     erp::testing::ui_app();
     QWidget page;
+    page.resize(1600, 600);
+    page.show();
     RecordList<Pair>* list = pair_list(&page, QStringLiteral("Banka"), QStringLiteral("IBAN"));
     list->fill({ { QStringLiteral("Anadolu Kalkınma ve Yatırım Bankası"),
         QStringLiteral("TR33 0006 1005 1978 6457 8413 26") } });
@@ -213,6 +215,8 @@ TEST(ScreenKitTest, AColumnShownLaterFitsItsTexts)
 {
     erp::testing::ui_app();
     QWidget page;
+    page.resize(1600, 600);
+    page.show();
     RecordList<Pair>* list = pair_list(&page, QStringLiteral("Kod"), QStringLiteral("Tutar"));
     QTableView* table = list->table();
     table->setColumnHidden(1, true);
@@ -231,6 +235,8 @@ TEST(ScreenKitTest, ColumnsFitTheWidestTextOfManyRows)
 {
     erp::testing::ui_app();
     QWidget page;
+    page.resize(1600, 600);
+    page.show();
     RecordList<Pair>* list = pair_list(&page, QStringLiteral("Kod"), QStringLiteral("Ad"), 1);
     std::vector<Pair> rows;
     for (int row = 0; row < 5000; ++row) {

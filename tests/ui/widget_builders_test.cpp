@@ -79,6 +79,8 @@ TEST_F(WidgetBuildersTest, ButtonsCarryTheirObjectNameAndSlot)
 TEST_F(WidgetBuildersTest, ARecordListIsAnEmptyReadOnlyListTable)
 {
     QWidget page;
+    page.resize(1600, 600);
+    page.show();
     auto* list = new RecordList<Account>({ { QStringLiteral("Kod"), &Account::code_text },
                                               { QStringLiteral("Ad"), &Account::name_text },
                                               { QStringLiteral("Bakiye"), &Account::code_text, true } },

@@ -146,8 +146,8 @@ TEST_F(CashPageTest, SelectionDecidesTheButtons)
     ASSERT_EQ(fake.activations.size(), 1U);
     EXPECT_EQ(fake.activations[0], std::pair(fake.accounts[0].id, false));
     EXPECT_EQ(fake.list_calls, 2);
-    // After a change no row is selected.
-    EXPECT_FALSE(enabled(*page, "Detay / Ekstre"));
+    // The list read again keeps its row selected.
+    EXPECT_TRUE(enabled(*page, "Detay / Ekstre"));
     EXPECT_TRUE(boxes.calls().empty());
 }
 

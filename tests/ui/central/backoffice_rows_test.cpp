@@ -16,7 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -184,7 +184,7 @@ TEST_F(BackofficePagesCentralTest, OpeningADocumentDownloadsItsCopyUnderTheBareN
     remote.fake.http->answer(200, QByteArray::fromStdString("{\"items\": [" + kDocument + "]}"));
     erp::presentation::DocumentsPage page(*remote.callables.documents);
     settle();
-    auto* table = page.findChild<QTableWidget*>();
+    auto* table = page.findChild<QTableView*>(QStringLiteral("dataTable"));
     ASSERT_EQ(visible_rows(*table).size(), 1u);
     EXPECT_EQ(visible_rows(*table)[0][3], "2.0 KB");
 
@@ -193,7 +193,7 @@ TEST_F(BackofficePagesCentralTest, OpeningADocumentDownloadsItsCopyUnderTheBareN
     QFile::remove(copy);
     remote.fake.http->answer(200, "%PDF-1.4 sunucudan");
     select_row(*table, 0);
-    Q_EMIT table->cellDoubleClicked(0, 1);
+    erp::testing::double_click_row(*table, 0);
     ASSERT_EQ(remote.fake.http->requests.size(), 2u);
     EXPECT_EQ(remote.fake.http->requests[1].url.toStdString(),
         "https://erp.example/api/v1/documents/" + sA + "/content");

@@ -8,7 +8,7 @@
 #include "ui/invoices/invoice_dialog_driver.h"
 
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -91,7 +91,7 @@ TEST(InvoiceCentralPageTest, ListsTheServersInvoicesAndSendsANewOne)
     remote.fake.http->answer(200, QByteArray::fromStdString(R"({"invoices": [)" + kInvoice + "]}"));
     erp::presentation::InvoicePage page(*remote.callables.invoices);
     settle();
-    auto* table = page.findChild<QTableWidget*>();
+    auto* table = page.findChild<QTableView*>(QStringLiteral("dataTable"));
     ASSERT_EQ(visible_rows(*table).size(), 1U);
     EXPECT_EQ(visible_rows(*table)[0][4], QStringLiteral("Ayşe Tasarım"));
     EXPECT_TRUE(find_button(page, QStringLiteral("e-Fatura XML"))->isHidden());

@@ -9,7 +9,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -161,9 +161,9 @@ TEST(JobCentralRoundTrip, TheListAndACollection)
     remote.fake.http->answer(200, QByteArray::fromStdString(overview));
     erp::presentation::JobPage page(*remote.callables.jobs);
     settle();
-    auto& table = *page.findChild<QTableWidget*>("dataTable");
-    ASSERT_EQ(table.rowCount(), 1);
-    EXPECT_EQ(table.item(0, 10)->text(), "₺1.000,00");
+    auto& table = *page.findChild<QTableView*>(QStringLiteral("dataTable"));
+    ASSERT_EQ(erp::testing::row_count(table), 1);
+    EXPECT_EQ(erp::testing::cell(table, 0, 10), "₺1.000,00");
 
     remote.fake.http->requests.clear();
     remote.fake.http->answer(

@@ -7,7 +7,7 @@
 #include "support/screen_harness.h"
 
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -136,7 +136,7 @@ TEST(OrderPagesCentralTest, TheServersOrdersAndEmployeesAsTheyCome)
     remote.fake.http->answer(200, QByteArray::fromStdString("{\"items\": [" + kOrder + "]}"));
     erp::presentation::OrderPage orders(QStringLiteral("purchase"), *remote.callables.purchase);
     settle();
-    auto rows = visible_rows(*orders.findChild<QTableWidget*>());
+    auto rows = visible_rows(*orders.findChild<QTableView*>(QStringLiteral("dataTable")));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (QStringList { "01.12.2026", "SA-1", "T-1", "Karadeniz Ambalaj",
                            "08.12.2026", "$1.250,50", "Onaylandı" }));
@@ -144,7 +144,7 @@ TEST(OrderPagesCentralTest, TheServersOrdersAndEmployeesAsTheyCome)
     remote.fake.http->answer(200, QByteArray::fromStdString("{\"items\": [" + kEmployee + "]}"));
     erp::presentation::EmployeePage employees(*remote.callables.employees);
     settle();
-    rows = visible_rows(*employees.findChild<QTableWidget*>());
+    rows = visible_rows(*employees.findChild<QTableView*>(QStringLiteral("dataTable")));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (QStringList { "P-1", "Ayşe Kara", "Kreatif", "", "01.02.2024",
                            "₺30.000,00", "Ayrıldı (31.03.2026)" }));

@@ -8,7 +8,7 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -87,7 +87,7 @@ TEST(ReminderPagesCentralTest, TheServersRemindersAndFiguresAsTheyCome)
     remote.fake.http->answer(200, QByteArray::fromStdString("{\"items\": [" + kReminder + "]}"));
     erp::presentation::CalendarPage calendar(*remote.callables.calendar);
     settle();
-    const auto rows = visible_rows(*calendar.findChild<QTableWidget*>());
+    const auto rows = visible_rows(*calendar.findChild<QTableView*>(QStringLiteral("dataTable")));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][1], "Tahsilat");
     EXPECT_EQ(rows[0][3], "Ada Ltd");

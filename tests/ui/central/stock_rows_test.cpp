@@ -5,7 +5,7 @@
 #include "support/screen_harness.h"
 
 #include <QLabel>
-#include <QTableWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -118,7 +118,7 @@ TEST(StockPageCentralTest, TheServersCardsAndBalancesAsTheyCome)
     settle();
     EXPECT_TRUE(boxes.calls().empty());
     ASSERT_EQ(remote.fake.http->requests.size(), 2u);
-    const auto rows = visible_rows(*page.findChild<QTableWidget*>());
+    const auto rows = visible_rows(*page.findChild<QTableView*>(QStringLiteral("dataTable")));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0], (QStringList { "P-1", "Vida", "", "GENEL · Genel", "ADET", "₺1,50", "₺2,00",
                            "25", "10", "Aktif" }));

@@ -212,7 +212,11 @@ TEST_F(CreditCardManagementTest, RowsSummaryAndTheStatusButton)
     ASSERT_EQ(fake.activations.size(), 1U);
     EXPECT_EQ(fake.activations[0], std::pair(fake.cards[1].id, true));
     EXPECT_EQ(fake.list_calls, 2);
-    // No selection after the refresh; the button keeps its last text.
+    // The card stays selected after the refresh.
+    EXPECT_EQ(erp::testing::selected_id(table(*dialog)), fake.cards[1].id);
+    EXPECT_TRUE(enabled(*dialog, "Kaldır"));
+    // Without a selection the buttons are off; the status button keeps its last text.
+    table(*dialog).clearSelection();
     EXPECT_FALSE(enabled(*dialog, "Aktifleştir"));
     EXPECT_FALSE(enabled(*dialog, "Kaldır"));
 

@@ -372,11 +372,13 @@ TEST_F(JobPageTest, RowColoursByTheFirstRuleThatMatches)
     }
     auto page = open();
     status_filter(*page).setCurrentIndex(0);
-    for (std::size_t index = 0; index < cases.size(); ++index) {
-        const auto background = [&](int column) {
-            return erp::testing::cell_data(table(*page), static_cast<int>(index), column, Qt::BackgroundRole)
-                .value<QBrush>();
-        };
+    // The removed job is shown under its own filter only.
+    const auto cell_background = [&](std::size_t row, int column) {
+        return erp::testing::cell_data(table(*page), static_cast<int>(row), column, Qt::BackgroundRole)
+            .value<QBrush>();
+    };
+    for (std::size_t index = 0; index + 1 < cases.size(); ++index) {
+        const auto background = [&](int column) { return cell_background(index, column); };
         if (cases[index].background) {
             EXPECT_EQ(background(0).color(), *cases[index].background) << index;
             EXPECT_EQ(background(12).color(), *cases[index].background) << index;
@@ -385,6 +387,9 @@ TEST_F(JobPageTest, RowColoursByTheFirstRuleThatMatches)
         }
     }
     EXPECT_EQ(erp::testing::cell_data(table(*page), 2, 0, Qt::ForegroundRole).value<QBrush>().color(), QColor(0xc7c7c7));
+    status_filter(*page).setCurrentText("Silinmiş İşler");
+    EXPECT_EQ(cell_background(0, 0).color(), *cases.back().background);
+    EXPECT_EQ(cell_background(0, 12).color(), *cases.back().background);
 }
 
 TEST_F(JobPageTest, FiltersSearchAndTheBoard)

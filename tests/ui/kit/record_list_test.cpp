@@ -259,6 +259,8 @@ TEST_F(RecordListTest, ActionsFollowTheSelection)
     details->click();
     EXPECT_EQ(runs, 1);
     list->fill(list->records());
+    EXPECT_TRUE(status->isEnabled()) << "the selection survives a refill";
+    list->fill({ { .name = "Q" } });
     EXPECT_EQ(status->text(), "Pasife Al") << "the text is kept without a selection";
     EXPECT_FALSE(status->isEnabled());
 }

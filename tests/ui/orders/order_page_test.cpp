@@ -211,7 +211,7 @@ TEST_F(OrderPageTest, ButtonsFollowTheSelectedOrdersStatus)
         EXPECT_TRUE(enabled(*page, "+ Yeni Sipariş"));
     }
     page->refresh();
-    EXPECT_FALSE(enabled(*page, "Detay")) << "nothing selected after a refresh";
+    EXPECT_TRUE(enabled(*page, "Detay")) << "the selection survives a refresh";
 }
 
 TEST_F(OrderPageTest, ApprovalAsksNothingAndCancellationAsksFirst)

@@ -385,6 +385,8 @@ TEST_F(PartyPageTest, TheSelectionDecidesTheButtonsAndTheMenu)
         (QStringList { "Detay / Ekstre", "Geri Yükle" }));
 
     page->refresh();
+    EXPECT_TRUE(button(*page, "Geri Yükle")->isEnabled()) << "the selection survives a refresh";
+    table(*page).clearSelection();
     EXPECT_FALSE(button(*page, "Müşteri Hesabı")->isEnabled());
     EXPECT_EQ(button(*page, "Aktifleştir")->isHidden(), false);
 }

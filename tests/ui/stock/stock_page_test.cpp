@@ -299,7 +299,7 @@ TEST_F(StockPageTest, ButtonsAndTheMenuFollowTheSelectedCard)
 
     fake.overview.warehouses[1].is_active = false;
     page->refresh();
-    EXPECT_FALSE(enabled(*page, "Hareket Geçmişi")) << "a refresh leaves no row selected";
+    EXPECT_TRUE(enabled(*page, "Hareket Geçmişi")) << "the selection survives a refresh";
     select_row(table(*page), 0);
     EXPECT_FALSE(enabled(*page, "Depolar Arası Transfer")) << "one active warehouse";
     EXPECT_TRUE(enabled(*page, "+ Stok Girişi"));

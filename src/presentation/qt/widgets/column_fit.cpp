@@ -21,7 +21,7 @@ namespace {
 // the rows with the longest texts (what is widest, as far as a text's length tells).
 constexpr int kFirstRows = 40;
 constexpr int kLongestRows = 32;
-constexpr int kScannedRows = 2000;
+constexpr int kScannedRows = 5000;
 // The narrowest a long text column becomes when the table is too narrow for every column.
 constexpr int kNarrowest = 120;
 

@@ -15,7 +15,7 @@ namespace erp::presentation {
 // A header sized to its contents measures a thousand rows of every column on each change,
 // and a fill of many rows changes it over and over. Here a column's width comes from its
 // header text and from the cells of its first rows and of the rows with its longest texts
-// (among 2,000 rows spread over a longer list): a few dozen cells a column, measured once
+// (among 5,000 rows spread over a longer list): a few dozen cells a column, measured once
 // after each change of the table's contents. The
 // columns are fixed for the user, as columns sized to their contents are. A column someone
 // set to another mode afterwards (a stretch of its own) is left to the header.

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace erp::presentation {
@@ -84,17 +83,6 @@ QFrame* amount_card(const QString& caption, const QString& amount, int point_siz
     layout->addWidget(title);
     layout->addWidget(value);
     return frame;
-}
-
-QTableWidget* statement_table(const QStringList& headers, int stretch_column)
-{
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
-    table->setHorizontalHeaderLabels(headers);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->verticalHeader()->setVisible(false);
-    fit_columns(table, { stretch_column });
-    return table;
 }
 
 QDialogButtonBox* save_cancel_buttons(QDialog& dialog, const QString& save_text)

@@ -12,7 +12,6 @@ class QDialogButtonBox;
 class QFormLayout;
 class QFrame;
 class QLabel;
-class QTableWidget;
 class QVBoxLayout;
 
 namespace erp::presentation {
@@ -62,9 +61,6 @@ bool submit_form(Dialog& dialog, QWidget* page, const Failure& failure, Save sav
 // point size.
 QFrame* amount_card(const QString& caption, const QString& amount, int point_size);
 
-// A statement table: read-only whole rows, no row numbers, columns to their contents with
-// `stretch_column` taking the rest.
-QTableWidget* statement_table(const QStringList& headers, int stretch_column);
 
 // The buttons `save_text` (the default: Enter in a field saves) and "Vazgeç" (never the
 // default; rejects the dialog). The caller connects `accepted` to its save.

@@ -7,7 +7,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <charconv>
 #include <cmath>
@@ -170,18 +169,6 @@ QDateTime screen_now()
 std::function<QDateTime()> set_screen_clock(std::function<QDateTime()> replacement)
 {
     return std::exchange(clock(), std::move(replacement));
-}
-
-QTableWidgetItem* text_item(const QString& text)
-{
-    return new QTableWidgetItem(text);
-}
-
-QTableWidgetItem* amount_item(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
 }
 
 QFrame* metric_card(

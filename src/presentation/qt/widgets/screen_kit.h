@@ -14,8 +14,6 @@ class QDoubleSpinBox;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
-class QTableWidget;
-class QTableWidgetItem;
 class QWidget;
 
 namespace erp::presentation {
@@ -56,10 +54,6 @@ QDateTime screen_now();
 std::function<QDateTime()> set_screen_clock(std::function<QDateTime()> clock);
 
 // ---- Widgets shared by pages and dialogs ----
-
-// Table cells: plain text, or an amount right-aligned and vertically centred.
-QTableWidgetItem* text_item(const QString& text);
-QTableWidgetItem* amount_item(const QString& text);
 
 // A figure card: frame "metricCard" with the caption "metricTitle" above the value
 // "metricValue"; `value` receives the value label.

@@ -8,7 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -70,21 +70,6 @@ QPushButton* normal_button(const QString& text, std::function<void()> slot, QWid
     return button(text, QStringLiteral("secondary"), std::move(slot), parent);
 }
 
-QTableWidget* table_widget(
-    const QStringList& headers, std::optional<int> stretch_column, QWidget* parent)
-{
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
-    table->setObjectName(QStringLiteral("dataTable"));
-    table->setHorizontalHeaderLabels(headers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setAlternatingRowColors(true);
-    table->verticalHeader()->setVisible(false);
-    fit_columns(table, stretch_column ? std::vector<int> { *stretch_column } : std::vector<int> {});
-    return table;
-}
-
 void keep_stretch_columns(QTableView* table, std::vector<int> columns)
 {
     fit_columns(table, std::move(columns));
@@ -96,34 +81,6 @@ Card card_widget(QWidget* parent)
     frame->setObjectName(QStringLiteral("card"));
     auto* layout = new QVBoxLayout(frame);
     return Card { frame, layout };
-}
-
-void set_row_id(QTableWidget* table, int row, const QUuid& id)
-{
-    if (QTableWidgetItem* item = table->item(row, 0)) {
-        item->setData(Qt::UserRole, QVariant::fromValue(id));
-    }
-}
-
-std::optional<QUuid> selected_id(const QTableWidget* table)
-{
-    const int row = table->currentRow();
-    if (row < 0) {
-        return std::nullopt;
-    }
-    const QTableWidgetItem* item = table->item(row, 0);
-    if (!item) {
-        return std::nullopt;
-    }
-    const QVariant data = item->data(Qt::UserRole);
-    if (!data.isValid()) {
-        return std::nullopt;
-    }
-    const QUuid id = data.toUuid();
-    if (id.isNull()) {
-        return std::nullopt;
-    }
-    return id;
 }
 
 } // namespace erp::presentation

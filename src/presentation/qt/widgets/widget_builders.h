@@ -13,7 +13,6 @@ class QFrame;
 class QHBoxLayout;
 class QPushButton;
 class QTableView;
-class QTableWidget;
 class QVBoxLayout;
 class QWidget;
 
@@ -35,13 +34,6 @@ QPushButton* primary_button(
 QPushButton* normal_button(
     const QString& text, std::function<void()> slot = {}, QWidget* parent = nullptr);
 
-// An empty list table ("dataTable"): one column per header, whole single rows selected, no
-// editing, alternating rows, no row header, columns sized to their contents and the
-// `stretch_column` taking the spare width (fit_columns, column_fit.h). When the contents are
-// wider than the table, the stretch column too is sized to its contents (and the table
-// scrolls) instead of being cut.
-QTableWidget* table_widget(
-    const QStringList& headers, std::optional<int> stretch_column = {}, QWidget* parent = nullptr);
 // The `columns` of `table` share its spare width while all its columns fit, and fit their
 // contents otherwise (the table then scrolls), so their texts are never cut (fit_columns).
 void keep_stretch_columns(QTableView* table, std::vector<int> columns);
@@ -53,10 +45,5 @@ struct Card {
 };
 Card card_widget(QWidget* parent = nullptr);
 
-// A row's record id lives in the user-role data of its column-0 item. set_row_id does nothing
-// when that cell has no item; selected_id gives nothing without a current row, without that
-// item or without an id in it.
-void set_row_id(QTableWidget* table, int row, const QUuid& id);
-std::optional<QUuid> selected_id(const QTableWidget* table);
 
 } // namespace erp::presentation
