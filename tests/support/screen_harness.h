@@ -124,7 +124,7 @@ void press(QWidget& root, const QString& text);
 QColor pixel_at(QWidget& widget, const QPoint& point);
 
 // The two window sizes every screen is pictured at.
-inline constexpr std::array<QSize, 2> kScreenSizes { { QSize(1024, 700), QSize(1440, 900) } };
+inline constexpr std::array<QSize, 2> kScreenSizes { { QSize(1366, 768), QSize(1440, 900) } };
 // "<stem>-<width>x<height>".
 QString sized_name(const QString& stem, QSize size);
 // Saves the widget as "<name>.png" in the screenshot folder and expects the file there.

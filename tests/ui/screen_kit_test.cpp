@@ -206,7 +206,7 @@ TEST(ScreenKitTest, AStretchColumnTakesTheSpareWidthAndGivesWayWhenNarrow)
     table->resize(200, 300);
     erp::testing::settle();
     // Narrow: the long texts give way to their floor, then the table scrolls.
-    EXPECT_EQ(header->sectionSize(0), 120);
+    EXPECT_EQ(header->sectionSize(0), 150);
     EXPECT_GT(header->sectionSize(0) + header->sectionSize(1), table->viewport()->width());
     EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Fixed);
 }

@@ -150,7 +150,7 @@ protected:
     {
         QTableView& list = table(page);
         for (int row = 0; row < erp::testing::row_count(list); ++row) {
-            if (!list.isRowHidden(row) && erp::testing::cell(list, row, 6) == description) {
+            if (erp::testing::cell(list, row, 6) == description) {
                 erp::testing::select_row(list, row);
                 return;
             }

@@ -72,7 +72,7 @@ TEST(IncomeExpenseScreenshotsTest, PagesInEachDesignAtTwoSizes)
         payment_callables.list_parties = [&] { return party_list; };
         payment_callables.get_overview = [&] { return book.overview(); };
         PaymentsPage payments(payment_callables);
-        for (const QSize size : { QSize(1024, 700), QSize(1440, 900) }) {
+        for (const QSize size : erp::testing::kScreenSizes) {
             const QString suffix
                 = QStringLiteral("%1-%2x%3").arg(design).arg(size.width()).arg(size.height());
             page.resize(size);

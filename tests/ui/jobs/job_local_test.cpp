@@ -197,7 +197,7 @@ TEST_F(JobLocalTest, AJobFromOpeningToRestoring)
     boxes.answers = { true };
     press(page, "Yanlış Kaydı İptal Et");
     shown();
-    EXPECT_EQ(table(page).isRowHidden(0), true);
+    EXPECT_TRUE(visible_rows(table(page)).empty()) << "a removed job leaves the list of live jobs";
     auto* filter = page.findChild<QComboBox*>();
     filter->setCurrentText("Silinmiş İşler");
     ASSERT_EQ(visible_rows(table(page)).size(), 1U);

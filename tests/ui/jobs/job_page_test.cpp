@@ -255,7 +255,7 @@ protected:
     {
         auto& rows = table(page);
         for (int row = 0; row < erp::testing::row_count(rows); ++row) {
-            if (!rows.isRowHidden(row) && erp::testing::cell(rows, row, 0) == job_no) {
+            if (erp::testing::cell(rows, row, 0) == job_no) {
                 select_row(rows, row);
                 return;
             }

@@ -148,9 +148,9 @@ TEST(JobScreenshotsTest, EachDesignAtTwoSizes)
             erp::testing::find_button(*page, "Tablo görünümü")->click();
         }
         window.open_module(QStringLiteral("Süreçler / Standartlar"));
-        window.resize(1024, 700);
+        window.resize(1366, 768);
         erp::testing::settle();
-        erp::testing::save_screenshot(window, QStringLiteral("processes-") + design + "-1024x700");
+        erp::testing::save_screenshot(window, QStringLiteral("processes-") + design + "-1366x768");
 
         const auto details = sample_details();
         JobDetailDialog detail(details);

@@ -23,7 +23,7 @@ constexpr int kFirstRows = 40;
 constexpr int kLongestRows = 32;
 constexpr int kScannedRows = 5000;
 // The narrowest a long text column becomes when the table is too narrow for every column.
-constexpr int kNarrowest = 120;
+constexpr int kNarrowest = 150;
 
 class ColumnFit : public QObject {
 public:
