@@ -205,8 +205,13 @@ TEST(ScreenKitTest, AStretchColumnTakesTheSpareWidthAndGivesWayWhenNarrow)
     EXPECT_LT(header->sectionSize(1), 600);
     table->resize(200, 300);
     erp::testing::settle();
-    // Narrow: the long texts give way to their floor, then the table scrolls.
-    EXPECT_EQ(header->sectionSize(0), 150);
+    // Narrow: the stretch column gives way to its floor first, then the other.
+    EXPECT_EQ(header->sectionSize(0), 90);
+    EXPECT_EQ(header->sectionSize(0) + header->sectionSize(1), table->viewport()->width());
+    // Narrower than both floors: the table scrolls.
+    table->resize(150, 300);
+    erp::testing::settle();
+    EXPECT_EQ(header->sectionSize(1), 90);
     EXPECT_GT(header->sectionSize(0) + header->sectionSize(1), table->viewport()->width());
     EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Fixed);
 }

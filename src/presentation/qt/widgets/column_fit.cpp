@@ -23,7 +23,7 @@ constexpr int kFirstRows = 40;
 constexpr int kLongestRows = 32;
 constexpr int kScannedRows = 5000;
 // The narrowest a long text column becomes when the table is too narrow for every column.
-constexpr int kNarrowest = 150;
+constexpr int kNarrowest = 90;
 
 class ColumnFit : public QObject {
 public:
@@ -231,46 +231,60 @@ private:
     }
 
     // Takes `excess` pixels from the long text columns, so that the amounts, statuses and
-    // buttons stay in sight: from the stretch columns first, then from the other long texts,
-    // each in proportion to its width above its floor; their texts elide. What is left over
-    // scrolls.
+    // buttons stay in sight: from the stretch columns first, then from the other texts, each
+    // time the widest lowered to one cap, none below its floor; their texts elide. What is
+    // left over scrolls.
     void narrow(std::vector<int>& widths, int excess, const std::vector<int>& stretch) const
     {
         const int columns = static_cast<int>(widths.size());
         for (const bool stretching : { true, false }) {
-            std::vector<std::pair<int, int>> room; // (column, pixels above its floor)
-            int total = 0;
+            std::vector<int> giving;
             for (int column = 0; column < columns; ++column) {
                 const bool stretches
                     = std::find(stretch.begin(), stretch.end(), column) != stretch.end();
-                if (stretches != stretching || table_->isColumnHidden(column) || !fitted(column)
-                    || keeps_width(column)) {
-                    continue;
-                }
-                const int above = widths[static_cast<std::size_t>(column)] - floor_width(column);
-                if (above > 0) {
-                    room.emplace_back(column, above);
-                    total += above;
+                if (stretches == stretching && !table_->isColumnHidden(column) && fitted(column)
+                    && !keeps_width(column)) {
+                    giving.push_back(column);
                 }
             }
-            if (total == 0) {
-                continue;
-            }
-            const int take = std::min(excess, total);
-            int taken = 0;
-            for (std::size_t index = 0; index < room.size(); ++index) {
-                const auto [column, above] = room[index];
-                const int cut = index + 1 == room.size()
-                    ? std::min(above, take - taken)
-                    : static_cast<int>(static_cast<qint64>(above) * take / total);
-                widths[static_cast<std::size_t>(column)] -= cut;
-                taken += cut;
-            }
-            excess -= taken;
+            excess -= lower_to_cap(widths, giving, excess);
             if (excess <= 0) {
                 return;
             }
         }
+    }
+
+    // Lowers the widest of `giving` to the highest cap that frees `excess` pixels (or to
+    // their floors); returns the pixels freed.
+    int lower_to_cap(std::vector<int>& widths, const std::vector<int>& giving, int excess) const
+    {
+        const auto width_at = [&](int column, int cap) {
+            return std::min(widths[static_cast<std::size_t>(column)],
+                std::max(cap, floor_width(column)));
+        };
+        const auto freed = [&](int cap) {
+            int sum = 0;
+            for (const int column : giving) {
+                sum += widths[static_cast<std::size_t>(column)] - width_at(column, cap);
+            }
+            return sum;
+        };
+        int low = 0; // frees at least `excess`, unless nothing does
+        int high = 0; // frees less
+        for (const int column : giving) {
+            high = std::max(high, widths[static_cast<std::size_t>(column)]);
+        }
+        if (freed(low) > excess) {
+            while (high - low > 1) {
+                const int middle = low + (high - low) / 2;
+                (freed(middle) >= excess ? low : high) = middle;
+            }
+        }
+        const int taken = freed(low);
+        for (const int column : giving) {
+            widths[static_cast<std::size_t>(column)] = width_at(column, low);
+        }
+        return taken;
     }
 
     QTableView* table_;
