@@ -1,5 +1,6 @@
 #include "core/decimal.h"
 #include "presentation/qt/widgets/formatters.h"
+#include "support/local_zone.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -119,6 +120,39 @@ TEST(FormattersTest, Percent)
     EXPECT_EQ(percent(7.5), QStringLiteral("%7,50"));
     EXPECT_EQ(percent(0.015), QStringLiteral("%0,02"));
     EXPECT_EQ(percent(20), QStringLiteral("%20,00"));
+}
+
+TEST(FormattersTest, DateTimesReadInTheComputersZone)
+{
+    const erp::testing::LocalZone istanbul("Europe/Istanbul"); // UTC+3 all year
+    const auto utc = [](int y, int m, int d, int h, int min) {
+        return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC);
+    };
+    struct Case {
+        const char* what;
+        QDateTime at;
+        const char* text;
+        QDate day;
+    };
+    const Case cases[] = {
+        { "UTC", utc(2026, 3, 2, 11, 35), "02.03.2026 14:35", QDate(2026, 3, 2) },
+        { "UTC late evening: the next day", utc(2026, 2, 3, 23, 59), "04.02.2026 02:59",
+            QDate(2026, 2, 4) },
+        { "UTC at the turn of the year", utc(2026, 12, 31, 22, 30), "01.01.2027 01:30",
+            QDate(2027, 1, 1) },
+        { "the local offset", QDateTime(QDate(2026, 3, 2), QTime(14, 35), Qt::OffsetFromUTC, 3 * 3600),
+            "02.03.2026 14:35", QDate(2026, 3, 2) },
+        { "another offset", QDateTime(QDate(2026, 3, 1), QTime(20, 0), Qt::OffsetFromUTC, -5 * 3600),
+            "02.03.2026 04:00", QDate(2026, 3, 2) },
+        { "a zone-less time is local already", QDateTime(QDate(2026, 3, 2), QTime(0, 10)),
+            "02.03.2026 00:10", QDate(2026, 3, 2) },
+        { "no time", QDateTime(), "", QDate() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(date_time_text(c.at), QString::fromLatin1(c.text));
+        EXPECT_EQ(local_date(c.at), c.day);
+    }
 }
 
 } // namespace

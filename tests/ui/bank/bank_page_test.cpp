@@ -10,6 +10,7 @@
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
 #include "support/form_field.h"
+#include "support/local_zone.h"
 #include "support/page_test.h"
 #include "support/refusals.h"
 #include "support/screen_harness.h"
@@ -299,6 +300,7 @@ TEST_F(BankPageTest, RemovalAsksWithTheBankName)
 
 TEST_F(BankPageTest, StatementWithFees)
 {
+    const erp::testing::LocalZone istanbul("Europe/Istanbul"); // UTC+3 all year
     fake.accounts = { account("Ova", kIban, "EUR", "80", true, QStringLiteral("Merkez")) };
     fake.details.account = fake.accounts[0];
     fake.details.transactions = { BankTransactionRow { .id = QUuid::createUuid(),
@@ -323,7 +325,7 @@ TEST_F(BankPageTest, StatementWithFees)
         EXPECT_TRUE(labels.contains("IBAN: TR33 0006 1005 1978 6457 8413 26"));
         EXPECT_TRUE(labels.contains("Banka Masrafı"));
         EXPECT_EQ(visible_rows(*dialog.table()).front(),
-            (QStringList { "03.02.2026 23:59", "Transfer Çıkış", "EFT-9", "",
+            (QStringList { "04.02.2026 02:59", "Transfer Çıkış", "EFT-9", "",
                 "Yıldız Bank · ****0002", "", "€20,00", "€1,50", "€80,00" }));
         press(dialog, "Kapat");
     });

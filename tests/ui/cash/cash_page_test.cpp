@@ -9,6 +9,7 @@
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
 #include "support/form_field.h"
+#include "support/local_zone.h"
 #include "support/page_test.h"
 #include "support/refusals.h"
 #include "support/screen_harness.h"
@@ -371,6 +372,7 @@ TEST_F(CashPageTest, TransferOffersActiveBoxesOfTheSameCurrencyOnly)
 
 TEST_F(CashPageTest, StatementShowsTheRecordAsItIs)
 {
+    const erp::testing::LocalZone istanbul("Europe/Istanbul"); // UTC+3 all year
     fake.accounts = { box("KASA-01", "Merkez", "TRY", "150") };
     fake.details.account = fake.accounts[0];
     const auto row = [](const char* type, const char* in, const char* out, const char* balance,
@@ -396,7 +398,7 @@ TEST_F(CashPageTest, StatementShowsTheRecordAsItIs)
         const auto rows = visible_rows(*dialog.table());
         ASSERT_EQ(rows.size(), 3U);
         EXPECT_EQ(rows[0],
-            (QStringList { "01.03.2026 09:05", "Giriş", "F-1", "", "", "₺100,00", "", "₺200,00" }));
+            (QStringList { "01.03.2026 12:05", "Giriş", "F-1", "", "", "₺100,00", "", "₺200,00" }));
         EXPECT_EQ(rows[1][1], "Virman Çıkış");
         EXPECT_EQ(rows[1][4], "Şube Kasası");
         EXPECT_EQ(rows[1][6], "₺50,00");

@@ -5,6 +5,7 @@
 #include "presentation/qt/documents/documents_page.h"
 #include "presentation/qt/documents/runnable_file.h"
 #include "support/form_field.h"
+#include "support/local_zone.h"
 #include "support/opened_files.h"
 #include "support/page_test.h"
 
@@ -36,7 +37,7 @@ DocumentSummary document(const QString& name, qint64 size, const QString& stored
 {
     return { QUuid::createUuid(), name, QStringLiteral("application/pdf"), size, stored,
         QStringLiteral("Sözleşme"), QStringLiteral("2026 hizmet sözleşmesi"),
-        QDateTime(QDate(2026, 12, 20), QTime(16, 45), Qt::OffsetFromUTC, 3 * 3600) };
+        QDateTime(QDate(2026, 12, 20), QTime(13, 45), Qt::UTC) };
 }
 
 struct FakeDocuments {
@@ -117,6 +118,7 @@ protected:
 
 TEST_F(DocumentsPageTest, RowsShowEachDocumentWithItsSizeAndTheFooterCountsThem)
 {
+    const erp::testing::LocalZone istanbul("Europe/Istanbul"); // UTC+3 all year
     fake.documents = { document(QStringLiteral("Anadolu Gıda Sanayi hizmet sözleşmesi.pdf"), 1536),
         document(QStringLiteral("logo.png"), 512),
         document(QStringLiteral("arşiv.zip"), 104857600) };

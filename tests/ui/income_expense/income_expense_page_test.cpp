@@ -10,6 +10,7 @@
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
 #include "support/form_field.h"
+#include "support/local_zone.h"
 #include "support/screen_harness.h"
 
 #include <QComboBox>
@@ -167,6 +168,7 @@ protected:
 
 TEST_F(IncomeExpensePageTest, TheRowsCardsAndFooterOfTheBook)
 {
+    const erp::testing::LocalZone istanbul("Europe/Istanbul"); // UTC+3 all year
     auto page = open();
     EXPECT_EQ(fake.reads, (QStringList { "categories", "overview" }));
     EXPECT_EQ(erp::testing::header_texts(table(*page)),
@@ -175,11 +177,11 @@ TEST_F(IncomeExpensePageTest, TheRowsCardsAndFooterOfTheBook)
     const auto rows = visible_rows(table(*page));
     ASSERT_EQ(rows.size(), 8U);
     EXPECT_EQ(rows[0],
-        (QStringList { "12.03.2026 14:35", "Gelir", "IS-TAHSILAT · İş Tahsilatları",
+        (QStringList { "12.03.2026 17:35", "Gelir", "IS-TAHSILAT · İş Tahsilatları",
             "Otomatik kayıt", "", "IS-2026-0142", "Kurumsal kimlik ve ambalaj tasarımı tahsilatı",
             "₺42.500,00", "", "TRY" }));
     EXPECT_EQ(rows[1],
-        (QStringList { "12.03.2026 14:35", "Gider", "OFIS-GIDER · Ofis Giderleri", "Şahıs cebinden",
+        (QStringList { "12.03.2026 17:35", "Gider", "OFIS-GIDER · Ofis Giderleri", "Şahıs cebinden",
             "Ayşe Yılmaz", "FİŞ-3321", "Kırtasiye ve yazıcı toneri", "₺1.000,00", "₺600,00",
             "TRY" }));
     EXPECT_EQ(rows[3][3], "Kredi kartı · Lale Ticaret Bankası · Şirket Kartı · **** 4421");

@@ -7,6 +7,7 @@
 #include "presentation/qt/parties/party_detail_dialog.h"
 #include "presentation/qt/parties/party_jobs_tab.h"
 #include "support/form_field.h"
+#include "support/local_zone.h"
 #include "support/refusals.h"
 #include "support/screen_harness.h"
 
@@ -101,14 +102,15 @@ TEST_F(PartyDetailDialogTest, TheHeaderSaysWhoOwesWhom)
 
 TEST_F(PartyDetailDialogTest, TheStatementShowsEachRowInItsOwnCurrency)
 {
+    const erp::testing::LocalZone istanbul("Europe/Istanbul"); // UTC+3 all year
     PartyDetails details = card("-100");
-    const auto at = QDateTime(QDate(2026, 3, 2), QTime(14, 35), Qt::OffsetFromUTC, 3 * 3600);
+    const auto at = QDateTime(QDate(2026, 3, 2), QTime(11, 35), Qt::UTC);
     details.transactions = {
         { at, "manual_debit", QStringLiteral("B-1"), std::nullopt, dec("100"), dec("0"), dec("100"),
             "TRY" },
         { at.addDays(1), "collection", std::nullopt, QStringLiteral("Nakit"), dec("0"), dec("50"),
             dec("50"), "USD" },
-        { at.addDays(2), "received_cheque", std::nullopt, std::nullopt, dec("0"), dec("150"),
+        { at.addDays(2).addSecs(11 * 3600), "received_cheque", std::nullopt, std::nullopt, dec("0"), dec("150"),
             dec("-100"), "TRY" },
     };
     PartyDetailDialog dialog(details, {});
@@ -119,7 +121,7 @@ TEST_F(PartyDetailDialogTest, TheStatementShowsEachRowInItsOwnCurrency)
         (std::vector<QStringList> {
             { "02.03.2026 14:35", "Borçlandırma", "B-1", "", "₺100,00", "₺0,00", "₺100,00" },
             { "03.03.2026 14:35", "Tahsilat", "", "Nakit", "$0,00", "$50,00", "$50,00" },
-            { "04.03.2026 14:35", "received_cheque", "", "", "₺0,00", "₺150,00", "₺-100,00" } }));
+            { "05.03.2026 01:35", "received_cheque", "", "", "₺0,00", "₺150,00", "₺-100,00" } }));
     EXPECT_TRUE(has_label(dialog, "3 hareket • Bizim borcumuz: ₺100,00"));
 }
 

@@ -6,6 +6,7 @@
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
 #include "support/form_field.h"
+#include "support/local_zone.h"
 #include "support/page_test.h"
 
 #include <QComboBox>
@@ -142,6 +143,8 @@ protected:
 
 TEST_F(CentralSettingsPageTest, TheFormAndTheUsersShowWhatTheServerHolds)
 {
+    // The server's +03:00 instant on a computer that keeps UTC: its own wall clock.
+    const erp::testing::LocalZone utc("UTC");
     auto page = open();
     EXPECT_EQ(form_field<QLineEdit>(*page, "Resmî Unvan:")->text(), "Velkordin Medya A.Ş.");
     EXPECT_EQ(form_field<QLineEdit>(*page, "Vergi Dairesi:")->text(), "");
@@ -154,7 +157,7 @@ TEST_F(CentralSettingsPageTest, TheFormAndTheUsersShowWhatTheServerHolds)
     const auto rows = visible_rows(users);
     ASSERT_EQ(rows.size(), 2U);
     EXPECT_EQ(
-        rows[0], (QStringList { "admin", "Yönetici", "", "ADMIN", "Aktif", "15.03.2026 14:30" }));
+        rows[0], (QStringList { "admin", "Yönetici", "", "ADMIN", "Aktif", "15.03.2026 11:30" }));
     EXPECT_EQ(
         rows[1], (QStringList { "ayse", "Ayşe Kaya", "ayse@x.test", "SALES, HR", "Pasif", "" }));
     EXPECT_EQ(erp::testing::visible_ids(users)[1], kAyseId);

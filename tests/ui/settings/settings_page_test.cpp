@@ -8,6 +8,7 @@
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/widgets/widget_builders.h"
 #include "support/form_field.h"
+#include "support/local_zone.h"
 #include "support/screen_harness.h"
 
 #include <QComboBox>
@@ -265,6 +266,7 @@ TEST_F(SettingsPageTest, ShowsTheLayoutAsWrittenAndRefreshesOnceFromATimer)
 
 TEST_F(SettingsPageTest, FillsTheFormAndTheUserTable)
 {
+    const erp::testing::LocalZone istanbul("Europe/Istanbul"); // UTC+3 all year
     auto page = shown_page();
     EXPECT_EQ(form_field<QLineEdit>(*page, "Resmî Unvan:")->text(),
         QStringLiteral("Velkordin Medya A.Ş."));
@@ -284,10 +286,10 @@ TEST_F(SettingsPageTest, FillsTheFormAndTheUserTable)
     EXPECT_EQ(erp::testing::header_texts(*table),
         (QStringList { "Kullanıcı Adı", "Görünen Ad", "E-posta", "Roller", "Durum", "Son Giriş" }));
     ASSERT_EQ(erp::testing::row_count(*table), 2);
-    // The instant as held (UTC here), not moved into the computer's zone.
+    // The UTC instant in the computer's zone.
     EXPECT_EQ(row_texts(*table, 0),
         (QStringList {
-            "admin", "Yönetici", "", "ACCOUNTING, ADMIN", "Aktif", "15.03.2026 14:30" }));
+            "admin", "Yönetici", "", "ACCOUNTING, ADMIN", "Aktif", "15.03.2026 17:30" }));
     EXPECT_EQ(row_texts(*table, 1),
         (QStringList { "ayse", "Ayşe Kaya", "ayse@x.test", "SALES", "Pasif", "" }));
     erp::testing::select_row(*table, 1);

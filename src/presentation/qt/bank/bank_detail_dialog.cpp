@@ -1,6 +1,7 @@
 #include "presentation/qt/bank/bank_detail_dialog.h"
 
 #include "presentation/qt/bank/bank_page.h"
+#include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 
 namespace erp::presentation {

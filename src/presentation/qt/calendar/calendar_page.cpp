@@ -4,6 +4,7 @@
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
+#include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/page_actions.h"
 #include "presentation/qt/widgets/record_list.h"
@@ -88,7 +89,7 @@ CalendarPage::CalendarPage(Callables callables, QWidget* parent)
         {
             { QStringLiteral("Tarih / Saat"),
                 [](const Reminder& r) {
-                    return r.due_at.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+                    return date_time_text(r.due_at);
                 } },
             { QStringLiteral("Tür"), [](const Reminder& r) { return type_label(r.reminder_type); } },
             { QStringLiteral("Başlık"), [](const Reminder& r) { return r.title; } },

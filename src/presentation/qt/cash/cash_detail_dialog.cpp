@@ -1,5 +1,6 @@
 #include "presentation/qt/cash/cash_detail_dialog.h"
 
+#include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 
 namespace erp::presentation {

@@ -35,8 +35,7 @@ QPlainTextEdit* read_only_text(const QString& text, int max_height)
 
 QString approval_time_text(const QDateTime& at)
 {
-    const bool zoned = at.timeSpec() != Qt::LocalTime;
-    return (zoned ? at.toLocalTime() : at).toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return date_time_text(at);
 }
 
 QuoteDetailDialog::QuoteDetailDialog(const ns::SalesQuoteDetails& details, QWidget* parent)

@@ -7,6 +7,7 @@
 #include "presentation/qt/widgets/donut_chart_widget.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
+#include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/screen_kit.h"
@@ -270,7 +271,7 @@ void DashboardPage::refresh_reminders()
             : due.date() == today       ? QStringLiteral("Bugün")
                                         : QStringLiteral("Yaklaşan");
         rows.push_back({ .id = reminder.id,
-            .due = due.toString(QStringLiteral("dd.MM.yyyy HH:mm")),
+            .due = date_time_text(due),
             .state = state,
             .type = type_label(reminder.reminder_type),
             .title = reminder.title,
@@ -295,7 +296,7 @@ void DashboardPage::show_due_alert(const QDateTime& now)
     QStringList titles;
     int due = 0;
     for (const ReminderSummary& reminder : open_reminders_) {
-        if (reminder.due_at.toLocalTime().date() <= now.date()) {
+        if (local_date(reminder.due_at) <= now.date()) {
             ++due;
             if (titles.size() < kAlertTitles) {
                 titles.append(QStringLiteral("• ") + reminder.title);

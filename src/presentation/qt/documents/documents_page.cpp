@@ -5,6 +5,7 @@
 #include "presentation/qt/documents/runnable_file.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
+#include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/page_actions.h"
 #include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/widget_builders.h"
@@ -86,10 +87,9 @@ DocumentsPage::DocumentsPage(Callables callables, QWidget* parent)
 
     list_ = new RecordList<Document>(
         {
-            // As the record gives it: no move into the computer's zone.
             { QStringLiteral("Tarih"),
                 [](const Document& d) {
-                    return d.created_at.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+                    return date_time_text(d.created_at);
                 } },
             { QStringLiteral("Dosya Adı"), [](const Document& d) { return d.original_name; } },
             { QStringLiteral("Tür"),

@@ -231,9 +231,9 @@ IncomeExpenseEntryDialog::IncomeExpenseEntryDialog(const QString& entry_type,
 
 void IncomeExpenseEntryDialog::load(const IncomeExpenseEntrySummary& entry)
 {
-    // The instant as the page lists it (the stored value's own wall clock).
+    // The instant as the page lists it: the computer's wall clock.
     stored_date_ = entry.entry_date;
-    shown_date_ = QDateTime(entry.entry_date.date(), entry.entry_date.time(), Qt::LocalTime);
+    shown_date_ = entry.entry_date.toLocalTime();
     date_->setDateTime(shown_date_);
     shown_date_ = date_->dateTime();
     choose(category_, entry.category_id, category_text(entry.category_code, entry.category_name));

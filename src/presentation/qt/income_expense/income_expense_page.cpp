@@ -7,6 +7,7 @@
 #include "presentation/qt/income_expense/personal_expense_reimbursement_dialog.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
+#include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/page_actions.h"
 #include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/screen_kit.h"
@@ -75,7 +76,7 @@ std::vector<Column<Entry>> columns()
     return {
         cell(QStringLiteral("Tarih"),
             [](const Entry& e) {
-                return e.entry_date.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+                return date_time_text(e.entry_date);
             }),
         cell(QStringLiteral("Tür"),
             [](const Entry& e) {

@@ -41,7 +41,7 @@ QString status_text(const std::optional<QString>& status)
 
 QString local_time(const QDateTime& when)
 {
-    return when.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    return date_time_text(when);
 }
 
 QString or_dash(const std::optional<QString>& text)

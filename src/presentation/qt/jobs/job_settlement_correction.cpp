@@ -18,8 +18,7 @@ QString settlement_entry(const jobs::JobSettlementSummary& settlement)
 {
     const QString notes = settlement.notes && !settlement.notes->isEmpty() ? *settlement.notes
                                                                            : QStringLiteral("-");
-    return QStringList { settlement.settlement_date.toLocalTime().toString(
-                             QStringLiteral("dd.MM.yyyy HH:mm")),
+    return QStringList { date_time_text(settlement.settlement_date),
         settlement_channel_label(settlement.channel), money(settlement.amount, settlement.currency),
         notes }
         .join(QStringLiteral(" · "));

@@ -6,6 +6,7 @@
 #include "presentation/qt/parties/party_texts.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
+#include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/text_labels.h"
 #include "presentation/qt/widgets/widget_builders.h"
@@ -131,7 +132,7 @@ QWidget* PartyDetailDialog::statement_tab()
         {
             { QStringLiteral("Tarih"),
                 [](const PartyTransactionRow& row) {
-                    return row.transaction_date.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+                    return date_time_text(row.transaction_date);
                 } },
             { QStringLiteral("Belge Türü"),
                 [](const PartyTransactionRow& row) {

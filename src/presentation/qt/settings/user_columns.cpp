@@ -1,5 +1,7 @@
 #include "presentation/qt/settings/user_columns.h"
 
+#include "presentation/qt/widgets/formatters.h"
+
 #include <QStringList>
 
 namespace erp::presentation {
@@ -31,11 +33,10 @@ std::vector<Column<UserSummary>> user_columns()
             [](const User& u) {
                 return u.is_active ? QStringLiteral("Aktif") : QStringLiteral("Pasif");
             } },
-        // As held: the instant's own time spec, no move into the computer's zone.
         { QStringLiteral("Son Giriş"),
             [](const User& u) {
                 return u.last_login_at
-                    ? u.last_login_at->toString(QStringLiteral("dd.MM.yyyy HH:mm"))
+                    ? date_time_text(*u.last_login_at)
                     : QString();
             } },
     };

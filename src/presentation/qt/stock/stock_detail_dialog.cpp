@@ -118,7 +118,7 @@ StockDetailDialog::StockDetailDialog(const ProductDetails& details, QWidget* par
     add_tab<Movement>(QStringLiteral("Stok Ekstresi"),
         {
             { QStringLiteral("Tarih"),
-                [](const Movement& m) { return date_time_text(m.movement_date.toLocalTime()); } },
+                [](const Movement& m) { return date_time_text(m.movement_date); } },
             { QStringLiteral("İşlem"),
                 [](const Movement& m) { return movement_label(m.movement_type); } },
             { QStringLiteral("Depo"),

@@ -60,11 +60,6 @@ void DetailDialog::add_tab(const QString& tab_title, QWidget* page)
     tabs_->addTab(page, tab_title);
 }
 
-QString date_time_text(const QDateTime& date)
-{
-    return date.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
-}
-
 QString nonzero_amount_text(const core::Decimal& value, const QString& text)
 {
     return value.is_zero() ? QString() : text;

@@ -78,9 +78,8 @@ private:
     QTabWidget* tabs_ = nullptr;
 };
 
-// Cells of a detail table: the date and time as "dd.MM.yyyy HH:mm"; an amount's text, blank
-// when the amount is zero.
-QString date_time_text(const QDateTime& date);
+// Cells of a detail table: an amount's text, blank when the amount is zero (the date and time
+// of a cell is date_time_text() of formatters.h).
 QString nonzero_amount_text(const core::Decimal& value, const QString& text);
 
 } // namespace erp::presentation

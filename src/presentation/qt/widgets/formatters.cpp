@@ -132,4 +132,14 @@ QString percent(double value)
     return decimal ? percent(*decimal) : QLatin1Char('%') + non_finite_text(value);
 }
 
+QString date_time_text(const QDateTime& at)
+{
+    return at.isValid() ? at.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")) : QString();
+}
+
+QDate local_date(const QDateTime& at)
+{
+    return at.isValid() ? at.toLocalTime().date() : QDate();
+}
+
 } // namespace erp::presentation

@@ -2,6 +2,8 @@
 
 #include "core/decimal.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <concepts>
 
@@ -43,5 +45,12 @@ template <std::integral T> QString percent(T value)
 {
     return percent(core::Decimal(static_cast<long long>(value)));
 }
+
+// "02.03.2026 14:35": an instant as the computer's wall clock ("dd.MM.yyyy HH:mm"), whatever
+// offset it was stored or sent with; a time without zone is taken as local already. Empty for
+// an invalid value.
+QString date_time_text(const QDateTime& at);
+// The computer's calendar day of an instant (the day a user reads beside its time).
+QDate local_date(const QDateTime& at);
 
 } // namespace erp::presentation
