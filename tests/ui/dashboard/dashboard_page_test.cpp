@@ -145,16 +145,17 @@ struct LayoutCase {
     const char* object_name;
     const char* receivable_title;
     const char* card_object_name;
+    std::size_t cards;
 };
 
 TEST_F(DashboardPageTest, EveryLayoutShowsAllEightFiguresUnderItsOwnTitles)
 {
     const LayoutCase cases[] = {
-        { "", "dashboardCorporate", "Dönem Geliri", "wowPeriodCard" },
-        { "corporate", "dashboardCorporate", "Dönem Geliri", "wowPeriodCard" },
-        { "modern", "dashboardModern", "Cari Alacak", "projectMoneyCard" },
-        { "fintech", "dashboardFintech", "Brüt Satış", "posSalesCard" },
-        { "minimal", "dashboardMinimal", "Cari Alacak", "crmContactCard" },
+        { "", "dashboardCorporate", "Cari Alacak", "wowPeriodCard", 9 },
+        { "corporate", "dashboardCorporate", "Cari Alacak", "wowPeriodCard", 9 },
+        { "modern", "dashboardModern", "Cari Alacak", "projectMoneyCard", 8 },
+        { "fintech", "dashboardFintech", "Cari Alacak", "posSalesCard", 8 },
+        { "minimal", "dashboardMinimal", "Cari Alacak", "crmContactCard", 8 },
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.theme);
@@ -163,7 +164,7 @@ TEST_F(DashboardPageTest, EveryLayoutShowsAllEightFiguresUnderItsOwnTitles)
         EXPECT_EQ(value(*dashboard, "receivable"), QStringLiteral("—")) << "before the refresh";
         erp::testing::settle();
         EXPECT_EQ(dashboard->objectName(), QString::fromLatin1(c.object_name));
-        EXPECT_EQ(dashboard->widgets().cards.size(), 8U);
+        EXPECT_EQ(dashboard->widgets().cards.size(), c.cards);
         EXPECT_EQ(dashboard->widgets().cards.at("receivable")->objectName(),
             QString::fromLatin1(c.card_object_name));
         EXPECT_EQ(card_title(*dashboard, "receivable"), QString::fromUtf8(c.receivable_title));
@@ -175,6 +176,11 @@ TEST_F(DashboardPageTest, EveryLayoutShowsAllEightFiguresUnderItsOwnTitles)
         EXPECT_EQ(value(*dashboard, "delivered_jobs"), QStringLiteral("128"));
         EXPECT_EQ(value(*dashboard, "total_jobs"), QStringLiteral("214"));
         EXPECT_EQ(value(*dashboard, "collection_jobs"), QStringLiteral("19"));
+        // The corporate "Dönem Geliri" is this month's job collections.
+        if (c.cards == 9U) {
+            EXPECT_EQ(card_title(*dashboard, "month_collections"), QStringLiteral("Dönem Geliri"));
+            EXPECT_EQ(value(*dashboard, "month_collections"), QStringLiteral("₺184.200,00"));
+        }
         EXPECT_EQ(dashboard->widgets().wallet_value != nullptr,
             dashboard->objectName() == QStringLiteral("dashboardCorporate"));
         if (QLabel* wallet = dashboard->widgets().wallet_value) {
@@ -213,8 +219,10 @@ TEST_F(DashboardPageTest, WithoutTheFinanceRightNoMoneyIsShown)
         auto dashboard = page(false);
         dashboard->show();
         const DashboardWidgets& parts = dashboard->widgets();
-        for (const char* key : { "cash", "bank", "receivable", "payable" }) {
-            EXPECT_FALSE(parts.cards.at(key)->isVisible()) << key;
+        for (const char* key : { "cash", "bank", "receivable", "payable", "month_collections" }) {
+            if (parts.cards.contains(key)) {
+                EXPECT_FALSE(parts.cards.at(key)->isVisible()) << key;
+            }
         }
         for (const char* key : { "active_jobs", "delivered_jobs", "total_jobs", "collection_jobs" }) {
             EXPECT_TRUE(parts.cards.at(key)->isVisible()) << key;
@@ -226,6 +234,86 @@ TEST_F(DashboardPageTest, WithoutTheFinanceRightNoMoneyIsShown)
         EXPECT_EQ(parts.status_chart->data().size(), 3U);
         EXPECT_EQ(erp::testing::row_count(*parts.recent->table()), 8);
     }
+}
+
+// Every text a layout shows is a figure or the name of one: no fixed numbers, no invented
+// meetings or period pickers, each chart under the name of what it draws.
+TEST_F(DashboardPageTest, EveryLayoutShowsOnlyFiguresItHolds)
+{
+    struct Case {
+        const char* theme;
+        const char* bar_chart_panel; // the title over the bar chart's panel
+    };
+    const Case cases[] = {
+        { "corporate", "Bakiye İstatistiği" },
+        { "modern", "Bakiye İstatistiği" },
+        { "fintech", "Bakiye İstatistiği" },
+        { "minimal", "Bakiye İstatistiği" },
+    };
+    const QStringList invented { "Yeni görüşme", "Teklif aşaması", "Onay bekleyen", "0%", "%0",
+        "Gelir Kategorileri", "Aylık Gider Dağılımı", "Gider İstatistiği", "Ortalama Kazanç",
+        "● Gelir     ● Gider", "Müşteri sunum hazırlığı", "Üretim kontrol toplantısı",
+        "Takvimden takip edin", "Bu dönem tahsilat", "Brüt Satış", "Nakit Satış",
+        "Kazanç İstatistiği", "Stok ve İş Akışı", "Gelir Büyümesi", "Müşteri Fırsatları",
+        "Müşteri Durumu", "Yeni Talep", "Fırsatlar" };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theme);
+        qApp->setProperty("erpTheme", QString::fromLatin1(c.theme));
+        auto dashboard = page();
+        QStringList texts;
+        for (QLabel* label : dashboard->findChildren<QLabel*>()) {
+            texts.append(label->text());
+        }
+        for (const QString& text : invented) {
+            EXPECT_FALSE(texts.contains(text)) << text.toStdString();
+        }
+        // Buttons are the header's, the reminders' and the tables' own: none without an action.
+        QStringList buttons;
+        for (QPushButton* button : dashboard->findChildren<QPushButton*>()) {
+            buttons.append(button->text());
+        }
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList { "+ Yeni", "Tamamlandı", "↻ Yenile", "◌" }));
+        // The bar chart's panel is named after the balances it draws; the donut's after jobs.
+        const auto panel_title = [](QWidget* chart) {
+            QWidget* panel = chart->parentWidget();
+            auto* title = panel->findChild<QLabel*>(QStringLiteral("sectionTitle"));
+            return title ? title->text() : QString();
+        };
+        EXPECT_EQ(panel_title(dashboard->widgets().finance_chart), QString::fromUtf8(c.bar_chart_panel));
+        const QString donut = panel_title(dashboard->widgets().status_chart);
+        EXPECT_TRUE(donut == QStringLiteral("İş Durumları") || donut == QStringLiteral("Proje Analizi"))
+            << donut.toStdString();
+    }
+}
+
+TEST_F(DashboardPageTest, TheModernWeekIsTheCurrentWeekWithTodayMarked)
+{
+    qApp->setProperty("erpTheme", QStringLiteral("modern"));
+    auto dashboard = page(); // Thursday, 24 December 2026
+    QStringList days;
+    QString active;
+    for (QFrame* chip : dashboard->findChildren<QFrame*>(QStringLiteral("projectDay"))) {
+        const auto labels = chip->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 2);
+        const QString day = labels[0]->text() + QLatin1Char(' ') + labels[1]->text();
+        days.append(day);
+        if (chip->property("active").toBool()) {
+            active = day;
+        }
+    }
+    EXPECT_EQ(days,
+        (QStringList { "Pzt 21", "Sal 22", "Çar 23", "Per 24", "Cum 25", "Cmt 26", "Paz 27" }));
+    EXPECT_EQ(active, QStringLiteral("Per 24"));
+    // Across a month's end: Sunday 3 January 2027 closes the week that began on 28 December.
+    erp::testing::FixedClock sunday(QDateTime(QDate(2027, 1, 3), QTime(9, 0)));
+    auto next = page();
+    QStringList numbers;
+    for (QFrame* chip : next->findChildren<QFrame*>(QStringLiteral("projectDay"))) {
+        numbers.append(chip->findChildren<QLabel*>()[1]->text()
+            + (chip->property("active").toBool() ? QStringLiteral("*") : QString()));
+    }
+    EXPECT_EQ(numbers, (QStringList { "28", "29", "30", "31", "1", "2", "3*" }));
 }
 
 TEST_F(DashboardPageTest, RecentJobsShowStatusLabelsWhereverTheCodesStand)

@@ -131,34 +131,6 @@ QFrame* DashboardBlocks::panel(const QString& object_name, QVBoxLayout** layout)
     return frame;
 }
 
-QHBoxLayout* DashboardBlocks::title_row(
-    const QString& title, const QString& button, const QString& button_object_name)
-{
-    auto* row = new QHBoxLayout;
-    row->addWidget(section_title(title));
-    row->addStretch(1);
-    auto* fixed = new QPushButton(button);
-    if (!button_object_name.isEmpty()) {
-        fixed->setObjectName(button_object_name);
-    }
-    row->addWidget(fixed);
-    return row;
-}
-
-QFrame* DashboardBlocks::fixed_row(
-    const QString& object_name, const QString& text, const QString& value)
-{
-    auto* frame = new QFrame;
-    if (!object_name.isEmpty()) {
-        frame->setObjectName(object_name);
-    }
-    auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(4, 6, 4, 6);
-    row->addWidget(label(text), 1);
-    row->addWidget(label(value, QStringLiteral("listValue")));
-    return frame;
-}
-
 BarChartWidget* DashboardBlocks::bar_chart(int minimum_height, int maximum_height)
 {
     widgets_.finance_chart = new BarChartWidget;

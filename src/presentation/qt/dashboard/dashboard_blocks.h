@@ -21,7 +21,7 @@ class BarChartWidget;
 class DonutChartWidget;
 template <typename Record> class RecordList;
 
-// The card keys every layout registers.
+// The card keys every layout registers (and one that a layout may add).
 namespace dashboard_keys {
 inline const QString kCash = QStringLiteral("cash");
 inline const QString kBank = QStringLiteral("bank");
@@ -31,6 +31,8 @@ inline const QString kActiveJobs = QStringLiteral("active_jobs");
 inline const QString kDeliveredJobs = QStringLiteral("delivered_jobs");
 inline const QString kTotalJobs = QStringLiteral("total_jobs");
 inline const QString kCollectionJobs = QStringLiteral("collection_jobs");
+// Only the corporate layout shows this month's job collections.
+inline const QString kMonthCollections = QStringLiteral("month_collections");
 } // namespace dashboard_keys
 
 // One line of the latest jobs, its status codes already replaced by their labels.
@@ -95,11 +97,6 @@ public:
     QFrame* panel(const QString& object_name, QVBoxLayout** layout);
     // A section title (`sectionTitle`).
     static QLabel* section_title(const QString& text);
-    // A section title with a button of no action at the right end.
-    static QHBoxLayout* title_row(
-        const QString& title, const QString& button, const QString& button_object_name = {});
-    // A fixed row: its label at the left, its value (`listValue`) at the right.
-    static QFrame* fixed_row(const QString& object_name, const QString& label, const QString& value);
     static QLabel* label(const QString& text, const QString& object_name = {});
     // The bar chart and the donut with their heights.
     BarChartWidget* bar_chart(int minimum_height, int maximum_height);

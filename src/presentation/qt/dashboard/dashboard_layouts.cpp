@@ -1,8 +1,11 @@
 // The four layouts of the dashboard: what stands where, under which title, caption and icon.
-// The fixed texts carry no data and are shown as they are.
+// Every panel is named after the figures it shows.
 #include "presentation/qt/dashboard/dashboard_blocks.h"
 #include "presentation/qt/widgets/bar_chart_widget.h"
 #include "presentation/qt/widgets/donut_chart_widget.h"
+#include "presentation/qt/widgets/screen_kit.h"
+
+#include <QDate>
 
 #include <QFrame>
 #include <QGridLayout>
@@ -20,6 +23,10 @@ namespace erp::presentation {
 using namespace dashboard_keys;
 
 namespace {
+
+// What the bar chart and the donut draw, whichever layout holds them.
+const QString kBalanceTitle = QStringLiteral("Bakiye İstatistiği");
+const QString kJobStatesTitle = QStringLiteral("İş Durumları");
 
 QHBoxLayout* row_layout(int spacing = 8)
 {
@@ -104,10 +111,13 @@ void build_corporate_layout(DashboardBlocks& blocks, QVBoxLayout* page)
     auto* period = new QGridLayout;
     period->setSpacing(12);
     const std::vector<std::pair<CardText, QString>> period_cards {
-        { { kReceivable, QStringLiteral("Dönem Geliri"), QStringLiteral("Bu dönem tahsilat"),
+        { { kMonthCollections, QStringLiteral("Dönem Geliri"), QStringLiteral("Bu ay iş tahsilatı"),
               QStringLiteral("●") },
             QStringLiteral("income") },
-        { { kPayable, QStringLiteral("Dönem Gideri"), QStringLiteral("Bekleyen ödemeler"),
+        { { kReceivable, QStringLiteral("Cari Alacak"), QStringLiteral("Tahsil edilecek"),
+              QStringLiteral("↙") },
+            QStringLiteral("income") },
+        { { kPayable, QStringLiteral("Cari Borç"), QStringLiteral("Bekleyen ödemeler"),
               QStringLiteral("●") },
             QStringLiteral("expense") },
         { { kCash, QStringLiteral("Toplam Kasa"), QStringLiteral("Kullanılabilir nakit"),
@@ -137,32 +147,10 @@ void build_corporate_layout(DashboardBlocks& blocks, QVBoxLayout* page)
 
     QVBoxLayout* inner = nullptr;
     QFrame* balance = blocks.panel(QStringLiteral("wowPanel"), &inner);
-    inner->addLayout(DashboardBlocks::title_row(QStringLiteral("Bakiye İstatistiği"),
-        QStringLiteral("Bu Yıl  ▾"), QStringLiteral("softButton")));
+    inner->addWidget(DashboardBlocks::section_title(kBalanceTitle));
     inner->addWidget(blocks.bar_chart(178, 215));
     main->addWidget(balance);
-
-    auto* pair = row_layout(14);
-    QFrame* categories = blocks.panel(QStringLiteral("wowPanel"), &inner);
-    inner->addWidget(DashboardBlocks::section_title(QStringLiteral("Gelir Kategorileri")));
-    const std::vector<std::pair<QString, QString>> income_rows {
-        { QStringLiteral("Hizmet Gelirleri"), QStringLiteral("blue") },
-        { QStringLiteral("Ürün Satışları"), QStringLiteral("orange") },
-        { QStringLiteral("Diğer Gelirler"), QStringLiteral("purple") },
-        { QStringLiteral("Tahsilatlar"), QStringLiteral("green") },
-    };
-    for (const auto& [text, tone] : income_rows) {
-        QFrame* item
-            = DashboardBlocks::fixed_row(QStringLiteral("wowListItem"), text, QStringLiteral("0%"));
-        item->setProperty("tone", tone);
-        inner->addWidget(item);
-    }
-    inner->addStretch(1);
-    pair->addWidget(categories, 1);
-    pair->addWidget(donut_panel(blocks, QStringLiteral("wowPanel"),
-                        QStringLiteral("Gider İstatistiği"), 132, 165),
-        1);
-    main->addLayout(pair);
+    main->addWidget(donut_panel(blocks, QStringLiteral("wowPanel"), kJobStatesTitle, 132, 165));
     main->addWidget(blocks.tables_pair(false, 150, 205), 1);
 
     DashboardWidgets& widgets = blocks.widgets();
@@ -178,13 +166,6 @@ void build_corporate_layout(DashboardBlocks& blocks, QVBoxLayout* page)
     inner->addWidget(corporate_operation_item(
         blocks, kCollectionJobs, QStringLiteral("Tahsilat"), QStringLiteral("Bakiye bekleyen")));
     side->addWidget(jobs);
-    QFrame* expenses = blocks.panel(QStringLiteral("wowPanel"), &inner);
-    inner->addWidget(DashboardBlocks::section_title(QStringLiteral("Aylık Gider Dağılımı")));
-    for (const QString& text : { QStringLiteral("Personel"), QStringLiteral("Tedarik"),
-             QStringLiteral("Ofis"), QStringLiteral("Diğer") }) {
-        inner->addWidget(DashboardBlocks::fixed_row({}, text, QStringLiteral("%0")));
-    }
-    side->addWidget(expenses);
     side->addStretch(1);
     page->addLayout(body, 1);
 }
@@ -193,55 +174,36 @@ void build_corporate_layout(DashboardBlocks& blocks, QVBoxLayout* page)
 
 namespace {
 
+// The current week, Monday first, today marked (`active`).
 QFrame* modern_schedule(DashboardBlocks& blocks)
 {
     QVBoxLayout* inner = nullptr;
     QFrame* frame = blocks.panel(QStringLiteral("projectSchedulePanel"), &inner);
-    inner->addLayout(DashboardBlocks::title_row(
-        QStringLiteral("Çalışma Takvimi"), QStringLiteral("Bu hafta  ▾")));
+    inner->addWidget(DashboardBlocks::section_title(QStringLiteral("Çalışma Takvimi")));
     auto* week = row_layout(3);
-    const std::vector<std::pair<QString, QString>> days {
-        { QStringLiteral("Pzt"), QStringLiteral("21") },
-        { QStringLiteral("Sal"), QStringLiteral("22") },
-        { QStringLiteral("Çar"), QStringLiteral("23") },
-        { QStringLiteral("Per"), QStringLiteral("24") },
-        { QStringLiteral("Cum"), QStringLiteral("25") },
-        { QStringLiteral("Cmt"), QStringLiteral("26") },
-        { QStringLiteral("Paz"), QStringLiteral("27") },
-    };
-    for (const auto& [weekday, number] : days) {
+    static const std::array<QString, 7> weekdays { QStringLiteral("Pzt"), QStringLiteral("Sal"),
+        QStringLiteral("Çar"), QStringLiteral("Per"), QStringLiteral("Cum"), QStringLiteral("Cmt"),
+        QStringLiteral("Paz") };
+    const QDate today = screen_now().toLocalTime().date();
+    const QDate monday = today.addDays(1 - today.dayOfWeek());
+    for (int offset = 0; offset < 7; ++offset) {
+        const QDate date = monday.addDays(offset);
         auto* chip = new QFrame;
         chip->setObjectName(QStringLiteral("projectDay"));
-        chip->setProperty("active", weekday == QStringLiteral("Cum"));
+        chip->setProperty("active", date == today);
         auto* column = new QVBoxLayout(chip);
         column->setContentsMargins(3, 3, 3, 3);
         column->setSpacing(1);
-        QLabel* name = DashboardBlocks::label(weekday, QStringLiteral("metricSubtitle"));
+        QLabel* name = DashboardBlocks::label(
+            weekdays[static_cast<std::size_t>(offset)], QStringLiteral("metricSubtitle"));
         name->setAlignment(Qt::AlignCenter);
-        QLabel* day = DashboardBlocks::label(number);
+        QLabel* day = DashboardBlocks::label(QString::number(date.day()));
         day->setAlignment(Qt::AlignCenter);
         column->addWidget(name);
         column->addWidget(day);
         week->addWidget(chip, 1);
     }
     inner->addLayout(week);
-    const std::vector<std::array<QString, 3>> meetings {
-        { QStringLiteral("10:20"), QStringLiteral("Müşteri sunum hazırlığı"),
-            QStringLiteral("violet") },
-        { QStringLiteral("14:00"), QStringLiteral("Üretim kontrol toplantısı"),
-            QStringLiteral("orange") },
-    };
-    for (const auto& [time, title, tone] : meetings) {
-        auto* meeting = new QFrame;
-        meeting->setObjectName(QStringLiteral("projectMeeting"));
-        meeting->setProperty("tone", tone);
-        auto* row = new QHBoxLayout(meeting);
-        row->setContentsMargins(8, 5, 8, 5);
-        row->addWidget(DashboardBlocks::label(time, QStringLiteral("listValue")));
-        row->addLayout(title_over_caption(title, QStringLiteral("Takvimden takip edin")), 1);
-        row->addWidget(new QPushButton(QStringLiteral("Gör")));
-        inner->addWidget(meeting);
-    }
     inner->addStretch(1);
     return frame;
 }
@@ -253,10 +215,7 @@ void build_modern_layout(DashboardBlocks& blocks, QVBoxLayout* page)
     auto* overview = row_layout();
     QVBoxLayout* inner = nullptr;
     QFrame* earnings = blocks.panel(QStringLiteral("projectEarningsPanel"), &inner);
-    inner->addLayout(DashboardBlocks::title_row(
-        QStringLiteral("Ortalama Kazanç"), QStringLiteral("Yıllık  ▾"), QStringLiteral("softButton")));
-    inner->addWidget(
-        DashboardBlocks::label(QStringLiteral("● Gelir     ● Gider"), QStringLiteral("projectLegend")));
+    inner->addWidget(DashboardBlocks::section_title(kBalanceTitle));
     inner->addWidget(blocks.bar_chart(145, 178));
     overview->addWidget(earnings, 2);
     overview->addWidget(modern_schedule(blocks), 1);
@@ -298,34 +257,19 @@ void build_modern_layout(DashboardBlocks& blocks, QVBoxLayout* page)
 void build_fintech_layout(DashboardBlocks& blocks, QVBoxLayout* page)
 {
     page->addLayout(card_grid(blocks, QStringLiteral("posSalesCard"),
-        { { kReceivable, QStringLiteral("Brüt Satış"), QStringLiteral("Bekleyen cari hareket"),
+        { { kReceivable, QStringLiteral("Cari Alacak"), QStringLiteral("Bekleyen cari hareket"),
               QStringLiteral("↗") },
-            { kCash, QStringLiteral("Nakit Satış"), QStringLiteral("Kasa toplamı"),
-                QStringLiteral("₺") },
+            { kCash, QStringLiteral("Kasa"), QStringLiteral("Kasa toplamı"), QStringLiteral("₺") },
             { kBank, QStringLiteral("Kart / Banka"), QStringLiteral("Hesap bakiyesi"),
                 QStringLiteral("B") },
-            { kPayable, QStringLiteral("Tedarik Ödemesi"), QStringLiteral("Ödenecek"),
+            { kPayable, QStringLiteral("Cari Borç"), QStringLiteral("Ödenecek"),
                 QStringLiteral("↘") } },
         4));
 
     auto* middle = row_layout();
     QVBoxLayout* inner = nullptr;
     QFrame* earning = blocks.panel(QStringLiteral("posEarningPanel"), &inner);
-    inner->addLayout(DashboardBlocks::title_row(
-        QStringLiteral("Kazanç İstatistiği"), QStringLiteral("Yıllık  ▾")));
-    auto* chips = row_layout();
-    for (const auto& [title, caption] : std::vector<std::pair<QString, QString>> {
-             { QStringLiteral("Satış"), QStringLiteral("Güncel") },
-             { QStringLiteral("Gelir"), QStringLiteral("Bu dönem") },
-             { QStringLiteral("Kâr"), QStringLiteral("Net sonuç") } }) {
-        auto* chip = new QFrame;
-        chip->setObjectName(QStringLiteral("posMiniMetric"));
-        auto* column = new QVBoxLayout(chip);
-        column->setContentsMargins(8, 6, 8, 6);
-        column->addLayout(title_over_caption(title, caption));
-        chips->addWidget(chip, 1);
-    }
-    inner->addLayout(chips);
+    inner->addWidget(DashboardBlocks::section_title(kBalanceTitle));
     inner->addWidget(blocks.bar_chart(135, 165));
     middle->addWidget(earning, 2);
 
@@ -336,7 +280,7 @@ void build_fintech_layout(DashboardBlocks& blocks, QVBoxLayout* page)
               QStringLiteral("İŞ") },
             { kDeliveredJobs, QStringLiteral("Teslim"), QStringLiteral("Tamamlandı"),
                 QStringLiteral("✓") },
-            { kTotalJobs, QStringLiteral("Stok / İş"), QStringLiteral("Toplam kayıt"),
+            { kTotalJobs, QStringLiteral("Toplam İş"), QStringLiteral("Toplam kayıt"),
                 QStringLiteral("▦") },
             { kCollectionJobs, QStringLiteral("Tahsilat"), QStringLiteral("Bekleyen"),
                 QStringLiteral("!") } },
@@ -345,8 +289,7 @@ void build_fintech_layout(DashboardBlocks& blocks, QVBoxLayout* page)
     page->addLayout(middle);
 
     auto* lower = row_layout();
-    lower->addWidget(donut_panel(blocks, QStringLiteral("posInventoryPanel"),
-                         QStringLiteral("Stok ve İş Akışı"), 135, 165),
+    lower->addWidget(donut_panel(blocks, QStringLiteral("posInventoryPanel"), kJobStatesTitle, 135, 165),
         1);
     lower->addWidget(blocks.tables_pair(false, 150, 190), 3);
     page->addLayout(lower, 1);
@@ -360,24 +303,24 @@ void build_minimal_layout(DashboardBlocks& blocks, QVBoxLayout* page)
     QVBoxLayout* inner = nullptr;
     QFrame* board = blocks.panel(QStringLiteral("crmMetricBoard"), &inner);
     inner->addLayout(card_grid(blocks, QStringLiteral("crmContactCard"),
-        { { kActiveJobs, QStringLiteral("Yeni Talep"), QStringLiteral("Bu hafta"),
+        { { kActiveJobs, QStringLiteral("Aktif İş"), QStringLiteral("Devam eden"),
               QStringLiteral("●") },
             { kDeliveredJobs, QStringLiteral("Teslim"), QStringLiteral("Tamamlanan"),
                 QStringLiteral("✓") },
-            { kTotalJobs, QStringLiteral("Fırsatlar"), QStringLiteral("Toplam iş"),
+            { kTotalJobs, QStringLiteral("Toplam İş"), QStringLiteral("Tüm kayıtlar"),
                 QStringLiteral("▦") },
-            { kCollectionJobs, QStringLiteral("Takipte"), QStringLiteral("Tahsilat"),
+            { kCollectionJobs, QStringLiteral("Tahsilat"), QStringLiteral("Bakiye bekleyen"),
                 QStringLiteral("!") },
             { kReceivable, QStringLiteral("Cari Alacak"), QStringLiteral("Müşteri bakiye"),
                 QStringLiteral("↙") },
-            { kPayable, QStringLiteral("Ödemeler"), QStringLiteral("Planlanan"),
+            { kPayable, QStringLiteral("Cari Borç"), QStringLiteral("Ödenecek"),
                 QStringLiteral("↗") } },
         3));
     top->addWidget(board, 2);
     QFrame* growth = blocks.panel(QStringLiteral("crmGrowthPanel"), &inner);
-    inner->addWidget(DashboardBlocks::section_title(QStringLiteral("Gelir Büyümesi")));
-    inner->addWidget(
-        DashboardBlocks::label(QStringLiteral("Bu dönem nakit akışı"), QStringLiteral("metricSubtitle")));
+    inner->addWidget(DashboardBlocks::section_title(kBalanceTitle));
+    inner->addWidget(DashboardBlocks::label(
+        QStringLiteral("Kasa, banka ve cari bakiyeler"), QStringLiteral("metricSubtitle")));
     inner->addWidget(blocks.bar_chart(140, 172));
     top->addWidget(growth, 1);
     page->addLayout(top);
@@ -396,21 +339,11 @@ void build_minimal_layout(DashboardBlocks& blocks, QVBoxLayout* page)
                              QStringLiteral("B") }),
         1);
     context->addWidget(balance, 1);
-    QFrame* funnel = blocks.panel(QStringLiteral("crmFunnelPanel"), &inner);
-    inner->addWidget(DashboardBlocks::section_title(QStringLiteral("Müşteri Fırsatları")));
-    for (const auto& [text, number] : std::vector<std::pair<QString, QString>> {
-             { QStringLiteral("Yeni görüşme"), QStringLiteral("12") },
-             { QStringLiteral("Teklif aşaması"), QStringLiteral("8") },
-             { QStringLiteral("Onay bekleyen"), QStringLiteral("4") } }) {
-        inner->addWidget(DashboardBlocks::fixed_row({}, text, number));
-    }
-    context->addWidget(funnel, 1);
     page->addLayout(context);
 
     auto* lower = row_layout();
     lower->addWidget(blocks.tables_pair(false, 155, 195), 3);
-    lower->addWidget(donut_panel(blocks, QStringLiteral("crmStatusPanel"),
-                         QStringLiteral("Müşteri Durumu"), 135, 165),
+    lower->addWidget(donut_panel(blocks, QStringLiteral("crmStatusPanel"), kJobStatesTitle, 135, 165),
         1);
     page->addLayout(lower, 1);
 }

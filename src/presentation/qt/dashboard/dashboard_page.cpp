@@ -165,8 +165,10 @@ DashboardPage::DashboardPage(
     scroll->setWidget(content);
 
     if (!show_financials_) {
-        for (const QString& key : { kCash, kBank, kReceivable, kPayable }) {
-            widgets_.cards.at(key)->hide();
+        for (const QString& key : { kCash, kBank, kReceivable, kPayable, kMonthCollections }) {
+            if (const auto card = widgets_.cards.find(key); card != widgets_.cards.end()) {
+                card->second->hide();
+            }
         }
         if (widgets_.wallet) {
             widgets_.wallet->hide();
@@ -216,6 +218,9 @@ void DashboardPage::fill_figures(const DashboardSnapshot& snapshot)
     set(kBank, lira(snapshot.bank_total));
     set(kReceivable, lira(snapshot.receivables));
     set(kPayable, lira(snapshot.payables));
+    if (widgets_.values.contains(kMonthCollections)) {
+        set(kMonthCollections, lira(snapshot.month_collections));
+    }
     set(kActiveJobs, QString::number(snapshot.active_jobs));
     set(kDeliveredJobs, QString::number(snapshot.delivered_jobs));
     set(kTotalJobs, QString::number(snapshot.total_jobs));
