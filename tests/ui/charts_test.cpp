@@ -70,6 +70,34 @@ TEST_F(ChartsTest, BarChartPaintsBackgroundAndBarsInThePalette)
     EXPECT_TRUE(band_has_ink(image, QRect(14, 10, 120, 16), QColor(corporate.card_background)));
 }
 
+TEST_F(ChartsTest, ANegativeBarIsPaintedBelowTheZeroLine)
+{
+    BarChartWidget chart;
+    chart.resize(520, 260);
+    const std::vector<BarChartEntry> data { { QStringLiteral("Kasa"), -1000 },
+        { QStringLiteral("Banka"), 4000 } };
+    chart.set_data(data);
+    const ThemeDefinition& corporate = THEMES.at(QStringLiteral("corporate"));
+    const QColor background(corporate.card_background);
+    const QImage image = render(chart);
+    const auto layout = BarChartWidget::bar_layout(chart.size(), data);
+    ASSERT_DOUBLE_EQ(layout.zero_y, 52 + 176 * 0.8);
+    const QRectF& cash = layout.bars[0];
+    // The cash bar fills the plot from the zero line down to its bottom edge, nothing above it.
+    EXPECT_EQ(at(image, cash.center()), QColor(corporate.chart_palette[0]));
+    EXPECT_EQ(at(image, { cash.center().x(), layout.zero_y + 4 }), QColor(corporate.chart_palette[0]));
+    EXPECT_EQ(at(image, { cash.center().x(), 226 }), QColor(corporate.chart_palette[0]));
+    EXPECT_EQ(at(image, { cash.center().x(), 160 }), background);
+    EXPECT_EQ(at(image, layout.bars[1].center()), QColor(corporate.chart_palette[1]));
+    // The zero line runs through the gap between the bars, where nothing else is drawn below it.
+    const int gap = static_cast<int>(18 + layout.slot_width);
+    const int zero = static_cast<int>(layout.zero_y);
+    EXPECT_TRUE(band_has_ink(image, QRect(gap - 2, zero - 1, 4, 3), background));
+    EXPECT_FALSE(band_has_ink(image, QRect(gap - 2, zero + 8, 4, 6), background));
+    // The value stands over the zero line, not under the plot among the labels.
+    EXPECT_TRUE(band_has_ink(image, layout.value_boxes[0].toRect(), background));
+}
+
 TEST_F(ChartsTest, BarLayoutFollowsThePlotArea)
 {
     const QSizeF size(520, 260);
@@ -94,11 +122,31 @@ TEST_F(ChartsTest, BarLayoutFollowsThePlotArea)
     EXPECT_DOUBLE_EQ(single.bars[0].width(), single.plot.width() * 0.58);
 
     const auto flat = BarChartWidget::bar_layout(size,
-        { { QStringLiteral("a"), 0 }, { QStringLiteral("b"), -40 }, { QStringLiteral("c"), 0.5 } });
+        { { QStringLiteral("a"), 0 }, { QStringLiteral("b"), 0 }, { QStringLiteral("c"), 0.5 } });
     EXPECT_DOUBLE_EQ(flat.scale_max, 1);
+    EXPECT_DOUBLE_EQ(flat.zero_y, 228);
     EXPECT_DOUBLE_EQ(flat.bars[0].height(), 2);
-    EXPECT_DOUBLE_EQ(flat.bars[1].height(), 2);
+    EXPECT_DOUBLE_EQ(flat.bars[0].bottom(), 228);
     EXPECT_DOUBLE_EQ(flat.bars[2].height(), 88);
+
+    // A negative value hangs below the zero line, which moves up by its share of the scale.
+    const auto mixed = BarChartWidget::bar_layout(size,
+        { { QStringLiteral("a"), 0 }, { QStringLiteral("b"), -40 }, { QStringLiteral("c"), 0.5 } });
+    EXPECT_DOUBLE_EQ(mixed.scale_max, 0.5);
+    EXPECT_DOUBLE_EQ(mixed.scale_min, -40);
+    EXPECT_DOUBLE_EQ(mixed.zero_y, 52 + 176 * 0.5 / 40.5);
+    EXPECT_DOUBLE_EQ(mixed.bars[0].height(), 2);
+    EXPECT_DOUBLE_EQ(mixed.bars[0].bottom(), mixed.zero_y);
+    EXPECT_DOUBLE_EQ(mixed.bars[1].top(), mixed.zero_y);
+    EXPECT_DOUBLE_EQ(mixed.bars[1].bottom(), 228);
+    EXPECT_DOUBLE_EQ(mixed.bars[2].height(), 176 * 0.5 / 40.5);
+    EXPECT_DOUBLE_EQ(mixed.value_boxes[1].bottom(), mixed.zero_y);
+
+    const auto below = BarChartWidget::bar_layout(size, { { QStringLiteral("a"), -5 } });
+    EXPECT_DOUBLE_EQ(below.scale_max, 0);
+    EXPECT_DOUBLE_EQ(below.zero_y, 52);
+    EXPECT_DOUBLE_EQ(below.bars[0].top(), 52);
+    EXPECT_DOUBLE_EQ(below.bars[0].bottom(), 228);
 
     const auto narrow = BarChartWidget::bar_layout(QSizeF(30, 60), kMonths);
     EXPECT_EQ(narrow.plot.size(), QSizeF(10, 10));

@@ -28,21 +28,29 @@ BarChartWidget::Geometry BarChartWidget::bar_layout(
     if (data.empty()) {
         return result;
     }
+    double highest = 0.0;
+    double lowest = 0.0;
     for (const BarChartEntry& entry : data) {
-        result.scale_max = std::max(result.scale_max, entry.value);
+        highest = std::max(highest, entry.value);
+        lowest = std::min(lowest, entry.value);
     }
+    result.scale_max = lowest < 0 ? highest : std::max(1.0, highest);
+    result.scale_min = lowest;
+    const double span = result.scale_max - result.scale_min;
+    result.zero_y = result.plot.top() + result.plot.height() * result.scale_max / span;
     result.slot_width = result.plot.width() / static_cast<double>(data.size());
     const double bar_width = std::max(12.0, result.slot_width * 0.58);
     result.bars.reserve(data.size());
     result.label_boxes.reserve(data.size());
     result.value_boxes.reserve(data.size());
     for (std::size_t i = 0; i < data.size(); ++i) {
-        const double value = std::max(0.0, data[i].value);
-        const double height = std::max(2.0, result.plot.height() * value / result.scale_max);
+        const double value = data[i].value;
+        const double height = std::max(2.0, result.plot.height() * std::abs(value) / span);
         const double x = result.plot.left() + static_cast<double>(i) * result.slot_width
             + (result.slot_width - bar_width) / 2;
-        const QRectF& bar
-            = result.bars.emplace_back(x, result.plot.bottom() - height, bar_width, height);
+        const bool below = value < 0;
+        const QRectF& bar = result.bars.emplace_back(
+            x, below ? result.zero_y : result.zero_y - height, bar_width, height);
         // Both boxes start left of the slot by a share of it (1.3 and 1.5 slots wide), so their
         // centred texts stand centred on the bar. Measured from the bar's own edge they would
         // sit a fifth of a slot right of every bar.
@@ -50,7 +58,10 @@ BarChartWidget::Geometry BarChartWidget::bar_layout(
         const double slot_left = result.plot.left() + static_cast<double>(i) * slot;
         result.label_boxes.emplace_back(
             slot_left - slot * 0.15, result.plot.bottom() + 5, slot * 1.3, 20);
-        result.value_boxes.emplace_back(slot_left - slot * 0.25, bar.top() - 18, slot * 1.5, 18);
+        // A negative bar's value stands over the zero line, clear of the labels under the plot.
+        const double value_bottom = below ? result.zero_y : bar.top();
+        result.value_boxes.emplace_back(
+            slot_left - slot * 0.25, value_bottom - 18, slot * 1.5, 18);
     }
     return result;
 }
@@ -89,6 +100,10 @@ void BarChartWidget::paintEvent(QPaintEvent*)
     for (int quarter = 1; quarter <= 3; ++quarter) {
         const double y = plot.top() + plot.height() * quarter / 4;
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    }
+    if (layout.scale_min < 0) {
+        painter.setPen(QPen(QColor(colors.text_secondary), 1));
+        painter.drawLine(QPointF(plot.left(), layout.zero_y), QPointF(plot.right(), layout.zero_y));
     }
 
     painter.setFont(QFont(QStringLiteral("Segoe UI"), 8));

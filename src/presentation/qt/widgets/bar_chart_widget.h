@@ -15,6 +15,7 @@ struct BarChartEntry {
 
 // One rounded bar per value in the theme's chart palette, its label under it and its value,
 // a whole number with "," between thousands, above it; "Bu dönem için veri yok" without values.
+// Negative values hang below a zero line drawn across the plot.
 class BarChartWidget : public ChartWidget {
     Q_OBJECT
 
@@ -26,13 +27,19 @@ public:
     const std::vector<BarChartEntry>& data() const { return data_; }
 
     // Where the plot, the bars and their text boxes go in a widget of `size`.
+    // The scale runs from scale_min (the lowest value, 0 when none is negative) to scale_max
+    // (the highest value, 0 when all are negative, at least 1 when none is negative); a bar
+    // stands on the zero line, a negative one hangs below it.
     struct Geometry {
         QRectF plot;
         double scale_max = 1.0;
+        double scale_min = 0.0;
+        double zero_y = 0.0; // the zero line: the plot's bottom edge unless a value is negative
         double slot_width = 0.0;
         std::vector<QRectF> bars;
         std::vector<QRectF> label_boxes; // under the plot, the label centred in it
-        std::vector<QRectF> value_boxes; // ending at the bar's top, the value centred in it
+        // ending at the bar's top (at the zero line for a negative bar), the value centred in it
+        std::vector<QRectF> value_boxes;
     };
     static Geometry bar_layout(const QSizeF& size, const std::vector<BarChartEntry>& data);
 
