@@ -336,7 +336,11 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     f.employee_page_factory = page_over<EmployeePage>(callables.employees, kEmployees);
     f.reports_page_factory = page_over<ReportsPage>(callables.reports, kReports);
     f.documents_page_factory = page_over<DocumentsPage>(callables.documents, kDocuments);
-    f.calendar_page_factory = page_over<CalendarPage>(callables.calendar, kCalendar);
+    f.calendar_page_factory = callables.calendar
+        ? PageFactory([calendar = *callables.calendar, rights = callables.rights] {
+              return new CalendarPage(calendar, rights.financial_access);
+          })
+        : empty(kCalendar);
     f.settings_page_factory = callables.central_settings
         ? PageFactory([settings = *callables.central_settings, rights = callables.rights] {
               return new CentralSettingsPage(settings, rights.write_access);

@@ -2,6 +2,8 @@
 // record, and the refusals it shows.
 #include "core/exceptions.h"
 #include "presentation/qt/calendar/calendar_page.h"
+#include "presentation/qt/adapters/page_callables.h"
+#include "presentation/qt/application.h"
 #include "presentation/qt/calendar/reminder_dialog.h"
 #include "support/form_field.h"
 #include "support/screen_harness.h"
@@ -152,6 +154,29 @@ TEST_F(CalendarPageTest, RowsShowEachReminderInItsStateAndTheFooterCountsTheOpen
     EXPECT_EQ(footer(*calendar), QStringLiteral("5 görev · 4 açık"));
     EXPECT_EQ(erp::testing::header_texts(table(*calendar)),
         (QStringList { "Tarih / Saat", "Tür", "Başlık", "Cari", "Tutar", "Durum", "Not" }));
+}
+
+// The composition root hands the page the finance right, as it does the dashboard: without it
+// the amounts are left out, with it they are shown.
+TEST_F(CalendarPageTest, AmountsOnlyForAUserWithTheFinanceRight)
+{
+    fake.reminders = { reminder_at(kNow, 60, QStringLiteral("Tahsilat"), "collection") };
+    fake.reminders[0].amount = dec("1500");
+    for (const bool finance : { false, true }) {
+        SCOPED_TRACE(finance);
+        erp::presentation::adapters::PageCallables callables;
+        callables.calendar = fake.callables();
+        callables.rights = { .financial_access = finance, .write_access = true };
+        std::unique_ptr<QWidget> built(page_factories(callables).calendar_page_factory());
+        ASSERT_NE(qobject_cast<CalendarPage*>(built.get()), nullptr);
+        erp::testing::settle();
+        auto& list = *built->findChild<QTableView*>(QStringLiteral("dataTable"));
+        const QStringList headers = erp::testing::header_texts(list);
+        EXPECT_EQ(headers.contains(QStringLiteral("Tutar")), finance);
+        ASSERT_EQ(erp::testing::row_count(list), 1);
+        EXPECT_EQ(visible_rows(list)[0].contains(QStringLiteral("₺1.500,00")), finance);
+        EXPECT_EQ(visible_rows(list)[0][2], QStringLiteral("Tahsilat"));
+    }
 }
 
 TEST_F(CalendarPageTest, AnEmptyListAndTheFooterBeforeTheFirstRead)

@@ -61,7 +61,7 @@ QString CalendarPage::type_label(const QString& code)
     return code;
 }
 
-CalendarPage::CalendarPage(Callables callables, QWidget* parent)
+CalendarPage::CalendarPage(Callables callables, bool show_amounts, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
 {
@@ -85,8 +85,7 @@ CalendarPage::CalendarPage(Callables callables, QWidget* parent)
         { .text = QStringLiteral("+ Yeni Görev"), .run = [this] { add_reminder(); }, .primary = true });
     layout->addLayout(header.header);
 
-    list_ = new RecordList<Reminder>(
-        {
+    std::vector<Column<Reminder>> columns {
             { QStringLiteral("Tarih / Saat"),
                 [](const Reminder& r) {
                     return date_time_text(r.due_at);
@@ -104,8 +103,14 @@ CalendarPage::CalendarPage(Callables callables, QWidget* parent)
             { QStringLiteral("Durum"),
                 [this](const Reminder& r) { return state_text(r, refreshed_at_); } },
             { QStringLiteral("Not"), [](const Reminder& r) { return r.notes.value_or(QString()); } },
-        },
-        2, this);
+        };
+    // Without the finance right no amount is shown, as on the dashboard.
+    if (!show_amounts) {
+        std::erase_if(columns, [](const Column<Reminder>& column) {
+            return column.header == QStringLiteral("Tutar");
+        });
+    }
+    list_ = new RecordList<Reminder>(std::move(columns), 2, this);
     layout->addWidget(list_->table(), 1);
 
     footer_ = new QLabel(QStringLiteral("0 görev"), this);

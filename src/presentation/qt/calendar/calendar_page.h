@@ -28,7 +28,10 @@ public:
 
     using Callables = CalendarPageCallables;
 
-    explicit CalendarPage(Callables callables, QWidget* parent = nullptr);
+    // `show_amounts`: whether the user may see money (the finance right); without it the
+    // reminders' amounts are left out.
+    explicit CalendarPage(
+        Callables callables, bool show_amounts = true, QWidget* parent = nullptr);
 
     // Reads the list again and redraws it; the states are judged against the time now.
     void refresh();
