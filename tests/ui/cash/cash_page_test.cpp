@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
@@ -98,6 +99,31 @@ TEST_F(CashPageTest, LayoutTextsAndAnEmptyList)
     EXPECT_EQ(erp::testing::row_count(table(*page)), 0);
     EXPECT_EQ(footer(*page), "0 kasa");
     EXPECT_EQ(fake.list_calls, 1);
+}
+
+// A collection posted on another page moves a box's balance: the tab reads again each time it
+// comes into view, once for the first view together with its construction.
+TEST_F(CashPageTest, ComingIntoViewReadsTheBoxesAgain)
+{
+    fake.accounts = { box("KASA-TL", "Merkez TL", "TRY", "1250") };
+    QTabWidget tabs;
+    auto* page = new CashPage(fake.callables());
+    tabs.addTab(page, QStringLiteral("Kasa"));
+    tabs.addTab(new QWidget, QStringLiteral("Banka"));
+    tabs.resize(1200, 700);
+    tabs.show();
+    settle();
+    EXPECT_EQ(fake.list_calls, 1);
+    EXPECT_EQ(visible_rows(table(*page)).front()[6], "₺1.250,00");
+
+    tabs.setCurrentIndex(1);
+    fake.accounts.front().balance = dec("1750");
+    settle();
+    EXPECT_EQ(fake.list_calls, 1) << "a hidden tab does not read";
+    tabs.setCurrentIndex(0);
+    settle();
+    EXPECT_EQ(fake.list_calls, 2);
+    EXPECT_EQ(visible_rows(table(*page)).front()[6], "₺1.750,00");
 }
 
 TEST_F(CashPageTest, RowsFooterTotalsAndSearch)

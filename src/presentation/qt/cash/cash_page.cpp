@@ -10,6 +10,7 @@
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <map>
@@ -102,7 +103,28 @@ CashPage::CashPage(Callables callables, QWidget* parent)
     list_->on_selection([this](const CashAccountSummary* box) { actions_->update(box); });
     list_->on_open([this](const CashAccountSummary&) { show_details(); });
 
-    QTimer::singleShot(0, this, [this] { refresh(); });
+    schedule_refresh();
+}
+
+void CashPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) {
+        schedule_refresh();
+    }
+}
+
+// One read for the construction and the first show together.
+void CashPage::schedule_refresh()
+{
+    if (refresh_pending_) {
+        return;
+    }
+    refresh_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refresh_pending_ = false;
+        refresh();
+    });
 }
 
 void CashPage::refresh()
