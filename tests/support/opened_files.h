@@ -19,6 +19,10 @@ public:
 
     QStringList paths;
 
+    // From now on the desktop has no program for files: each request is refused (the handler
+    // names no slot, so the desktop's call answers false) and nothing is recorded.
+    void have_no_program() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "no_program"); }
+
 public Q_SLOTS:
     void open(const QUrl& url) { paths.append(url.toLocalFile()); }
 };

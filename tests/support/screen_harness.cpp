@@ -72,6 +72,29 @@ void DialogAnswers::poll()
     }
 }
 
+ShownWindows::ShownWindows()
+{
+    ui_app().installEventFilter(this);
+}
+
+ShownWindows::~ShownWindows()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool ShownWindows::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow()) {
+            const auto* button = qobject_cast<QAbstractButton*>(widget);
+            seen_.append(QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
+                + (button ? button->text() : widget->windowTitle()));
+        }
+    }
+    return false;
+}
+
 void settle()
 {
     ui_app();

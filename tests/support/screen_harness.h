@@ -85,6 +85,24 @@ private:
 // Runs the events waiting now, the zero-delay timers of a page's first refresh included.
 void settle();
 
+// The windows that open while this lives: a widget with no parent shown on its own (a stray
+// window), as "{class} {text or title}" in order. The program's own dialogs count too.
+class ShownWindows : public QObject {
+public:
+    ShownWindows();
+    ~ShownWindows() override;
+    ShownWindows(const ShownWindows&) = delete;
+    ShownWindows& operator=(const ShownWindows&) = delete;
+
+    const QStringList& seen() const { return seen_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QStringList seen_;
+};
+
 // Tables are read through their model, as a user sees them: the rows the view shows (after
 // its search, filters and sort), each cell's display text.
 //

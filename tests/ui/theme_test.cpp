@@ -3,6 +3,7 @@
 #include "presentation/qt/themes.h"
 #include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/widget_builders.h"
+#include "support/screen_harness.h"
 #include "support/ui_app.h"
 
 #include <QApplication>
@@ -202,6 +203,35 @@ TEST_F(ThemeTest, EveryStyleSheetParsesAndStylesPrimaryButtons)
         const QString on_accent = name == QLatin1String("minimal") ? "#101114" : "#FFFFFF";
         EXPECT_EQ(button.palette().color(QPalette::ButtonText), QColor(on_accent));
         EXPECT_EQ(button.palette().color(QPalette::Button), QColor(record.accent));
+    }
+}
+
+// A disabled button or field looks disabled: its fill is not that of the enabled one.
+TEST_F(ThemeTest, DisabledButtonsAndFieldsLookDisabledInEveryDesign)
+{
+    ThemeManager manager;
+    const auto fill = [](QWidget& widget, bool enabled) {
+        widget.setEnabled(enabled);
+        widget.resize(160, 40);
+        widget.ensurePolished();
+        return erp::testing::pixel_at(widget, QPoint(6, 20));
+    };
+    for (const auto& [design, record] : THEMES) {
+        SCOPED_TRACE(design.toStdString());
+        manager.set_theme(design);
+        for (const char* name : { "primary", "secondary" }) {
+            QPushButton button(QStringLiteral("Kaydet"));
+            button.setObjectName(QString::fromLatin1(name));
+            const QColor enabled = fill(button, true);
+            EXPECT_NE(fill(button, false), enabled) << name;
+        }
+        QPushButton primary(QStringLiteral("Kaydet"));
+        primary.setObjectName(QStringLiteral("primary"));
+        EXPECT_EQ(fill(primary, true), QColor(record.accent));
+        QLineEdit field(QStringLiteral("metin"));
+        const QColor enabled = fill(field, true);
+        EXPECT_EQ(enabled, QColor(record.surface));
+        EXPECT_EQ(fill(field, false), QColor(record.background));
     }
 }
 

@@ -55,7 +55,9 @@ QPushButton#workspaceCategory:hover { color: ${accent}; background: ${accent_18}
 QPushButton#sidebarModule { text-align: left; color: ${text_secondary}; padding: 9px 10px; font-weight: 600; }
 QPushButton#sidebarModule:hover { color: ${accent}; background: ${accent_18}; }
 QPushButton:disabled { color: ${text_secondary}; border-color: ${border}; background: transparent; }
+QPushButton#primary:disabled, QPushButton#secondary:disabled { color: ${text_secondary}; background: ${background}; border-color: ${border}; font-weight: 600; }
 QLineEdit, QTextEdit, QPlainTextEdit, QComboBox, QDateEdit, QDateTimeEdit, QSpinBox, QDoubleSpinBox { color: ${text}; background: ${surface}; border: 1px solid ${border}; border-radius: ${control_radius}px; padding: 8px; }
+QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled, QComboBox:disabled, QDateEdit:disabled, QDateTimeEdit:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled { color: ${text_secondary}; background: ${background}; }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QComboBox:focus, QDateEdit:focus, QDateTimeEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus { border: 2px solid ${accent}; }
 QComboBox, QDateEdit, QDateTimeEdit { padding-right: 28px; }
 QSpinBox, QDoubleSpinBox { padding-right: 26px; }

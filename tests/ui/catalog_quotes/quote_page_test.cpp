@@ -6,10 +6,12 @@
 #include "presentation/qt/catalog_quotes/quote_page.h"
 #include "quote_samples.h"
 #include "support/form_field.h"
+#include "support/opened_files.h"
 #include "support/page_test.h"
 #include "support/screen_harness.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -272,6 +274,30 @@ TEST_F(QuotePageTest, APdfIsWrittenBeforeItsPathAndTheDraftsStatusAreStored)
     press(*page, "PDF Oluştur");
     EXPECT_EQ(fake.pdf_paths.back().second, dir.filePath("ikinci.PDF"));
     EXPECT_EQ(fake.statuses.size(), 1u);
+}
+
+TEST_F(QuotePageTest, TheNewPdfOpensOnYesOrSaysThatNoProgramOpensIt)
+{
+    QTemporaryDir dir;
+    erp::testing::OpenedFiles opened;
+    auto page = open();
+    select_row(table(*page), 1);
+    boxes.files.push_back(dir.filePath("teklif"));
+    boxes.answers.push_back(true);
+    press(*page, "PDF Oluştur");
+    EXPECT_EQ(opened.paths, QStringList { dir.filePath("teklif.pdf") });
+    EXPECT_TRUE(boxes.calls_of("warning").empty());
+
+    opened.have_no_program();
+    select_row(table(*page), 0);
+    boxes.files.push_back(dir.filePath("ikinci"));
+    boxes.answers.push_back(true);
+    press(*page, "PDF Oluştur");
+    const auto warnings = boxes.calls_of("warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].title, "Fiyat Teklifi");
+    EXPECT_EQ(warnings[0].text,
+        "Dosyayı açacak bir program bulunamadı: " + QDir::toNativeSeparators(dir.filePath("ikinci.pdf")));
 }
 
 TEST_F(QuotePageTest, AFailedPdfStoresNothingAndSaysSo)

@@ -350,6 +350,7 @@ TEST_F(CreditCardManagementTest, RefusalsAreWarningsAndTheListIsNotReRead)
     struct Case {
         std::function<void()> error;
         QString warning; // empty: no message
+        QString on_save = warning; // a save is never silent: it offers its form again
     };
     const Case cases[] = {
         { [] { throw core::ValidationError("Kartın son dört hanesi girilmelidir."); },
@@ -360,7 +361,8 @@ TEST_F(CreditCardManagementTest, RefusalsAreWarningsAndTheListIsNotReRead)
             "warning|Kredi Kartları|Kredi kartı bulunamadı." },
         { [] { throw core::AuthorizationError("Görüntüleyici rolünde bu işlem kullanılamaz."); },
             "warning|Kredi Kartları|Görüntüleyici rolünde bu işlem kullanılamaz." },
-        { [] { throw std::runtime_error("bağlantı koptu"); }, QString() },
+        { [] { throw std::runtime_error("bağlantı koptu"); }, QString(),
+            "critical|Kredi Kartları|İşlem tamamlanamadı: bağlantı koptu" },
     };
     fake.cards = { card("Yıldız Bank", "Gezgin", "1234", "TRY", "500", "10") };
     auto dialog = open();
@@ -374,7 +376,7 @@ TEST_F(CreditCardManagementTest, RefusalsAreWarningsAndTheListIsNotReRead)
             [](CreditCardDialog& form) { press(form, "Kartı Ekle"); });
         answers.cancel(); // the refused form comes back; the user gives up
         press(*dialog, "+ Yeni Kredi Kartı");
-        EXPECT_EQ(shown(), expected);
+        EXPECT_EQ(shown(), QStringList { each.on_save });
 
         select_row(table(*dialog), 0);
         press(*dialog, "Pasife Al");

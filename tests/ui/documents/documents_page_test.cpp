@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
@@ -255,6 +256,19 @@ TEST_F(DocumentsPageTest, ALocalDocumentOpensFromItsStoredCopyOrWarnsWhenItIsGon
     select_row(table(*page), 0);
     erp::testing::double_click_row(table(*page), 0);
     EXPECT_EQ(opened.paths, (QStringList { stored, stored }));
+}
+
+TEST_F(DocumentsPageTest, ADocumentNoProgramOpensIsNamedInAWarning)
+{
+    const QString stored = file(QStringLiteral("0123456789abcdef_rapor.pdf"));
+    fake.documents = { document(QStringLiteral("rapor.pdf"), 9, stored) };
+    auto page = open();
+    opened.have_no_program();
+    select_row(table(*page), 0);
+    press(*page, QStringLiteral("Dosyayı Aç"));
+    EXPECT_EQ(shown(),
+        "warning|Belgeler|Dosyayı açacak bir program bulunamadı: "
+            + QDir::toNativeSeparators(QFileInfo(stored).absoluteFilePath()));
 }
 
 TEST_F(DocumentsPageTest, AFileThatWouldRunAsAProgramAsksFirst)

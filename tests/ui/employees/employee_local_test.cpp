@@ -98,13 +98,16 @@ TEST_F(EmployeeLocalTest, ACardItsActionsAndItsTermination)
     ASSERT_EQ(details.actions.size(), 5u);
     EmployeeDetailDialog detail(details);
     const auto history = visible_rows(erp::testing::data_table(detail));
-    EXPECT_EQ(history[0], (QStringList { "01.05.2026", "Bordro", "", "₺42.000,00", "approved", "Bordro" }))
+    EXPECT_EQ(history[0], (QStringList { "01.05.2026", "Bordro", "", "₺42.000,00", "Onaylandı", "Bordro" }))
         << "the payroll of the month of its date";
     EXPECT_EQ(history[1][1], QStringLiteral("Fazla Mesai"));
-    EXPECT_EQ(history[1][3].left(1), QStringLiteral("0")) << "zero hours are stored";
+    EXPECT_EQ(history[1][3], QStringLiteral("0")) << "zero hours are stored";
+    EXPECT_EQ(history[1][5], QStringLiteral("Çarpan: 1,50"));
     EXPECT_EQ(history[2][5], QStringLiteral("Yıllık: Yıllık"));
     EXPECT_EQ(history[2][2], QStringLiteral("14.04.2026"));
-    EXPECT_EQ(history[3][5], QStringLiteral("bonus:"));
+    EXPECT_EQ(history[3][5], QStringLiteral("Prim"));
+    EXPECT_EQ(history[3][4], QStringLiteral("Kaydedildi"));
+    EXPECT_EQ(history[4][4], QStringLiteral("Açık"));
     EXPECT_EQ(history[4][3], QStringLiteral("₺1.500,00"));
 
     // A date before the hire date is refused; a good one ends the employment.

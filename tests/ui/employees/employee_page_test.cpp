@@ -17,7 +17,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -419,17 +422,22 @@ TEST_F(EmployeeDialogsTest, TheDetailShowsTheCardAndTheHistory)
 {
     EmployeeSummary employee = employee_of("P-007", "Ayşe Gül", "Çelikoğlu");
     employee.title.reset();
+    const auto action = [](const char* type, QDate date, std::optional<QDate> end, const char* amount,
+                            const char* status, std::optional<QString> text) {
+        return EmployeeActionSummary { QUuid::createUuid(), QString::fromLatin1(type), date, end,
+            dec(amount), QString::fromLatin1(status), std::move(text) };
+    };
     const EmployeeDetails details { employee,
-        { EmployeeActionSummary { QUuid::createUuid(), "payroll", QDate(2026, 5, 1), std::nullopt,
-              dec("42500.00"), "approved", std::nullopt },
-            EmployeeActionSummary { QUuid::createUuid(), "overtime", QDate(2026, 4, 20), std::nullopt,
-                dec("2.5000"), "approved", std::nullopt },
-            EmployeeActionSummary { QUuid::createUuid(), "leave", QDate(2026, 4, 10), QDate(2026, 4, 14),
-                dec("0"), "approved", QStringLiteral("Yıllık: Yıllık") },
-            EmployeeActionSummary { QUuid::createUuid(), "bonus", QDate(2026, 4, 1), std::nullopt,
-                dec("5000"), "recorded", QStringLiteral("bonus:") },
-            EmployeeActionSummary { QUuid::createUuid(), "travel", QDate(2026, 3, 1), std::nullopt,
-                dec("10"), "open", std::nullopt } } };
+        { action("payroll", QDate(2026, 5, 1), std::nullopt, "42500.00", "approved", std::nullopt),
+            action("overtime", QDate(2026, 4, 20), std::nullopt, "2.5000", "approved",
+                QStringLiteral("Çarpan: 1.50")),
+            action("leave", QDate(2026, 4, 10), QDate(2026, 4, 14), "0", "approved",
+                QStringLiteral("Yıllık: Yıllık")),
+            action("leave", QDate(2026, 4, 5), QDate(2026, 4, 6), "0", "approved",
+                QStringLiteral("annual:")),
+            action("bonus", QDate(2026, 4, 1), std::nullopt, "5000", "recorded", QStringLiteral("bonus:")),
+            action("advance", QDate(2026, 3, 2), std::nullopt, "1500", "open", QStringLiteral("Kira")),
+            action("travel", QDate(2026, 3, 1), std::nullopt, "10", "paid", std::nullopt) } };
     EmployeeDetailDialog dialog(details);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Personel Detayı · Ayşe Gül Çelikoğlu"));
     EXPECT_EQ(dialog.size(), QSize(850, 540));
@@ -438,14 +446,17 @@ TEST_F(EmployeeDialogsTest, TheDetailShowsTheCardAndTheHistory)
     auto& table = erp::testing::data_table(dialog);
     EXPECT_EQ(erp::testing::header_texts(table),
         (QStringList { "Tarih", "Tür", "Bitiş", "Tutar / Saat", "Durum", "Açıklama" }));
-    const auto rows = visible_rows(table);
-    ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0], (QStringList { "01.05.2026", "Bordro", "", "₺42.500,00", "approved", "" }));
-    EXPECT_EQ(rows[1][3], QStringLiteral("2.5000")) << "hours as received";
-    EXPECT_EQ(rows[2], (QStringList { "10.04.2026", "İzin", "14.04.2026", "₺0,00", "approved",
-                           "Yıllık: Yıllık" }));
-    EXPECT_EQ(rows[3][1], QStringLiteral("Prim"));
-    EXPECT_EQ(rows[4][1], QStringLiteral("travel"));
+    // Stored codes read in Turkish, numbers in the Turkish form; unknown codes as stored.
+    EXPECT_EQ(visible_rows(table),
+        (std::vector<QStringList> {
+            { "01.05.2026", "Bordro", "", "₺42.500,00", "Onaylandı", "" },
+            { "20.04.2026", "Fazla Mesai", "", "2,5", "Onaylandı", "Çarpan: 1,50" },
+            { "10.04.2026", "İzin", "14.04.2026", "₺0,00", "Onaylandı", "Yıllık: Yıllık" },
+            { "05.04.2026", "İzin", "06.04.2026", "₺0,00", "Onaylandı", "Yıllık izin" },
+            { "01.04.2026", "Prim", "", "₺5.000,00", "Kaydedildi", "Prim" },
+            { "02.03.2026", "Avans", "", "₺1.500,00", "Açık", "Kira" },
+            { "01.03.2026", "travel", "", "₺10,00", "paid", "" },
+        }));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "support/local_zone.h"
 #include "support/screen_harness.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
@@ -165,6 +166,21 @@ protected:
     ScriptedDialogService boxes;
     DialogAnswers answers;
 };
+
+TEST_F(IncomeExpensePageTest, BuildingThePageOpensNoWindowOfItsOwn)
+{
+    const erp::testing::ShownWindows windows;
+    auto page = open();
+    EXPECT_EQ(windows.seen(), QStringList());
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
+    }
+    page->show();
+    for (const char* text : { "+ Yeni Kategori", "+ Gelir Ekle", "+ Gider Ekle" }) {
+        EXPECT_TRUE(erp::testing::find_button(*page, QString::fromUtf8(text))->isVisible()) << text;
+    }
+    EXPECT_EQ(windows.seen().size(), 1) << "the page alone";
+}
 
 TEST_F(IncomeExpensePageTest, TheRowsCardsAndFooterOfTheBook)
 {

@@ -284,6 +284,7 @@ TEST_F(InstrumentPageTest, SearchTypeAndStatusFilters)
     };
     fake.instruments[2].notes = QStringLiteral("Ocak kirası\n[returned] müşteri istedi");
     fake.instruments[0].bank_name = QStringLiteral("Ziraat Bankası");
+    fake.instruments[0].notes = QStringLiteral("Teminat");
     auto page = open();
     struct Case {
         const char* search;
@@ -307,6 +308,8 @@ TEST_F(InstrumentPageTest, SearchTypeAndStatusFilters)
         { "alınan", 0, 0, {} }, // only in "Tür"
         { "Ayşe Tasarım CK-10", 0, 0, {} }, // the join is serial first
         { "CK-10 C-CK-10 Ayşe", 0, 0, { "CK-10" } },
+        { "bankası teminat", 0, 0, { "CK-10" } }, // the bank, then the notes
+        { "teminat ck-10", 0, 0, {} }, // the notes come last
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.search);
@@ -599,7 +602,7 @@ TEST_F(InstrumentPageTest, AFailedRefreshKeepsWhatWasShown)
         { [] { throw core::AuthorizationError("Oturum sona erdi."); },
             "warning|Çek / Senet|Oturum sona erdi." },
         { [] { throw std::runtime_error("zaman aşımı"); },
-            "critical|Çek / Senet|Kayıtlar yüklenemedi:\nzaman aşımı" },
+            "critical|Çek / Senet|Kayıtlar yüklenemedi: zaman aşımı" },
     };
     for (const Case& c : cases) {
         fake.instruments.clear();

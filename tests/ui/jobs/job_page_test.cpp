@@ -10,6 +10,7 @@
 #include "support/screen_harness.h"
 #include "ui/jobs/job_samples.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -268,6 +269,23 @@ protected:
     ScriptedDialogService boxes;
     DialogAnswers answers;
 };
+
+TEST_F(JobPageTest, BuildingThePageOpensNoWindowOfItsOwn)
+{
+    for (const bool finance : { true, false }) {
+        SCOPED_TRACE(finance ? "with the money buttons" : "without them");
+        const erp::testing::ShownWindows windows;
+        auto page = open(finance);
+        EXPECT_EQ(windows.seen(), QStringList());
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
+        }
+        page->show();
+        EXPECT_EQ(find_button(*page, QStringLiteral("Tahsilat Gir"))->isVisible(), finance);
+        EXPECT_TRUE(find_button(*page, QStringLiteral("+ Yeni İş"))->isVisible());
+        EXPECT_EQ(windows.seen().size(), 1) << "the page alone";
+    }
+}
 
 TEST_F(JobPageTest, AnEmptyCompany)
 {

@@ -135,11 +135,13 @@ TEST_F(PartyDetailDialogTest, ContactsAreAddedAndRemovedAndRefusalsShown)
         { QUuid::createUuid(), "Mehmet Şahin", "Müdür", std::nullopt, "m@firma.com", true });
     after.contacts[1].is_primary = false;
     std::vector<PartyContactFormData> added;
+    QStringList tried; // every name handed on, refused ones too
     std::vector<QUuid> removed;
     std::function<void()> refuse;
     PartyDetailCallables callables;
     callables.add_contact = [&](const QUuid& id, const PartyContactFormData& form) {
         EXPECT_EQ(id, details.id);
+        tried.append(form.name);
         if (refuse) {
             refuse();
         }
@@ -166,22 +168,24 @@ TEST_F(PartyDetailDialogTest, ContactsAreAddedAndRemovedAndRefusalsShown)
         (std::vector<QStringList> { { "Mehmet Şahin", "Müdür", "", "m@firma.com", "Evet" },
             { "Ayşe Kaya", "", "0555", "", "" } }));
 
-    // A refusal of the area keeps the table, and the dialog comes back as typed.
-    refuse
-        = [] { throw erp::core::BusinessRuleError("Silinmiş cari karta ilgili kişi eklenemez."); };
+    // A name over 160 characters reaches the area whole; its refusal keeps the table, and the
+    // dialog comes back as typed.
+    refuse = [] {
+        throw erp::core::ValidationError("İlgili kişinin adı en fazla 160 karakter olabilir.");
+    };
     answers.answer_as<PartyContactDialog>([](PartyContactDialog& contact) {
         form_field<QLineEdit>(contact, "Ad Soyad:")->setText(QString(170, u'a'));
         form_field<QLineEdit>(contact, "Telefon:")->setText("1");
         press(contact, "Kaydet");
     });
     answers.answer_as<PartyContactDialog>([](PartyContactDialog& contact) {
-        // The field keeps at most the column's 160 characters.
-        EXPECT_EQ(form_field<QLineEdit>(contact, "Ad Soyad:")->text(), QString(160, u'a'));
+        EXPECT_EQ(form_field<QLineEdit>(contact, "Ad Soyad:")->text(), QString(170, u'a'));
         press(contact, "Vazgeç");
     });
     press(dialog, "+ İlgili Kişi Ekle");
-    EXPECT_EQ(
-        shown(), QStringList { "warning|İlgili Kişi|Silinmiş cari karta ilgili kişi eklenemez." });
+    EXPECT_EQ(shown(),
+        QStringList { "warning|İlgili Kişi|İlgili kişinin adı en fazla 160 karakter olabilir." });
+    EXPECT_EQ(tried.back(), QString(170, u'a'));
     EXPECT_EQ(erp::testing::row_count(*contacts), 2);
 
     contacts->clearSelection();

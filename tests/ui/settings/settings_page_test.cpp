@@ -28,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 using namespace erp::presentation;
@@ -88,6 +89,8 @@ struct FakeBackoffice {
     int user_reads = 0;
     // Raised by the next write call, when set.
     std::function<void()> fail;
+    // Raised by the next read of the users, when set.
+    std::function<void()> fail_user_read;
 
     void maybe_fail()
     {
@@ -124,6 +127,9 @@ struct FakeBackoffice {
                 [this] {
                     ++user_reads;
                     maybe_fail();
+                    if (fail_user_read) {
+                        std::exchange(fail_user_read, nullptr)();
+                    }
                     return users;
                 },
             .create_user =
@@ -532,6 +538,23 @@ TEST_F(SettingsPageTest, NewUserGoesFromTheDialogToCreateThenTheTableIsRefilled)
     EXPECT_EQ(dialogs.calls()[0].title, QStringLiteral("Kullanıcı"));
     EXPECT_EQ(dialogs.calls()[0].text, QStringLiteral("Parola en az 10 karakter olmalıdır."));
     EXPECT_EQ(answers.pending(), 0U);
+
+    // Created, but the list cannot be read again: the creation is told first, then the read's
+    // own failure; the table keeps what it showed.
+    dialogs.clear();
+    answers.answer_as<UserDialog>([](UserDialog& dialog) {
+        form_field<QLineEdit>(dialog, "Kullanıcı Adı:")->setText(QStringLiteral("veli"));
+        form_field<QLineEdit>(dialog, "Görünen Ad:")->setText(QStringLiteral("Veli"));
+        form_field<QLineEdit>(dialog, "Geçici Parola:")->setText(QStringLiteral("Guclu-Parola1"));
+        dialog.submit();
+    });
+    fake.fail_user_read = [] { throw std::runtime_error("bağlantı koptu"); };
+    press(*page, QStringLiteral("+ Yeni Kullanıcı"));
+    EXPECT_EQ(fake.created.size(), 2U);
+    EXPECT_EQ(dialogs.summaries(),
+        (QStringList { "information|Kullanıcı|Kullanıcı oluşturuldu.",
+            "critical|Kullanıcı|İşlem tamamlanamadı: bağlantı koptu" }));
+    EXPECT_EQ(erp::testing::row_count(*page->findChild<QTableView*>(QStringLiteral("dataTable"))), 3);
 }
 
 TEST_F(SettingsPageTest, LogoChoiceReplacesTheFieldOnly)

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -33,6 +34,16 @@ using erp::testing::visible_rows;
 
 class StockLocalTest : public erp::testing::LocalRoundTrip {
 protected:
+    // Each case on a company database of its own: the cases use the same codes, and some read
+    // every card and warehouse of the company.
+    void SetUp() override
+    {
+        LocalRoundTrip::SetUp();
+        if (fixture_) {
+            fixture_ = std::make_unique<erp::testing::CompanyFixture>();
+        }
+    }
+
     static int row_of(QTableView& table, const QString& code)
     {
         for (int row = 0; row < erp::testing::row_count(table); ++row) {

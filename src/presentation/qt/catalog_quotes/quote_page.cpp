@@ -5,6 +5,7 @@
 #include "presentation/qt/catalog_quotes/quote_pdf.h"
 #include "presentation/qt/catalog_quotes/quote_texts.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/widgets/desktop_open.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
@@ -13,14 +14,12 @@
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
-#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace erp::presentation {
@@ -271,7 +270,7 @@ void QuotePage::export_pdf()
     refresh();
     if (dialogs().question(
             this, kTitle, QStringLiteral("Teklif PDF dosyası oluşturuldu. Şimdi açılsın mı?"))) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        open_in_desktop(this, kTitle, path);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/documents/document_dialog.h"
 #include "presentation/qt/documents/runnable_file.h"
+#include "presentation/qt/widgets/desktop_open.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
@@ -10,13 +11,11 @@
 #include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <array>
 #include <optional>
@@ -152,7 +151,7 @@ void DocumentsPage::open_document(const DocumentSummary& document)
                     .arg(info.fileName()))) {
             return;
         }
-        QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath()));
+        open_in_desktop(this, kTitle, info.absoluteFilePath());
     });
 }
 

@@ -1,6 +1,8 @@
 #include "presentation/qt/employees/employee_detail_dialog.h"
 
+#include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
+#include "presentation/qt/widgets/quantity_text.h"
 
 #include <QLabel>
 #include <array>
@@ -20,6 +22,52 @@ constexpr std::array<std::array<const char*, 2>, 5> TYPE_LABELS { {
     { "payroll", "Bordro" },
 } };
 
+// The stored states of the actions; any other is shown as stored.
+constexpr std::array<std::array<const char*, 2>, 3> STATUS_LABELS { {
+    { "open", "Açık" },
+    { "approved", "Onaylandı" },
+    { "recorded", "Kaydedildi" },
+} };
+
+// The kinds a leave or a bonus gets when none is typed, as they lead its text ("annual: ...").
+constexpr std::array<std::array<const char*, 3>, 2> DEFAULT_KINDS { {
+    { "leave", "annual", "Yıllık izin" },
+    { "bonus", "bonus", "Prim" },
+} };
+
+QString label_of(const auto& labels, const QString& code)
+{
+    for (const auto& [known, label] : labels) {
+        if (code == QLatin1String(known)) {
+            return QString::fromUtf8(label);
+        }
+    }
+    return code;
+}
+
+// The history's text with its stored words in Turkish: a default kind by its label ("annual:"
+// reads "Yıllık izin", "bonus: ek" reads "Prim: ek") and the overtime multiplier in the
+// Turkish number form ("Çarpan: 1,50").
+QString description_text(const EmployeeActionSummary& action)
+{
+    const QString text = action.text.value_or(QString());
+    for (const auto& [type, kind, label] : DEFAULT_KINDS) {
+        const QString lead = QLatin1String(kind) + QLatin1Char(':');
+        if (action.action_type == QLatin1String(type) && text.startsWith(lead)) {
+            const QString note = text.mid(lead.size()).trimmed();
+            return note.isEmpty() ? QString::fromUtf8(label)
+                                  : QString::fromUtf8(label) + QStringLiteral(": ") + note;
+        }
+    }
+    const QString multiplier = QStringLiteral("Çarpan: ");
+    if (action.action_type == QLatin1String("overtime") && text.startsWith(multiplier)) {
+        if (const auto value = core::Decimal::try_parse(text.mid(multiplier.size()))) {
+            return multiplier + amount_text(*value, QString());
+        }
+    }
+    return text;
+}
+
 QString day_text(const QDate& date)
 {
     return date.toString(QStringLiteral("dd.MM.yyyy"));
@@ -38,12 +86,7 @@ QString header_text(const EmployeeDetails& details)
 
 QString EmployeeDetailDialog::type_label(const QString& code)
 {
-    for (const auto& [known, label] : TYPE_LABELS) {
-        if (code == QLatin1String(known)) {
-            return QString::fromUtf8(label);
-        }
-    }
-    return code;
+    return label_of(TYPE_LABELS, code);
 }
 
 EmployeeDetailDialog::EmployeeDetailDialog(const EmployeeDetails& details, QWidget* parent)
@@ -64,20 +107,20 @@ EmployeeDetailDialog::EmployeeDetailDialog(const EmployeeDetails& details, QWidg
                 [](const EmployeeActionSummary& action) {
                     return action.end_date ? day_text(*action.end_date) : QString();
                 } },
-            // Hours as the record carries them ("2.5000"), money for every other kind.
+            // Hours as a quantity ("2,5"), money for every other kind.
             { QStringLiteral("Tutar / Saat"),
                 [](const EmployeeActionSummary& action) {
                     return action.action_type == QLatin1String("overtime")
-                        ? action.amount.to_string()
+                        ? quantity_text(action.amount)
                         : money_text(action.amount, QStringLiteral("TRY"), MoneyStyle::Shared);
                 },
                 true },
             { QStringLiteral("Durum"),
-                [](const EmployeeActionSummary& action) { return action.status; } },
-            { QStringLiteral("Açıklama"),
                 [](const EmployeeActionSummary& action) {
-                    return action.text.value_or(QString());
+                    return label_of(STATUS_LABELS, action.status);
                 } },
+            { QStringLiteral("Açıklama"),
+                [](const EmployeeActionSummary& action) { return description_text(action); } },
         },
         5, details.actions);
 }

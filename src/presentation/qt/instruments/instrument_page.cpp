@@ -42,10 +42,10 @@ std::vector<Column<InstrumentSummary>> columns()
             [](const I& i) { return i.due_date.toString(QStringLiteral("dd.MM.yyyy")); } },
         { QStringLiteral("Tür"),
             [](const I& i) { return instrument_type_label(i.instrument_type); } },
-        { QStringLiteral("Belge No"), [](const I& i) { return i.serial_no; }, false, true },
-        { QStringLiteral("Cari Kodu"), optional(&I::party_code), false, true },
-        { QStringLiteral("Cari Ünvanı"), optional(&I::party_name), false, true },
-        { QStringLiteral("Banka"), optional(&I::bank_name), false, true },
+        { QStringLiteral("Belge No"), [](const I& i) { return i.serial_no; } },
+        { QStringLiteral("Cari Kodu"), optional(&I::party_code) },
+        { QStringLiteral("Cari Ünvanı"), optional(&I::party_name) },
+        { QStringLiteral("Banka"), optional(&I::bank_name) },
         { QStringLiteral("Tutar"),
             [](const I& i) { return instrument_money(i.amount, i.currency); }, true },
         { QStringLiteral("Para Birimi"), [](const I& i) { return i.currency; } },
@@ -120,8 +120,13 @@ InstrumentPage::InstrumentPage(Callables callables, QWidget* parent)
         = add_list_frame(this, layout, QStringLiteral("Belge no, cari, banka veya açıklama ara..."),
             list_->table(), [this] { refresh(); }, QStringLiteral("0 kayıt"), { type_, status_ });
     list_->set_search(frame.search);
-    list_->set_search_fields(
-        [](const InstrumentSummary& i) { return QStringList { i.notes.value_or(QString()) }; });
+    // Serial number, party code and name, bank, then the notes (which no column shows), joined
+    // in this order.
+    list_->set_search_fields([](const InstrumentSummary& i) {
+        return QStringList { i.serial_no, i.party_code.value_or(QString()),
+            i.party_name.value_or(QString()), i.bank_name.value_or(QString()),
+            i.notes.value_or(QString()) };
+    });
     list_->add_filter(type_, [](const InstrumentSummary& i, const QVariant& choice) {
         return keeps_code(i.instrument_type, choice);
     });
@@ -141,7 +146,7 @@ InstrumentPage::InstrumentPage(Callables callables, QWidget* parent)
 void InstrumentPage::refresh()
 {
     std::vector<InstrumentSummary> instruments;
-    if (!guarded(this, Failure::read(kTitle, QStringLiteral("Kayıtlar yüklenemedi:")),
+    if (!guarded(this, Failure { kTitle, QStringLiteral("Kayıtlar yüklenemedi: ") },
             [&] { instruments = callables_.list_instruments(); })) {
         return;
     }

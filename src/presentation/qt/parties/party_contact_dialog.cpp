@@ -12,12 +12,12 @@ namespace erp::presentation {
 
 namespace {
 
-// At most the characters its column keeps, so nothing typed is cut on the way.
-QLineEdit* line_field(const QString& placeholder, int limit)
+// No limit of its own: nothing typed is cut; the party area refuses what is too long, with
+// its message, and the dialog comes back as typed.
+QLineEdit* line_field(const QString& placeholder)
 {
     auto* edit = new QLineEdit;
     edit->setPlaceholderText(placeholder);
-    edit->setMaxLength(limit);
     return edit;
 }
 
@@ -28,10 +28,10 @@ PartyContactDialog::PartyContactDialog(QWidget* parent)
 {
     const FormDialog frame = form_dialog(*this, QStringLiteral("İlgili Kişi Ekle"), QString(),
         QString(), QStringLiteral("Kaydet"), 430, [this] { return check(); });
-    name_ = line_field(QStringLiteral("Ad soyad"), 160);
-    title_ = line_field(QStringLiteral("Görevi / unvanı"), 100);
-    phone_ = line_field(QStringLiteral("Telefon"), 30);
-    email_ = line_field(QStringLiteral("E-posta"), 255);
+    name_ = line_field(QStringLiteral("Ad soyad"));
+    title_ = line_field(QStringLiteral("Görevi / unvanı"));
+    phone_ = line_field(QStringLiteral("Telefon"));
+    email_ = line_field(QStringLiteral("E-posta"));
     primary_ = new QCheckBox(QStringLiteral("Birincil ilgili kişi"));
     frame.form->addRow(QStringLiteral("Ad Soyad:"), name_);
     frame.form->addRow(QStringLiteral("Görevi:"), title_);

@@ -232,8 +232,16 @@ void SettingsPage::new_user()
     UserDialog dialog(roles_, this);
     if (submit_form(dialog, this, Failure::operation(kUserTitle),
             [&](const UserFormData& form) { callables_.create_user(form); })) {
-        guarded(this, Failure::operation(kUserTitle), [&] { fill_users(callables_.list_users()); });
+        // The user exists whatever the list read again says: that is told first, then a
+        // failed read's own message.
+        std::exception_ptr reread;
+        try {
+            fill_users(callables_.list_users());
+        } catch (...) {
+            reread = std::current_exception();
+        }
         dialogs().information(this, kUserTitle, QStringLiteral("Kullanıcı oluşturuldu."));
+        report_failure(this, Failure::operation(kUserTitle), reread);
     }
 }
 

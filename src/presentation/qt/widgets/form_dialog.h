@@ -37,14 +37,17 @@ void scroll_form(FormDialog& frame);
 
 // A page's save through an input dialog: runs `dialog` until the user cancels or
 // `save(dialog.data())` goes through. A refused save shows its failure and opens the same
-// dialog again with everything typed still in it. True when a save went through. A dialog
-// whose result is no `data()` (a command of its own) names its reader: `read(dialog)`.
+// dialog again with everything typed still in it. A failure outside the error family is shown
+// too, as `failure` says, or, where it says nothing of such failures, as the shared report of a
+// failed operation: the dialog never comes back without a word. True when a save went through.
+// A dialog whose result is no `data()` (a command of its own) names its reader: `read(dialog)`.
 template <typename Dialog, typename Read, typename Save>
 bool submit_form(Dialog& dialog, QWidget* page, const Failure& failure, Read read, Save save)
 {
+    const Failure shown = failure.critical_lead ? failure : Failure::operation(failure.title);
     while (dialog.exec() == QDialog::Accepted) {
         const auto form = read(dialog);
-        if (guarded(page, failure, [&] { save(form); })) {
+        if (guarded(page, shown, [&] { save(form); })) {
             return true;
         }
     }

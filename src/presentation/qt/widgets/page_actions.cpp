@@ -54,6 +54,12 @@ void set_button_enabled(QPushButton* button, bool enabled)
 
 void set_button_visible(QPushButton* button, bool visible)
 {
+    if (!button->parentWidget() && visible) {
+        // Not in a window yet (its row has no widget): shown now it would open as a window of
+        // its own. Not hidden, it shows with its row.
+        button->setAttribute(Qt::WA_WState_ExplicitShowHide, false);
+        return;
+    }
     button->setVisible(visible);
 }
 
