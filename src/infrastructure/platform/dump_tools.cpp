@@ -77,15 +77,15 @@ QStringList compose_exec(const QString& service, const QString& tool)
 
 ToolRun run(const ToolCommand& command, const QString& input_file, const QString& output_file)
 {
+    ToolRun result;
+    if (!command.found) {
+        return result;
+    }
     QProcess process;
     process.setProgram(command.executable());
     process.setArguments(command.arguments);
     process.setWorkingDirectory(command.working_directory);
     process.setProcessEnvironment(command.environment);
-    ToolRun result;
-    if (!command.found) {
-        return result;
-    }
     if (input_file.isEmpty()) {
         process.setStandardInputFile(QProcess::nullDevice());
     } else {
