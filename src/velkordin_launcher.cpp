@@ -4,9 +4,11 @@
 #include "core/logging_config.h"
 #include "core/security.h"
 #include "infrastructure/bootstrap/first_user.h"
+#include "infrastructure/database/connection_factory.h"
 #include "infrastructure/database/database.h"
 #include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/migration_runner.h"
+#include "infrastructure/platform/child_environment.h"
 #include "infrastructure/platform/compose_runner.h"
 #include "presentation/qt/application.h"
 #include "presentation/qt/dialogs.h"
@@ -45,6 +47,8 @@ void prepare_packaged_runtime(const QString& root)
     if (!QFileInfo(plugins).isDir()) {
         return;
     }
+    infrastructure::platform::remember_start_values({ QStringLiteral("PATH"),
+        QStringLiteral("LD_LIBRARY_PATH"), QStringLiteral("QT_PLUGIN_PATH") });
     const QString libraries = QDir(root).filePath(QStringLiteral("lib"));
     const QByteArray front = QDir::toNativeSeparators(libraries).toLocal8Bit()
         + QDir::listSeparator().toLatin1() + QDir::toNativeSeparators(plugins).toLocal8Bit();
@@ -77,6 +81,11 @@ void retry_upgrade(const std::function<void()>& upgrade, const RetryPolicy& poli
         try {
             upgrade();
             return;
+        } catch (const infrastructure::database::ConnectionFailure& error) {
+            if (error.is_authentication_refusal()) {
+                throw;
+            }
+            last = std::current_exception();
         } catch (...) {
             last = std::current_exception();
         }
@@ -108,7 +117,12 @@ void run_migrations(
     config.folder = QDir(root).absoluteFilePath(QStringLiteral("migrations"));
     const core::Settings& settings = core::get_settings();
     db::MigrationRunner runner(config, settings.database_url);
-    retry_upgrade([&runner] { runner.upgrade_to_head(); }, policy);
+    retry_upgrade(
+        [&] {
+            db::check_connection(settings.database_url);
+            runner.upgrade_to_head();
+        },
+        policy);
 
     // The first user comes with the database.
     db::Database database(settings);
@@ -197,6 +211,10 @@ int run_entry(int argc, char** argv)
     if (const QString icon = application_icon_path(); QFileInfo::exists(icon)) {
         QApplication::setWindowIcon(QIcon(icon));
     }
+    // The packaged program's paths stay out of the programs that open files and addresses.
+    if (infrastructure::platform::start_values_changed()) {
+        infrastructure::platform::open_urls_with_desktop(&app);
+    }
     SmokeTestProbe smoke_test;
     if (qEnvironmentVariable(kSmokeTestVariable) == QStringLiteral("1")) {
         app.installEventFilter(&smoke_test);
@@ -214,22 +232,71 @@ int run_entry(int argc, char** argv)
     }
 }
 
+bool can_show_start_failure(const QProcessEnvironment& environment)
+{
+    if (environment.value(QString::fromLatin1(kSmokeTestVariable)) == QStringLiteral("1")) {
+        return false;
+    }
+    const QString platform
+        = environment.value(QStringLiteral("QT_QPA_PLATFORM")).section(QLatin1Char(':'), 0, 0);
+    if (platform == QStringLiteral("offscreen") || platform == QStringLiteral("minimal")) {
+        return false;
+    }
+#ifdef Q_OS_LINUX
+    return !environment.value(QStringLiteral("DISPLAY")).isEmpty()
+        || !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+#else
+    return true;
+#endif
+}
+
+void report_start_failure(
+    int argc, char** argv, const QString& sentence, const QString& details, bool in_window)
+{
+    std::cerr << sentence.toStdString() << std::endl;
+    if (!details.isEmpty()) {
+        std::cerr << details.toStdString() << std::endl;
+    }
+    if (!in_window) {
+        return;
+    }
+    std::optional<presentation::SafeApplication> own_app;
+    std::unique_ptr<QTranslator> qt_turkish;
+    if (QCoreApplication::instance() == nullptr) {
+        own_app.emplace(argc, argv);
+        qt_turkish = load_qt_translation();
+        if (qt_turkish) {
+            QCoreApplication::installTranslator(qt_turkish.get());
+        }
+        if (const QString icon = application_icon_path(); QFileInfo::exists(icon)) {
+            QApplication::setWindowIcon(QIcon(icon));
+        }
+    }
+    presentation::dialogs().critical(nullptr, QStringLiteral("Kritik Hata"),
+        QStringLiteral("Uygulama başlatılamadı:\n") + sentence);
+}
+
 int launch(int argc, char** argv)
 {
     const QString root = application_root(argc > 0 ? argv[0] : nullptr);
     prepare_packaged_runtime(root);
     QDir::setCurrent(root);
+    const bool in_window = can_show_start_failure(QProcessEnvironment::systemEnvironment());
     try {
         const core::Settings& settings = core::get_settings();
         if (!settings.central_api_enabled) {
             start_local_database(root);
         }
     } catch (const infrastructure::database::ConnectionFailure& error) {
-        // The sentence, and for the operator the client's reason (never the URL).
-        std::cerr << error.what() << '\n' << error.reason().toStdString() << std::endl;
+        // For the operator also the client's reason (never the URL).
+        report_start_failure(argc, argv,
+            error.is_authentication_refusal()
+                ? error.message() + QLatin1Char('\n') + kDatabaseLoginRefused
+                : error.message(),
+            error.reason(), in_window);
         return 1;
     } catch (const std::exception& error) {
-        std::cerr << error.what() << std::endl;
+        report_start_failure(argc, argv, QString::fromUtf8(error.what()), {}, in_window);
         return 1;
     }
     return run_entry(argc, argv);

@@ -2,7 +2,9 @@
 
 #include "core/exceptions.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcessEnvironment>
 #include <mutex>
 
@@ -73,6 +75,21 @@ int parse_answer_limit(const QString& raw)
     return value;
 }
 
+// Blank: none. Otherwise a readable regular file, returned as an absolute path.
+QString parse_ca_file(const QString& raw, const QString& dotenv_path)
+{
+    const QString value = raw.trimmed();
+    if (value.isEmpty()) {
+        return {};
+    }
+    const QFileInfo file(QFileInfo(dotenv_path).absoluteDir(), value);
+    if (!file.isFile() || !file.isReadable()) {
+        throw ValidationError(
+            QStringLiteral("Ayar api_ca_file okunabilir bir dosya olmalıdır: \"%1\".").arg(raw));
+    }
+    return file.absoluteFilePath();
+}
+
 } // namespace
 
 std::map<QString, QString> parse_dotenv(const QString& content)
@@ -141,6 +158,9 @@ Settings load_settings(const std::map<QString, QString>& environment, const QStr
     }
     if (auto v = take("api_max_answer_mb")) {
         settings.api_max_answer_mb = parse_answer_limit(*v);
+    }
+    if (auto v = take("api_ca_file")) {
+        settings.api_ca_file = parse_ca_file(*v, dotenv_path);
     }
     if (auto v = take("central_api_enabled")) {
         settings.central_api_enabled = parse_bool(QStringLiteral("central_api_enabled"), *v);

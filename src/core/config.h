@@ -17,6 +17,9 @@ struct Settings {
     QString api_url;
     double api_timeout_seconds = 15.0;
     int api_max_answer_mb = 32; // the largest answer of the central server taken, in MiB
+    // A PEM file of the certificate authorities that alone verify the central server, as an
+    // absolute path; empty: the system's trust store.
+    QString api_ca_file;
     bool central_api_enabled = false;
 
     bool is_production() const;
@@ -25,6 +28,7 @@ struct Settings {
 // Builds settings from the given sources, strongest first: `environment`, then the `.env`
 // file at `dotenv_path` (missing is fine), then the defaults. Names match without regard to
 // case; unknown keys are ignored. Throws ValidationError naming the field on a bad value.
+// A relative api_ca_file is taken from the folder of `dotenv_path`.
 Settings load_settings(const std::map<QString, QString>& environment, const QString& dotenv_path);
 
 // Parses the lines of a .env file: KEY=VALUE, optional "export ", quotes, # comments.

@@ -57,7 +57,7 @@ bool BackgroundBackup::start_daily()
     }
 
     process_ = new QProcess(this);
-    process_->setProgram(dump_->command.program);
+    process_->setProgram(dump_->command.executable());
     process_->setArguments(dump_->command.arguments);
     process_->setWorkingDirectory(dump_->command.working_directory);
     process_->setProcessEnvironment(dump_->command.environment);

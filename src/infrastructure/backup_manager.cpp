@@ -51,6 +51,17 @@ QString not_started_text(const DumpTools& tools)
     return tools.form() == DumpTools::Form::Compose ? kDockerNotRunning : kHostToolsNotRunning;
 }
 
+// Refuses a command whose program is not installed, naming it.
+void check_found(const DumpTools& tools, const platform::ToolCommand& command)
+{
+    if (command.found) {
+        return;
+    }
+    throw BusinessRuleError(tools.form() == DumpTools::Form::Compose
+            ? kDockerNotRunning
+            : DumpTools::missing_tool_text(QFileInfo(command.program).fileName()));
+}
+
 QString tool_error(const QByteArray& output)
 {
     return QString::fromUtf8(output).trimmed();
@@ -82,7 +93,7 @@ DumpTools DatabaseBackupManager::tools() const
     }
     return DumpTools::host(
         hooks_.database_url ? hooks_.database_url() : core::get_settings().database_url,
-        project_root_);
+        project_root_, hooks_.tool_folders);
 }
 
 QString DatabaseBackupManager::absolute(const QString& path) const
@@ -118,6 +129,8 @@ DatabaseBackupManager::PendingDump DatabaseBackupManager::prepare_dump(
     const QString folder = QFileInfo(path).absolutePath();
     create_folder(folder);
     const DumpTools dump_tools = tools();
+    const platform::ToolCommand command = dump_tools.dump_command();
+    check_found(dump_tools, command);
 
     // Hidden and not named like a dump, so a partial file never counts as the day's dump.
     QTemporaryFile partial(QDir(folder).filePath(QStringLiteral(".velkordin_erp_XXXXXX.part")));
@@ -125,7 +138,7 @@ DatabaseBackupManager::PendingDump DatabaseBackupManager::prepare_dump(
         throw BusinessRuleError(not_started_text(dump_tools));
     }
     partial.setAutoRemove(false);
-    return { dump_tools.dump_command(), partial.fileName(), path };
+    return { command, partial.fileName(), path };
 }
 
 QString DatabaseBackupManager::finish_dump(
@@ -199,6 +212,7 @@ void DatabaseBackupManager::restore_backup(const QString& source) const
     }
     BackgroundBackup::wait_for_running();
     const DumpTools dump_tools = tools();
+    check_found(dump_tools, dump_tools.restore_command());
     const platform::ToolRun run = dump_tools.restore_from(path);
     if (!run.started) {
         throw BusinessRuleError(not_started_text(dump_tools));

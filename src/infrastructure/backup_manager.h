@@ -17,12 +17,15 @@ struct BackupManagerHooks {
     // The connection URL of the host tools, used where no Compose file lies in the project
     // root. Default: get_settings().database_url.
     std::function<QString()> database_url;
+    // Where the host's tools are looked for after the PATH. Default: DumpTools::host's.
+    std::optional<QStringList> tool_folders;
 };
 
 // Dumps the database to plain SQL files and plays them back, keeping at most one automatic
 // dump a day. Where docker-compose.yml lies in the project root, PostgreSQL's tools run inside
 // the Compose service; elsewhere the host's own tools run against database_url. Every failure
-// of a tool is a BusinessRuleError with a Turkish text; a folder that cannot be created throws
+// of a tool is a BusinessRuleError with a Turkish text (a host tool that is not installed is
+// named in it, before anything is written or run); a folder that cannot be created throws
 // std::filesystem::filesystem_error. Relative paths resolve against the project root.
 class DatabaseBackupManager {
 public:

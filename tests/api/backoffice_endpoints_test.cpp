@@ -521,6 +521,7 @@ TEST_F(DocumentExchanges, UploadSendsTheRawFileWithEncodedHeaders)
     EXPECT_EQ(sent.method, QStringLiteral("POST"));
     EXPECT_EQ(sent.url, QStringLiteral("https://erp.example/api/v1/documents"));
     EXPECT_EQ(sent.body, QByteArray("%PDF\x00", 5));
+    EXPECT_EQ(sent.body_file, QFileInfo(source).canonicalFilePath()); // read as it is sent
     const ApiHeaders headers { { "Authorization", "Bearer tok" },
         { "Content-Type", "application/octet-stream" }, { "Accept", "application/json" },
         { "X-Filename", "Ayl%C4%B1k%20rapor%20%C3%B6.pdf" },

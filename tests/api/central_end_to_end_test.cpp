@@ -1,6 +1,5 @@
 // The program's composition root in central mode against a loopback HTTPS server: the login
 // window, the main window, "Finans", a new cash box and the list read back from the server.
-#include "infrastructure/api/curl_transport.h"
 #include "presentation/qt/application.h"
 #include "presentation/qt/cash/cash_account_dialog.h"
 #include "presentation/qt/cash/cash_page.h"
@@ -102,9 +101,9 @@ TEST(CentralEndToEndTest, LoginFinanceAndANewCashBoxOverHttps)
     settings.api_url = QString::fromStdString(" " + server.url("/merkez/") + " ");
     settings.api_timeout_seconds = 5;
     settings.database_url = QStringLiteral("postgresql://erp_user:x@127.0.0.1:1/velkordin_erp");
-    presentation::QtApplication root(ui_app(), settings,
-        std::make_shared<infrastructure::api::CurlTransport>(
-            QString::fromStdString(certificates.ca_file())));
+    // The test authority is trusted through the setting alone.
+    settings.api_ca_file = QString::fromStdString(certificates.ca_file());
+    presentation::QtApplication root(ui_app(), settings);
 
     ScriptedDialogService boxes;
     DialogAnswers answers;

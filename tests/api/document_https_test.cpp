@@ -173,7 +173,8 @@ TEST_F(DocumentHttpsTest, ADownloadCutOffOrTooLargeLeavesTheFileThereAsItWas)
         { "body shorter than declared",
             "HTTP/1.1 200 OK\r\nContent-Length: 4096\r\n\r\n" + content.substr(0, 1000),
             "unavailable: Belge sunucusuna ulaşılamıyor." },
-        { "body beyond the limit", TlsTestServer::response(200, "OK", content + "!"),
+        { "declared beyond the archive's limit of a file",
+            "HTTP/1.1 200 OK\r\nContent-Length: 104857601\r\n\r\n" + content,
             "unavailable: Merkezi ERP yanıtı izin verilen boyutu aşıyor." },
         { "refusal beyond the limit",
             TlsTestServer::response(404, "Not Found", R"({"detail": ")" + content + R"("})"),
@@ -205,6 +206,42 @@ TEST_F(DocumentHttpsTest, ADownloadCutOffOrTooLargeLeavesTheFileThereAsItWas)
         EXPECT_EQ(QDir(copies.path()).entryList(QDir::Files | QDir::Hidden),
             QStringList { QStringLiteral("rapor.pdf") }); // no temporary file left behind
     }
+}
+
+TEST_F(DocumentHttpsTest, DocumentsGoBothWaysBeyondTheAnswerLimit)
+{
+    // A client that takes no answer beyond 4 KiB still moves a file of 300 KiB both ways: the
+    // upload is read from the file as it goes, the download written to disk as it comes.
+    const QByteArray content = binary_content();
+    const QString source = folder.filePath(QStringLiteral("büyük.bin"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    TlsTestServer server(certificates, [&](const std::string& request) {
+        if (request.starts_with("POST /merkez/v1/documents "))
+            return login_or(request,
+                TlsTestServer::response(201, "Created",
+                    R"({"id": "5f0c8a2e-3b1d-4c6e-9a7f-0123456789ab", "original_name": "b.bin",
+                        "mime_type": "application/octet-stream", "size_bytes": 307200,
+                        "created_at": "2025-03-01T09:30:00Z"})"));
+        return login_or(request, TlsTestServer::response(200, "OK", content.toStdString()));
+    });
+    ErpApiClient client(QString::fromStdString(server.url("/merkez")), 5.0, JsonTransport {},
+        std::make_shared<CurlTransport>(QString::fromStdString(certificates.ca_file())), 4096);
+    client.login(QStringLiteral("ayse"), QStringLiteral("p"));
+
+    EXPECT_EQ(client.upload_document({ source, {}, {} }).size_bytes, 307200);
+    const std::vector<std::string> requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(body_of(requests[1]), content.toStdString());
+
+    const QString destination = folder.filePath(QStringLiteral("geri.bin"));
+    client.download_document(QUuid::fromString(QLatin1String(kDocumentId)), destination);
+    QFile written(destination);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), content);
 }
 
 TEST_F(DocumentHttpsTest, ACopyUnderAnOverlongNameIsWrittenUnderAShortenedOne)

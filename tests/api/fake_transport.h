@@ -4,6 +4,7 @@
 #include "infrastructure/api/http_transport.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -15,7 +16,8 @@ namespace erp::testing {
 
 // Records every raw exchange and answers them from a queue; a queued failure stands for a
 // connection, TLS or time-out failure. Like the real transport it refuses a body beyond the
-// request's limit and streams a 2xx body into the request's sink.
+// request's limit and streams a 2xx body into the request's sink; a file body is recorded as
+// the request's body.
 class FakeHttpTransport final : public infrastructure::api::HttpTransport {
 public:
     void answer(int status, QByteArray body)
@@ -27,15 +29,23 @@ public:
     infrastructure::api::HttpResponse send(const infrastructure::api::HttpRequest& request) override
     {
         requests.push_back(request);
+        if (request.body_file) {
+            // Recorded as the body that went out.
+            QFile file(*request.body_file);
+            if (!file.open(QIODevice::ReadOnly))
+                throw infrastructure::api::TransportFailure("the file to send cannot be read");
+            requests.back().body = file.readAll();
+        }
         if (answers_.empty())
             throw std::logic_error("no answer queued for " + request.url.toStdString());
         const auto next = answers_.front();
         answers_.pop_front();
         if (!next)
             throw infrastructure::api::TransportFailure("connection refused");
-        if (next->body.size() > request.max_answer_bytes)
+        const bool sink = request.body_sink && next->status >= 200 && next->status <= 299;
+        if (next->body.size() > request.limit_for(sink))
             throw infrastructure::api::AnswerTooLarge("too large");
-        if (request.body_sink && next->status >= 200 && next->status <= 299) {
+        if (sink) {
             if (!next->body.isEmpty()
                 && !request.body_sink(
                     next->body.constData(), static_cast<std::size_t>(next->body.size())))

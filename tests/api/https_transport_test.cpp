@@ -3,6 +3,8 @@
 #include "infrastructure/api/erp_api_client.h"
 #include "tls_test_server.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -138,6 +140,32 @@ TEST_F(HttpsTransportTest, AnUntrustedCertificateIsRefused)
         kUnreachable);
     EXPECT_TRUE(server.requests().empty());
     EXPECT_FALSE(other_authority.has_session());
+}
+
+TEST(SystemTrustStore, TheCompiledInBundleUnlessItIsMissingHere)
+{
+    QTemporaryDir folder;
+    const QString present = folder.filePath("ca-bundle.crt");
+    QFile bundle(present);
+    ASSERT_TRUE(bundle.open(QIODevice::WriteOnly));
+    bundle.close();
+    const QString missing = folder.filePath("ca-certificates.crt");
+    const QStringList candidates { missing, folder.path(), present };
+    const struct {
+        const char* name;
+        QString compiled;
+        QStringList candidates;
+        std::optional<QString> named;
+    } rows[] = {
+        { "compiled-in bundle present", present, candidates, std::nullopt },
+        { "compiled-in bundle missing", missing, candidates, present },
+        { "none compiled in", QString(), candidates, present },
+        { "nothing found", missing, { missing, folder.path() }, std::nullopt },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(fallback_ca_file(row.compiled, row.candidates), row.named);
+    }
 }
 
 TEST_F(HttpsTransportTest, ARedirectIsNotFollowed)

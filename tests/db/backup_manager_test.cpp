@@ -149,12 +149,15 @@ protected:
         return rows;
     }
 
-    // The host tools against the suite's database (or `url`), with the clock at kNow.
-    DatabaseBackupManager host_manager(const QString& url = {}) const
+    // The host tools against the suite's database (or `url`), with the clock at kNow; looked
+    // for after the PATH in `tool_folders` when given.
+    DatabaseBackupManager host_manager(
+        const QString& url = {}, std::optional<QStringList> tool_folders = std::nullopt) const
     {
         BackupManagerHooks hooks;
         hooks.now = [] { return kNow; };
         hooks.database_url = [url = url.isEmpty() ? database_->url() : url] { return url; };
+        hooks.tool_folders = std::move(tool_folders);
         return DatabaseBackupManager(root_.path(), QStringLiteral("db"),
             QStringLiteral("velkordin_erp"), QStringLiteral("erp_user"), hooks);
     }
@@ -327,6 +330,32 @@ TEST_F(BackupManagerTest, MissingDockerGivesTheDockerText)
         kDockerText);
     EXPECT_TRUE(files_in(path("backups")).isEmpty());
     EXPECT_EQ(business_error([&] { manager.restore_backup(dump); }), kDockerText);
+}
+
+TEST_F(BackupManagerTest, AMissingHostToolIsNamedBeforeAnythingRuns)
+{
+    QTemporaryDir empty_bin;
+    ASSERT_TRUE(empty_bin.isValid());
+    const QString dump = path("yedek.sql");
+    write_file(dump, framed_dump("SELECT 1;\n"));
+    const ScopedPath no_tools(empty_bin.path(), false);
+    const DatabaseBackupManager manager = host_manager({}, QStringList {});
+    const QString missing = QStringLiteral(
+        "%1 programı bulunamadı; PostgreSQL istemci araçlarını (postgresql-client) kurun.");
+
+    EXPECT_EQ(business_error([&] { manager.create_backup(QStringLiteral("backups/a.sql")); }),
+        missing.arg("pg_dump"));
+    EXPECT_TRUE(files_in(path("backups")).isEmpty());
+    EXPECT_EQ(business_error([&] { manager.restore_backup(dump); }), missing.arg("psql"));
+
+    // The day's dump beside the window says the same and starts nothing.
+    BackgroundBackup backup(manager);
+    QStringList reported;
+    QObject::connect(&backup, &BackgroundBackup::finished,
+        [&](bool succeeded, const QString& text) { reported << (succeeded ? "ok: " : "") + text; });
+    EXPECT_FALSE(backup.start_daily());
+    EXPECT_EQ(reported, QStringList { missing.arg("pg_dump") });
+    EXPECT_TRUE(files_in(path("backups/database")).isEmpty());
 }
 
 // A stand-in `docker` first on PATH: it records its working folder and arguments, then runs

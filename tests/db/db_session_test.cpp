@@ -2,6 +2,7 @@
 #include "core/exceptions.h"
 #include "core/logging_config.h"
 #include "infrastructure/database/base.h"
+#include "infrastructure/database/connection_factory.h"
 #include "infrastructure/database/database.h"
 #include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/models/core.h"
@@ -349,6 +350,49 @@ TEST_F(DbSessionTest, AWrongPasswordIsAConnectionFailureWithoutThePassword)
     } catch (const ConnectionFailure& error) {
         EXPECT_FALSE(error.reason().contains("yanlis-Parola-99")) << error.reason().toStdString();
         EXPECT_FALSE(QString::fromUtf8(error.what()).contains("yanlis-Parola-99"));
+    }
+}
+
+TEST_F(DbSessionTest, TheConnectionCheckTellsARefusedPasswordFromAServerNotThere)
+{
+    const auto with = [this](const QString& password, const QString& database, int port) {
+        QUrl url(test_database_->url());
+        if (!password.isEmpty()) {
+            url.setPassword(password);
+        }
+        if (!database.isEmpty()) {
+            url.setPath(QLatin1Char('/') + database);
+        }
+        if (port != 0) {
+            url.setPort(port);
+        }
+        return url.toString();
+    };
+    const struct {
+        const char* name;
+        QString url;
+        const char* sqlstate; // nullptr: connects
+        bool refused_login;
+    } rows[] = {
+        { "good", test_database_->url(), nullptr, false },
+        { "wrong password", with("yanlis-Parola-99", {}, 0), "28P01", true },
+        { "no such database", with({}, "erp_yok_boyle", 0), "3D000", false },
+        { "nothing listening", with("yanlis-Parola-99", {}, 1), "", false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        try {
+            erp::infrastructure::database::check_connection(row.url);
+            EXPECT_EQ(row.sqlstate, nullptr);
+        } catch (const ConnectionFailure& error) {
+            ASSERT_NE(row.sqlstate, nullptr) << error.reason().toStdString();
+            EXPECT_EQ(error.sqlstate(), row.sqlstate) << error.reason().toStdString();
+            EXPECT_EQ(error.is_authentication_refusal(), row.refused_login);
+            EXPECT_FALSE(error.reason().isEmpty());
+            EXPECT_FALSE(error.reason().contains("yanlis-Parola-99"))
+                << error.reason().toStdString();
+            EXPECT_FALSE(error.reason().contains("LOCATION:")) << error.reason().toStdString();
+        }
     }
 }
 

@@ -1,3 +1,7 @@
+#include "infrastructure/database/database_errors.h"
+#include "infrastructure/platform/child_environment.h"
+#include "support/scripted_dialog_service.h"
+#include "support/ui_app.h"
 #include "velkordin_launcher.h"
 
 #include <QDir>
@@ -51,6 +55,72 @@ TEST(Launcher, MigrationSucceedingOnTheThirdTryStopsThere)
         r.policy());
     EXPECT_EQ(r.tries, 3);
     EXPECT_EQ(r.waits.size(), 2u);
+}
+
+TEST(Launcher, ARefusedDatabaseLoginIsNotTriedAgain)
+{
+    using erp::infrastructure::database::ConnectionFailure;
+    const struct {
+        const char* sqlstate;
+        int tries;
+    } rows[] = { { "28P01", 1 }, { "28000", 1 }, { "57P03", 15 }, { "", 15 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.sqlstate);
+        Recorder r;
+        try {
+            retry_upgrade(
+                [&] {
+                    ++r.tries;
+                    throw ConnectionFailure(QStringLiteral("reddedildi"), row.sqlstate);
+                },
+                r.policy());
+            FAIL() << "no error";
+        } catch (const ConnectionFailure& error) {
+            EXPECT_EQ(error.sqlstate(), row.sqlstate);
+        }
+        EXPECT_EQ(r.tries, row.tries);
+        EXPECT_EQ(r.waits.size(), row.tries == 1 ? 0u : 15u);
+    }
+}
+
+TEST(Launcher, AStartFailureIsShownInAWindowWhereADisplayIsThere)
+{
+    const struct {
+        const char* name;
+        QStringList variables;
+        bool window;
+    } rows[] = {
+        { "X11", { "DISPLAY=:0" }, true },
+        { "Wayland", { "WAYLAND_DISPLAY=wayland-0" }, true },
+        { "xcb asked for", { "DISPLAY=:1", "QT_QPA_PLATFORM=xcb" }, true },
+        { "no display", {}, false },
+        { "offscreen", { "DISPLAY=:0", "QT_QPA_PLATFORM=offscreen" }, false },
+        { "minimal with options", { "DISPLAY=:0", "QT_QPA_PLATFORM=minimal:enable_fonts" }, false },
+        { "smoke test", { "DISPLAY=:0", "ERP_SMOKE_TEST=1" }, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QProcessEnvironment environment;
+        for (const QString& variable : row.variables) {
+            environment.insert(
+                variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+        }
+        EXPECT_EQ(can_show_start_failure(environment), row.window);
+    }
+}
+
+TEST(Launcher, TheStartFailureWindowSaysWhatFailed)
+{
+    erp::testing::ui_app();
+    erp::presentation::ScriptedDialogService boxes;
+    report_start_failure(0, nullptr, QStringLiteral("PostgreSQL bağlantısı kurulamadı."),
+        QStringLiteral("FATAL:  28P01: password authentication failed"), false);
+    EXPECT_TRUE(boxes.calls().empty());
+    report_start_failure(
+        0, nullptr, QStringLiteral("PostgreSQL bağlantısı kurulamadı."), QString(), true);
+    EXPECT_EQ(boxes.summaries(),
+        QStringList {
+            "critical|Kritik Hata|Uygulama başlatılamadı:\nPostgreSQL bağlantısı kurulamadı." });
 }
 
 TEST(Launcher, NoRunnerConfigurationMeansNoMigrationAndNoWait)
@@ -146,6 +216,7 @@ TEST(Launcher, PackagedRuntimePutsItsFoldersFirst)
     } else {
         qputenv("LD_LIBRARY_PATH", library_path);
     }
+    erp::infrastructure::platform::forget_start_values();
 }
 
 [[noreturn]] void launch_with_a_bad_setting()

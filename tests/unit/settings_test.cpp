@@ -1,9 +1,12 @@
 #include "core/config.h"
 #include "core/exceptions.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using erp::core::load_settings;
 using erp::core::Settings;
@@ -37,6 +40,7 @@ TEST_F(SettingsTest, DefaultsWithoutSources)
     EXPECT_EQ(s.api_url, "");
     EXPECT_DOUBLE_EQ(s.api_timeout_seconds, 15.0);
     EXPECT_EQ(s.api_max_answer_mb, 32);
+    EXPECT_EQ(s.api_ca_file, "");
     EXPECT_FALSE(s.central_api_enabled);
 }
 
@@ -137,6 +141,44 @@ TEST_F(SettingsTest, InvalidValueInDotenvFailsToo)
 {
     const QString path = write_dotenv("central_api_enabled=maybe\n");
     EXPECT_THROW(load_settings({}, path), ValidationError);
+}
+
+TEST_F(SettingsTest, CertificateFileIsAReadableFileTakenFromTheProgramFolder)
+{
+    const QString dotenv = write_dotenv("");
+    QFile authority(dir_.filePath("sirket-ca.pem"));
+    ASSERT_TRUE(authority.open(QIODevice::WriteOnly));
+    authority.write("-----BEGIN CERTIFICATE-----\n");
+    authority.close();
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("klasor"));
+
+    const QString absolute = authority.fileName();
+    const struct {
+        const char* value;
+        bool accepted;
+    } cases[] = { { "sirket-ca.pem", true }, { "  sirket-ca.pem ", true },
+        { "./klasor/../sirket-ca.pem", true }, { "yok.pem", false }, { "klasor", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        try {
+            const Settings s = load_settings({ { "API_CA_FILE", c.value } }, dotenv);
+            EXPECT_TRUE(c.accepted);
+            EXPECT_TRUE(QFileInfo(s.api_ca_file).isAbsolute()) << s.api_ca_file.toStdString();
+            EXPECT_EQ(QFileInfo(s.api_ca_file).canonicalFilePath(),
+                QFileInfo(absolute).canonicalFilePath());
+        } catch (const ValidationError& error) {
+            EXPECT_FALSE(c.accepted);
+            EXPECT_TRUE(error.message().contains("api_ca_file")) << error.what();
+        }
+    }
+    EXPECT_EQ(load_settings({ { "api_ca_file", "  " } }, dotenv).api_ca_file, "");
+    // An absolute path is taken as it is; a file nobody may read is refused.
+    EXPECT_EQ(
+        load_settings({ { "api_ca_file", absolute } }, missing_dotenv()).api_ca_file, absolute);
+    if (::geteuid() != 0) {
+        authority.setPermissions(QFileDevice::WriteOwner);
+        EXPECT_THROW(load_settings({ { "api_ca_file", absolute } }, dotenv), ValidationError);
+    }
 }
 
 // Sets an environment variable for one scope and puts the old state back.

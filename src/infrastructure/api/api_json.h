@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -12,10 +13,15 @@ namespace erp::infrastructure::api {
 // JSON whose objects keep the order in which their keys were written.
 using Json = nlohmann::ordered_json;
 
-// The status and the decoded answer of one exchange; the answer is always an object.
+class AnswerArrays;
+
+// The status and the decoded answer of one exchange; the answer is always an object. When
+// `arrays` is set, some arrays of the answer's top level stayed in its text and the answer
+// holds placeholders for them (api_answer.h).
 struct ApiResponse {
     int status = 0;
     Json answer = Json::object();
+    std::shared_ptr<const AnswerArrays> arrays {};
 };
 
 // Carries one JSON exchange: method, absolute URL, headers, and the payload (an object, or no

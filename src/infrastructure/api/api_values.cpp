@@ -109,33 +109,6 @@ std::optional<core::DateTime> datetime_from_text(const Json& value)
     return parsed;
 }
 
-// Whether the brackets outside strings open more than `limit` levels at some point; the text
-// need not be valid JSON, the parser judges that.
-bool nests_deeper_than(const QByteArray& body, int limit)
-{
-    int depth = 0;
-    bool in_string = false;
-    bool escaped = false;
-    for (const char byte : body) {
-        if (in_string) {
-            if (escaped)
-                escaped = false;
-            else if (byte == '\\')
-                escaped = true;
-            else if (byte == '"')
-                in_string = false;
-        } else if (byte == '"') {
-            in_string = true;
-        } else if (byte == '[' || byte == '{') {
-            if (++depth > limit)
-                return true;
-        } else if (byte == ']' || byte == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 } // namespace
 
 // ---- Values sent ----------------------------------------------------------------------------
@@ -244,21 +217,6 @@ QByteArray json_body(const Json& payload)
 }
 
 // ---- Answers --------------------------------------------------------------------------------
-
-Json decode_json(const QByteArray& body)
-{
-    // The values are walked recursively later (written back as text, destroyed), so a deep
-    // answer is refused before it is built.
-    if (nests_deeper_than(body, kMaxAnswerNesting))
-        return Json { { "detail", texts::kUnreadableAnswer.toStdString() } };
-    // The parser refuses bytes that are not UTF-8, inside strings too.
-    Json value = Json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
-    if (value.is_discarded())
-        return Json { { "detail", texts::kUnreadableAnswer.toStdString() } };
-    if (!value.is_object())
-        return Json { { "detail", texts::kInvalidAnswer.toStdString() } };
-    return value;
-}
 
 QString detail(const Json& answer, const QString& fallback)
 {

@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "core/decimal.h"
+#include "infrastructure/api/api_answer.h"
 #include "infrastructure/api/api_errors.h"
 #include "infrastructure/api/api_json.h"
 
@@ -12,6 +13,7 @@
 #include <QUuid>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -59,7 +61,9 @@ QByteArray json_body(const Json& payload);
 
 // The raw answer body as an object: a body that is not UTF-8 JSON, or whose arrays and
 // objects nest deeper than kMaxAnswerNesting, becomes {"detail": "Sunucu yanıtı okunamadı."},
-// JSON that is not an object {"detail": "Sunucu yanıtı geçersiz."}.
+// JSON that is not an object {"detail": "Sunucu yanıtı geçersiz."}. More than
+// max_parsed_values values are ErpApiUnavailableError "Merkezi ERP yanıtı izin verilen boyutu
+// aşıyor." (decode_streamed reads a large answer without holding all of its values).
 inline constexpr int kMaxAnswerNesting = 128;
 Json decode_json(const QByteArray& body);
 
@@ -82,8 +86,8 @@ public:
 
 // The reader applied to the answer; any failing read but an ErpError of its own (which passes
 // unchanged) becomes ErpApiUnavailableError with `malformed_text`.
-template <typename Reader>
-auto parse_summary(const Json& answer, const QString& malformed_text, Reader&& reader)
+template <typename Source, typename Reader>
+auto parse_summary(const Source& answer, const QString& malformed_text, Reader&& reader)
     -> decltype(reader(answer))
 {
     try {
@@ -95,41 +99,44 @@ auto parse_summary(const Json& answer, const QString& malformed_text, Reader&& r
     }
 }
 
+// The type a reader makes of one element.
+template <typename Reader>
+using ReadRecord = std::decay_t<std::invoke_result_t<Reader&, const Json&>>;
+
 // Strict list: `items` must be an array of objects, each read by `read_item`, in array order.
 template <typename Reader>
-auto summary_list(const Json& answer, const QString& malformed_text, Reader&& read_item)
-    -> std::vector<decltype(read_item(answer))>
+auto summary_list(AnswerView answer, const QString& malformed_text, Reader&& read_item)
+    -> std::vector<ReadRecord<Reader>>
 {
-    std::vector<decltype(read_item(answer))> records;
-    const auto items = answer.is_object() ? answer.find("items") : answer.end();
-    if (items == answer.end() || !items->is_array())
+    std::vector<ReadRecord<Reader>> records;
+    const Json& object = answer.object();
+    const auto items = object.is_object() ? object.find("items") : object.end();
+    if (items == object.end() || !answer.is_array(*items) || !answer.all_objects(*items))
         throw ErpApiUnavailableError(malformed_text);
-    for (const Json& item : *items) {
-        if (!item.is_object())
-            throw ErpApiUnavailableError(malformed_text);
-    }
-    records.reserve(items->size());
-    for (const Json& item : *items)
+    records.reserve(answer.reservable(*items, sizeof(ReadRecord<Reader>)));
+    answer.for_each(*items, [&](const Json& item) {
         records.push_back(parse_summary(item, malformed_text, read_item));
+    });
     return records;
 }
 
 // Lenient list: `items` absent is empty, a value that is not an array gives `list_text`,
 // elements that are not objects are skipped, an object that fails gives `element_text`.
 template <typename Reader>
-auto lenient_list(const Json& answer, const QString& list_text, const QString& element_text,
-    Reader&& read_item) -> std::vector<decltype(read_item(answer))>
+auto lenient_list(AnswerView answer, const QString& list_text, const QString& element_text,
+    Reader&& read_item) -> std::vector<ReadRecord<Reader>>
 {
-    std::vector<decltype(read_item(answer))> records;
-    const auto items = answer.is_object() ? answer.find("items") : answer.end();
-    if (items == answer.end())
+    std::vector<ReadRecord<Reader>> records;
+    const Json& object = answer.object();
+    const auto items = object.is_object() ? object.find("items") : object.end();
+    if (items == object.end())
         return records;
-    if (!items->is_array())
+    if (!answer.is_array(*items))
         throw ErpApiUnavailableError(list_text);
-    for (const Json& item : *items) {
+    answer.for_each(*items, [&](const Json& item) {
         if (item.is_object())
             records.push_back(parse_summary(item, element_text, read_item));
-    }
+    });
     return records;
 }
 
@@ -178,21 +185,22 @@ const Json& required_value(const Json& object, const char* key);
 // The value under `key`, or null when it is absent.
 const Json& value_or_null(const Json& object, const char* key);
 
-// [ ]: an array of objects, each read by `read_item`, array order kept.
+// [ ]: an array of objects, each read by `read_item`, array order kept; an element that is no
+// object is malformed when it is reached.
 template <typename Reader>
-auto read_objects(const Json& object, const char* key, Reader&& read_item)
-    -> std::vector<decltype(read_item(object))>
+auto read_objects(AnswerView answer, const char* key, Reader&& read_item)
+    -> std::vector<ReadRecord<Reader>>
 {
-    const Json& items = required_value(object, key);
-    if (!items.is_array())
+    const Json& items = required_value(answer.object(), key);
+    if (!answer.is_array(items))
         throw MalformedAnswer();
-    std::vector<decltype(read_item(object))> records;
-    records.reserve(items.size());
-    for (const Json& item : items) {
+    std::vector<ReadRecord<Reader>> records;
+    records.reserve(answer.reservable(items, sizeof(ReadRecord<Reader>)));
+    answer.for_each(items, [&](const Json& item) {
         if (!item.is_object())
             throw MalformedAnswer();
         records.push_back(read_item(item));
-    }
+    });
     return records;
 }
 

@@ -171,21 +171,25 @@ backoffice::EmployeeActionSummary read_employee_action(const Json& answer)
 }
 
 // `employee` an object, `actions` (absent is empty) an array whose non-objects are skipped.
-backoffice::EmployeeDetails read_employee_card(const Json& answer)
+backoffice::EmployeeDetails read_employee_card(AnswerView view)
 {
+    const Json& answer = view.object();
     const Json& employee = value_or_null(answer, "employee");
     const bool has_actions = answer.is_object() && answer.contains("actions");
-    if (!employee.is_object() || (has_actions && !answer.at("actions").is_array()))
+    if (!employee.is_object() || (has_actions && !view.is_array(answer.at("actions"))))
         throw ErpApiUnavailableError(malformed::kEmployeeCard);
     backoffice::EmployeeDetails card { read_employee(employee), {} };
     if (has_actions) {
-        for (const Json& action : answer.at("actions")) {
+        view.for_each(answer.at("actions"), [&card](const Json& action) {
             if (action.is_object())
                 card.actions.push_back(read_employee_action(action));
-        }
+        });
     }
     return card;
 }
+
+// The actions of an employee's card, read element by element.
+constexpr StreamedArrays kEmployeeCardArrays = { "actions" };
 
 backoffice::RoleSummary read_role(const Json& answer)
 {
@@ -231,7 +235,7 @@ bool is_decoding_stand_in(const Json& answer)
 // Lenient list whose answer must at least have been a JSON object.
 template <typename Reader>
 auto lenient_items(
-    const Json& answer, const QString& list_text, const QString& element_text, Reader&& reader)
+    AnswerView answer, const QString& list_text, const QString& element_text, Reader&& reader)
 {
     if (is_decoding_stand_in(answer))
         throw ErpApiUnavailableError(list_text);
@@ -362,7 +366,7 @@ backoffice::CompanySettings ErpApiClient::update_company_settings(
 
 std::vector<backoffice::ReminderSummary> ErpApiClient::list_reminders()
 {
-    return lenient_items(call(*this, "GET", QStringLiteral("/v1/reminders")),
+    return lenient_items(get(*this, QStringLiteral("/v1/reminders"), kItems),
         malformed::kReminderList, malformed::kReminder, read_reminder);
 }
 
@@ -397,7 +401,7 @@ backoffice::ReportSnapshot ErpApiClient::report_snapshot()
 
 std::vector<backoffice::EmployeeSummary> ErpApiClient::list_employees()
 {
-    return lenient_items(call(*this, "GET", QStringLiteral("/v1/employees")),
+    return lenient_items(get(*this, QStringLiteral("/v1/employees"), kItems),
         malformed::kEmployeeList, malformed::kEmployee, read_employee);
 }
 
@@ -414,7 +418,7 @@ backoffice::EmployeeSummary ErpApiClient::create_employee(
 
 backoffice::EmployeeDetails ErpApiClient::employee_details(const QUuid& employee_id)
 {
-    return read_employee_card(call(*this, "GET", path("/v1/employees/", employee_id)));
+    return read_employee_card(get(*this, path("/v1/employees/", employee_id), kEmployeeCardArrays));
 }
 
 backoffice::EmployeeDetails ErpApiClient::add_employee_action(
@@ -423,22 +427,22 @@ backoffice::EmployeeDetails ErpApiClient::add_employee_action(
     const Json body = object({ { "action_type", encode(command.action_type) },
         { "action_date", encode(command.action_date) }, { "amount", encode(command.amount) },
         { "end_date", encode(command.end_date) }, { "text", encode(command.text) } });
-    return read_employee_card(
-        call(*this, "POST", path("/v1/employees/", command.employee_id, "/actions"), body));
+    return read_employee_card(call(*this, "POST",
+        path("/v1/employees/", command.employee_id, "/actions"), body, kEmployeeCardArrays));
 }
 
 backoffice::EmployeeDetails ErpApiClient::terminate_employee(
     const QUuid& employee_id, const QDate& termination_date)
 {
     return read_employee_card(call(*this, "POST", path("/v1/employees/", employee_id, "/terminate"),
-        object({ { "termination_date", encode(termination_date) } })));
+        object({ { "termination_date", encode(termination_date) } }), kEmployeeCardArrays));
 }
 
 // ---- Documents ----
 
 std::vector<backoffice::DocumentSummary> ErpApiClient::list_documents()
 {
-    return lenient_items(call(*this, "GET", QStringLiteral("/v1/documents")),
+    return lenient_items(get(*this, QStringLiteral("/v1/documents"), kItems),
         malformed::kDocumentList, malformed::kDocument, read_document);
 }
 
@@ -473,15 +477,13 @@ Json ErpApiClient::upload_document_file(const QString& source_path,
     if (description && !description->isEmpty())
         headers.emplace_back(QStringLiteral("X-Description"), percent_encode(*description, keep));
 
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(file.errorString().toStdString());
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    // The file goes as it is read; it must be readable now.
+    if (QFile file(source); !file.open(QIODevice::ReadOnly))
         throw std::runtime_error(file.errorString().toStdString());
 
-    const HttpRequest request { QStringLiteral("POST"), url(QStringLiteral("/v1/documents")),
-        std::move(headers), content, timeout_seconds_ };
+    HttpRequest request { QStringLiteral("POST"), url(QStringLiteral("/v1/documents")),
+        std::move(headers), std::nullopt, timeout_seconds_ };
+    request.body_file = source;
     ApiResponse response = execute_json_request(request);
     raise_for_authorized_response(response.status, response.answer, *this);
     return std::move(response.answer);
@@ -492,6 +494,9 @@ QString ErpApiClient::download_document(const QUuid& document_id, const QString&
     HttpRequest request { QStringLiteral("GET"),
         url(path("/v1/documents/", document_id, "/content")), authorization_headers(), std::nullopt,
         timeout_seconds_ };
+    // The content may be as large as the archive takes a file, whatever the limit of the
+    // answers held in memory; a refusal's body stays under that one.
+    request.max_streamed_bytes = backoffice::kMaxDocumentBytes;
     // Only a whole 2xx answer is the content; every other status is a refusal, and a cut or
     // refused transfer leaves the destination as it was.
     DocumentFile file(destination_path);
@@ -555,13 +560,13 @@ QString document_copy_name(const QString& original_name, const QUuid& document_i
 
 std::vector<backoffice::RoleSummary> ErpApiClient::list_roles()
 {
-    return lenient_items(call(*this, "GET", QStringLiteral("/v1/settings/roles")),
+    return lenient_items(get(*this, QStringLiteral("/v1/settings/roles"), kItems),
         malformed::kRoleList, malformed::kRole, read_role);
 }
 
 std::vector<backoffice::UserSummary> ErpApiClient::list_users()
 {
-    return lenient_items(call(*this, "GET", QStringLiteral("/v1/settings/users")),
+    return lenient_items(get(*this, QStringLiteral("/v1/settings/users"), kItems),
         malformed::kUserList, malformed::kUser, read_user);
 }
 

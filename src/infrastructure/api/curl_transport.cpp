@@ -1,9 +1,12 @@
 #include "infrastructure/api/curl_transport.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <curl/curl.h>
 #include <functional>
 #include <memory>
@@ -30,8 +33,7 @@ void ensure_curl_initialised()
 // through them: a failure is noted and the transfer ended by a short count.
 struct Receipt {
     CURL* curl;
-    std::int64_t limit;
-    const std::function<bool(const char*, size_t)>* sink;
+    const HttpRequest* request;
     QByteArray body;
     std::int64_t received = 0;
     bool too_large = false;
@@ -48,18 +50,27 @@ size_t take_body(char* data, size_t size, size_t count, void* target)
 {
     auto* receipt = static_cast<Receipt*>(target);
     const size_t bytes = size * count;
-    if (static_cast<std::uint64_t>(bytes)
-        > static_cast<std::uint64_t>(receipt->limit - receipt->received)) {
+    long status = 0;
+    const bool sink = receipt->request->body_sink
+        && curl_easy_getinfo(receipt->curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK
+        && is_success(status);
+    const std::int64_t limit = receipt->request->limit_for(sink);
+    if (static_cast<std::uint64_t>(bytes) > static_cast<std::uint64_t>(limit - receipt->received)) {
         receipt->too_large = true;
         return 0;
     }
     receipt->received += static_cast<std::int64_t>(bytes);
-    long status = 0;
     try {
-        if (*receipt->sink
-            && curl_easy_getinfo(receipt->curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK
-            && is_success(status))
-            return (*receipt->sink)(data, bytes) ? bytes : 0;
+        if (sink)
+            return receipt->request->body_sink(data, bytes) ? bytes : 0;
+        if (receipt->body.isEmpty()) {
+            // A declared length is taken at once, so the body is not grown (and copied) in steps.
+            curl_off_t declared = -1;
+            if (curl_easy_getinfo(receipt->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &declared)
+                    == CURLE_OK
+                && declared > 0 && declared <= limit)
+                receipt->body.reserve(static_cast<qsizetype>(declared));
+        }
         receipt->body.append(data, static_cast<qsizetype>(bytes));
     } catch (const std::bad_alloc&) {
         receipt->out_of_memory = true;
@@ -68,6 +79,35 @@ size_t take_body(char* data, size_t size, size_t count, void* target)
         return 0; // the sink's own failure: the transfer ends as a write error
     }
     return bytes;
+}
+
+// A body read from its file while it is sent.
+struct Upload {
+    QFile file;
+    std::int64_t size = 0;
+    std::int64_t remaining = 0;
+};
+
+size_t give_body(char* buffer, size_t size, size_t count, void* source)
+{
+    auto* upload = static_cast<Upload*>(source);
+    const qint64 room = std::min<qint64>(static_cast<qint64>(size * count), upload->remaining);
+    if (room == 0)
+        return 0;
+    const qint64 read = upload->file.read(buffer, room);
+    if (read <= 0)
+        return CURL_READFUNC_ABORT; // unreadable, or shorter than when the exchange started
+    upload->remaining -= read;
+    return static_cast<size_t>(read);
+}
+
+int seek_body(void* source, curl_off_t offset, int origin)
+{
+    auto* upload = static_cast<Upload*>(source);
+    if (origin != SEEK_SET || offset < 0 || offset > upload->size || !upload->file.seek(offset))
+        return CURL_SEEKFUNC_FAIL;
+    upload->remaining = upload->size - offset;
+    return CURL_SEEKFUNC_OK;
 }
 
 // Called once per header line; the blank line that ends a block is the only proof that the
@@ -135,7 +175,52 @@ void check(CURLcode code)
         throw TransportFailure(curl_easy_strerror(code));
 }
 
+// The system's trust store as this libcurl finds it: the bundle to name instead of the
+// compiled-in one (no value: keep that), and whether the compiled-in folder is missing here.
+struct SystemTrust {
+    std::optional<std::string> file;
+    bool drop_folder = false;
+};
+
+const SystemTrust& system_trust()
+{
+    static const SystemTrust trust = [] {
+        QString compiled_file;
+        QString compiled_folder;
+#if LIBCURL_VERSION_NUM >= 0x075400 // 7.84.0: the compiled-in places can be asked for
+        if (CURL* probe = curl_easy_init()) {
+            char* file = nullptr;
+            char* folder = nullptr;
+            if (curl_easy_getinfo(probe, CURLINFO_CAINFO, &file) == CURLE_OK && file)
+                compiled_file = QFile::decodeName(file);
+            if (curl_easy_getinfo(probe, CURLINFO_CAPATH, &folder) == CURLE_OK && folder)
+                compiled_folder = QFile::decodeName(folder);
+            curl_easy_cleanup(probe);
+        }
+#endif
+        SystemTrust result;
+        if (const auto file = fallback_ca_file(compiled_file)) {
+            result.file = QFile::encodeName(*file).toStdString();
+            result.drop_folder = !compiled_folder.isEmpty() && !QFileInfo(compiled_folder).isDir();
+        }
+        return result;
+    }();
+    return trust;
+}
+
 } // namespace
+
+std::optional<QString> fallback_ca_file(
+    const QString& compiled_default, const QStringList& candidates)
+{
+    if (!compiled_default.isEmpty() && QFileInfo(compiled_default).isFile())
+        return std::nullopt;
+    for (const QString& candidate : candidates) {
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return std::nullopt;
+}
 
 CurlTransport::CurlTransport(std::optional<QString> ca_file)
     : ca_file_(std::move(ca_file))
@@ -179,12 +264,14 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
     // A server that keeps dripping bytes never trips the idle time-out; this bounds the whole.
     const long whole_ms
         = std::max(1L, std::lround(timeout * HttpRequest::kWholeExchangeTimeouts * 1000.0));
-    const std::int64_t limit = std::max<std::int64_t>(0, request.max_answer_bytes);
+    // The larger of the two limits; the body callback applies the one that counts.
+    const std::int64_t declared_limit
+        = std::max(request.limit_for(false), request.limit_for(bool(request.body_sink)));
 
     const std::string url = request.url.toStdString();
     const std::string method = request.method.toStdString();
     std::string ca_file;
-    Receipt receipt { curl, limit, &request.body_sink, {} };
+    Receipt receipt { curl, &request, {} };
 
     check(curl_easy_setopt(curl, CURLOPT_URL, url.c_str()));
     check(curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https"));
@@ -199,14 +286,19 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
     check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
     check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
     if (ca_file_) {
-        ca_file = ca_file_->toStdString();
+        ca_file = QFile::encodeName(*ca_file_).toStdString();
         check(curl_easy_setopt(curl, CURLOPT_CAINFO, ca_file.c_str()));
         check(curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr));
+    } else if (const SystemTrust& trust = system_trust(); trust.file) {
+        check(curl_easy_setopt(curl, CURLOPT_CAINFO, trust.file->c_str()));
+        if (trust.drop_folder)
+            check(curl_easy_setopt(curl, CURLOPT_CAPATH, nullptr));
     }
     check(curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, connect_ms));
     check(curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, whole_ms));
     // A declared length above the limit is refused before its body is read.
-    check(curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit)));
+    check(
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(declared_limit)));
     // Idle time-out: libcurl reports progress at least once a second while it waits, so an
     // idle exchange ends within a second after the period.
     IdleWatch idle { curl,
@@ -225,7 +317,23 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
     check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &take_header));
     check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &receipt));
 
-    if (request.body) {
+    Upload upload;
+    if (request.body_file) {
+        upload.file.setFileName(*request.body_file);
+        if (!upload.file.open(QIODevice::ReadOnly))
+            throw TransportFailure("the file to send cannot be read");
+        upload.size = upload.file.size();
+        upload.remaining = upload.size;
+        check(curl_easy_setopt(curl, CURLOPT_POST, 1L));
+        check(curl_easy_setopt(
+            curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(upload.size)));
+        check(curl_easy_setopt(curl, CURLOPT_READFUNCTION, &give_body));
+        check(curl_easy_setopt(curl, CURLOPT_READDATA, &upload));
+        check(curl_easy_setopt(curl, CURLOPT_SEEKFUNCTION, &seek_body));
+        check(curl_easy_setopt(curl, CURLOPT_SEEKDATA, &upload));
+        if (method != "POST")
+            check(curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str()));
+    } else if (request.body) {
         check(curl_easy_setopt(
             curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body->size())));
         check(curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body->constData()));
@@ -251,6 +359,7 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
         throw TransportFailure("the answer's head is incomplete");
     long status = 0;
     check(curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status));
+    receipt.body.squeeze(); // an answer of unknown length may have grown beyond its size
     return { static_cast<int>(status), std::move(receipt.body) };
 }
 

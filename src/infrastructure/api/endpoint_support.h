@@ -35,14 +35,25 @@ inline QString path(const char* prefix, const QUuid& id, const char* suffix = ""
     return QString::fromLatin1(prefix) + uuid_text(id) + QString::fromLatin1(suffix);
 }
 
-// One authorised exchange with the status mapped; the answer of a 2xx status.
-inline Json call(ErpApiClient& client, const char* method, const QString& path,
-    const std::optional<Json>& payload = std::nullopt)
+// One authorised exchange with the status mapped; the answer of a 2xx status, whose
+// `streamed` arrays are read element by element (read_objects, summary_list, ...).
+inline Answer call(ErpApiClient& client, const char* method, const QString& path,
+    const std::optional<Json>& payload = std::nullopt, StreamedArrays streamed = {})
 {
-    ApiResponse response = client.authorized_request(QString::fromLatin1(method), path, payload);
+    ApiResponse response
+        = client.authorized_request(QString::fromLatin1(method), path, payload, streamed);
     raise_for_authorized_response(response.status, response.answer, client);
-    return std::move(response.answer);
+    return { std::move(response.answer), std::move(response.arrays) };
 }
+
+// A GET whose answer's `streamed` arrays are read element by element.
+inline Answer get(ErpApiClient& client, const QString& path, StreamedArrays streamed)
+{
+    return call(client, "GET", path, std::nullopt, streamed);
+}
+
+// The key of every list answer.
+inline constexpr StreamedArrays kItems = { "items" };
 
 // int / int? as the records hold them; a number outside int is malformed.
 inline int read_int(const Json& object, const char* key)
@@ -85,27 +96,24 @@ inline const Json& read_object(const Json& object, const char* key)
 
 // Checks that `key` holds an array of objects (absent allowed when `optional`); otherwise
 // MalformedAnswer.
-inline void check_objects(const Json& object, const char* key, bool optional = false)
+inline void check_objects(AnswerView answer, const char* key, bool optional = false)
 {
+    const Json& object = answer.object();
     const Json& value = optional ? value_or_null(object, key) : required_value(object, key);
     if (optional && value.is_null() && !object.contains(key))
         return;
-    if (!value.is_array())
+    if (!answer.is_array(value) || !answer.all_objects(value))
         throw MalformedAnswer();
-    for (const Json& item : value) {
-        if (!item.is_object())
-            throw MalformedAnswer();
-    }
 }
 
 // [ ] whose absence counts as empty.
 template <typename Reader>
-auto read_optional_objects(const Json& object, const char* key, Reader&& read_item)
-    -> std::vector<decltype(read_item(object))>
+auto read_optional_objects(AnswerView answer, const char* key, Reader&& read_item)
+    -> std::vector<ReadRecord<Reader>>
 {
-    if (!object.is_object() || !object.contains(key))
+    if (!answer.object().is_object() || !answer.object().contains(key))
         return {};
-    return read_objects(object, key, std::forward<Reader>(read_item));
+    return read_objects(answer, key, std::forward<Reader>(read_item));
 }
 
 } // namespace erp::infrastructure::api::endpoints

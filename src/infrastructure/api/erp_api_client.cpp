@@ -116,22 +116,22 @@ ApiHeaders ErpApiClient::authorization_headers() const
     return { { QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *access_token_ } };
 }
 
-ApiResponse ErpApiClient::authorized_request(
-    const QString& method, const QString& path, const std::optional<Json>& payload)
+ApiResponse ErpApiClient::authorized_request(const QString& method, const QString& path,
+    const std::optional<Json>& payload, StreamedArrays streamed)
 {
-    return request(method, path, payload, authorization_headers());
+    return request(method, path, payload, authorization_headers(), streamed);
 }
 
 ApiResponse ErpApiClient::request(const QString& method, const QString& path,
-    const std::optional<Json>& payload, const ApiHeaders& headers)
+    const std::optional<Json>& payload, const ApiHeaders& headers, StreamedArrays streamed)
 {
     if (transport_)
         return transport_(method, url(path), headers, payload);
-    return http_transport(method, url(path), headers, payload);
+    return http_transport(method, url(path), headers, payload, streamed);
 }
 
 ApiResponse ErpApiClient::http_transport(const QString& method, const QString& url,
-    const ApiHeaders& headers, const std::optional<Json>& payload)
+    const ApiHeaders& headers, const std::optional<Json>& payload, StreamedArrays streamed)
 {
     HttpRequest prepared { method, url,
         { { QStringLiteral("Accept"), QStringLiteral("application/json") } }, std::nullopt,
@@ -142,12 +142,16 @@ ApiResponse ErpApiClient::http_transport(const QString& method, const QString& u
         prepared.headers.emplace_back(
             QStringLiteral("Content-Type"), QStringLiteral("application/json"));
     }
-    return execute_json_request(prepared);
+    return execute_json_request(prepared, streamed);
 }
 
-ApiResponse ErpApiClient::execute_json_request(const HttpRequest& request)
+ApiResponse ErpApiClient::execute_json_request(const HttpRequest& request, StreamedArrays streamed)
 {
-    const HttpResponse response = execute_raw_request(request);
+    HttpResponse response = execute_raw_request(request);
+    if (streamed.size() > 0 && response.status >= 200 && response.status <= 299) {
+        Answer answer = decode_streamed(std::move(response.body), streamed);
+        return { response.status, std::move(answer.object), std::move(answer.arrays) };
+    }
     return { response.status, decode_json(response.body) };
 }
 

@@ -17,6 +17,7 @@
 #include "application/invoices/invoice_records.h"
 #include "application/jobs/job_records.h"
 #include "application/parties/party_records.h"
+#include "infrastructure/api/api_answer.h"
 #include "infrastructure/api/api_errors.h"
 #include "infrastructure/api/api_json.h"
 #include "infrastructure/api/api_records.h"
@@ -55,7 +56,8 @@ public:
     // "https://" this throws std::invalid_argument (not an ErpError) with the sentence
     // "Merkezi ERP API adresi HTTPS ile başlamalıdır.". Without `transport` the JSON exchanges
     // go over `http`; without `http` over libcurl with the system's trust store. An answer
-    // body beyond `max_answer_bytes`, a document's too, is refused with
+    // body beyond `max_answer_bytes` (a document's content: beyond the archive's limit of a
+    // file, backoffice::kMaxDocumentBytes) is refused with
     // "Merkezi ERP yanıtı izin verilen boyutu aşıyor.".
     explicit ErpApiClient(const QString& api_url, double timeout_seconds = kDefaultTimeoutSeconds,
         JsonTransport transport = {}, std::shared_ptr<HttpTransport> http = {},
@@ -248,9 +250,9 @@ public:
         const QUuid& employee_id, const QDate& termination_date);
 
     // Documents; the list read leniently. The upload sends the file at `source_path` ("~" is
-    // the home folder, links resolved) as the whole body, its name and the two optional texts
-    // in percent-encoded X- headers; "Seçilen dosya bulunamadı." comes before the token is
-    // looked at.
+    // the home folder, links resolved) as the whole body, read from the file as it goes, its
+    // name and the two optional texts in percent-encoded X- headers; "Seçilen dosya
+    // bulunamadı." comes before the token is looked at.
     std::vector<backoffice::DocumentSummary> list_documents();
     backoffice::DocumentSummary upload_document(const backoffice::AddDocumentCommand& command);
     // The content of a document streamed into a temporary file beside `destination_path` (its
@@ -275,16 +277,20 @@ public:
     // Fails with "Geçerli bir sunucu oturumu bulunamadı." before sending when no token is
     // held; otherwise sends the single header Authorization: Bearer <token>.
     ApiResponse authorized_request(const QString& method, const QString& path,
-        const std::optional<Json>& payload = std::nullopt);
+        const std::optional<Json>& payload = std::nullopt, StreamedArrays streamed = {});
     // Through the transport, to the base URL followed by `path` (which begins with "/v1/").
+    // The `streamed` arrays of a 2xx answer that comes as text stay in it (api_answer.h); a
+    // JSON transport's answers come whole.
     ApiResponse request(const QString& method, const QString& path,
-        const std::optional<Json>& payload = std::nullopt, const ApiHeaders& headers = {});
+        const std::optional<Json>& payload = std::nullopt, const ApiHeaders& headers = {},
+        StreamedArrays streamed = {});
     // The default JSON transport: Accept, the given headers, and a UTF-8 JSON body with its
     // Content-Type when there is a payload.
     ApiResponse http_transport(const QString& method, const QString& url, const ApiHeaders& headers,
-        const std::optional<Json>& payload);
-    // A prepared request with a raw body; the answer decoded as JSON whatever its status.
-    ApiResponse execute_json_request(const HttpRequest& request);
+        const std::optional<Json>& payload, StreamedArrays streamed = {});
+    // A prepared request with a raw body; the answer decoded as JSON whatever its status, the
+    // `streamed` arrays of a 2xx answer left in its text.
+    ApiResponse execute_json_request(const HttpRequest& request, StreamedArrays streamed = {});
     // A raw exchange under the client's answer limit; a transport failure becomes
     // ErpApiUnavailableError(`unreachable_text`), a body beyond the limit its own text.
     HttpResponse execute_raw_request(

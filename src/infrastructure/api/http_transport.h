@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -27,12 +28,24 @@ struct HttpRequest {
     // Follows up to five redirects, each only to an https address; otherwise a redirect is
     // the answer.
     bool follow_redirects = false;
-    // The largest answer body taken, streamed or held.
+    // The largest answer body held.
     std::int64_t max_answer_bytes = kDefaultMaxAnswerBytes;
     // When set, the body of a 2xx answer is handed over here as it arrives instead of being
     // held in HttpResponse::body; returning false ends the exchange as a failure. The body of
     // any other status is held as usual.
     std::function<bool(const char* data, std::size_t size)> body_sink {};
+    // The largest 2xx body handed to body_sink; no value: max_answer_bytes.
+    std::optional<std::int64_t> max_streamed_bytes {};
+    // Instead of `body`: the content of this file, read as it is sent, its length taken when
+    // the exchange starts. A file that cannot be read, or comes out shorter, fails the exchange.
+    std::optional<QString> body_file {};
+
+    // The limit of a body that goes to body_sink when `sink` is true, else of a held one.
+    std::int64_t limit_for(bool sink) const
+    {
+        return std::max<std::int64_t>(
+            0, sink ? max_streamed_bytes.value_or(max_answer_bytes) : max_answer_bytes);
+    }
 
     static constexpr std::int64_t kDefaultMaxAnswerBytes = 32 * 1024 * 1024;
     static constexpr double kWholeExchangeTimeouts = 4.0;
@@ -50,7 +63,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The answer's body went beyond the request's max_answer_bytes.
+// The answer's body went beyond the request's limit for it.
 class AnswerTooLarge : public TransportFailure {
 public:
     using TransportFailure::TransportFailure;

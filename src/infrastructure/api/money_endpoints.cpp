@@ -36,6 +36,12 @@ const QString kReimbursement = QStringLiteral("Merkezi ERP geri ödeme yanıtı 
 
 // ---- Readers ----
 
+// The arrays that each kind of answer reads element by element.
+constexpr StreamedArrays kStatementArrays = { "transactions" };
+constexpr StreamedArrays kTransferArrays = { "source.transactions", "target.transactions" };
+constexpr StreamedArrays kPartyCardArrays = { "transactions", "contacts" };
+constexpr StreamedArrays kOverviewArrays = { "entries", "totals", "personal_payables" };
+
 cash::CashAccountSummary read_cash_account(const Json& item)
 {
     return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
@@ -53,7 +59,7 @@ cash::CashTransactionRow read_cash_row(const Json& item)
         read_text(item, "currency"), read_optional_text(item, "counter_cash_account_name") };
 }
 
-cash::CashAccountDetails read_cash_statement(const Json& answer)
+cash::CashAccountDetails read_cash_statement(AnswerView answer)
 {
     const Json& account = read_object(answer, "account");
     check_objects(answer, "transactions");
@@ -80,7 +86,7 @@ bank::BankTransactionRow read_bank_row(const Json& item)
         read_optional_text(item, "counter_bank_account_name") };
 }
 
-bank::BankAccountDetails read_bank_statement(const Json& answer)
+bank::BankAccountDetails read_bank_statement(AnswerView answer)
 {
     const Json& account = read_object(answer, "account");
     check_objects(answer, "transactions");
@@ -88,11 +94,12 @@ bank::BankAccountDetails read_bank_statement(const Json& answer)
 }
 
 // {"source": statement, "target": statement}
-template <typename Reader> auto read_transfer(const Json& answer, Reader&& read_statement)
+template <typename Reader> auto read_transfer(AnswerView answer, Reader&& read_statement)
 {
     const Json& source = read_object(answer, "source");
     const Json& target = read_object(answer, "target");
-    return std::make_pair(read_statement(source), read_statement(target));
+    return std::make_pair(
+        read_statement(answer.within(source)), read_statement(answer.within(target)));
 }
 
 credit_cards::CreditCardSummary read_credit_card(const Json& item)
@@ -131,7 +138,7 @@ parties::PartyContactSummary read_contact(const Json& item)
 }
 
 // The party keys at the top level, the card keys beside them, then the statement and contacts.
-parties::PartyDetails read_party_card(const Json& answer)
+parties::PartyDetails read_party_card(AnswerView answer)
 {
     check_objects(answer, "transactions");
     check_objects(answer, "contacts");
@@ -194,7 +201,7 @@ income_expense::PersonalPayableTotal read_personal_payable(const Json& item)
         read_decimal(item, "amount") };
 }
 
-income_expense::IncomeExpenseOverview read_overview(const Json& answer)
+income_expense::IncomeExpenseOverview read_overview(AnswerView answer)
 {
     return { read_objects(answer, "entries", read_entry),
         read_objects(answer, "totals", read_currency_total),
@@ -238,7 +245,7 @@ Json entry_body(const auto& command)
 
 std::vector<cash::CashAccountSummary> ErpApiClient::list_cash_accounts()
 {
-    return summary_list(call(*this, "GET", QStringLiteral("/v1/cash/accounts")),
+    return summary_list(get(*this, QStringLiteral("/v1/cash/accounts"), kItems),
         malformed::kCashList, read_cash_account);
 }
 
@@ -255,7 +262,7 @@ cash::CashAccountSummary ErpApiClient::create_cash_account(
 
 cash::CashAccountDetails ErpApiClient::cash_account_details(const QUuid& cash_account_id)
 {
-    return parse_summary(call(*this, "GET", path("/v1/cash/accounts/", cash_account_id)),
+    return parse_summary(get(*this, path("/v1/cash/accounts/", cash_account_id), kStatementArrays),
         malformed::kCashStatement, read_cash_statement);
 }
 
@@ -283,7 +290,7 @@ cash::CashAccountDetails ErpApiClient::add_cash_transaction(
         { "description", encode(command.description) } });
     return parse_summary(
         call(*this, "POST", path("/v1/cash/accounts/", command.cash_account_id, "/transactions"),
-            body),
+            body, kStatementArrays),
         malformed::kCashMovement, read_cash_statement);
 }
 
@@ -296,16 +303,17 @@ std::pair<cash::CashAccountDetails, cash::CashAccountDetails> ErpApiClient::tran
         { "description", encode(command.description) } });
     return parse_summary(
         call(*this, "POST",
-            path("/v1/cash/accounts/", command.source_cash_account_id, "/transfers"), body),
+            path("/v1/cash/accounts/", command.source_cash_account_id, "/transfers"), body,
+            kTransferArrays),
         malformed::kCashTransfer,
-        [](const Json& answer) { return read_transfer(answer, read_cash_statement); });
+        [](AnswerView answer) { return read_transfer(answer, read_cash_statement); });
 }
 
 // ---- Bank accounts ----
 
 std::vector<bank::BankAccountSummary> ErpApiClient::list_bank_accounts()
 {
-    return summary_list(call(*this, "GET", QStringLiteral("/v1/bank/accounts")),
+    return summary_list(get(*this, QStringLiteral("/v1/bank/accounts"), kItems),
         malformed::kBankList, read_bank_account);
 }
 
@@ -324,7 +332,7 @@ bank::BankAccountSummary ErpApiClient::create_bank_account(
 
 bank::BankAccountDetails ErpApiClient::bank_account_details(const QUuid& bank_account_id)
 {
-    return parse_summary(call(*this, "GET", path("/v1/bank/accounts/", bank_account_id)),
+    return parse_summary(get(*this, path("/v1/bank/accounts/", bank_account_id), kStatementArrays),
         malformed::kBankStatement, read_bank_statement);
 }
 
@@ -353,7 +361,7 @@ bank::BankAccountDetails ErpApiClient::add_bank_transaction(
         { "description", encode(command.description) } });
     return parse_summary(
         call(*this, "POST", path("/v1/bank/accounts/", command.bank_account_id, "/transactions"),
-            body),
+            body, kStatementArrays),
         malformed::kBankMovement, read_bank_statement);
 }
 
@@ -367,16 +375,17 @@ std::pair<bank::BankAccountDetails, bank::BankAccountDetails> ErpApiClient::tran
         { "description", encode(command.description) } });
     return parse_summary(
         call(*this, "POST",
-            path("/v1/bank/accounts/", command.source_bank_account_id, "/transfers"), body),
+            path("/v1/bank/accounts/", command.source_bank_account_id, "/transfers"), body,
+            kTransferArrays),
         malformed::kBankTransfer,
-        [](const Json& answer) { return read_transfer(answer, read_bank_statement); });
+        [](AnswerView answer) { return read_transfer(answer, read_bank_statement); });
 }
 
 // ---- Company credit cards ----
 
 std::vector<credit_cards::CreditCardSummary> ErpApiClient::list_credit_cards()
 {
-    return summary_list(call(*this, "GET", QStringLiteral("/v1/credit-cards")),
+    return summary_list(get(*this, QStringLiteral("/v1/credit-cards"), kItems),
         malformed::kCardList, read_credit_card);
 }
 
@@ -412,7 +421,7 @@ std::vector<parties::PartySummary> ErpApiClient::list_parties(bool include_delet
 {
     const QString target = include_deleted ? QStringLiteral("/v1/parties?include_deleted=true")
                                            : QStringLiteral("/v1/parties");
-    return summary_list(call(*this, "GET", target), malformed::kPartyList, read_party);
+    return summary_list(get(*this, target, kItems), malformed::kPartyList, read_party);
 }
 
 parties::PartySummary ErpApiClient::create_party(const parties::CreatePartyCommand& command)
@@ -424,8 +433,8 @@ parties::PartySummary ErpApiClient::create_party(const parties::CreatePartyComma
 
 parties::PartyDetails ErpApiClient::party_details(const QUuid& party_id)
 {
-    return parse_summary(
-        call(*this, "GET", path("/v1/parties/", party_id)), malformed::kPartyCard, read_party_card);
+    return parse_summary(get(*this, path("/v1/parties/", party_id), kPartyCardArrays),
+        malformed::kPartyCard, read_party_card);
 }
 
 parties::PartySummary ErpApiClient::update_party(const parties::UpdatePartyCommand& command)
@@ -459,8 +468,8 @@ parties::PartyDetails ErpApiClient::add_party_contact(
     const Json body = object({ { "name", encode(command.name) }, { "title", encode(command.title) },
         { "phone", encode(command.phone) }, { "email", encode(command.email) },
         { "is_primary", encode(command.is_primary) } });
-    return parse_summary(
-        call(*this, "POST", path("/v1/parties/", command.party_id, "/contacts"), body),
+    return parse_summary(call(*this, "POST", path("/v1/parties/", command.party_id, "/contacts"),
+                             body, kPartyCardArrays),
         malformed::kPartyCard, read_party_card);
 }
 
@@ -468,7 +477,8 @@ parties::PartyDetails ErpApiClient::delete_party_contact(
     const QUuid& party_id, const QUuid& contact_id)
 {
     const QString target = path("/v1/parties/", party_id, "/contacts/") + uuid_text(contact_id);
-    return parse_summary(call(*this, "DELETE", target), malformed::kPartyCard, read_party_card);
+    return parse_summary(call(*this, "DELETE", target, std::nullopt, kPartyCardArrays),
+        malformed::kPartyCard, read_party_card);
 }
 
 parties::PartyDetails ErpApiClient::add_party_transaction(
@@ -483,7 +493,8 @@ parties::PartyDetails ErpApiClient::add_party_transaction(
         { "cash_account_id", id_or_none(cash_account_id) },
         { "bank_account_id", id_or_none(bank_account_id) } });
     return parse_summary(
-        call(*this, "POST", path("/v1/parties/", command.party_id, "/transactions"), body),
+        call(*this, "POST", path("/v1/parties/", command.party_id, "/transactions"), body,
+            kPartyCardArrays),
         malformed::kPartyMovement, read_party_card);
 }
 
@@ -492,7 +503,7 @@ parties::PartyDetails ErpApiClient::add_party_transaction(
 std::vector<income_expense::IncomeExpenseCategorySummary>
 ErpApiClient::list_income_expense_categories()
 {
-    return summary_list(call(*this, "GET", QStringLiteral("/v1/income-expense/categories")),
+    return summary_list(get(*this, QStringLiteral("/v1/income-expense/categories"), kItems),
         malformed::kCategoryList, read_category);
 }
 
@@ -507,15 +518,15 @@ income_expense::IncomeExpenseCategorySummary ErpApiClient::create_income_expense
 
 income_expense::IncomeExpenseOverview ErpApiClient::income_expense_overview()
 {
-    return parse_summary(call(*this, "GET", QStringLiteral("/v1/income-expense/overview")),
+    return parse_summary(get(*this, QStringLiteral("/v1/income-expense/overview"), kOverviewArrays),
         malformed::kOverview, read_overview);
 }
 
 income_expense::IncomeExpenseOverview ErpApiClient::create_income_expense_entry(
     const income_expense::CreateIncomeExpenseEntryCommand& command)
 {
-    return parse_summary(
-        call(*this, "POST", QStringLiteral("/v1/income-expense/entries"), entry_body(command)),
+    return parse_summary(call(*this, "POST", QStringLiteral("/v1/income-expense/entries"),
+                             entry_body(command), kOverviewArrays),
         malformed::kEntryCreated, read_overview);
 }
 
@@ -523,14 +534,15 @@ income_expense::IncomeExpenseOverview ErpApiClient::update_income_expense_entry(
     const income_expense::UpdateIncomeExpenseEntryCommand& command)
 {
     return parse_summary(call(*this, "PUT", path("/v1/income-expense/entries/", command.entry_id),
-                             entry_body(command)),
+                             entry_body(command), kOverviewArrays),
         malformed::kEntryUpdated, read_overview);
 }
 
 income_expense::IncomeExpenseOverview ErpApiClient::delete_income_expense_entry(
     const QUuid& entry_id)
 {
-    return parse_summary(call(*this, "DELETE", path("/v1/income-expense/entries/", entry_id)),
+    return parse_summary(call(*this, "DELETE", path("/v1/income-expense/entries/", entry_id),
+                             std::nullopt, kOverviewArrays),
         malformed::kEntryDeleted, read_overview);
 }
 
@@ -544,7 +556,8 @@ income_expense::IncomeExpenseOverview ErpApiClient::reimburse_personal_expense(
         { "amount", encode(command.amount) }, { "notes", encode(command.notes) } });
     return parse_summary(
         call(*this, "POST",
-            path("/v1/income-expense/entries/", command.entry_id, "/reimbursements"), body),
+            path("/v1/income-expense/entries/", command.entry_id, "/reimbursements"), body,
+            kOverviewArrays),
         malformed::kReimbursement, read_overview);
 }
 

@@ -73,7 +73,11 @@ catalog_quotes::SalesQuoteLineSummary read_quote_line(const Json& item)
         read_decimal(item, "gross_total") };
 }
 
-catalog_quotes::SalesQuoteDetails read_quote_details(const Json& answer)
+// The arrays of a quote's and a job's card, read element by element.
+constexpr StreamedArrays kQuoteArrays = { "lines" };
+constexpr StreamedArrays kJobCardArrays = { "events", "settlements" };
+
+catalog_quotes::SalesQuoteDetails read_quote_details(AnswerView answer)
 {
     const Json& quote = read_object(answer, "quote");
     check_objects(answer, "lines", true);
@@ -124,7 +128,7 @@ jobs::JobSettlementSummary read_job_settlement(const Json& item)
 }
 
 // `job`, `events` and `settlements` are checked before any field is read.
-jobs::JobDetails read_job_card(const Json& answer)
+jobs::JobDetails read_job_card(AnswerView answer)
 {
     const Json& job = read_object(answer, "job");
     check_objects(answer, "events");
@@ -225,9 +229,10 @@ QString year_query(const char* prefix, int year)
 std::vector<catalog_quotes::ServiceCatalogItemSummary> ErpApiClient::list_service_catalog_items(
     bool include_inactive)
 {
-    return summary_list(call(*this, "GET",
-                            QStringLiteral("/v1/catalog/services?include_inactive=")
-                                + query_flag(include_inactive)),
+    return summary_list(
+        get(*this,
+            QStringLiteral("/v1/catalog/services?include_inactive=") + query_flag(include_inactive),
+            kItems),
         malformed::kCatalogue, read_catalogue_item);
 }
 
@@ -261,7 +266,7 @@ catalog_quotes::ServiceCatalogItemSummary ErpApiClient::set_service_catalog_item
 std::vector<catalog_quotes::SalesQuoteSummary> ErpApiClient::list_sales_quotes()
 {
     return summary_list(
-        call(*this, "GET", QStringLiteral("/v1/quotes")), malformed::kQuoteList, read_quote);
+        get(*this, QStringLiteral("/v1/quotes"), kItems), malformed::kQuoteList, read_quote);
 }
 
 QString ErpApiClient::next_sales_quote_number(int year)
@@ -285,7 +290,7 @@ catalog_quotes::SalesQuoteSummary ErpApiClient::create_sales_quote(
 
 catalog_quotes::SalesQuoteDetails ErpApiClient::sales_quote_details(const QUuid& quote_id)
 {
-    return parse_summary(call(*this, "GET", path("/v1/quotes/", quote_id)),
+    return parse_summary(get(*this, path("/v1/quotes/", quote_id), kQuoteArrays),
         malformed::kQuoteDetails, read_quote_details);
 }
 
@@ -319,7 +324,8 @@ catalog_quotes::SalesQuoteSummary ErpApiClient::set_sales_quote_pdf_path(
 
 jobs::JobDetails ErpApiClient::convert_sales_quote_to_job(const QUuid& quote_id)
 {
-    return parse_summary(call(*this, "POST", path("/v1/quotes/", quote_id, "/convert-to-job")),
+    return parse_summary(call(*this, "POST", path("/v1/quotes/", quote_id, "/convert-to-job"),
+                             std::nullopt, kJobCardArrays),
         malformed::kQuoteJob, read_job_card);
 }
 
@@ -329,7 +335,7 @@ std::vector<jobs::JobSummary> ErpApiClient::list_jobs(bool include_deleted)
 {
     const QString target = include_deleted ? QStringLiteral("/v1/jobs?include_deleted=true")
                                            : QStringLiteral("/v1/jobs");
-    return summary_list(call(*this, "GET", target), malformed::kJobList, read_job);
+    return summary_list(get(*this, target, kItems), malformed::kJobList, read_job);
 }
 
 jobs::JobOverview ErpApiClient::job_overview()
@@ -346,21 +352,21 @@ QString ErpApiClient::next_job_no(int year)
 
 jobs::JobDetails ErpApiClient::create_job(const jobs::CreateJobCommand& command)
 {
-    return parse_summary(
-        call(*this, "POST", QStringLiteral("/v1/jobs"), job_body(command, command.job_no)),
+    return parse_summary(call(*this, "POST", QStringLiteral("/v1/jobs"),
+                             job_body(command, command.job_no), kJobCardArrays),
         malformed::kJobCard, read_job_card);
 }
 
 jobs::JobDetails ErpApiClient::job_details(const QUuid& job_id)
 {
-    return parse_summary(
-        call(*this, "GET", path("/v1/jobs/", job_id)), malformed::kJobDetails, read_job_card);
+    return parse_summary(get(*this, path("/v1/jobs/", job_id), kJobCardArrays),
+        malformed::kJobDetails, read_job_card);
 }
 
 jobs::JobDetails ErpApiClient::update_job(const jobs::UpdateJobCommand& command)
 {
-    return parse_summary(
-        call(*this, "PUT", path("/v1/jobs/", command.job_id), job_body(command, std::nullopt)),
+    return parse_summary(call(*this, "PUT", path("/v1/jobs/", command.job_id),
+                             job_body(command, std::nullopt), kJobCardArrays),
         malformed::kJobCard, read_job_card);
 }
 
@@ -368,7 +374,8 @@ jobs::JobDetails ErpApiClient::change_job_status(const jobs::ChangeJobStatusComm
 {
     const Json body
         = object({ { "status", encode(command.status) }, { "note", encode(command.note) } });
-    return parse_summary(call(*this, "POST", path("/v1/jobs/", command.job_id, "/status"), body),
+    return parse_summary(
+        call(*this, "POST", path("/v1/jobs/", command.job_id, "/status"), body, kJobCardArrays),
         malformed::kJobStatus, read_job_card);
 }
 
@@ -380,8 +387,8 @@ jobs::JobDetails ErpApiClient::record_job_settlement(
         { "cash_account_id", id_or_none(command.cash_account_id) },
         { "bank_account_id", id_or_none(command.bank_account_id) },
         { "reference_no", encode(command.reference_no) }, { "notes", encode(command.notes) } });
-    return parse_summary(
-        call(*this, "POST", path("/v1/jobs/", command.job_id, "/settlements"), body),
+    return parse_summary(call(*this, "POST", path("/v1/jobs/", command.job_id, "/settlements"),
+                             body, kJobCardArrays),
         malformed::kJobSettlement, read_job_card);
 }
 
@@ -389,8 +396,8 @@ jobs::JobDetails ErpApiClient::void_job_settlement(const jobs::VoidJobSettlement
 {
     const QString target = path("/v1/jobs/", command.job_id, "/settlements/")
         + uuid_text(command.settlement_id) + QStringLiteral("/void");
-    return parse_summary(
-        call(*this, "POST", target, object({ { "reason", encode(command.reason) } })),
+    return parse_summary(call(*this, "POST", target,
+                             object({ { "reason", encode(command.reason) } }), kJobCardArrays),
         malformed::kSettlementVoided, read_job_card);
 }
 
@@ -401,7 +408,8 @@ void ErpApiClient::delete_job(const QUuid& job_id, const QString& reason)
 
 jobs::JobDetails ErpApiClient::restore_job(const QUuid& job_id)
 {
-    return parse_summary(call(*this, "POST", path("/v1/jobs/", job_id, "/restore")),
+    return parse_summary(
+        call(*this, "POST", path("/v1/jobs/", job_id, "/restore"), std::nullopt, kJobCardArrays),
         malformed::kJobCard, read_job_card);
 }
 

@@ -126,14 +126,20 @@ invoices::InvoiceLineRow read_invoice_line(const Json& item)
         read_decimal(item, "line_total") };
 }
 
-invoices::InvoiceDetails read_invoice_details(const Json& answer)
+// The arrays of the cards and overviews, read element by element.
+constexpr StreamedArrays kLineArrays = { "lines" };
+constexpr StreamedArrays kInvoiceOverviewArrays = { "invoices" };
+constexpr StreamedArrays kProductCardArrays = { "warehouse_balances", "movements" };
+constexpr StreamedArrays kOverviewArrays = { "products", "warehouses" };
+
+invoices::InvoiceDetails read_invoice_details(AnswerView answer)
 {
     return { read_invoice(read_object(answer, "invoice")), read_optional_text(answer, "notes"),
         read_optional_objects(answer, "lines", read_invoice_line),
         read_optional_text(answer, "party_tax_number") };
 }
 
-invoices::InvoiceOverview read_invoice_overview(const Json& answer)
+invoices::InvoiceOverview read_invoice_overview(AnswerView answer)
 {
     return { read_optional_objects(answer, "invoices", read_invoice) };
 }
@@ -156,7 +162,7 @@ backoffice::OrderLineSummary read_order_line(const Json& item)
         read_decimal(item, "unit_price"), read_decimal(item, "line_total") };
 }
 
-backoffice::OrderDetails read_order_details(const Json& answer)
+backoffice::OrderDetails read_order_details(AnswerView answer)
 {
     return { read_order(read_object(answer, "order")),
         read_optional_objects(answer, "lines", read_order_line) };
@@ -171,7 +177,7 @@ common::LookupOption read_choice(const Json& item)
 
 // Lists of the card and the overview: absent is empty, anything but an array of objects is
 // the structural fault, told with `structural_text` by the reader itself.
-void check_optional_objects(const Json& answer, const char* key, const QString& structural_text)
+void check_optional_objects(AnswerView answer, const char* key, const QString& structural_text)
 {
     try {
         check_objects(answer, key, true);
@@ -181,7 +187,7 @@ void check_optional_objects(const Json& answer, const char* key, const QString& 
 }
 
 // A faulty field inside gives the calling operation's text.
-inventory::ProductDetails read_product_card(const Json& answer)
+inventory::ProductDetails read_product_card(AnswerView answer)
 {
     const Json& product = value_or_null(answer, "product");
     if (!product.is_object())
@@ -193,7 +199,7 @@ inventory::ProductDetails read_product_card(const Json& answer)
         read_optional_objects(answer, "movements", read_movement) };
 }
 
-inventory::InventoryOverview read_overview(const Json& answer)
+inventory::InventoryOverview read_overview(AnswerView answer)
 {
     check_optional_objects(answer, "products", malformed::kOverview);
     check_optional_objects(answer, "warehouses", malformed::kOverview);
@@ -205,19 +211,19 @@ inventory::InventoryOverview read_overview(const Json& answer)
 
 inventory::InventoryOverview ErpApiClient::inventory_overview()
 {
-    return parse_summary(call(*this, "GET", QStringLiteral("/v1/inventory/overview")),
+    return parse_summary(get(*this, QStringLiteral("/v1/inventory/overview"), kOverviewArrays),
         malformed::kOverview, read_overview);
 }
 
 std::vector<inventory::UnitSummary> ErpApiClient::list_inventory_units()
 {
     return summary_list(
-        call(*this, "GET", QStringLiteral("/v1/inventory/units")), malformed::kUnitList, read_unit);
+        get(*this, QStringLiteral("/v1/inventory/units"), kItems), malformed::kUnitList, read_unit);
 }
 
 std::vector<inventory::ProductCategorySummary> ErpApiClient::list_inventory_categories()
 {
-    return summary_list(call(*this, "GET", QStringLiteral("/v1/inventory/categories")),
+    return summary_list(get(*this, QStringLiteral("/v1/inventory/categories"), kItems),
         malformed::kCategoryList, read_category);
 }
 
@@ -233,7 +239,7 @@ inventory::WarehouseSummary ErpApiClient::create_inventory_warehouse(
 int ErpApiClient::close_inventory_warehouse(
     const QUuid& warehouse_id, const QUuid& target_warehouse_id)
 {
-    const Json answer
+    const Answer answer
         = call(*this, "POST", path("/v1/inventory/warehouses/", warehouse_id, "/close"),
             object({ { "target_warehouse_id", encode(target_warehouse_id) } }));
     // A count that is not a whole number is told like a faulty warehouse answer.
@@ -270,7 +276,8 @@ inventory::ProductSummary ErpApiClient::create_inventory_product(
 
 inventory::ProductDetails ErpApiClient::inventory_product_details(const QUuid& product_id)
 {
-    return parse_summary(call(*this, "GET", path("/v1/inventory/products/", product_id)),
+    return parse_summary(
+        get(*this, path("/v1/inventory/products/", product_id), kProductCardArrays),
         malformed::kProductCard, read_product_card);
 }
 
@@ -298,8 +305,8 @@ inventory::ProductDetails ErpApiClient::create_inventory_movement(
         { "document_no", encode(command.document_no) },
         { "description", encode(command.description) } });
     return parse_summary(
-        call(
-            *this, "POST", path("/v1/inventory/products/", command.product_id, "/movements"), body),
+        call(*this, "POST", path("/v1/inventory/products/", command.product_id, "/movements"), body,
+            kProductCardArrays),
         malformed::kMovement, read_product_card);
 }
 
@@ -313,8 +320,8 @@ inventory::ProductDetails ErpApiClient::create_inventory_transfer(
         { "document_no", encode(command.document_no) },
         { "description", encode(command.description) } });
     return parse_summary(
-        call(
-            *this, "POST", path("/v1/inventory/products/", command.product_id, "/transfers"), body),
+        call(*this, "POST", path("/v1/inventory/products/", command.product_id, "/transfers"), body,
+            kProductCardArrays),
         malformed::kTransfer, read_product_card);
 }
 
@@ -322,28 +329,30 @@ inventory::ProductDetails ErpApiClient::create_inventory_transfer(
 
 invoices::InvoiceOverview ErpApiClient::invoice_overview()
 {
-    return parse_summary(call(*this, "GET", QStringLiteral("/v1/invoices/overview")),
+    return parse_summary(
+        get(*this, QStringLiteral("/v1/invoices/overview"), kInvoiceOverviewArrays),
         malformed::kInvoiceOverview, read_invoice_overview);
 }
 
 std::vector<invoices::InvoicePartyOption> ErpApiClient::list_invoice_parties(
     const QString& invoice_type)
 {
-    return summary_list(call(*this, "GET",
+    return summary_list(get(*this,
                             QStringLiteral("/v1/invoices/parties?invoice_type=")
-                                + query_value(invoice_type.trimmed())),
+                                + query_value(invoice_type.trimmed()),
+                            kItems),
         malformed::kInvoiceParties, read_invoice_party);
 }
 
 std::vector<invoices::InvoiceProductOption> ErpApiClient::list_invoice_products()
 {
-    return summary_list(call(*this, "GET", QStringLiteral("/v1/invoices/products")),
+    return summary_list(get(*this, QStringLiteral("/v1/invoices/products"), kItems),
         malformed::kInvoiceProducts, read_invoice_product);
 }
 
 std::vector<invoices::InvoiceWarehouseOption> ErpApiClient::list_invoice_warehouses()
 {
-    return summary_list(call(*this, "GET", QStringLiteral("/v1/invoices/warehouses")),
+    return summary_list(get(*this, QStringLiteral("/v1/invoices/warehouses"), kItems),
         malformed::kInvoiceWarehouses, read_invoice_warehouse);
 }
 
@@ -361,13 +370,13 @@ invoices::InvoiceDetails ErpApiClient::create_invoice(const invoices::CreateInvo
         { "invoice_date", encode(command.invoice_date) }, { "due_date", encode(command.due_date) },
         { "currency", encode(command.currency) }, { "notes", encode(command.notes) },
         { "lines", std::move(lines) } });
-    return parse_summary(call(*this, "POST", QStringLiteral("/v1/invoices"), body),
+    return parse_summary(call(*this, "POST", QStringLiteral("/v1/invoices"), body, kLineArrays),
         malformed::kInvoiceCreated, read_invoice_details);
 }
 
 invoices::InvoiceDetails ErpApiClient::invoice_details(const QUuid& invoice_id)
 {
-    return parse_summary(call(*this, "GET", path("/v1/invoices/", invoice_id)),
+    return parse_summary(get(*this, path("/v1/invoices/", invoice_id), kLineArrays),
         malformed::kInvoiceDetails, read_invoice_details);
 }
 
@@ -376,7 +385,7 @@ invoices::InvoiceDetails ErpApiClient::invoice_details(const QUuid& invoice_id)
 std::vector<backoffice::OrderSummary> ErpApiClient::list_orders(const QString& order_type)
 {
     return summary_list(
-        call(*this, "GET", QStringLiteral("/v1/orders?order_type=") + query_value(order_type)),
+        get(*this, QStringLiteral("/v1/orders?order_type=") + query_value(order_type), kItems),
         malformed::kOrderList, read_order);
 }
 
@@ -393,13 +402,13 @@ backoffice::OrderDetails ErpApiClient::create_order(const backoffice::CreateOrde
         { "delivery_date", encode(command.delivery_date) },
         { "currency", encode(command.currency) }, { "notes", encode(command.notes) },
         { "lines", std::move(lines) } });
-    return parse_summary(call(*this, "POST", QStringLiteral("/v1/orders"), body),
+    return parse_summary(call(*this, "POST", QStringLiteral("/v1/orders"), body, kLineArrays),
         malformed::kOrderCreated, read_order_details);
 }
 
 backoffice::OrderDetails ErpApiClient::order_details(const QUuid& order_id)
 {
-    return parse_summary(call(*this, "GET", path("/v1/orders/", order_id)),
+    return parse_summary(get(*this, path("/v1/orders/", order_id), kLineArrays),
         malformed::kOrderDetails, read_order_details);
 }
 
@@ -407,7 +416,7 @@ backoffice::OrderDetails ErpApiClient::set_order_status(
     const QUuid& order_id, const QString& status)
 {
     return parse_summary(call(*this, "POST", path("/v1/orders/", order_id, "/status"),
-                             object({ { "status", encode(status) } })),
+                             object({ { "status", encode(status) } }), kLineArrays),
         malformed::kOrderStatus, read_order_details);
 }
 
@@ -417,7 +426,7 @@ backoffice::OrderDetails ErpApiClient::process_order(const backoffice::ReceiveOr
         { "document_no", encode(command.document_no) },
         { "operation_date", encode(command.operation_date) }, { "notes", encode(command.notes) } });
     return parse_summary(
-        call(*this, "POST", path("/v1/orders/", command.order_id, "/process"), body),
+        call(*this, "POST", path("/v1/orders/", command.order_id, "/process"), body, kLineArrays),
         malformed::kOrderProcessed, read_order_details);
 }
 
@@ -426,19 +435,19 @@ backoffice::OrderDetails ErpApiClient::process_order(const backoffice::ReceiveOr
 std::vector<common::LookupOption> ErpApiClient::list_order_parties(const QString& kind)
 {
     return summary_list(
-        call(*this, "GET", QStringLiteral("/v1/orders/parties?kind=") + query_value(kind)),
+        get(*this, QStringLiteral("/v1/orders/parties?kind=") + query_value(kind), kItems),
         malformed::kOrderParties, read_choice);
 }
 
 std::vector<common::LookupOption> ErpApiClient::list_order_products()
 {
-    return summary_list(call(*this, "GET", QStringLiteral("/v1/orders/products")),
+    return summary_list(get(*this, QStringLiteral("/v1/orders/products"), kItems),
         malformed::kOrderProducts, read_choice);
 }
 
 std::vector<common::LookupOption> ErpApiClient::list_order_warehouses()
 {
-    return summary_list(call(*this, "GET", QStringLiteral("/v1/orders/warehouses")),
+    return summary_list(get(*this, QStringLiteral("/v1/orders/warehouses"), kItems),
         malformed::kOrderWarehouses, read_choice);
 }
 

@@ -10,4 +10,9 @@ namespace erp::infrastructure::database {
 // ISO dates. Throws ConnectionFailure, whose texts never hold the URL or its password.
 std::unique_ptr<pqxx::connection> open_connection(const QString& database_url);
 
+// Connects once to the database of `database_url` within its connect time-out and closes the
+// connection again. Throws ConnectionFailure, with the server's SQLSTATE when the server itself
+// refused (28P01 for a wrong password).
+void check_connection(const QString& database_url);
+
 } // namespace erp::infrastructure::database

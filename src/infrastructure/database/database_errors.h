@@ -54,22 +54,36 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// SQLSTATEs of a server that refused the user or the password at the connection.
+inline constexpr std::string_view kInvalidPassword = "28P01";
+inline constexpr std::string_view kInvalidAuthorization = "28000";
+
 // The database cannot be reached (refused, unknown host, wrong password, lost connection).
 // message() is the sentence a user reads; reason() is the client library's explanation with
-// the connection URL and its password taken out.
+// the connection URL and its password taken out; sqlstate() the server's code when it is known
+// that the server answered with one (check_connection), else empty.
 class ConnectionFailure : public core::ErpError {
 public:
-    explicit ConnectionFailure(QString reason)
+    explicit ConnectionFailure(QString reason, std::string sqlstate = {})
         : core::ErpError(QStringLiteral(
             "PostgreSQL bağlantısı kurulamadı. .env ve veritabanı hizmetini kontrol edin."))
         , reason_(std::move(reason))
+        , sqlstate_(std::move(sqlstate))
     {
     }
 
     const QString& reason() const noexcept { return reason_; }
+    const std::string& sqlstate() const noexcept { return sqlstate_; }
+
+    // The server refused the user or the password: trying again cannot help.
+    bool is_authentication_refusal() const noexcept
+    {
+        return sqlstate_ == kInvalidPassword || sqlstate_ == kInvalidAuthorization;
+    }
 
 private:
     QString reason_;
+    std::string sqlstate_;
 };
 
 inline bool is_unique_violation(const std::exception& error)

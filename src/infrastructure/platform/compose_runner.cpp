@@ -1,5 +1,7 @@
 #include "infrastructure/platform/compose_runner.h"
 
+#include "infrastructure/platform/child_environment.h"
+
 #include <QProcess>
 
 namespace erp::infrastructure::platform {
@@ -18,11 +20,16 @@ QStringList ComposeRunner::up_arguments()
 
 bool ComposeRunner::start_database(const QString& root) const
 {
+    const QString program = find_program(program_);
+    if (program.isEmpty()) {
+        return false;
+    }
     QProcess process;
     process.setWorkingDirectory(root);
+    process.setProcessEnvironment(child_environment());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program_, up_arguments());
+    process.start(program, up_arguments());
     if (!process.waitForStarted()) {
         return false;
     }

@@ -1,10 +1,11 @@
 #include "infrastructure/platform/dump_tools.h"
 
+#include "infrastructure/platform/child_environment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
@@ -45,15 +46,19 @@ bool is_frame_line(const QByteArray& line, bool at_end)
         || trimmed.startsWith(at_end ? "\\unrestrict " : "\\restrict ");
 }
 
-// PATH first; Debian keeps the versioned tools outside it when no wrapper is installed.
-QString find_tool(const QString& name)
+// Debian keeps each PostgreSQL version's tools in a folder of its own, outside the PATH when
+// no wrapper is installed; the newest version first.
+QStringList debian_tool_folders()
 {
-    QString found = QStandardPaths::findExecutable(name);
-    if (found.isEmpty()) {
-        found = QStandardPaths::findExecutable(
-            name, { QStringLiteral("/usr/lib/postgresql/15/bin") });
+    const QDir versions(QStringLiteral("/usr/lib/postgresql"));
+    QStringList names = versions.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(names.begin(), names.end(),
+        [](const QString& a, const QString& b) { return a.toDouble() > b.toDouble(); });
+    QStringList folders;
+    for (const QString& name : names) {
+        folders.append(versions.filePath(name + QStringLiteral("/bin")));
     }
-    return found.isEmpty() ? name : found;
+    return folders;
 }
 
 // A value in libpq's key='value' connection syntax.
@@ -72,8 +77,12 @@ QStringList compose_exec(const QString& service, const QString& tool)
 
 ToolRun run(const ToolCommand& command, const QString& input_file, const QString& output_file)
 {
+    ToolRun result;
+    if (!command.found) {
+        return result;
+    }
     QProcess process;
-    process.setProgram(command.program);
+    process.setProgram(command.executable());
     process.setArguments(command.arguments);
     process.setWorkingDirectory(command.working_directory);
     process.setProcessEnvironment(command.environment);
@@ -85,7 +94,6 @@ ToolRun run(const ToolCommand& command, const QString& input_file, const QString
     process.setStandardOutputFile(
         output_file.isEmpty() ? QProcess::nullDevice() : output_file, QIODevice::Truncate);
 
-    ToolRun result;
     process.start();
     if (!process.waitForStarted(-1)) {
         return result;
@@ -104,6 +112,11 @@ QStringList ToolCommand::command_line() const
     return QStringList { program } + arguments;
 }
 
+QString ToolCommand::executable() const
+{
+    return program.contains(QLatin1Char('/')) ? program : find_program(program);
+}
+
 DumpTools DumpTools::compose(
     QString project_root, QString service, QString database, QString username)
 {
@@ -116,13 +129,33 @@ DumpTools DumpTools::compose(
     return tools;
 }
 
-DumpTools DumpTools::host(QString database_url, QString working_directory)
+DumpTools DumpTools::host(
+    QString database_url, QString working_directory, std::optional<QStringList> tool_folders)
 {
     DumpTools tools;
     tools.form_ = Form::Host;
     tools.database_url_ = std::move(database_url);
     tools.working_directory_ = std::move(working_directory);
+    tools.tool_folders_ = std::move(tool_folders);
     return tools;
+}
+
+QString DumpTools::missing_tool_text(const QString& program)
+{
+    return QStringLiteral(
+        "%1 programı bulunamadı; PostgreSQL istemci araçlarını (postgresql-client) kurun.")
+        .arg(program);
+}
+
+ToolCommand DumpTools::host_tool(const QString& name) const
+{
+    ToolCommand command = base_command();
+    command.program = find_program(name, tool_folders_.value_or(debian_tool_folders()));
+    command.found = !command.program.isEmpty();
+    if (!command.found) {
+        command.program = name;
+    }
+    return command;
 }
 
 bool DumpTools::has_compose_file(const QString& folder)
@@ -203,9 +236,10 @@ ToolCommand DumpTools::base_command() const
 {
     ToolCommand command;
     command.working_directory = working_directory_;
-    command.environment = QProcessEnvironment::systemEnvironment();
+    command.environment = child_environment();
     if (form_ == Form::Compose) {
         command.program = QStringLiteral("docker");
+        command.found = !command.executable().isEmpty();
         // The project is the one named in the Compose file, as for the launcher's start.
         command.environment.remove(QStringLiteral("COMPOSE_PROJECT_NAME"));
         return command;
@@ -223,31 +257,31 @@ ToolCommand DumpTools::base_command() const
 
 ToolCommand DumpTools::dump_command() const
 {
-    ToolCommand command = base_command();
     if (form_ == Form::Compose) {
+        ToolCommand command = base_command();
         command.arguments = compose_exec(service_, QStringLiteral("pg_dump"))
             + QStringList { QStringLiteral("-U"), username_, QStringLiteral("-d"), database_ }
             + kDumpOptions;
-    } else {
-        command.program = find_tool(QStringLiteral("pg_dump"));
-        command.arguments = host_connection_arguments() + kDumpOptions;
+        return command;
     }
+    ToolCommand command = host_tool(QStringLiteral("pg_dump"));
+    command.arguments = host_connection_arguments() + kDumpOptions;
     return command;
 }
 
 ToolCommand DumpTools::restore_command() const
 {
-    ToolCommand command = base_command();
     if (form_ == Form::Compose) {
+        ToolCommand command = base_command();
         command.arguments = compose_exec(service_, QStringLiteral("psql"))
             + QStringList { QStringLiteral("-U"), username_, QStringLiteral("-d"), database_ }
             + kRestoreOptions;
-    } else {
-        command.program = find_tool(QStringLiteral("psql"));
-        // -X: no ~/.psqlrc may change how the file is played.
-        command.arguments
-            = QStringList { QStringLiteral("-X") } + host_connection_arguments() + kRestoreOptions;
+        return command;
     }
+    ToolCommand command = host_tool(QStringLiteral("psql"));
+    // -X: no ~/.psqlrc may change how the file is played.
+    command.arguments
+        = QStringList { QStringLiteral("-X") } + host_connection_arguments() + kRestoreOptions;
     return command;
 }
 

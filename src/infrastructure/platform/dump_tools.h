@@ -4,21 +4,28 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace erp::infrastructure::platform {
 
 // The Compose file whose presence beside the program selects the Compose form.
 inline constexpr const char* COMPOSE_FILE_NAME = "docker-compose.yml";
 
-// One command line of a dump tool, ready for QProcess: never run through a shell.
+// One command line of a dump tool, ready for QProcess: never run through a shell. Its
+// environment is the one the program was started with (child_environment()).
 struct ToolCommand {
-    QString program;
+    QString program; // the host's tools: their full path when found
     QStringList arguments;
     QString working_directory;
     QProcessEnvironment environment;
+    // False when the program is neither on the PATH nor in the tools' folders; nothing runs.
+    bool found = true;
 
     // The program followed by its arguments.
     QStringList command_line() const;
+    // The file the program runs from: its path as given, or where it lies on the PATH of
+    // child_environment(); empty when it is not there.
+    QString executable() const;
 };
 
 // How one run of a tool ended.
@@ -40,7 +47,13 @@ public:
 
     static DumpTools compose(
         QString project_root, QString service, QString database, QString username);
-    static DumpTools host(QString database_url, QString working_directory = {});
+    // The host's tools are looked for on the PATH, then in `tool_folders` (default: Debian's
+    // folders of the PostgreSQL versions, newest first).
+    static DumpTools host(QString database_url, QString working_directory = {},
+        std::optional<QStringList> tool_folders = std::nullopt);
+
+    // "pg_dump programı bulunamadı; PostgreSQL istemci araçlarını (postgresql-client) kurun."
+    static QString missing_tool_text(const QString& program);
 
     // True when a Compose file lies in `folder`: such an installation runs its database as
     // a Compose service.
@@ -70,6 +83,8 @@ private:
 
     // Working folder and environment of either command; the program of the Compose form.
     ToolCommand base_command() const;
+    // base_command() with the host's tool `name`.
+    ToolCommand host_tool(const QString& name) const;
     QStringList host_connection_arguments() const;
 
     Form form_ = Form::Compose;
@@ -80,6 +95,7 @@ private:
     QString username_;
     // Host form.
     QString database_url_;
+    std::optional<QStringList> tool_folders_;
 };
 
 } // namespace erp::infrastructure::platform

@@ -7,6 +7,7 @@
 #include "core/config.h"
 #include "core/exceptions.h"
 #include "core/security.h"
+#include "infrastructure/api/curl_transport.h"
 #include "infrastructure/api/erp_api_client.h"
 #include "infrastructure/background_backup.h"
 #include "infrastructure/backup_manager.h"
@@ -130,6 +131,11 @@ QtApplication::QtApplication(
     database_ = std::make_unique<db::Database>(settings_);
     central_api_enabled_ = settings_.central_api_enabled;
     if (central_api_enabled_) {
+        if (!http) {
+            http = std::make_shared<api::CurlTransport>(settings_.api_ca_file.isEmpty()
+                    ? std::nullopt
+                    : std::optional<QString>(settings_.api_ca_file));
+        }
         try {
             api_client_ = std::make_unique<api::ErpApiClient>(settings_.api_url,
                 settings_.api_timeout_seconds, api::JsonTransport {}, std::move(http),

@@ -46,8 +46,8 @@ class QtApplication : public QObject {
 public:
     explicit QtApplication(QApplication& app);
     // In central mode the client's exchanges go over `http` when given (tests: a recording
-    // transport, or one trusting a test authority), else over libcurl with the system's trust
-    // store.
+    // transport, or one trusting a test authority), else over libcurl trusting the file
+    // `api_ca_file` names, or without one the system's trust store.
     QtApplication(QApplication& app, const core::Settings& settings,
         std::shared_ptr<infrastructure::api::HttpTransport> http = {});
     ~QtApplication() override;
