@@ -124,6 +124,7 @@ TEST_F(IncomeExpenseLocalTest, APersonalExpenseFromBookingToPayingBack)
     const auto customer
         = erp::testing::new_party_card(*fixture().database, fixture().company, user_);
     PaymentsPage payments(payments_local_callables(local()));
+    erp::testing::settle(); // the first read
     auto* tabs = payments.findChild<QTabWidget*>();
     auto* debts = qobject_cast<QTableView*>(tabs->widget(2));
     bool owed = false;
@@ -228,9 +229,11 @@ TEST_F(IncomeExpenseLocalTest, ThePaymentsCentreReadsThePersonalDebtsAlone)
     PaymentsPageCallables wide = narrow;
     wide.list_personal_payables = {};
     PaymentsPage through_debts(narrow);
+    erp::testing::settle();
     EXPECT_EQ(overview_reads, 0);
     PaymentsPage through_overview(wide);
-    EXPECT_EQ(overview_reads, 1);
+    erp::testing::settle();
+    EXPECT_EQ(overview_reads, 1) << "one read for the construction and the first show";
     const std::vector<QStringList> rows = debts_of(through_debts);
     EXPECT_EQ(rows, debts_of(through_overview));
     const auto listed = [&](const QStringList& row) {

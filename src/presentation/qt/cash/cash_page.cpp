@@ -8,9 +8,9 @@
 #include "presentation/qt/widgets/account_page.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/money_text.h"
+#include "presentation/qt/widgets/refresh_on_show.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
-#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <map>
@@ -103,28 +103,8 @@ CashPage::CashPage(Callables callables, QWidget* parent)
     list_->on_selection([this](const CashAccountSummary* box) { actions_->update(box); });
     list_->on_open([this](const CashAccountSummary&) { show_details(); });
 
-    schedule_refresh();
-}
-
-void CashPage::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        schedule_refresh();
-    }
-}
-
-// One read for the construction and the first show together.
-void CashPage::schedule_refresh()
-{
-    if (refresh_pending_) {
-        return;
-    }
-    refresh_pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refresh_pending_ = false;
-        refresh();
-    });
+    // Each time the page comes into view it reads again: another page may have posted to a box.
+    new RefreshOnShow(this, [this] { refresh(); });
 }
 
 void CashPage::refresh()

@@ -6,7 +6,6 @@
 
 #include <QWidget>
 
-class QShowEvent;
 
 namespace erp::presentation {
 
@@ -26,12 +25,7 @@ public:
     // Reads the list again and redraws it.
     void refresh();
 
-protected:
-    // Each time the page comes into view it reads again: another page may have posted to a box.
-    void showEvent(QShowEvent* event) override;
-
 private:
-    void schedule_refresh();
     void create_account();
     void add_transaction(const QString& type);
     void transfer();
@@ -42,7 +36,6 @@ private:
     Callables callables_;
     RecordList<CashAccountSummary>* list_ = nullptr;
     PageActions<CashAccountSummary>* actions_ = nullptr;
-    bool refresh_pending_ = false;
 };
 
 } // namespace erp::presentation

@@ -13,6 +13,7 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/page_actions.h"
 #include "presentation/qt/widgets/record_list.h"
+#include "presentation/qt/widgets/refresh_on_show.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -193,7 +193,8 @@ JobPage::JobPage(Callables callables, bool show_financials, QWidget* parent)
     layout->addWidget(footer);
 
     actions_->update(nullptr);
-    schedule_refresh();
+    // Every show the program causes (coming back from another module) reads the list again.
+    new RefreshOnShow(this, [this] { refresh(); });
 }
 
 void JobPage::add_actions(FlowLayout* row)
@@ -264,26 +265,6 @@ QHBoxLayout* JobPage::figure_cards()
     total_receivable_->setToolTip(
         QStringLiteral("Tüm para birimlerindeki kalan tutarların çevrilmeden toplamı."));
     return cards;
-}
-
-void JobPage::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        schedule_refresh();
-    }
-}
-
-void JobPage::schedule_refresh()
-{
-    if (refresh_pending_) {
-        return;
-    }
-    refresh_pending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        refresh_pending_ = false;
-        refresh();
-    });
 }
 
 const JobSummary* JobPage::selected() const

@@ -13,7 +13,6 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QShowEvent;
 class QStackedWidget;
 class QTimer;
 
@@ -41,14 +40,9 @@ public:
     // Reads the list and the figures again and redraws the table and the board.
     void refresh();
 
-protected:
-    // Every show the program causes (coming back from another module) reads the list again.
-    void showEvent(QShowEvent* event) override;
-
 private:
     void add_actions(FlowLayout* row);
     QHBoxLayout* figure_cards();
-    void schedule_refresh();
     void filters_changed();
     void toggle_view();
     void open_from_board(const QUuid& id);
@@ -65,7 +59,6 @@ private:
 
     Callables callables_;
     bool show_financials_ = true;
-    bool refresh_pending_ = false;
     bool board_stale_ = true;
 
     RecordList<JobSummary>* list_ = nullptr;

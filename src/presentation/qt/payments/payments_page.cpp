@@ -7,13 +7,13 @@
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/record_list.h"
+#include "presentation/qt/widgets/refresh_on_show.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -155,7 +155,8 @@ PaymentsPage::PaymentsPage(Callables callables, bool can_write, QWidget* parent)
     tabs_->addTab(debts_->table(), QStringLiteral("Şahıs / Tedarikçi Borçları"));
     layout->addWidget(tabs_, 1);
 
-    refresh();
+    // Every show the application makes reads the figures again.
+    new RefreshOnShow(this, [this] { refresh(); });
 }
 
 void PaymentsPage::button_column(QTableView* view, int column, const QString& text, bool primary,
@@ -164,14 +165,6 @@ void PaymentsPage::button_column(QTableView* view, int column, const QString& te
     auto* buttons = new ButtonColumn(view, column, text, primary,
         [this, view, transaction_type](int row) { post(view, row, transaction_type); });
     buttons->set_enabled(can_write_);
-}
-
-void PaymentsPage::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!event->spontaneous()) {
-        QTimer::singleShot(0, this, [this] { refresh(); });
-    }
 }
 
 void PaymentsPage::refresh()

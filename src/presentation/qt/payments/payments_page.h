@@ -9,7 +9,6 @@
 
 class QLabel;
 class QLineEdit;
-class QShowEvent;
 class QTabWidget;
 class QTableView;
 
@@ -34,10 +33,6 @@ public:
     // Reads the parties and the personal debts again (list_personal_payables when given, else
     // the overview's); a failed read keeps what is shown.
     void refresh();
-
-protected:
-    // Every show the application makes reads the figures again.
-    void showEvent(QShowEvent* event) override;
 
 private:
     struct DebtRow;
