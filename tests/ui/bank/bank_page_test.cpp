@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
 #include <memory>
@@ -85,6 +86,29 @@ protected:
 
     static QStringList metrics(QWidget& page) { return erp::testing::metric_values(page); }
 };
+
+// A payment posted on another page moves an account's balance: the tab reads again each time
+// it comes into view, once for the first view together with its construction.
+TEST_F(BankPageTest, ComingIntoViewReadsTheAccountsAgain)
+{
+    fake.accounts = { account("Ova", kIban, "TRY", "1000.25", true, QStringLiteral("Merkez")) };
+    QTabWidget tabs;
+    auto* page = new BankPage(fake.callables());
+    tabs.addTab(page, QStringLiteral("Banka"));
+    tabs.addTab(new QWidget, QStringLiteral("Kasa"));
+    tabs.resize(1400, 800);
+    tabs.show();
+    settle();
+    EXPECT_EQ(fake.list_calls, 1);
+    tabs.setCurrentIndex(1);
+    fake.accounts.front().balance = dec("1750");
+    settle();
+    EXPECT_EQ(fake.list_calls, 1) << "a hidden tab does not read";
+    tabs.setCurrentIndex(0);
+    settle();
+    EXPECT_EQ(fake.list_calls, 2);
+    EXPECT_TRUE(visible_rows(table(*page)).front().contains("₺1.750,00"));
+}
 
 TEST_F(BankPageTest, LayoutCardsAndAnEmptyList)
 {

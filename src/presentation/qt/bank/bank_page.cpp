@@ -9,13 +9,13 @@
 #include "presentation/qt/widgets/account_page.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/money_text.h"
+#include "presentation/qt/widgets/refresh_on_show.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace erp::presentation {
@@ -125,7 +125,9 @@ BankPage::BankPage(Callables callables, QWidget* parent)
     list_->on_selection([this](const BankAccountSummary* account) { actions_->update(account); });
     list_->on_open([this](const BankAccountSummary&) { show_details(); });
 
-    QTimer::singleShot(0, this, [this] { refresh(); });
+    // Each time the page comes into view it reads again: another page may have posted to an
+    // account.
+    new RefreshOnShow(this, [this] { refresh(); });
 }
 
 void BankPage::refresh()
