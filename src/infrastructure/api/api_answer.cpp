@@ -19,6 +19,31 @@ bool is_blank(char byte)
     return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\r';
 }
 
+// Follows JSON text byte by byte: whether a byte stands outside every string (a bracket, a
+// comma that counts), strings and their escapes skipped.
+struct StringSkip {
+    bool in_string = false;
+    bool escaped = false;
+
+    bool outside(char byte)
+    {
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (byte == '\\')
+                escaped = true;
+            else if (byte == '"')
+                in_string = false;
+            return false;
+        }
+        if (byte == '"') {
+            in_string = true;
+            return false;
+        }
+        return true;
+    }
+};
+
 // One walk over the text outside its strings: whether brackets open more than `limit` levels
 // at some point, and where each array one level and two levels below the top one begins and
 // ends, in the order of the text. The text need not be valid JSON; the parser judges that.
@@ -32,21 +57,14 @@ Layout layout_of(const QByteArray& body, int limit)
 {
     Layout layout;
     int depth = 0;
-    bool in_string = false;
-    bool escaped = false;
+    StringSkip strings;
     qsizetype begins[2] = { -1, -1 };
     for (qsizetype at = 0; at < body.size(); ++at) {
         const char byte = body[at];
-        if (in_string) {
-            if (escaped)
-                escaped = false;
-            else if (byte == '\\')
-                escaped = true;
-            else if (byte == '"')
-                in_string = false;
-        } else if (byte == '"') {
-            in_string = true;
-        } else if (byte == '[' || byte == '{') {
+        if (!strings.outside(byte)) {
+            continue;
+        }
+        if (byte == '[' || byte == '{') {
             if (++depth > limit) {
                 layout.too_deep = true;
                 return layout;
@@ -127,20 +145,13 @@ void AnswerArrays::for_each(const Array& array, const std::function<void(const J
             break;
         const qsizetype begin = at;
         int depth = 0;
-        bool in_string = false;
-        bool escaped = false;
+        StringSkip strings;
         for (; at < last; ++at) {
             const char byte = text[at];
-            if (in_string) {
-                if (escaped)
-                    escaped = false;
-                else if (byte == '\\')
-                    escaped = true;
-                else if (byte == '"')
-                    in_string = false;
-            } else if (byte == '"') {
-                in_string = true;
-            } else if (byte == '[' || byte == '{') {
+            if (!strings.outside(byte)) {
+                continue;
+            }
+            if (byte == '[' || byte == '{') {
                 ++depth;
             } else if (byte == ']' || byte == '}') {
                 --depth;

@@ -242,8 +242,10 @@ private:
             for (int column = 0; column < columns; ++column) {
                 const bool stretches
                     = std::find(stretch.begin(), stretch.end(), column) != stretch.end();
+                // The first column names the row (a number, a code, a date): only a stretch
+                // column gives way there.
                 if (stretches == stretching && !table_->isColumnHidden(column) && fitted(column)
-                    && !keeps_width(column)) {
+                    && !keeps_width(column) && (stretches || column != 0)) {
                     giving.push_back(column);
                 }
             }

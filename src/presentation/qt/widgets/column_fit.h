@@ -8,9 +8,10 @@ namespace erp::presentation {
 
 // The columns of `table` as wide as their contents, the `stretch_columns` sharing the width
 // the table has to spare. When the contents are wider than the table, the long text columns
-// give way (the stretch columns first, then the widest of the others, none below its header
-// or 90 pixels) and their texts elide, the whole text in the cell's tool tip, so that the
-// amounts, statuses and buttons stay in sight; only what is still too wide scrolls sideways.
+// give way (the stretch columns first, then the widest of the others but the first column,
+// none below its header or 90 pixels) and their texts elide, the whole text in the cell's tool
+// tip, so that the amounts, statuses and buttons stay in sight; only what is still too wide
+// scrolls sideways.
 //
 // A header sized to its contents measures a thousand rows of every column on each change,
 // and a fill of many rows changes it over and over. Here a column's width comes from its

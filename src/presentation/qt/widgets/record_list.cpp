@@ -117,8 +117,7 @@ void RecordTable::refill(const std::function<void(const std::function<void()>&)>
                 filter_->set_keys({});
             }
         });
-        view_->clearSelection();
-        view_->setCurrentIndex(QModelIndex());
+        // The reset cleared the selection; the record selected before is selected again.
         if (kept) {
             select(*kept);
         }
