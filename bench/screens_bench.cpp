@@ -12,6 +12,7 @@
 // under the working folder (backups/database). scripts/bench screens sets all of that up.
 
 #include "agency.h"
+#include "reporting_dialogs.h"
 #include "infrastructure/background_backup.h"
 #include "infrastructure/database/database.h"
 #include "presentation/qt/adapters/local_page_callables.h"
@@ -64,71 +65,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPageWidth = 1680;
 constexpr int kPageHeight = 960;
 
-// A message box would wait for a click: each is written out instead (an information box by
-// its title only, as the dashboard's due reminders), and a screen that warned is marked.
-class ReportingDialogs final : public ui::DialogService {
-public:
-    int shown = 0;
-
-    void information(QWidget*, const QString& title, const QString&) override
-    {
-        std::fprintf(stderr, "information box: %s\n", qPrintable(title));
-    }
-    void warning(QWidget*, const QString& title, const QString& text) override
-    {
-        report(title, text);
-    }
-    void critical(QWidget*, const QString& title, const QString& text) override
-    {
-        report(title, text);
-    }
-    bool question(QWidget*, const QString& title, const QString& text) override
-    {
-        report(title, text);
-        return false;
-    }
-    bool confirm(QWidget*, const ui::Confirmation& confirmation) override
-    {
-        report(confirmation.title, confirmation.text);
-        return false;
-    }
-    std::optional<int> choose_item(
-        QWidget*, const QString& title, const QString& label, const QStringList&, int) override
-    {
-        report(title, label);
-        return std::nullopt;
-    }
-    std::optional<QString> get_text(
-        QWidget*, const QString& title, const QString& label, const QString&) override
-    {
-        report(title, label);
-        return std::nullopt;
-    }
-    std::optional<QString> get_hidden_text(
-        QWidget*, const QString& title, const QString& label) override
-    {
-        report(title, label);
-        return std::nullopt;
-    }
-    QString open_file(QWidget*, const QString& caption, const QString&, const QString&) override
-    {
-        report(caption, {});
-        return {};
-    }
-    QString save_file(QWidget*, const QString& caption, const QString&, const QString&) override
-    {
-        report(caption, {});
-        return {};
-    }
-
-private:
-    void report(const QString& title, const QString& text)
-    {
-        ++shown;
-        std::fprintf(stderr, "message box: %s: %s\n", qPrintable(title), qPrintable(text));
-    }
-};
-
 struct Bench {
     std::string url;
     bench::Agency agency;
@@ -136,7 +72,7 @@ struct Bench {
     ui::QtApplication* program = nullptr;
     ui::adapters::PageCallables callables;
     ui::PageFactories factories;
-    ReportingDialogs* dialogs = nullptr;
+    bench::ReportingDialogs* dialogs = nullptr;
 };
 Bench g;
 
@@ -491,7 +427,7 @@ int main(int argc, char** argv)
     QTemporaryDir platform_folder;
     choose_platform(platform_folder);
     QApplication qt(argc, argv);
-    ReportingDialogs dialogs;
+    bench::ReportingDialogs dialogs;
     ui::install_dialog_service(&dialogs);
     g.dialogs = &dialogs;
 
