@@ -2,9 +2,8 @@
 
 #include "application/common/normalize.h"
 #include "application/jobs/job_service.h"
-#include "application/parties/party_bank_settlement_service.h"
-#include "application/parties/party_cash_settlement_service.h"
 #include "application/parties/party_service.h"
+#include "application/parties/party_settlement_service.h"
 #include "infrastructure/repositories/bank_repository.h"
 #include "infrastructure/repositories/cash_repository.h"
 #include "infrastructure/repositories/job_repository.h"
