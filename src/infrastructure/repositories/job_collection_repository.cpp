@@ -10,6 +10,7 @@
 #include "infrastructure/repositories/job_repository.h"
 #include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/row_locks.h"
+#include "infrastructure/repositories/row_numbers.h"
 
 namespace erp::infrastructure::repositories {
 

@@ -8,8 +8,8 @@
 #include "infrastructure/database/models/jobs.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/job_collection_repository.h"
-#include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/row_locks.h"
+#include "infrastructure/repositories/row_numbers.h"
 
 #include <functional>
 #include <stdexcept>
