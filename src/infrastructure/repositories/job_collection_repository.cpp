@@ -83,7 +83,9 @@ std::optional<JobDetails> SqlJobCollectionRepository::record_settlement(
     }
     const bool cash = command.channel == QLatin1String(jobs::kChannelCash);
     const bool bank = command.channel == QLatin1String(jobs::kChannelBank);
-    // The account is held before it is checked, so it stays active until the inflow commits.
+    // A rule that lives in storage, with its refusal texts: JobService does not read the box
+    // or account, so its presence, activity and currency are checked here. The account is held
+    // before it is checked, so it stays active until the inflow commits.
     if (cash) {
         cash_.lock_accounts(company_id, { command.cash_account_id.value_or(QUuid()) });
         const std::optional<SqlRow> account = session_.exec_optional(

@@ -275,6 +275,11 @@ bool SqlJobRepository::lock_customer_of(const QUuid& company_id, const QUuid& jo
     return row && !row->get<bool>("is_deleted");
 }
 
+// A rule that lives in storage, with its refusal texts: JobService does not read the linked
+// rows, so the customer (under its lock), the responsible employee and the catalogue service
+// are checked here, in the unit of work that writes the job, and refused with the area's
+// BusinessRuleError sentences ("Müşteri bulunamadı.", ...). A reader of the service finds
+// these checks only here.
 void SqlJobRepository::check_links(const QUuid& company_id, const QUuid& party_id,
     const std::optional<QUuid>& employee_id, const std::optional<QUuid>& service_item_id)
 {
