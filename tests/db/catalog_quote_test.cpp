@@ -1,6 +1,7 @@
 // Service catalogue and sales quotes: line pricing half up in its order, the rules and their
 // texts, numbering and revisions (also from two desktops at once), approval, and the audit rows.
 #include "application/catalog_quotes/catalog_quote_service.h"
+#include "application/catalog_quotes/quote_pricing.h"
 #include "core/exceptions.h"
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/database_errors.h"
@@ -63,7 +64,7 @@ QuoteLineInput line(const char* quantity, const char* price, const char* percent
 
 CalculatedQuoteLine priced(const QuoteLineInput& input)
 {
-    return CatalogQuoteService::calculate_line(input);
+    return erp::application::catalog_quotes::calculate_line(input);
 }
 
 CreateServiceCatalogItemCommand item_command(

@@ -1,6 +1,7 @@
 // Stock: rules and their texts, levels summed from the movement ledger, transfers and the
 // closing of a warehouse as one unit of work, locks against two desktops taking out the same
 // stock, and the ledger links other areas post through.
+#include "application/common/quantity_text.h"
 #include "application/inventory/inventory_service.h"
 #include "core/exceptions.h"
 #include "infrastructure/database/base.h"
@@ -271,7 +272,7 @@ TEST(InventoryRules, QuantitiesForMessagesAndTheTimeRule)
         { "999.99999", "1.000" },
     };
     for (const auto& [value, expected] : quantities) {
-        EXPECT_EQ(inventory::_fmt_quantity(dec(value)), QString::fromUtf8(expected)) << value;
+        EXPECT_EQ(erp::application::common::quantity_text(dec(value)), QString::fromUtf8(expected)) << value;
     }
 
     // Zone-less is UTC+3 whatever the computer's zone; a zoned value keeps its instant.

@@ -10,7 +10,7 @@
 #include "application/inventory/inventory_service.h"
 #include "application/invoices/invoice_service.h"
 #include "application/jobs/job_service.h"
-#include "application/parties/party_cash_settlement_service.h"
+#include "application/parties/party_settlement_service.h"
 #include "application/parties/party_service.h"
 #include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/session.h"

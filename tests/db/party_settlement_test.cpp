@@ -2,8 +2,7 @@
 // and the money movement in one unit of work, after checks in their order with their texts.
 #include "application/bank/bank_service.h"
 #include "application/cash/cash_service.h"
-#include "application/parties/party_bank_settlement_service.h"
-#include "application/parties/party_cash_settlement_service.h"
+#include "application/parties/party_settlement_service.h"
 #include "application/parties/party_service.h"
 #include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/session.h"

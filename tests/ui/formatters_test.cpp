@@ -1,5 +1,6 @@
 #include "core/decimal.h"
 #include "presentation/qt/widgets/formatters.h"
+#include "presentation/qt/widgets/quantity_text.h"
 #include "support/local_zone.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ TEST(FormattersTest, Quantity)
     EXPECT_EQ(quantity(7), QStringLiteral("7"));
 }
 
-TEST(FormattersTest, GroupedQuantityAndFourPlaceAmounts)
+TEST(FormattersTest, QuantityTextAndFourPlaceAmounts)
 {
     const std::pair<const char*, const char*> cases[] = {
         { "2.5", "2,5" },
@@ -92,7 +93,7 @@ TEST(FormattersTest, GroupedQuantityAndFourPlaceAmounts)
     };
     for (const auto& [value, expected] : cases) {
         SCOPED_TRACE(value);
-        EXPECT_EQ(grouped_quantity(Decimal::parse(value)), QString::fromLatin1(expected));
+        EXPECT_EQ(quantity_text(Decimal::parse(value)), QString::fromLatin1(expected));
     }
     EXPECT_EQ(amount_text(Decimal::parse("12500.75"), QStringLiteral("₺"), {}, 4),
         QStringLiteral("₺12.500,7500"));

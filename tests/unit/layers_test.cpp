@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,6 +198,37 @@ TEST(LayersTest, PagesIncludeNoInfrastructure)
     EXPECT_TRUE(found.isEmpty()) << report(found);
 }
 
+bool is_service(const Include& include)
+{
+    if (!is_project(include, "application")) {
+        return false;
+    }
+    const QString name = include.name.section(QLatin1Char('/'), -1);
+    return name.endsWith(QStringLiteral("_service.h"))
+        || name.endsWith(QStringLiteral("_repository.h"))
+        || name.endsWith(QStringLiteral("_ledger.h"));
+}
+
+// Pages, dialogs and the screen kit know the engine's records, pricing and formatting
+// functions only: no service, storage contract or ledger of the application layer, wherever
+// they stand under presentation/qt/. Only the adapters and the composition root
+// (presentation/qt/application.*) build services.
+TEST(LayersTest, PagesIncludeNoApplicationService)
+{
+    const Rule service { "an application service", is_service };
+    QStringList found;
+    for (const QString& line : offences({ QStringLiteral("presentation/qt") }, { service })) {
+        const QString file = line.section(QLatin1Char(':'), 0, 0).mid(4); // after "src/"
+        if (!file.startsWith(QStringLiteral("presentation/qt/adapters/"))
+            && !file.startsWith(QStringLiteral("presentation/qt/application."))) {
+            found << line;
+        }
+    }
+    EXPECT_TRUE(found.isEmpty()) << report(found);
+    EXPECT_FALSE(offences({ QStringLiteral("presentation/qt/adapters") }, { service }).isEmpty())
+        << "the rule reads the adapters' service includes";
+}
+
 // The page callables and form records are what both kinds of adapter include: no widget, and
 // nothing of the project beyond records and other callables or forms.
 TEST(LayersTest, PageCallablesAndFormsHoldNoWidget)
@@ -239,4 +271,16 @@ TEST(LayersTest, RulesReadIncludeNamesExactly)
     EXPECT_TRUE(
         kApplication.breaks(Include { {}, 1, QStringLiteral("domain/identity/user.h"), false }));
     EXPECT_FALSE(kApplication.breaks(Include { {}, 1, QStringLiteral("applications.h"), false }));
+    const std::pair<const char*, bool> engine_parts[] = {
+        { "application/cash/cash_service.h", true },
+        { "application/cash/cash_repository.h", true },
+        { "application/cash/cash_ledger.h", true },
+        { "application/cash/cash_records.h", false },
+        { "application/catalog_quotes/quote_pricing.h", false },
+        { "application/common/quantity_text.h", false },
+        { "presentation/qt/widgets/row_service.h", false },
+    };
+    for (const auto& [name, breaks] : engine_parts) {
+        EXPECT_EQ(is_service(Include { {}, 1, QString::fromLatin1(name), false }), breaks) << name;
+    }
 }

@@ -18,6 +18,9 @@ struct MonthlyPoint {
     core::Decimal income;
     core::Decimal expense;
 
+    // Sales and other income less purchases and other expense, not rounded further.
+    core::Decimal net() const { return sales + income - purchases - expense; }
+
     friend bool operator==(const MonthlyPoint&, const MonthlyPoint&) = default;
 };
 

@@ -44,9 +44,6 @@ public:
     SalesQuoteSummary set_quote_pdf_path(const QUuid& quote_id, const QString& path);
     CompanyQuoteProfile get_company_quote_profile();
 
-    // One line priced in the documented order, every step rounded half up.
-    static CalculatedQuoteLine calculate_line(const QuoteLineInput& line);
-
 private:
     PricedSalesQuote normalized_quote(const CreateSalesQuoteCommand& command) const;
 

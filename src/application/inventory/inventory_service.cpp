@@ -2,6 +2,7 @@
 
 #include "application/common/checks.h"
 #include "application/common/normalize.h"
+#include "application/common/quantity_text.h"
 #include "core/exceptions.h"
 
 #include <optional>
@@ -92,34 +93,9 @@ void check_movement_texts(const std::optional<QString>& document_no, const QDate
 
 } // namespace
 
-QString _fmt_quantity(const Decimal& value)
-{
-    const QString text = value.quantize(4).to_string();
-    const bool negative = text.startsWith(u'-');
-    const QString digits = negative ? text.mid(1) : text;
-    const qsizetype point = digits.indexOf(u'.');
-    const QString whole = point < 0 ? digits : digits.left(point);
-    QString fraction = point < 0 ? QString() : digits.mid(point + 1);
-    while (fraction.endsWith(u'0')) {
-        fraction.chop(1);
-    }
-    QString grouped;
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) {
-            grouped += u'.';
-        }
-        grouped += whole[i];
-    }
-    QString result = (negative ? QStringLiteral("-") : QString()) + grouped;
-    if (!fraction.isEmpty()) {
-        result += u',' + fraction;
-    }
-    return result;
-}
-
 QString available_stock_text(const Decimal& quantity, const QString& unit_code)
 {
-    return QStringLiteral("Mevcut: ") + _fmt_quantity(quantity) + u' ' + unit_code;
+    return QStringLiteral("Mevcut: ") + common::quantity_text(quantity) + u' ' + unit_code;
 }
 
 QDateTime _utc_movement_date(const QDateTime& value)

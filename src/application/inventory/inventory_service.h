@@ -52,12 +52,8 @@ private:
     QUuid user_id_;
 };
 
-// A quantity for messages: up to four decimals, "." between thousands, "," before the
-// decimals, trailing zeros dropped: 1234.5 -> "1.234,5", 10 -> "10", 0.25 -> "0,25".
-QString _fmt_quantity(const core::Decimal& quantity);
-
 // How a refusal for want of stock names what there is: "Mevcut: 5 ADET" (the quantity as
-// _fmt_quantity writes it, then the unit's code). Stock movements, transfers and order
+// common::quantity_text writes it, then the unit's code). Stock movements, transfers and order
 // dispatches end their sentences with it.
 QString available_stock_text(const core::Decimal& quantity, const QString& unit_code);
 

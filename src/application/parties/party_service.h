@@ -27,8 +27,7 @@ public:
     PartySummary set_party_active(const QUuid& party_id, bool is_active);
     // A manual debit or credit; returns the card with its balance after the write, without its
     // statement. A collection or payment is refused with kSettlementAccountRequiredText: it
-    // goes through a cash box or bank account (PartyCashSettlementService,
-    // PartyBankSettlementService).
+    // goes through a cash box or bank account (PartySettlementService).
     PartySummary add_party_transaction(const CreatePartyTransactionCommand& command);
     PartyDetails add_contact(const CreatePartyContactCommand& command);
     PartyDetails delete_contact(const QUuid& party_id, const QUuid& contact_id);
@@ -47,8 +46,7 @@ public:
 private:
     // The settlements post the party side of a collection or payment here, on the unit of work
     // that writes their cash or bank row.
-    friend class PartyCashSettlementService;
-    friend class PartyBankSettlementService;
+    template <typename AccountRepository> friend class PartySettlementService;
 
     // add_party_transaction with collections and payments let through.
     PartySummary post_settled_movement(const CreatePartyTransactionCommand& command);

@@ -46,15 +46,24 @@ QString element_text(const Json& value)
 
 backoffice::DashboardSnapshot read_dashboard(const Json& item)
 {
-    backoffice::DashboardSnapshot snapshot { read_decimal(item, "receivables"),
-        read_decimal(item, "payables"), read_decimal(item, "cash_total"),
-        read_decimal(item, "bank_total"), read_decimal(item, "today_sales"),
-        read_decimal(item, "today_purchases"), read_integer(item, "low_stock_count"),
-        read_integer(item, "open_instruments"), read_integer(item, "pending_orders"),
-        read_integer(item, "pending_reminders"), read_integer(item, "active_jobs"),
-        read_integer(item, "delivered_jobs"), read_integer(item, "total_jobs"),
-        read_integer(item, "collection_waiting_jobs"), read_integer(item, "overdue_jobs"),
-        read_integer(item, "due_soon_jobs"), read_decimal(item, "month_collections"), {} };
+    backoffice::DashboardSnapshot snapshot { .receivables = read_decimal(item, "receivables"),
+        .payables = read_decimal(item, "payables"),
+        .cash_total = read_decimal(item, "cash_total"),
+        .bank_total = read_decimal(item, "bank_total"),
+        .today_sales = read_decimal(item, "today_sales"),
+        .today_purchases = read_decimal(item, "today_purchases"),
+        .low_stock_count = read_integer(item, "low_stock_count"),
+        .open_instruments = read_integer(item, "open_instruments"),
+        .pending_orders = read_integer(item, "pending_orders"),
+        .pending_reminders = read_integer(item, "pending_reminders"),
+        .active_jobs = read_integer(item, "active_jobs"),
+        .delivered_jobs = read_integer(item, "delivered_jobs"),
+        .total_jobs = read_integer(item, "total_jobs"),
+        .collection_waiting_jobs = read_integer(item, "collection_waiting_jobs"),
+        .overdue_jobs = read_integer(item, "overdue_jobs"),
+        .due_soon_jobs = read_integer(item, "due_soon_jobs"),
+        .month_collections = read_decimal(item, "month_collections"),
+        .recent_activity = {} };
     const Json& activity = required_value(item, "recent_activity");
     if (!activity.is_array())
         throw MalformedAnswer();
@@ -68,29 +77,41 @@ backoffice::DashboardSnapshot read_dashboard(const Json& item)
 backoffice::ReminderSummary read_reminder(const Json& answer)
 {
     return parse_summary(answer, malformed::kReminder, [](const Json& item) {
-        return backoffice::ReminderSummary { read_uuid(item, "id"),
-            read_text(item, "reminder_type"), read_text(item, "title"),
-            read_required_qdatetime(item, "due_at"), read_optional_decimal(item, "amount"),
-            read_text(item, "currency"), read_optional_text(item, "party_name"),
-            read_optional_qdatetime(item, "completed_at"), read_optional_text(item, "notes") };
+        return backoffice::ReminderSummary { .id = read_uuid(item, "id"),
+            .reminder_type = read_text(item, "reminder_type"),
+            .title = read_text(item, "title"),
+            .due_at = read_required_qdatetime(item, "due_at"),
+            .amount = read_optional_decimal(item, "amount"),
+            .currency = read_text(item, "currency"),
+            .party_name = read_optional_text(item, "party_name"),
+            .completed_at = read_optional_qdatetime(item, "completed_at"),
+            .notes = read_optional_text(item, "notes") };
     });
 }
 
 backoffice::MonthlyPoint read_monthly_point(const Json& item)
 {
-    return { read_text(item, "period"), read_decimal(item, "sales"),
-        read_decimal(item, "purchases"), read_decimal(item, "income"),
-        read_decimal(item, "expense") };
+    return { .period = read_text(item, "period"),
+        .sales = read_decimal(item, "sales"),
+        .purchases = read_decimal(item, "purchases"),
+        .income = read_decimal(item, "income"),
+        .expense = read_decimal(item, "expense") };
 }
 
 backoffice::PeriodSummary read_period(const Json& item)
 {
-    return { read_text(item, "label"), read_required_date(item, "start"),
-        read_required_date(item, "end"), read_integer(item, "job_count"),
-        read_integer(item, "delivered_jobs"), read_integer(item, "new_customers"),
-        read_integer(item, "meeting_count"), read_integer(item, "quote_count"),
-        read_integer(item, "accepted_quotes"), read_decimal(item, "collections"),
-        read_decimal(item, "expenses"), read_decimal(item, "net") };
+    return { .label = read_text(item, "label"),
+        .start = read_required_date(item, "start"),
+        .end = read_required_date(item, "end"),
+        .job_count = read_integer(item, "job_count"),
+        .delivered_jobs = read_integer(item, "delivered_jobs"),
+        .new_customers = read_integer(item, "new_customers"),
+        .meeting_count = read_integer(item, "meeting_count"),
+        .quote_count = read_integer(item, "quote_count"),
+        .accepted_quotes = read_integer(item, "accepted_quotes"),
+        .collections = read_decimal(item, "collections"),
+        .expenses = read_decimal(item, "expenses"),
+        .net = read_decimal(item, "net") };
 }
 
 // The two periods are looked up first, then the kinds of the three are checked, then the
@@ -105,13 +126,20 @@ backoffice::ReportSnapshot read_report(const Json& answer)
         if ((has_monthly && !monthly.is_array()) || !weekly.is_object()
             || !current_month.is_object())
             throw MalformedAnswer();
-        backoffice::ReportSnapshot report { read_decimal(item, "receivables"),
-            read_decimal(item, "payables"), read_decimal(item, "cash_total"),
-            read_decimal(item, "bank_total"), read_decimal(item, "stock_value"),
-            read_decimal(item, "sales_total"), read_decimal(item, "purchase_total"),
-            read_decimal(item, "income_total"), read_decimal(item, "expense_total"),
-            read_integer(item, "low_stock_count"), read_integer(item, "overdue_count"), {}, {},
-            {} };
+        backoffice::ReportSnapshot report { .receivables = read_decimal(item, "receivables"),
+            .payables = read_decimal(item, "payables"),
+            .cash_total = read_decimal(item, "cash_total"),
+            .bank_total = read_decimal(item, "bank_total"),
+            .stock_value = read_decimal(item, "stock_value"),
+            .sales_total = read_decimal(item, "sales_total"),
+            .purchase_total = read_decimal(item, "purchase_total"),
+            .income_total = read_decimal(item, "income_total"),
+            .expense_total = read_decimal(item, "expense_total"),
+            .low_stock_count = read_integer(item, "low_stock_count"),
+            .overdue_count = read_integer(item, "overdue_count"),
+            .monthly = {},
+            .weekly = {},
+            .current_month = {} };
         if (has_monthly) {
             for (const Json& point : monthly) {
                 if (point.is_object())
@@ -127,46 +155,61 @@ backoffice::ReportSnapshot read_report(const Json& answer)
 backoffice::DocumentSummary read_document(const Json& answer)
 {
     return parse_summary(answer, malformed::kDocument, [](const Json& item) {
-        return backoffice::DocumentSummary { read_uuid(item, "id"),
-            read_text(item, "original_name"), read_text(item, "mime_type"),
-            read_integer(item, "size_bytes"),
-            read_optional_text(item, "storage_path").value_or(QString()),
-            read_optional_text(item, "document_type"), read_optional_text(item, "description"),
-            read_required_qdatetime(item, "created_at") };
+        return backoffice::DocumentSummary { .id = read_uuid(item, "id"),
+            .original_name = read_text(item, "original_name"),
+            .mime_type = read_text(item, "mime_type"),
+            .size_bytes = read_integer(item, "size_bytes"),
+            .storage_path = read_optional_text(item, "storage_path").value_or(QString()),
+            .document_type = read_optional_text(item, "document_type"),
+            .description = read_optional_text(item, "description"),
+            .created_at = read_required_qdatetime(item, "created_at") };
     });
 }
 
 backoffice::CompanySettings read_company_settings(const Json& answer)
 {
     return parse_summary(answer, malformed::kSettings, [](const Json& item) {
-        return backoffice::CompanySettings { read_text(item, "legal_name"),
-            read_optional_text(item, "trade_name"), read_optional_text(item, "tax_office"),
-            read_optional_text(item, "tax_number"), read_optional_text(item, "mersis_number"),
-            read_optional_text(item, "phone"), read_optional_text(item, "email"),
-            read_optional_text(item, "address"), read_optional_text(item, "logo_path"),
-            read_text(item, "default_currency"), read_text(item, "theme"),
-            read_text(item, "document_storage_path") };
+        return backoffice::CompanySettings { .legal_name = read_text(item, "legal_name"),
+            .trade_name = read_optional_text(item, "trade_name"),
+            .tax_office = read_optional_text(item, "tax_office"),
+            .tax_number = read_optional_text(item, "tax_number"),
+            .mersis_number = read_optional_text(item, "mersis_number"),
+            .phone = read_optional_text(item, "phone"),
+            .email = read_optional_text(item, "email"),
+            .address = read_optional_text(item, "address"),
+            .logo_path = read_optional_text(item, "logo_path"),
+            .default_currency = read_text(item, "default_currency"),
+            .theme = read_text(item, "theme"),
+            .document_storage_path = read_text(item, "document_storage_path") };
     });
 }
 
 backoffice::EmployeeSummary read_employee(const Json& answer)
 {
     return parse_summary(answer, malformed::kEmployee, [](const Json& item) {
-        return backoffice::EmployeeSummary { read_uuid(item, "id"), read_text(item, "employee_no"),
-            read_text(item, "first_name"), read_text(item, "last_name"),
-            read_optional_text(item, "title"), read_optional_text(item, "department"),
-            read_required_date(item, "hire_date"), read_optional_date(item, "termination_date"),
-            read_decimal(item, "salary"), read_optional_text(item, "iban") };
+        return backoffice::EmployeeSummary { .id = read_uuid(item, "id"),
+            .employee_no = read_text(item, "employee_no"),
+            .first_name = read_text(item, "first_name"),
+            .last_name = read_text(item, "last_name"),
+            .title = read_optional_text(item, "title"),
+            .department = read_optional_text(item, "department"),
+            .hire_date = read_required_date(item, "hire_date"),
+            .termination_date = read_optional_date(item, "termination_date"),
+            .salary = read_decimal(item, "salary"),
+            .iban = read_optional_text(item, "iban") };
     });
 }
 
 backoffice::EmployeeActionSummary read_employee_action(const Json& answer)
 {
     return parse_summary(answer, malformed::kEmployeeAction, [](const Json& item) {
-        return backoffice::EmployeeActionSummary { read_uuid(item, "id"),
-            read_text(item, "action_type"), read_required_date(item, "action_date"),
-            read_optional_date(item, "end_date"), read_decimal(item, "amount"),
-            read_text(item, "status"), read_optional_text(item, "text") };
+        return backoffice::EmployeeActionSummary { .id = read_uuid(item, "id"),
+            .action_type = read_text(item, "action_type"),
+            .action_date = read_required_date(item, "action_date"),
+            .end_date = read_optional_date(item, "end_date"),
+            .amount = read_decimal(item, "amount"),
+            .status = read_text(item, "status"),
+            .text = read_optional_text(item, "text") };
     });
 }
 
@@ -178,7 +221,7 @@ backoffice::EmployeeDetails read_employee_card(AnswerView view)
     const bool has_actions = answer.is_object() && answer.contains("actions");
     if (!employee.is_object() || (has_actions && !view.is_array(answer.at("actions"))))
         throw ErpApiUnavailableError(malformed::kEmployeeCard);
-    backoffice::EmployeeDetails card { read_employee(employee), {} };
+    backoffice::EmployeeDetails card { .employee = read_employee(employee), .actions = {} };
     if (has_actions) {
         view.for_each(answer.at("actions"), [&card](const Json& action) {
             if (action.is_object())
@@ -194,8 +237,9 @@ constexpr StreamedArrays kEmployeeCardArrays = { "actions" };
 backoffice::RoleSummary read_role(const Json& answer)
 {
     return parse_summary(answer, malformed::kRole, [](const Json& item) {
-        return backoffice::RoleSummary { read_uuid(item, "id"), read_text(item, "code"),
-            read_text(item, "name") };
+        return backoffice::RoleSummary { .id = read_uuid(item, "id"),
+            .code = read_text(item, "code"),
+            .name = read_text(item, "name") };
     });
 }
 

@@ -44,53 +44,76 @@ constexpr StreamedArrays kOverviewArrays = { "entries", "totals", "personal_paya
 
 cash::CashAccountSummary read_cash_account(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
-        read_text(item, "currency"), read_decimal(item, "opening_balance"),
-        read_decimal(item, "total_inflow"), read_decimal(item, "total_outflow"),
-        read_decimal(item, "balance"), read_bool(item, "is_active") };
+    return { .id = read_uuid(item, "id"),
+        .code = read_text(item, "code"),
+        .name = read_text(item, "name"),
+        .currency = read_text(item, "currency"),
+        .opening_balance = read_decimal(item, "opening_balance"),
+        .total_inflow = read_decimal(item, "total_inflow"),
+        .total_outflow = read_decimal(item, "total_outflow"),
+        .balance = read_decimal(item, "balance"),
+        .is_active = read_bool(item, "is_active") };
 }
 
 cash::CashTransactionRow read_cash_row(const Json& item)
 {
-    return { read_uuid(item, "id"), read_qdatetime(item, "transaction_date"),
-        read_text(item, "transaction_type"), read_optional_text(item, "document_no"),
-        read_optional_text(item, "description"), read_decimal(item, "inflow"),
-        read_decimal(item, "outflow"), read_decimal(item, "running_balance"),
-        read_text(item, "currency"), read_optional_text(item, "counter_cash_account_name") };
+    return { .id = read_uuid(item, "id"),
+        .transaction_date = read_qdatetime(item, "transaction_date"),
+        .transaction_type = read_text(item, "transaction_type"),
+        .document_no = read_optional_text(item, "document_no"),
+        .description = read_optional_text(item, "description"),
+        .inflow = read_decimal(item, "inflow"),
+        .outflow = read_decimal(item, "outflow"),
+        .running_balance = read_decimal(item, "running_balance"),
+        .currency = read_text(item, "currency"),
+        .counter_cash_account_name = read_optional_text(item, "counter_cash_account_name") };
 }
 
 cash::CashAccountDetails read_cash_statement(AnswerView answer)
 {
     const Json& account = read_object(answer, "account");
     check_objects(answer, "transactions");
-    return { read_cash_account(account), read_objects(answer, "transactions", read_cash_row) };
+    return { .account = read_cash_account(account),
+        .transactions = read_objects(answer, "transactions", read_cash_row) };
 }
 
 bank::BankAccountSummary read_bank_account(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "bank_name"),
-        read_optional_text(item, "bank_branch"), read_optional_text(item, "account_number"),
-        read_text(item, "iban"), read_text(item, "currency"), read_decimal(item, "opening_balance"),
-        read_decimal(item, "total_inflow"), read_decimal(item, "total_outflow"),
-        read_decimal(item, "total_fees"), read_decimal(item, "balance"),
-        read_bool(item, "is_active") };
+    return { .id = read_uuid(item, "id"),
+        .bank_name = read_text(item, "bank_name"),
+        .bank_branch = read_optional_text(item, "bank_branch"),
+        .account_number = read_optional_text(item, "account_number"),
+        .iban = read_text(item, "iban"),
+        .currency = read_text(item, "currency"),
+        .opening_balance = read_decimal(item, "opening_balance"),
+        .total_inflow = read_decimal(item, "total_inflow"),
+        .total_outflow = read_decimal(item, "total_outflow"),
+        .total_fees = read_decimal(item, "total_fees"),
+        .balance = read_decimal(item, "balance"),
+        .is_active = read_bool(item, "is_active") };
 }
 
 bank::BankTransactionRow read_bank_row(const Json& item)
 {
-    return { read_uuid(item, "id"), read_qdatetime(item, "transaction_date"),
-        read_text(item, "transaction_type"), read_optional_text(item, "reference_no"),
-        read_optional_text(item, "description"), read_decimal(item, "inflow"),
-        read_decimal(item, "outflow"), read_decimal(item, "fee_amount"),
-        read_decimal(item, "running_balance"), read_text(item, "currency"),
-        read_optional_text(item, "counter_bank_account_name") };
+    return { .id = read_uuid(item, "id"),
+        .transaction_date = read_qdatetime(item, "transaction_date"),
+        .transaction_type = read_text(item, "transaction_type"),
+        .reference_no = read_optional_text(item, "reference_no"),
+        .description = read_optional_text(item, "description"),
+        .inflow = read_decimal(item, "inflow"),
+        .outflow = read_decimal(item, "outflow"),
+        .fee_amount = read_decimal(item, "fee_amount"),
+        .running_balance = read_decimal(item, "running_balance"),
+        .currency = read_text(item, "currency"),
+        .counter_bank_account_name = read_optional_text(item, "counter_bank_account_name") };
 }
 
 bank::BankAccountDetails read_bank_statement(AnswerView answer)
 {
     const Json& account = read_object(answer, "account");
     check_objects(answer, "transactions");
-    return { read_bank_account(account), read_objects(answer, "transactions", read_bank_row) };
+    return { .account = read_bank_account(account),
+        .transactions = read_objects(answer, "transactions", read_bank_row) };
 }
 
 // {"source": statement, "target": statement}
@@ -104,37 +127,57 @@ template <typename Reader> auto read_transfer(AnswerView answer, Reader&& read_s
 
 credit_cards::CreditCardSummary read_credit_card(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "bank_name"), read_text(item, "card_name"),
-        read_text(item, "last_four"), read_optional_text(item, "card_holder"),
-        read_text(item, "currency"), read_decimal(item, "credit_limit"),
-        read_decimal(item, "opening_debt"), read_decimal(item, "total_charges"),
-        read_decimal(item, "total_payments"), read_decimal(item, "outstanding_debt"),
-        read_decimal(item, "available_limit"), read_bool(item, "is_active") };
+    return { .id = read_uuid(item, "id"),
+        .bank_name = read_text(item, "bank_name"),
+        .card_name = read_text(item, "card_name"),
+        .last_four = read_text(item, "last_four"),
+        .card_holder = read_optional_text(item, "card_holder"),
+        .currency = read_text(item, "currency"),
+        .credit_limit = read_decimal(item, "credit_limit"),
+        .opening_debt = read_decimal(item, "opening_debt"),
+        .total_charges = read_decimal(item, "total_charges"),
+        .total_payments = read_decimal(item, "total_payments"),
+        .outstanding_debt = read_decimal(item, "outstanding_debt"),
+        .available_limit = read_decimal(item, "available_limit"),
+        .is_active = read_bool(item, "is_active") };
 }
 
 parties::PartySummary read_party(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "party_type"),
-        read_text(item, "name"), read_optional_text(item, "legal_name"),
-        read_optional_text(item, "authorized_person"), read_optional_text(item, "phone"),
-        read_optional_text(item, "email"), read_optional_text(item, "tax_number"),
-        read_decimal(item, "balance"), read_bool(item, "is_active"),
-        read_bool(item, "is_deleted") };
+    return { .id = read_uuid(item, "id"),
+        .code = read_text(item, "code"),
+        .party_type = read_text(item, "party_type"),
+        .name = read_text(item, "name"),
+        .legal_name = read_optional_text(item, "legal_name"),
+        .authorized_person = read_optional_text(item, "authorized_person"),
+        .phone = read_optional_text(item, "phone"),
+        .email = read_optional_text(item, "email"),
+        .tax_number = read_optional_text(item, "tax_number"),
+        .balance = read_decimal(item, "balance"),
+        .is_active = read_bool(item, "is_active"),
+        .is_deleted = read_bool(item, "is_deleted") };
 }
 
 parties::PartyTransactionRow read_party_row(const Json& item)
 {
-    return { read_qdatetime(item, "transaction_date"), read_text(item, "document_type"),
-        read_optional_text(item, "document_no"), read_optional_text(item, "description"),
-        read_decimal(item, "debit"), read_decimal(item, "credit"),
-        read_decimal(item, "running_balance"), read_text(item, "currency") };
+    return { .transaction_date = read_qdatetime(item, "transaction_date"),
+        .document_type = read_text(item, "document_type"),
+        .document_no = read_optional_text(item, "document_no"),
+        .description = read_optional_text(item, "description"),
+        .debit = read_decimal(item, "debit"),
+        .credit = read_decimal(item, "credit"),
+        .running_balance = read_decimal(item, "running_balance"),
+        .currency = read_text(item, "currency") };
 }
 
 parties::PartyContactSummary read_contact(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "name"), read_optional_text(item, "title"),
-        read_optional_text(item, "phone"), read_optional_text(item, "email"),
-        read_bool(item, "is_primary") };
+    return { .id = read_uuid(item, "id"),
+        .name = read_text(item, "name"),
+        .title = read_optional_text(item, "title"),
+        .phone = read_optional_text(item, "phone"),
+        .email = read_optional_text(item, "email"),
+        .is_primary = read_bool(item, "is_primary") };
 }
 
 // The party keys at the top level, the card keys beside them, then the statement and contacts.
@@ -170,42 +213,57 @@ parties::PartyDetails read_party_card(AnswerView answer)
 
 income_expense::IncomeExpenseCategorySummary read_category(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
-        read_text(item, "category_type") };
+    return { .id = read_uuid(item, "id"),
+        .code = read_text(item, "code"),
+        .name = read_text(item, "name"),
+        .category_type = read_text(item, "category_type") };
 }
 
 income_expense::IncomeExpenseEntrySummary read_entry(const Json& item)
 {
-    return { read_uuid(item, "id"), read_qdatetime(item, "entry_date"),
-        read_text(item, "entry_type"), read_uuid(item, "category_id"),
-        read_text(item, "category_code"), read_text(item, "category_name"),
-        read_optional_uuid(item, "cash_account_id"), read_optional_text(item, "cash_account_code"),
-        read_optional_text(item, "cash_account_name"), read_optional_text(item, "document_no"),
-        read_optional_text(item, "description"), read_decimal(item, "amount"),
-        read_text(item, "currency"), read_text(item, "payment_channel"),
-        read_optional_text(item, "paid_by_name"), read_decimal(item, "reimbursed_amount"),
-        read_optional_text(item, "source_type"), read_optional_uuid(item, "bank_account_id"),
-        read_optional_text(item, "bank_account_name"), read_optional_uuid(item, "credit_card_id"),
-        read_optional_text(item, "credit_card_name") };
+    return { .id = read_uuid(item, "id"),
+        .entry_date = read_qdatetime(item, "entry_date"),
+        .entry_type = read_text(item, "entry_type"),
+        .category_id = read_uuid(item, "category_id"),
+        .category_code = read_text(item, "category_code"),
+        .category_name = read_text(item, "category_name"),
+        .cash_account_id = read_optional_uuid(item, "cash_account_id"),
+        .cash_account_code = read_optional_text(item, "cash_account_code"),
+        .cash_account_name = read_optional_text(item, "cash_account_name"),
+        .document_no = read_optional_text(item, "document_no"),
+        .description = read_optional_text(item, "description"),
+        .amount = read_decimal(item, "amount"),
+        .currency = read_text(item, "currency"),
+        .payment_channel = read_text(item, "payment_channel"),
+        .paid_by_name = read_optional_text(item, "paid_by_name"),
+        .reimbursed_amount = read_decimal(item, "reimbursed_amount"),
+        .source_type = read_optional_text(item, "source_type"),
+        .bank_account_id = read_optional_uuid(item, "bank_account_id"),
+        .bank_account_name = read_optional_text(item, "bank_account_name"),
+        .credit_card_id = read_optional_uuid(item, "credit_card_id"),
+        .credit_card_name = read_optional_text(item, "credit_card_name") };
 }
 
 income_expense::IncomeExpenseCurrencyTotal read_currency_total(const Json& item)
 {
-    return { read_text(item, "currency"), read_decimal(item, "total_income"),
-        read_decimal(item, "total_expense") };
+    return { .currency = read_text(item, "currency"),
+        .total_income = read_decimal(item, "total_income"),
+        .total_expense = read_decimal(item, "total_expense") };
 }
 
 income_expense::PersonalPayableTotal read_personal_payable(const Json& item)
 {
-    return { read_text(item, "paid_by_name"), read_text(item, "currency"),
-        read_decimal(item, "amount") };
+    return { .paid_by_name = read_text(item, "paid_by_name"),
+        .currency = read_text(item, "currency"),
+        .amount = read_decimal(item, "amount") };
 }
 
 income_expense::IncomeExpenseOverview read_overview(AnswerView answer)
 {
-    return { read_objects(answer, "entries", read_entry),
-        read_objects(answer, "totals", read_currency_total),
-        read_optional_objects(answer, "personal_payables", read_personal_payable) };
+    return { .entries = read_objects(answer, "entries", read_entry),
+        .totals = read_objects(answer, "totals", read_currency_total),
+        .personal_payables
+        = read_optional_objects(answer, "personal_payables", read_personal_payable) };
 }
 
 // ---- Bodies ----

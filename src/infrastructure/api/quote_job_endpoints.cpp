@@ -33,44 +33,75 @@ const QString kSettlementVoided = QStringLiteral("Merkezi ERP tahsilat düzeltme
 
 catalog_quotes::ServiceCatalogItemSummary read_catalogue_item(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "category"),
-        read_text(item, "name"), read_optional_text(item, "description"),
-        read_decimal(item, "min_price"), read_decimal(item, "max_price"), read_text(item, "unit"),
-        read_text(item, "currency"), read_decimal(item, "vat_rate"),
-        read_text(item, "billing_period"), read_optional_int(item, "revision_limit"),
-        read_optional_decimal(item, "extra_revision_price"), read_optional_text(item, "notes"),
-        read_bool(item, "requires_manual_price"), read_bool(item, "is_active") };
+    return { .id = read_uuid(item, "id"),
+        .code = read_text(item, "code"),
+        .category = read_text(item, "category"),
+        .name = read_text(item, "name"),
+        .description = read_optional_text(item, "description"),
+        .min_price = read_decimal(item, "min_price"),
+        .max_price = read_decimal(item, "max_price"),
+        .unit = read_text(item, "unit"),
+        .currency = read_text(item, "currency"),
+        .vat_rate = read_decimal(item, "vat_rate"),
+        .billing_period = read_text(item, "billing_period"),
+        .revision_limit = read_optional_int(item, "revision_limit"),
+        .extra_revision_price = read_optional_decimal(item, "extra_revision_price"),
+        .notes = read_optional_text(item, "notes"),
+        .requires_manual_price = read_bool(item, "requires_manual_price"),
+        .is_active = read_bool(item, "is_active") };
 }
 
 catalog_quotes::SalesQuoteSummary read_quote(const Json& item)
 {
-    return { read_uuid(item, "id"), read_uuid(item, "party_id"), read_text(item, "document_no"),
-        read_int(item, "revision_no"), read_date(item, "quote_date"),
-        read_date(item, "valid_until"), read_text(item, "party_code"),
-        read_text(item, "party_name"), read_optional_text(item, "party_authorized_person"),
-        read_optional_text(item, "party_phone"), read_optional_text(item, "party_email"),
-        read_optional_text(item, "party_address"), read_optional_text(item, "party_tax_office"),
-        read_optional_text(item, "party_tax_number"), read_text(item, "status"),
-        read_text(item, "currency"), read_decimal(item, "subtotal"),
-        read_decimal(item, "discount_total"), read_decimal(item, "vat_total"),
-        read_decimal(item, "grand_total"), read_text(item, "payment_plan"),
-        read_text(item, "price_display"), read_optional_text(item, "notes"),
-        read_optional_text(item, "terms"), read_optional_text(item, "pdf_path"),
-        read_optional_text(item, "approval_channel"), read_optional_text(item, "approver_name"),
-        read_optional_qdatetime(item, "approved_at") };
+    return { .id = read_uuid(item, "id"),
+        .party_id = read_uuid(item, "party_id"),
+        .document_no = read_text(item, "document_no"),
+        .revision_no = read_int(item, "revision_no"),
+        .quote_date = read_date(item, "quote_date"),
+        .valid_until = read_date(item, "valid_until"),
+        .party_code = read_text(item, "party_code"),
+        .party_name = read_text(item, "party_name"),
+        .party_authorized_person = read_optional_text(item, "party_authorized_person"),
+        .party_phone = read_optional_text(item, "party_phone"),
+        .party_email = read_optional_text(item, "party_email"),
+        .party_address = read_optional_text(item, "party_address"),
+        .party_tax_office = read_optional_text(item, "party_tax_office"),
+        .party_tax_number = read_optional_text(item, "party_tax_number"),
+        .status = read_text(item, "status"),
+        .currency = read_text(item, "currency"),
+        .subtotal = read_decimal(item, "subtotal"),
+        .discount_total = read_decimal(item, "discount_total"),
+        .vat_total = read_decimal(item, "vat_total"),
+        .grand_total = read_decimal(item, "grand_total"),
+        .payment_plan = read_text(item, "payment_plan"),
+        .price_display = read_text(item, "price_display"),
+        .notes = read_optional_text(item, "notes"),
+        .terms = read_optional_text(item, "terms"),
+        .pdf_path = read_optional_text(item, "pdf_path"),
+        .approval_channel = read_optional_text(item, "approval_channel"),
+        .approver_name = read_optional_text(item, "approver_name"),
+        .approved_at = read_optional_qdatetime(item, "approved_at") };
 }
 
 catalog_quotes::SalesQuoteLineSummary read_quote_line(const Json& item)
 {
-    return { read_uuid(item, "id"), read_int(item, "line_no"),
-        read_optional_uuid(item, "service_item_id"), read_optional_text(item, "item_code"),
-        read_text(item, "description"), read_optional_text(item, "detail"),
-        read_decimal(item, "quantity"), read_text(item, "unit"),
-        read_decimal(item, "list_unit_price"), read_decimal(item, "discount_percent"),
-        read_decimal(item, "discount_amount"), read_decimal(item, "net_unit_price"),
-        read_decimal(item, "vat_rate"), read_decimal(item, "list_total"),
-        read_decimal(item, "net_total"), read_decimal(item, "vat_amount"),
-        read_decimal(item, "gross_total") };
+    return { .id = read_uuid(item, "id"),
+        .line_no = read_int(item, "line_no"),
+        .service_item_id = read_optional_uuid(item, "service_item_id"),
+        .item_code = read_optional_text(item, "item_code"),
+        .description = read_text(item, "description"),
+        .detail = read_optional_text(item, "detail"),
+        .quantity = read_decimal(item, "quantity"),
+        .unit = read_text(item, "unit"),
+        .list_unit_price = read_decimal(item, "list_unit_price"),
+        .discount_percent = read_decimal(item, "discount_percent"),
+        .discount_amount = read_decimal(item, "discount_amount"),
+        .net_unit_price = read_decimal(item, "net_unit_price"),
+        .vat_rate = read_decimal(item, "vat_rate"),
+        .list_total = read_decimal(item, "list_total"),
+        .net_total = read_decimal(item, "net_total"),
+        .vat_amount = read_decimal(item, "vat_amount"),
+        .gross_total = read_decimal(item, "gross_total") };
 }
 
 // The arrays of a quote's and a job's card, read element by element.
@@ -81,31 +112,47 @@ catalog_quotes::SalesQuoteDetails read_quote_details(AnswerView answer)
 {
     const Json& quote = read_object(answer, "quote");
     check_objects(answer, "lines", true);
-    return { read_quote(quote), read_optional_objects(answer, "lines", read_quote_line) };
+    return { .quote = read_quote(quote),
+        .lines = read_optional_objects(answer, "lines", read_quote_line) };
 }
 
 catalog_quotes::CompanyQuoteProfile read_profile(const Json& item)
 {
-    return { read_text(item, "legal_name"), read_optional_text(item, "trade_name"),
-        read_optional_text(item, "tax_office"), read_optional_text(item, "tax_number"),
-        read_optional_text(item, "phone"), read_optional_text(item, "email"),
-        read_optional_text(item, "address"), read_optional_text(item, "logo_path") };
+    return { .legal_name = read_text(item, "legal_name"),
+        .trade_name = read_optional_text(item, "trade_name"),
+        .tax_office = read_optional_text(item, "tax_office"),
+        .tax_number = read_optional_text(item, "tax_number"),
+        .phone = read_optional_text(item, "phone"),
+        .email = read_optional_text(item, "email"),
+        .address = read_optional_text(item, "address"),
+        .logo_path = read_optional_text(item, "logo_path") };
 }
 
 jobs::JobSummary read_job(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "job_no"), read_uuid(item, "party_id"),
-        read_text(item, "party_code"), read_text(item, "party_name"),
-        read_optional_uuid(item, "responsible_employee_id"),
-        read_optional_text(item, "responsible_employee_name"),
-        read_optional_uuid(item, "service_item_id"), read_text(item, "service_name"),
-        read_text(item, "title"), read_text(item, "priority"), read_text(item, "status"),
-        read_date(item, "start_date"), read_optional_date(item, "due_date"),
-        read_optional_qdatetime(item, "delivered_at"), read_text(item, "currency"),
-        read_text(item, "billing_cycle"), read_decimal(item, "regular_amount"),
-        read_decimal(item, "sale_amount"), read_decimal(item, "collected_amount"),
-        read_decimal(item, "expense_amount"), read_bool(item, "is_deleted"),
-        read_qdatetime(item, "created_at") };
+    return { .id = read_uuid(item, "id"),
+        .job_no = read_text(item, "job_no"),
+        .party_id = read_uuid(item, "party_id"),
+        .party_code = read_text(item, "party_code"),
+        .party_name = read_text(item, "party_name"),
+        .responsible_employee_id = read_optional_uuid(item, "responsible_employee_id"),
+        .responsible_employee_name = read_optional_text(item, "responsible_employee_name"),
+        .service_item_id = read_optional_uuid(item, "service_item_id"),
+        .service_name = read_text(item, "service_name"),
+        .title = read_text(item, "title"),
+        .priority = read_text(item, "priority"),
+        .status = read_text(item, "status"),
+        .start_date = read_date(item, "start_date"),
+        .due_date = read_optional_date(item, "due_date"),
+        .delivered_at = read_optional_qdatetime(item, "delivered_at"),
+        .currency = read_text(item, "currency"),
+        .billing_cycle = read_text(item, "billing_cycle"),
+        .regular_amount = read_decimal(item, "regular_amount"),
+        .sale_amount = read_decimal(item, "sale_amount"),
+        .collected_amount = read_decimal(item, "collected_amount"),
+        .expense_amount = read_decimal(item, "expense_amount"),
+        .is_deleted = read_bool(item, "is_deleted"),
+        .created_at = read_qdatetime(item, "created_at") };
 }
 
 jobs::JobEventSummary read_job_event(const Json& item)
@@ -113,18 +160,25 @@ jobs::JobEventSummary read_job_event(const Json& item)
     // An empty actor id is no actor.
     const Json& actor = value_or_null(item, "actor_user_id");
     const bool no_actor = actor.is_string() && actor.get_ref<const std::string&>().empty();
-    return { read_uuid(item, "id"), read_qdatetime(item, "event_at"), read_text(item, "event_type"),
-        read_optional_text(item, "old_status"), read_optional_text(item, "new_status"),
-        read_text(item, "description"),
-        no_actor ? std::nullopt : read_optional_uuid(item, "actor_user_id"),
-        read_optional_text(item, "actor_name") };
+    return { .id = read_uuid(item, "id"),
+        .event_at = read_qdatetime(item, "event_at"),
+        .event_type = read_text(item, "event_type"),
+        .old_status = read_optional_text(item, "old_status"),
+        .new_status = read_optional_text(item, "new_status"),
+        .description = read_text(item, "description"),
+        .actor_user_id = no_actor ? std::nullopt : read_optional_uuid(item, "actor_user_id"),
+        .actor_name = read_optional_text(item, "actor_name") };
 }
 
 jobs::JobSettlementSummary read_job_settlement(const Json& item)
 {
-    return { read_uuid(item, "id"), read_qdatetime(item, "settlement_date"),
-        read_decimal(item, "amount"), read_text(item, "currency"), read_text(item, "channel"),
-        read_optional_text(item, "reference_no"), read_optional_text(item, "notes") };
+    return { .id = read_uuid(item, "id"),
+        .settlement_date = read_qdatetime(item, "settlement_date"),
+        .amount = read_decimal(item, "amount"),
+        .currency = read_text(item, "currency"),
+        .channel = read_text(item, "channel"),
+        .reference_no = read_optional_text(item, "reference_no"),
+        .notes = read_optional_text(item, "notes") };
 }
 
 // `job`, `events` and `settlements` are checked before any field is read.
@@ -133,8 +187,11 @@ jobs::JobDetails read_job_card(AnswerView answer)
     const Json& job = read_object(answer, "job");
     check_objects(answer, "events");
     check_objects(answer, "settlements");
-    jobs::JobDetails card { read_job(job), read_optional_text(answer, "description"),
-        read_optional_text(answer, "notes"), {}, {} };
+    jobs::JobDetails card { .job = read_job(job),
+        .description = read_optional_text(answer, "description"),
+        .notes = read_optional_text(answer, "notes"),
+        .events = {},
+        .settlements = {} };
     card.events = read_objects(answer, "events", read_job_event);
     card.settlements = read_objects(answer, "settlements", read_job_settlement);
     return card;
@@ -142,9 +199,11 @@ jobs::JobDetails read_job_card(AnswerView answer)
 
 jobs::JobOverview read_job_overview(const Json& item)
 {
-    return { read_int(item, "active_count"), read_int(item, "due_soon_count"),
-        read_int(item, "overdue_count"), read_int(item, "collection_waiting_count"),
-        read_decimal(item, "total_receivable") };
+    return { .active_count = read_int(item, "active_count"),
+        .due_soon_count = read_int(item, "due_soon_count"),
+        .overdue_count = read_int(item, "overdue_count"),
+        .collection_waiting_count = read_int(item, "collection_waiting_count"),
+        .total_receivable = read_decimal(item, "total_receivable") };
 }
 
 // A number answer: a string with a character that is not blank, returned as written.

@@ -39,91 +39,141 @@ const QString kOrderWarehouses = QStringLiteral("Merkezi ERP sipariş depo liste
 
 inventory::UnitSummary read_unit(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
-        read_int(item, "precision") };
+    return { .id = read_uuid(item, "id"),
+        .code = read_text(item, "code"),
+        .name = read_text(item, "name"),
+        .precision = read_int(item, "precision") };
 }
 
 inventory::ProductCategorySummary read_category(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name") };
+    return { .id = read_uuid(item, "id"),
+        .code = read_text(item, "code"),
+        .name = read_text(item, "name") };
 }
 
 inventory::WarehouseSummary read_warehouse(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
-        read_loose_text(item, "address"), read_bool(item, "is_active") };
+    return { .id = read_uuid(item, "id"),
+        .code = read_text(item, "code"),
+        .name = read_text(item, "name"),
+        .address = read_loose_text(item, "address"),
+        .is_active = read_bool(item, "is_active") };
 }
 
 inventory::ProductSummary read_product(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
-        read_loose_text(item, "barcode"), read_text(item, "category_code"),
-        read_text(item, "category_name"), read_text(item, "unit_code"),
-        read_text(item, "unit_name"), read_decimal(item, "purchase_price"),
-        read_decimal(item, "sales_price"), read_decimal(item, "vat_rate"),
-        read_decimal(item, "minimum_stock"), read_decimal(item, "total_quantity"),
-        read_bool(item, "is_active") };
+    return { .id = read_uuid(item, "id"),
+        .code = read_text(item, "code"),
+        .name = read_text(item, "name"),
+        .barcode = read_loose_text(item, "barcode"),
+        .category_code = read_text(item, "category_code"),
+        .category_name = read_text(item, "category_name"),
+        .unit_code = read_text(item, "unit_code"),
+        .unit_name = read_text(item, "unit_name"),
+        .purchase_price = read_decimal(item, "purchase_price"),
+        .sales_price = read_decimal(item, "sales_price"),
+        .vat_rate = read_decimal(item, "vat_rate"),
+        .minimum_stock = read_decimal(item, "minimum_stock"),
+        .total_quantity = read_decimal(item, "total_quantity"),
+        .is_active = read_bool(item, "is_active") };
 }
 
 inventory::WarehouseStockBalance read_balance(const Json& item)
 {
-    return { read_uuid(item, "warehouse_id"), read_text(item, "warehouse_code"),
-        read_text(item, "warehouse_name"), read_decimal(item, "quantity") };
+    return { .warehouse_id = read_uuid(item, "warehouse_id"),
+        .warehouse_code = read_text(item, "warehouse_code"),
+        .warehouse_name = read_text(item, "warehouse_name"),
+        .quantity = read_decimal(item, "quantity") };
 }
 
 inventory::StockMovementRow read_movement(const Json& item)
 {
-    return { read_uuid(item, "id"), read_qdatetime(item, "movement_date"),
-        read_text(item, "movement_type"), read_text(item, "warehouse_code"),
-        read_text(item, "warehouse_name"), read_loose_text(item, "counter_warehouse_name"),
-        read_loose_text(item, "party_code"), read_loose_text(item, "party_name"),
-        read_loose_text(item, "document_no"), read_loose_text(item, "description"),
-        read_loose_text(item, "actor_name"), read_decimal(item, "quantity_in"),
-        read_decimal(item, "quantity_out"), read_decimal(item, "running_quantity"),
-        read_decimal(item, "unit_cost") };
+    return { .id = read_uuid(item, "id"),
+        .movement_date = read_qdatetime(item, "movement_date"),
+        .movement_type = read_text(item, "movement_type"),
+        .warehouse_code = read_text(item, "warehouse_code"),
+        .warehouse_name = read_text(item, "warehouse_name"),
+        .counter_warehouse_name = read_loose_text(item, "counter_warehouse_name"),
+        .party_code = read_loose_text(item, "party_code"),
+        .party_name = read_loose_text(item, "party_name"),
+        .document_no = read_loose_text(item, "document_no"),
+        .description = read_loose_text(item, "description"),
+        .actor_name = read_loose_text(item, "actor_name"),
+        .quantity_in = read_decimal(item, "quantity_in"),
+        .quantity_out = read_decimal(item, "quantity_out"),
+        .running_quantity = read_decimal(item, "running_quantity"),
+        .unit_cost = read_decimal(item, "unit_cost") };
 }
 
 invoices::InvoicePartyOption read_invoice_party(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
-        read_text(item, "party_type"), read_text(item, "currency"), read_bool(item, "is_active") };
+    return { .id = read_uuid(item, "id"),
+        .code = read_text(item, "code"),
+        .name = read_text(item, "name"),
+        .party_type = read_text(item, "party_type"),
+        .currency = read_text(item, "currency"),
+        .is_active = read_bool(item, "is_active") };
 }
 
 invoices::InvoiceProductOption read_invoice_product(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
-        read_text(item, "unit_code"), read_text(item, "product_type"),
-        read_decimal(item, "purchase_price"), read_decimal(item, "sales_price"),
-        read_decimal(item, "vat_rate"), read_bool(item, "is_active") };
+    return { .id = read_uuid(item, "id"),
+        .code = read_text(item, "code"),
+        .name = read_text(item, "name"),
+        .unit_code = read_text(item, "unit_code"),
+        .product_type = read_text(item, "product_type"),
+        .purchase_price = read_decimal(item, "purchase_price"),
+        .sales_price = read_decimal(item, "sales_price"),
+        .vat_rate = read_decimal(item, "vat_rate"),
+        .is_active = read_bool(item, "is_active") };
 }
 
 invoices::InvoiceWarehouseOption read_invoice_warehouse(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
-        read_bool(item, "is_active") };
+    return { .id = read_uuid(item, "id"),
+        .code = read_text(item, "code"),
+        .name = read_text(item, "name"),
+        .is_active = read_bool(item, "is_active") };
 }
 
 invoices::InvoiceSummary read_invoice(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "invoice_type"), read_text(item, "document_no"),
-        read_date(item, "invoice_date"), read_optional_date(item, "due_date"),
-        read_uuid(item, "party_id"), read_text(item, "party_code"), read_text(item, "party_name"),
-        read_text(item, "currency"), read_int(item, "line_count"), read_decimal(item, "subtotal"),
-        read_decimal(item, "discount_total"), read_decimal(item, "vat_total"),
-        read_decimal(item, "grand_total"), read_decimal(item, "paid_total"),
-        read_text(item, "status") };
+    return { .id = read_uuid(item, "id"),
+        .invoice_type = read_text(item, "invoice_type"),
+        .document_no = read_text(item, "document_no"),
+        .invoice_date = read_date(item, "invoice_date"),
+        .due_date = read_optional_date(item, "due_date"),
+        .party_id = read_uuid(item, "party_id"),
+        .party_code = read_text(item, "party_code"),
+        .party_name = read_text(item, "party_name"),
+        .currency = read_text(item, "currency"),
+        .line_count = read_int(item, "line_count"),
+        .subtotal = read_decimal(item, "subtotal"),
+        .discount_total = read_decimal(item, "discount_total"),
+        .vat_total = read_decimal(item, "vat_total"),
+        .grand_total = read_decimal(item, "grand_total"),
+        .paid_total = read_decimal(item, "paid_total"),
+        .status = read_text(item, "status") };
 }
 
 invoices::InvoiceLineRow read_invoice_line(const Json& item)
 {
-    return { read_int(item, "line_no"), read_text(item, "product_code"),
-        read_text(item, "product_name"), read_text(item, "warehouse_code"),
-        read_text(item, "warehouse_name"), read_text(item, "unit_code"),
-        read_decimal(item, "quantity"), read_decimal(item, "unit_price"),
-        read_decimal(item, "discount_rate"), read_decimal(item, "vat_rate"),
-        read_decimal(item, "gross_amount"), read_decimal(item, "discount_amount"),
-        read_decimal(item, "net_amount"), read_decimal(item, "vat_amount"),
-        read_decimal(item, "line_total") };
+    return { .line_no = read_int(item, "line_no"),
+        .product_code = read_text(item, "product_code"),
+        .product_name = read_text(item, "product_name"),
+        .warehouse_code = read_text(item, "warehouse_code"),
+        .warehouse_name = read_text(item, "warehouse_name"),
+        .unit_code = read_text(item, "unit_code"),
+        .quantity = read_decimal(item, "quantity"),
+        .unit_price = read_decimal(item, "unit_price"),
+        .discount_rate = read_decimal(item, "discount_rate"),
+        .vat_rate = read_decimal(item, "vat_rate"),
+        .gross_amount = read_decimal(item, "gross_amount"),
+        .discount_amount = read_decimal(item, "discount_amount"),
+        .net_amount = read_decimal(item, "net_amount"),
+        .vat_amount = read_decimal(item, "vat_amount"),
+        .line_total = read_decimal(item, "line_total") };
 }
 
 // The arrays of the cards and overviews, read element by element.
@@ -134,45 +184,59 @@ constexpr StreamedArrays kOverviewArrays = { "products", "warehouses" };
 
 invoices::InvoiceDetails read_invoice_details(AnswerView answer)
 {
-    return { read_invoice(read_object(answer, "invoice")), read_optional_text(answer, "notes"),
-        read_optional_objects(answer, "lines", read_invoice_line),
-        read_optional_text(answer, "party_tax_number") };
+    return { .invoice = read_invoice(read_object(answer, "invoice")),
+        .notes = read_optional_text(answer, "notes"),
+        .lines = read_optional_objects(answer, "lines", read_invoice_line),
+        .party_tax_number = read_optional_text(answer, "party_tax_number") };
 }
 
 invoices::InvoiceOverview read_invoice_overview(AnswerView answer)
 {
-    return { read_optional_objects(answer, "invoices", read_invoice) };
+    return { .invoices = read_optional_objects(answer, "invoices", read_invoice) };
 }
 
 backoffice::OrderSummary read_order(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "order_type"), read_text(item, "document_no"),
-        read_date(item, "order_date"), read_optional_date(item, "delivery_date"),
-        read_text(item, "party_code"), read_text(item, "party_name"), read_text(item, "status"),
-        read_text(item, "currency"), read_decimal(item, "grand_total"),
-        read_optional_text(item, "notes") };
+    return { .id = read_uuid(item, "id"),
+        .order_type = read_text(item, "order_type"),
+        .document_no = read_text(item, "document_no"),
+        .order_date = read_date(item, "order_date"),
+        .delivery_date = read_optional_date(item, "delivery_date"),
+        .party_code = read_text(item, "party_code"),
+        .party_name = read_text(item, "party_name"),
+        .status = read_text(item, "status"),
+        .currency = read_text(item, "currency"),
+        .grand_total = read_decimal(item, "grand_total"),
+        .notes = read_optional_text(item, "notes") };
 }
 
 backoffice::OrderLineSummary read_order_line(const Json& item)
 {
-    return { read_uuid(item, "id"), read_int(item, "line_no"),
-        read_optional_uuid(item, "product_id"), read_optional_text(item, "product_code"),
-        read_optional_text(item, "product_name"), read_text(item, "description"),
-        read_decimal(item, "quantity"), read_decimal(item, "delivered_quantity"),
-        read_decimal(item, "unit_price"), read_decimal(item, "line_total") };
+    return { .id = read_uuid(item, "id"),
+        .line_no = read_int(item, "line_no"),
+        .product_id = read_optional_uuid(item, "product_id"),
+        .product_code = read_optional_text(item, "product_code"),
+        .product_name = read_optional_text(item, "product_name"),
+        .description = read_text(item, "description"),
+        .quantity = read_decimal(item, "quantity"),
+        .delivered_quantity = read_decimal(item, "delivered_quantity"),
+        .unit_price = read_decimal(item, "unit_price"),
+        .line_total = read_decimal(item, "line_total") };
 }
 
 backoffice::OrderDetails read_order_details(AnswerView answer)
 {
-    return { read_order(read_object(answer, "order")),
-        read_optional_objects(answer, "lines", read_order_line) };
+    return { .order = read_order(read_object(answer, "order")),
+        .lines = read_optional_objects(answer, "lines", read_order_line) };
 }
 
 // `extra` is empty when absent or null.
 common::LookupOption read_choice(const Json& item)
 {
-    return { read_uuid(item, "id"), read_text(item, "code"), read_text(item, "name"),
-        read_loose_text(item, "extra").value_or(QString()) };
+    return { .id = read_uuid(item, "id"),
+        .code = read_text(item, "code"),
+        .name = read_text(item, "name"),
+        .extra = read_loose_text(item, "extra").value_or(QString()) };
 }
 
 // Lists of the card and the overview: absent is empty, anything but an array of objects is
@@ -194,17 +258,17 @@ inventory::ProductDetails read_product_card(AnswerView answer)
         throw ErpApiUnavailableError(malformed::kProductCard);
     check_optional_objects(answer, "warehouse_balances", malformed::kProductCard);
     check_optional_objects(answer, "movements", malformed::kProductCard);
-    return { read_product(product),
-        read_optional_objects(answer, "warehouse_balances", read_balance),
-        read_optional_objects(answer, "movements", read_movement) };
+    return { .product = read_product(product),
+        .warehouse_balances = read_optional_objects(answer, "warehouse_balances", read_balance),
+        .movements = read_optional_objects(answer, "movements", read_movement) };
 }
 
 inventory::InventoryOverview read_overview(AnswerView answer)
 {
     check_optional_objects(answer, "products", malformed::kOverview);
     check_optional_objects(answer, "warehouses", malformed::kOverview);
-    return { read_optional_objects(answer, "products", read_product),
-        read_optional_objects(answer, "warehouses", read_warehouse) };
+    return { .products = read_optional_objects(answer, "products", read_product),
+        .warehouses = read_optional_objects(answer, "warehouses", read_warehouse) };
 }
 
 } // namespace

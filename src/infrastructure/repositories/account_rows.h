@@ -1,13 +1,19 @@
 #pragma once
 
+#include "application/common/normalize.h"
+#include "core/decimal.h"
 #include "infrastructure/database/session.h"
+#include "infrastructure/database/sql_result.h"
 #include "infrastructure/database/sql_value.h"
 #include "infrastructure/database/table.h"
 
 #include <QUuid>
+#include <cstddef>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-// Statements every account table (cash boxes, bank accounts, later cards) shares. Table and
+// Statements every account table (cash boxes, bank accounts, cards) shares. Table and
 // column always come from a model, never from input.
 namespace erp::infrastructure::repositories {
 
@@ -21,5 +27,23 @@ bool live_row_exists(database::Session& session, const database::TableDef& table
 // rows stay. False when there was no such live account. One statement.
 bool remove_account(database::Session& session, const database::TableDef& table,
     const QUuid& company_id, const QUuid& user_id, const QUuid& id);
+
+// The movements of a statement that one statement read: the account's own row first (the
+// caller's), then its movements in statement order. Each row becomes a movement through
+// `read(row)`; `step(movement)` adds it to the caller's totals and answers the running figure
+// after it, which the movement's `running` member receives brought to 0.01 (half to even).
+template <typename Movement, typename Read, typename Step>
+std::vector<Movement> statement_movements(
+    const database::SqlResult& result, core::Decimal Movement::*running, Read&& read, Step&& step)
+{
+    std::vector<Movement> movements;
+    movements.reserve(static_cast<std::size_t>(result.size() - 1));
+    for (int i = 1; i < result.size(); ++i) {
+        Movement movement = read(result[i]);
+        movement.*running = application::common::money(step(std::as_const(movement)));
+        movements.push_back(std::move(movement));
+    }
+    return movements;
+}
 
 } // namespace erp::infrastructure::repositories

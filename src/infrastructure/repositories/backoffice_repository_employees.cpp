@@ -4,7 +4,7 @@
 #include "infrastructure/database/models/hr.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
-#include "infrastructure/repositories/ledger_postings.h"
+#include "infrastructure/repositories/row_numbers.h"
 
 #include <string_view>
 

@@ -4,8 +4,8 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "infrastructure/repositories/income_expense_repository.h"
-#include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/planner_settings.h"
+#include "infrastructure/repositories/row_numbers.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Pick lists of the back office: parties by kind, products, warehouses. Nothing is written.
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
-#include "infrastructure/repositories/ledger_postings.h"
+#include "infrastructure/repositories/row_numbers.h"
 
 #include <array>
 #include <string_view>

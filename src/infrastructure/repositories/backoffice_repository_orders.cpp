@@ -12,6 +12,7 @@
 #include "infrastructure/repositories/inventory_repository.h"
 #include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/row_locks.h"
+#include "infrastructure/repositories/row_numbers.h"
 
 #include <algorithm>
 #include <map>

@@ -7,6 +7,7 @@
 #include "infrastructure/repositories/account_rows.h"
 #include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/row_locks.h"
+#include "infrastructure/repositories/row_numbers.h"
 
 #include <string>
 
@@ -171,34 +172,34 @@ std::optional<BankAccountDetails> SqlBankRepository::get_details(
     core::Decimal inflow = application::common::money(0);
     core::Decimal outflow = application::common::money(0);
     core::Decimal fees = application::common::money(0);
-    std::vector<BankTransactionRow> rows;
-    rows.reserve(static_cast<std::size_t>(result.size() - 1));
-    for (int i = 1; i < result.size(); ++i) {
-        const SqlRow row = result[i];
-        std::optional<QString> counter_name;
-        if (const auto counter_bank = row.get<std::optional<QString>>("counter_bank_name")) {
-            counter_name = application::bank::bank_account_name(
-                *counter_bank, row.get<QString>("counter_iban"));
-        }
-        BankTransactionRow movement {
-            .id = row.get<QUuid>("row_id"),
-            .transaction_date = row.get<QDateTime>("transaction_date"),
-            .transaction_type = row.get<QString>("transaction_type"),
-            .reference_no = row.get<std::optional<QString>>("reference_no"),
-            .description = row.get<std::optional<QString>>("description"),
-            .inflow = money_at(row, "inflow"),
-            .outflow = money_at(row, "outflow"),
-            .fee_amount = money_at(row, "fee_amount"),
-            .running_balance = {},
-            .currency = row.get<QString>("row_currency"),
-            .counter_bank_account_name = std::move(counter_name),
-        };
-        inflow += movement.inflow;
-        outflow += movement.outflow;
-        fees += movement.fee_amount;
-        movement.running_balance = application::common::money(opening + inflow - outflow - fees);
-        rows.push_back(std::move(movement));
-    }
+    std::vector<BankTransactionRow> rows = statement_movements(
+        result, &BankTransactionRow::running_balance,
+        [](const SqlRow& row) {
+            std::optional<QString> counter_name;
+            if (const auto counter_bank = row.get<std::optional<QString>>("counter_bank_name")) {
+                counter_name = application::bank::bank_account_name(
+                    *counter_bank, row.get<QString>("counter_iban"));
+            }
+            return BankTransactionRow {
+                .id = row.get<QUuid>("row_id"),
+                .transaction_date = row.get<QDateTime>("transaction_date"),
+                .transaction_type = row.get<QString>("transaction_type"),
+                .reference_no = row.get<std::optional<QString>>("reference_no"),
+                .description = row.get<std::optional<QString>>("description"),
+                .inflow = money_at(row, "inflow"),
+                .outflow = money_at(row, "outflow"),
+                .fee_amount = money_at(row, "fee_amount"),
+                .running_balance = {},
+                .currency = row.get<QString>("row_currency"),
+                .counter_bank_account_name = std::move(counter_name),
+            };
+        },
+        [&](const BankTransactionRow& movement) {
+            inflow += movement.inflow;
+            outflow += movement.outflow;
+            fees += movement.fee_amount;
+            return opening + inflow - outflow - fees;
+        });
     return BankAccountDetails {
         .account = BankAccountSummary {
             .id = head.get<QUuid>("id"),

@@ -7,6 +7,7 @@
 #include "infrastructure/repositories/account_rows.h"
 #include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/row_locks.h"
+#include "infrastructure/repositories/row_numbers.h"
 
 #include <string>
 
@@ -156,27 +157,27 @@ std::optional<CashAccountDetails> SqlCashRepository::get_details(
     const core::Decimal opening = money_at(head, "opening_balance");
     core::Decimal inflow = application::common::money(0);
     core::Decimal outflow = application::common::money(0);
-    std::vector<CashTransactionRow> rows;
-    rows.reserve(static_cast<std::size_t>(result.size() - 1));
-    for (int i = 1; i < result.size(); ++i) {
-        const SqlRow row = result[i];
-        CashTransactionRow movement {
-            .id = row.get<QUuid>("row_id"),
-            .transaction_date = row.get<QDateTime>("transaction_date"),
-            .transaction_type = row.get<QString>("transaction_type"),
-            .document_no = row.get<std::optional<QString>>("document_no"),
-            .description = row.get<std::optional<QString>>("description"),
-            .inflow = money_at(row, "inflow"),
-            .outflow = money_at(row, "outflow"),
-            .running_balance = {},
-            .currency = row.get<QString>("row_currency"),
-            .counter_cash_account_name = row.get<std::optional<QString>>("counter_name"),
-        };
-        inflow += movement.inflow;
-        outflow += movement.outflow;
-        movement.running_balance = application::common::money(opening + inflow - outflow);
-        rows.push_back(std::move(movement));
-    }
+    std::vector<CashTransactionRow> rows = statement_movements(
+        result, &CashTransactionRow::running_balance,
+        [](const SqlRow& row) {
+            return CashTransactionRow {
+                .id = row.get<QUuid>("row_id"),
+                .transaction_date = row.get<QDateTime>("transaction_date"),
+                .transaction_type = row.get<QString>("transaction_type"),
+                .document_no = row.get<std::optional<QString>>("document_no"),
+                .description = row.get<std::optional<QString>>("description"),
+                .inflow = money_at(row, "inflow"),
+                .outflow = money_at(row, "outflow"),
+                .running_balance = {},
+                .currency = row.get<QString>("row_currency"),
+                .counter_cash_account_name = row.get<std::optional<QString>>("counter_name"),
+            };
+        },
+        [&](const CashTransactionRow& movement) {
+            inflow += movement.inflow;
+            outflow += movement.outflow;
+            return opening + inflow - outflow;
+        });
     return CashAccountDetails {
         .account = CashAccountSummary {
             .id = head.get<QUuid>("id"),

@@ -5,8 +5,10 @@
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
+#include "infrastructure/repositories/account_rows.h"
 #include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/row_locks.h"
+#include "infrastructure/repositories/row_numbers.h"
 
 #include <algorithm>
 #include <string>
@@ -166,26 +168,26 @@ std::optional<CreditCardDetails> SqlCreditCardRepository::get_details(
     const core::Decimal opening = money_at(head, "opening_debt");
     core::Decimal charges = application::common::money(0);
     core::Decimal payments = application::common::money(0);
-    std::vector<CreditCardTransactionRow> rows;
-    rows.reserve(static_cast<std::size_t>(result.size() - 1));
-    for (int i = 1; i < result.size(); ++i) {
-        const SqlRow row = result[i];
-        CreditCardTransactionRow movement {
-            .id = row.get<QUuid>("row_id"),
-            .transaction_date = row.get<QDateTime>("transaction_date"),
-            .transaction_type = row.get<QString>("transaction_type"),
-            .document_no = row.get<std::optional<QString>>("document_no"),
-            .description = row.get<std::optional<QString>>("description"),
-            .charge = money_at(row, "charge"),
-            .payment = money_at(row, "payment"),
-            .running_debt = {},
-            .currency = row.get<QString>("row_currency"),
-        };
-        charges += movement.charge;
-        payments += movement.payment;
-        movement.running_debt = application::common::money(opening + charges - payments);
-        rows.push_back(std::move(movement));
-    }
+    std::vector<CreditCardTransactionRow> rows = statement_movements(
+        result, &CreditCardTransactionRow::running_debt,
+        [](const SqlRow& row) {
+            return CreditCardTransactionRow {
+                .id = row.get<QUuid>("row_id"),
+                .transaction_date = row.get<QDateTime>("transaction_date"),
+                .transaction_type = row.get<QString>("transaction_type"),
+                .document_no = row.get<std::optional<QString>>("document_no"),
+                .description = row.get<std::optional<QString>>("description"),
+                .charge = money_at(row, "charge"),
+                .payment = money_at(row, "payment"),
+                .running_debt = {},
+                .currency = row.get<QString>("row_currency"),
+            };
+        },
+        [&](const CreditCardTransactionRow& movement) {
+            charges += movement.charge;
+            payments += movement.payment;
+            return opening + charges - payments;
+        });
     return CreditCardDetails {
         .card = summary_with(
             head, application::common::money(charges), application::common::money(payments)),

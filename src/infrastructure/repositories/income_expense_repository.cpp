@@ -8,8 +8,8 @@
 #include "infrastructure/repositories/bank_repository.h"
 #include "infrastructure/repositories/cash_repository.h"
 #include "infrastructure/repositories/credit_card_repository.h"
-#include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/row_locks.h"
+#include "infrastructure/repositories/row_numbers.h"
 
 #include <string>
 

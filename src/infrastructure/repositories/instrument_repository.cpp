@@ -4,10 +4,10 @@
 #include "infrastructure/database/base.h"
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
-#include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/party_options.h"
 #include "infrastructure/repositories/party_repository.h"
 #include "infrastructure/repositories/row_locks.h"
+#include "infrastructure/repositories/row_numbers.h"
 
 #include <string>
 

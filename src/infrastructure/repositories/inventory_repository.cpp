@@ -6,6 +6,7 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/row_locks.h"
+#include "infrastructure/repositories/row_numbers.h"
 
 #include <QHash>
 #include <string>

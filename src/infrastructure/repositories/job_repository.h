@@ -1,8 +1,7 @@
 #pragma once
 
 #include "application/jobs/job_repository.h"
-#include "infrastructure/repositories/bank_repository.h"
-#include "infrastructure/repositories/cash_repository.h"
+#include "core/decimal.h"
 #include "infrastructure/repositories/party_repository.h"
 
 #include <QDateTime>
@@ -15,13 +14,11 @@ class Session;
 
 namespace erp::infrastructure::repositories {
 
-// Job cards over job_cards, job_events and job_settlements, on one session given at
-// construction; the one place where a job touches the other ledgers. A collection writes, on
-// the same session: its job_settlements row, a cash or bank inflow through CashLedger or
-// BankLedger (channels cash and bank), its income entry under "IS-TAHSILAT" (the category
-// created when first needed), the job's collected total and status, and the job's two
-// party-ledger rows through PartyLedger; a void takes all of it back. Every statement runs at
-// once; the caller's unit of work commits or rolls back, so nothing is ever half written.
+// Job cards over job_cards and job_events, on one session given at construction: the cards,
+// their status moves and history, and the job's two party-ledger rows through PartyLedger.
+// Collections (job_settlements and their postings) are SqlJobCollectionRepository's, which
+// record_settlement and void_settlement hand on to on the same session. Every statement runs
+// at once; the caller's unit of work commits or rolls back, so nothing is ever half written.
 // Every call sends a fixed number of statements, whatever the number of jobs or collections.
 class SqlJobRepository final : public application::jobs::JobRepository {
 public:
@@ -67,6 +64,12 @@ public:
         const QUuid& company_id, const QUuid& user_id, const QUuid& job_id);
 
 private:
+    // The collections work on the card's stored row, its history and its party-ledger rows.
+    friend class SqlJobCollectionRepository;
+
+    // Amounts in descriptions: two decimals, a point, no grouping.
+    static QString amount_text(const core::Decimal& amount);
+
     // The stored values a write works from.
     struct StoredJob {
         QUuid id;
@@ -96,13 +99,9 @@ private:
     void add_event(const QUuid& user_id, const QUuid& job_id, const char* event_type,
         const std::optional<QString>& old_status, const std::optional<QString>& new_status,
         const QString& description);
-    // The live "IS-TAHSILAT" income category, created (or revived) when there is none.
-    QUuid collection_category(const QUuid& company_id, const QUuid& user_id);
     application::jobs::JobDetails read_back(const QUuid& company_id, const QUuid& job_id);
 
     database::Session& session_;
-    SqlCashRepository cash_;
-    SqlBankRepository bank_;
     SqlPartyRepository parties_;
 };
 

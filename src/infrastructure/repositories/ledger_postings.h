@@ -28,12 +28,6 @@ struct LedgerLink {
 inline constexpr LedgerLink kSourceLink { "source_type", "source_id" };
 inline constexpr LedgerLink kDocumentLink { "document_type", "document_id" };
 
-// A money column of a movement or account row: to 0.01, half to even; NULL is 0.00.
-core::Decimal money_at(const database::SqlRow& row, std::string_view column);
-
-// A quantity column of a movement or line row: to 0.0001, half to even; NULL is 0.0000.
-core::Decimal quantity_at(const database::SqlRow& row, std::string_view column);
-
 // A PostgreSQL array of UUIDs in its text form, bound as one `$n::uuid[]` parameter whatever
 // the number of ids.
 QString uuid_array(const std::vector<QUuid>& ids);

@@ -7,6 +7,7 @@
 #include "infrastructure/repositories/ledger_postings.h"
 #include "infrastructure/repositories/planner_settings.h"
 #include "infrastructure/repositories/row_locks.h"
+#include "infrastructure/repositories/row_numbers.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The quote editor: lines priced as the quote service stores them, the catalogue picker, the
 // two discount fields, the checks before it closes and a new customer from the party dialog.
-#include "application/catalog_quotes/catalog_quote_service.h"
+#include "application/catalog_quotes/quote_pricing.h"
 #include "core/exceptions.h"
 #include "presentation/qt/catalog_quotes/quote_dialog.h"
 #include "presentation/qt/parties/party_dialog.h"
@@ -139,7 +139,7 @@ TEST_F(QuoteDialogTest, TheLinesShowWhatTheServiceStores)
     cq::CalculatedQuoteLine sum;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const cq::CalculatedQuoteLine stored
-            = cq::CatalogQuoteService::calculate_line(command.lines[i]);
+            = cq::calculate_line(command.lines[i]);
         EXPECT_EQ(rows[i][7], money(stored.net_total)) << i;
         EXPECT_EQ(rows[i][8], money(stored.vat_amount)) << i;
         EXPECT_EQ(rows[i][9], money(stored.gross_total)) << i;

@@ -1,9 +1,7 @@
 #include "presentation/qt/adapters/party_local.h"
 
-#include "application/common/normalize.h"
 #include "application/jobs/job_service.h"
-#include "application/parties/party_bank_settlement_service.h"
-#include "application/parties/party_cash_settlement_service.h"
+#include "application/parties/party_movement_service.h"
 #include "application/parties/party_service.h"
 #include "infrastructure/repositories/bank_repository.h"
 #include "infrastructure/repositories/cash_repository.h"
@@ -34,30 +32,6 @@ const TakenKeys kCardTakenElsewhere {
     QStringLiteral("Bu cari kodu, vergi numarası veya IBAN başka bir kartta kullanılıyor."),
     { "uq_parties_company_id" }
 };
-
-// A collection or payment goes through a cash box when one is named (also when a bank account
-// is named too), else through the bank account; everything else goes to the party service,
-// which posts a debit or credit (ignoring any account) and refuses a collection or payment
-// that names neither. The type is read as the services read it.
-PartySummary post_movement(Session& session, const Actor& actor,
-    const CreatePartyTransactionCommand& command, const PartyTransactionFormData& form)
-{
-    SqlPartyRepository parties(session);
-    const QString type = application::common::lower_code(command.transaction_type);
-    const bool settlement
-        = type == QLatin1String(kCollectionMovement) || type == QLatin1String(kPaymentMovement);
-    if (settlement && form.cash_account_id) {
-        SqlCashRepository cash(session);
-        return PartyCashSettlementService(parties, cash, actor.company_id, actor.user_id)
-            .post(command, *form.cash_account_id);
-    }
-    if (settlement && form.bank_account_id) {
-        SqlBankRepository bank(session);
-        return PartyBankSettlementService(parties, bank, actor.company_id, actor.user_id)
-            .post(command, *form.bank_account_id);
-    }
-    return PartyService(parties, actor.company_id, actor.user_id).add_party_transaction(command);
-}
 
 } // namespace
 
@@ -99,7 +73,12 @@ PartyPageCallables party_local_callables(const LocalAdapter& local)
             [local](const QUuid& id, const PartyTransactionFormData& form) {
                 const CreatePartyTransactionCommand command = to_command(id, form);
                 return local.write([&](Session& session, const Actor& actor) {
-                    return post_movement(session, actor, command, form);
+                    SqlPartyRepository parties(session);
+                    SqlCashRepository cash(session);
+                    SqlBankRepository bank(session);
+                    return PartyMovementService(
+                        parties, cash, bank, actor.company_id, actor.user_id)
+                        .post(command, form.cash_account_id, form.bank_account_id);
                 });
             },
         .list_cash_accounts = cash_local_callables(local).list_accounts,

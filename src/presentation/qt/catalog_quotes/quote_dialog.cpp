@@ -1,6 +1,6 @@
 #include "presentation/qt/catalog_quotes/quote_dialog.h"
 
-#include "application/catalog_quotes/catalog_quote_service.h"
+#include "application/catalog_quotes/quote_pricing.h"
 #include "core/exceptions.h"
 #include "presentation/qt/catalog_quotes/service_catalog_dialog.h"
 #include "presentation/qt/dialogs.h"
@@ -35,7 +35,6 @@ namespace {
 namespace ns = application::catalog_quotes;
 using core::Decimal;
 using ns::CalculatedQuoteLine;
-using ns::CatalogQuoteService;
 using ns::QuoteLineInput;
 
 const QString kTitle = QStringLiteral("Fiyat Teklifi");
@@ -62,7 +61,7 @@ QString text_or(const std::optional<QString>& text, const QString& none)
 std::optional<CalculatedQuoteLine> priced(const QuoteLineInput& line)
 {
     try {
-        return CatalogQuoteService::calculate_line(line);
+        return ns::calculate_line(line);
     } catch (const core::ErpError&) {
         return std::nullopt;
     }
@@ -488,7 +487,7 @@ void QuoteDialog::add_or_update_line()
     }
     // The service's own refusals ("İndirim tutarı satır toplamını aşamaz." and the limits).
     try {
-        CatalogQuoteService::calculate_line(input);
+        ns::calculate_line(input);
     } catch (const core::ErpError& error) {
         dialogs().warning(this, kTitle, error.message());
         return;

@@ -3,6 +3,7 @@
 #include "presentation/qt/invoices/invoice_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
+#include "presentation/qt/widgets/quantity_text.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QFrame>
@@ -126,7 +127,7 @@ InvoiceDetailDialog::InvoiceDetailDialog(const InvoiceDetails& details, QWidget*
                     return line.warehouse_code + QStringLiteral(" · ") + line.warehouse_name;
                 } },
             { QStringLiteral("Miktar"),
-                [](const InvoiceLineRow& line) { return grouped_quantity(line.quantity); }, true },
+                [](const InvoiceLineRow& line) { return quantity_text(line.quantity); }, true },
             { QStringLiteral("Birim"), [](const InvoiceLineRow& line) { return line.unit_code; } },
             { QStringLiteral("Birim Fiyat"),
                 [money](const InvoiceLineRow& line) { return money(line.unit_price, 4); }, true },

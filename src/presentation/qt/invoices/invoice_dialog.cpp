@@ -6,6 +6,7 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/line_table.h"
 #include "presentation/qt/widgets/money_text.h"
+#include "presentation/qt/widgets/quantity_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
@@ -230,7 +231,7 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
             { QStringLiteral("Depo"),
                 [](const EnteredLine& l) { return l.warehouse.display_name(); } },
             { QStringLiteral("Miktar"),
-                [](const EnteredLine& l) { return grouped_quantity(l.form.quantity); }, true },
+                [](const EnteredLine& l) { return quantity_text(l.form.quantity); }, true },
             { QStringLiteral("Birim"), [](const EnteredLine& l) { return l.product.unit_code; },
                 true },
             { QStringLiteral("Birim Fiyat"),

@@ -35,11 +35,6 @@ void append_record(QByteArray& out, const QStringList& fields)
 
 } // namespace
 
-core::Decimal monthly_net(const MonthlyPoint& point)
-{
-    return point.sales + point.income - point.purchases - point.expense;
-}
-
 QByteArray report_csv(const ReportSnapshot& snapshot)
 {
     QByteArray out("\xEF\xBB\xBF");
@@ -50,7 +45,7 @@ QByteArray report_csv(const ReportSnapshot& snapshot)
         append_record(out,
             { point.period, point.sales.to_string(), point.purchases.to_string(),
                 point.income.to_string(), point.expense.to_string(),
-                monthly_net(point).to_string() });
+                point.net().to_string() });
     }
     return out;
 }

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "application/backoffice/figure_records.h"
-#include "core/decimal.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace erp::presentation {
-
-// A month's net: sales and other income less purchases and other expense, not rounded further.
-core::Decimal monthly_net(const application::backoffice::MonthlyPoint& point);
 
 // The monthly figures as the report CSV: UTF-8 with its byte-order mark, ";" between fields,
 // CR LF after every record, the header "Dönem;Satış;Alış;Gelir;Gider;Net" and one record per

@@ -127,7 +127,7 @@ ReportsPage::ReportsPage(Callables callables, QWidget* parent)
                 QStringLiteral("Alış"), [](const MonthlyPoint& p) { return p.purchases; }),
             amount_column(QStringLiteral("Gelir"), [](const MonthlyPoint& p) { return p.income; }),
             amount_column(QStringLiteral("Gider"), [](const MonthlyPoint& p) { return p.expense; }),
-            amount_column(QStringLiteral("Net"), &monthly_net) },
+            amount_column(QStringLiteral("Net"), &MonthlyPoint::net) },
         0, this);
     layout->addWidget(months_->table(), 1);
 
@@ -170,7 +170,7 @@ void ReportsPage::show_snapshot(const ReportSnapshot& s)
     std::vector<BarChartEntry> bars;
     bars.reserve(s.monthly.size());
     for (const MonthlyPoint& point : s.monthly) {
-        bars.push_back({ point.period, monthly_net(point).to_double() });
+        bars.push_back({ point.period, point.net().to_double() });
     }
     chart_->set_data(std::move(bars));
 

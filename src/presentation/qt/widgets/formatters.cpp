@@ -102,16 +102,6 @@ QString quantity(const Decimal& value)
     return text;
 }
 
-QString grouped_quantity(const Decimal& value)
-{
-    const QString plain = quantity(value.abs()); // "1000", "2.5"
-    const qsizetype point = plain.indexOf(QLatin1Char('.'));
-    const QString whole = point < 0 ? plain : plain.left(point);
-    const bool negative = value.quantize(4, Rounding::HalfEven).is_negative();
-    return (negative ? QStringLiteral("-") : QString()) + grouped(whole, QLatin1Char('.'))
-        + (point < 0 ? QString() : QLatin1Char(',') + plain.mid(point + 1));
-}
-
 QString quantity(double value)
 {
     const std::optional<Decimal> decimal = from_double(value);

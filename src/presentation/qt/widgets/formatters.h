@@ -34,10 +34,6 @@ template <std::integral T> QString quantity(T value)
     return quantity(core::Decimal(static_cast<long long>(value)));
 }
 
-// "1.234,5": a quantity in the Turkish form, at most four decimals (half to even), "." between
-// thousands, "," before the decimals, no trailing zeros: "2,5", "1.000", "0".
-QString grouped_quantity(const core::Decimal& value);
-
 // "%7,50": two decimals, "," as decimal sign, no grouping, "%" in front.
 QString percent(const core::Decimal& value);
 QString percent(double value);
