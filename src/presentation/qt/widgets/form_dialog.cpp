@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace erp::presentation {
 
@@ -65,9 +66,25 @@ void scroll_form(FormDialog& frame)
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(area);
-    body->setLayout(frame.form);
+    // The rows stay together at the top; a window taller than the form leaves the space below.
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(frame.form);
+    rows->addStretch(1);
     area->setWidget(body);
     frame.layout->insertWidget(at, area, 1);
+}
+
+void fit_scrolled_form(QDialog& dialog)
+{
+    auto* area = dialog.findChild<QScrollArea*>();
+    if (!area || !area->widget() || !dialog.layout()) {
+        return;
+    }
+    dialog.ensurePolished();
+    const int rest = dialog.layout()->sizeHint().height() - area->sizeHint().height();
+    const int rows = area->widget()->sizeHint().height() + 2 * area->frameWidth();
+    dialog.resize(dialog.width(), std::min(dialog.height(), rest + rows));
 }
 
 QFrame* amount_card(const QString& caption, const QString& amount, int point_size)
