@@ -156,6 +156,7 @@ TEST(BackofficeScreenshotsTest, TheReportsPageFitsItsFiguresAndMonths)
             auto* grid = dynamic_cast<CardGrid*>(page->findChild<QWidget*>(QStringLiteral("reportCards")));
             ASSERT_NE(grid, nullptr);
             EXPECT_EQ(grid->columns_shown(), 5);
+            EXPECT_GE(grid->height(), grid->heightForWidth(grid->width())) << "the cards whole";
             for (QLabel* value : page->findChildren<QLabel*>(QStringLiteral("metricValue"))) {
                 EXPECT_LE(value->sizeHint().width(), value->width()) << value->text().toStdString();
                 EXPECT_LT(value->height(), 2 * value->fontMetrics().lineSpacing());

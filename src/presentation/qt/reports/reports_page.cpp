@@ -110,6 +110,7 @@ ReportsPage::ReportsPage(Callables callables, QWidget* parent)
     // The critical records read as a figure with its words: the counts at the figures' size,
     // the words small, so the line fits its card ("7 düşük stok / 12 gecikmiş").
     values_.at(kCriticalTitle)->setTextFormat(Qt::RichText);
+    values_.at(kCriticalTitle)->setWordWrap(true); // the grid measures its cards by their width
     cards_->setObjectName(QStringLiteral("reportCards"));
     layout->addWidget(cards_);
 
