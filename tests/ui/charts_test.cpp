@@ -178,16 +178,20 @@ TEST_F(ChartsTest, EmptyChartsShowTheirTextOnly)
     BarChartWidget bars(QStringLiteral("Gelir"));
     bars.resize(420, 240);
     QImage image = render(bars);
-    EXPECT_TRUE(band_has_ink(image, QRect(14, 42, 160, 16), background));
-    EXPECT_FALSE(band_has_ink(image, QRect(0, 70, 420, 170), background));
+    // The text stands in the middle of the area below the title, nothing else is drawn.
+    const QRect middle(60, 124, 300, 24);
+    EXPECT_TRUE(band_has_ink(image, middle, background));
+    EXPECT_FALSE(band_has_ink(image, QRect(0, 40, 420, 80), background));
+    EXPECT_FALSE(band_has_ink(image, QRect(0, 152, 420, 88), background));
     testing::save_screenshot(bars, QStringLiteral("bar-empty"));
 
     DonutChartWidget donut(QStringLiteral("İş Durumu"));
     donut.resize(420, 240);
     donut.set_data({ { QStringLiteral("Yeni"), 0, {} }, { QStringLiteral("İptal"), -2, {} } });
     image = render(donut);
-    EXPECT_TRUE(band_has_ink(image, QRect(14, 42, 160, 16), background));
-    EXPECT_FALSE(band_has_ink(image, QRect(0, 70, 420, 170), background));
+    EXPECT_TRUE(band_has_ink(image, middle, background));
+    EXPECT_FALSE(band_has_ink(image, QRect(0, 40, 420, 80), background));
+    EXPECT_FALSE(band_has_ink(image, QRect(0, 152, 420, 88), background));
     testing::save_screenshot(donut, QStringLiteral("donut-empty"));
 }
 

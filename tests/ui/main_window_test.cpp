@@ -222,6 +222,31 @@ TEST_F(MainWindowTest, TopBarAndSidebarTakeTheirDesignsColours)
     }
 }
 
+// The sidebar is narrower in some designs: every entry still reads whole in each of them.
+TEST_F(MainWindowTest, EverySidebarEntryReadsWholeInEveryDesign)
+{
+    for (const auto& [name, record] : THEMES) {
+        SCOPED_TRACE(name.toStdString());
+        ThemeManager manager(nullptr, name);
+        auto w = window({ "ADMIN" });
+        w->resize(1366, 768);
+        w->show();
+        for (const char* category : { "Müşteri ve İş", "Finans", "Operasyon", "Yönetim" }) {
+            w->open_category(QString::fromUtf8(category));
+            QApplication::processEvents();
+            for (QPushButton* entry : w->findChildren<QPushButton*>("sidebarModule")) {
+                if (entry->isVisible()) {
+                    EXPECT_LE(entry->sizeHint().width(), entry->width())
+                        << entry->text().toStdString();
+                }
+            }
+        }
+        auto* brand = w->findChild<QLabel*>("navBrand");
+        ASSERT_NE(brand, nullptr);
+        EXPECT_LE(brand->sizeHint().width(), brand->width());
+    }
+}
+
 TEST_F(MainWindowTest, ReadOnlyPagesLocked)
 {
     auto w = window({ "VIEWER" }, true);

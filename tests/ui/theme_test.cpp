@@ -6,12 +6,16 @@
 #include "support/screen_harness.h"
 #include "support/ui_app.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
@@ -232,6 +236,46 @@ TEST_F(ThemeTest, DisabledButtonsAndFieldsLookDisabledInEveryDesign)
         const QColor enabled = fill(field, true);
         EXPECT_EQ(enabled, QColor(record.surface));
         EXPECT_EQ(fill(field, false), QColor(record.background));
+    }
+}
+
+// The boxes and input dialogs Qt builds wear the theme's buttons: the default one in the
+// accent, the others as the secondary buttons, none with a stock icon.
+TEST_F(ThemeTest, MessageBoxAndInputDialogButtonsWearTheTheme)
+{
+    ThemeManager manager;
+    const auto fill = [](QAbstractButton* button) {
+        return erp::testing::pixel_at(*button, QPoint(6, button->height() / 2));
+    };
+    for (const auto& [design, record] : THEMES) {
+        SCOPED_TRACE(design.toStdString());
+        manager.set_theme(design);
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Kasa"), QStringLiteral("Kaydedilemedi."),
+            QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.show();
+        erp::testing::settle();
+        testing::save_screenshot(box, QStringLiteral("message-box-") + design);
+        ASSERT_EQ(box.buttons().size(), 2);
+        for (QAbstractButton* button : box.buttons()) {
+            EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+        }
+        EXPECT_EQ(fill(box.button(QMessageBox::Ok)), QColor(record.accent));
+        EXPECT_EQ(fill(box.button(QMessageBox::Cancel)), QColor(record.surface));
+
+        QInputDialog input;
+        input.setLabelText(QStringLiteral("Açıklama:"));
+        input.show();
+        erp::testing::settle();
+        testing::save_screenshot(input, QStringLiteral("input-dialog-") + design);
+        auto* buttons = input.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        for (QAbstractButton* button : buttons->buttons()) {
+            EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+            const bool accepts = buttons->buttonRole(button) == QDialogButtonBox::AcceptRole;
+            EXPECT_EQ(fill(button), QColor(accepts ? record.accent : record.surface))
+                << button->text().toStdString();
+        }
     }
 }
 

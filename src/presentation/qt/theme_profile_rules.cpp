@@ -69,6 +69,8 @@ QFrame#projectMeeting[tone="orange"] { border-left: 3px solid #F8B84E; }
 // Fintech: a warm workshop dashboard with deep green status panels.
 constexpr const char* kPosInventory = R"(
 QFrame#workspaceTopbar { border-bottom: 3px solid ${accent}; }
+QPushButton#sidebarModule { padding: 9px 6px; }
+QLabel#navBrand { letter-spacing: 0px; }
 QFrame#dashboardHeader { background: transparent; border: none; }
 QFrame#themeHero { background: #2F473D; border: none; border-radius: 12px; }
 QFrame#themeHero QLabel#heroTitle, QFrame#themeHero QLabel#heroCaption { color: #D9E8DD; }
@@ -117,6 +119,7 @@ QFrame#minimalAnalysis { border-top: 2px solid ${accent}; }
 QFrame#dashboardTablePanel QTableView { background: #101114; }
 QFrame#crmMetricBoard, QFrame#crmGrowthPanel, QFrame#crmBalancePanel, QFrame#crmFunnelPanel, QFrame#crmStatusPanel, QFrame#crmContactCard, QFrame#crmBalanceCard { background: #181A1F; border: 1px solid #383D49; border-radius: 3px; }
 QFrame#crmContactCard { min-height: 67px; border-left: 3px solid ${accent}; }
+QFrame#crmContactCard QLabel#metricValue { font-size: 16pt; }
 QFrame#crmContactCard QLabel#metricIcon { background: #282719; color: #FFCC15; border: 1px solid #564C13; }
 QFrame#crmGrowthPanel { border-top: 3px solid #FFCC15; }
 QFrame#crmBalancePanel { background: #101114; }

@@ -44,12 +44,16 @@ QLabel#metricIcon, QLabel#heroIcon { background: ${accent_26}; color: ${accent};
 QLabel#metricTitle, QLabel#heroTitle { color: ${text_secondary}; font-size: 9pt; font-weight: 600; }
 QLabel#metricValue { color: ${text}; font-size: 19pt; font-weight: 800; }
 QLabel#heroValue { color: ${text}; font-size: 16pt; font-weight: 800; }
+QWidget#reportCards QLabel#metricValue { font-size: 15pt; }
 QPushButton { color: ${text}; background: transparent; border: 1px solid transparent; border-radius: ${control_radius}px; padding: 8px 12px; min-height: 20px; }
 QPushButton:hover { background: ${accent_18}; border-color: ${accent_85}; }
 QPushButton:pressed { background: ${accent_40}; }
 QPushButton#primary { background: ${accent}; border-color: ${accent}; color: ${on_accent}; font-weight: 700; }
 QPushButton#primary:hover { background: ${accent}; border-color: ${accent}; }
 QPushButton#secondary { background: ${surface}; border-color: ${border}; font-weight: 600; }
+QPushButton::menu-indicator { image: none; width: 0px; }
+QToolButton#headerIconButton { color: ${text}; background: ${surface}; border: 1px solid ${border}; border-radius: ${control_radius}px; }
+QToolButton#headerIconButton:hover { background: ${accent_18}; border-color: ${accent_85}; }
 QPushButton#workspaceCategory { color: ${text_secondary}; font-weight: 600; padding: 7px 11px; }
 QPushButton#workspaceCategory:hover { color: ${accent}; background: ${accent_18}; }
 QPushButton#sidebarModule { text-align: left; color: ${text_secondary}; padding: 9px 10px; font-weight: 600; }
@@ -84,7 +88,10 @@ QTabWidget::pane { border: 1px solid ${border}; border-radius: ${control_radius}
 QTabBar::tab { color: ${text_secondary}; background: transparent; border: none; border-bottom: 2px solid transparent; padding: 9px 16px; margin-right: 2px; font-weight: 600; }
 QTabBar::tab:selected { color: ${accent}; border-bottom: 2px solid ${accent}; }
 QTabBar::tab:hover:!selected { color: ${text}; background: ${accent_18}; }
-QDialogButtonBox { background: transparent; border: none; }
+QDialogButtonBox { background: transparent; border: none; dialogbuttonbox-buttons-have-icons: 0; }
+QDialogButtonBox QPushButton { background: ${surface}; border-color: ${border}; font-weight: 600; min-width: 64px; }
+QDialogButtonBox QPushButton:default { background: ${accent}; border-color: ${accent}; color: ${on_accent}; font-weight: 700; }
+QDialogButtonBox QPushButton:disabled { color: ${text_secondary}; background: ${background}; border-color: ${border}; }
 QTableView, QListView, QTreeView { color: ${text}; background: ${surface}; border: 1px solid ${border}; gridline-color: ${border}; selection-background-color: ${accent}; selection-color: ${on_accent}; }
 QTableView { alternate-background-color: ${background}; }
 QHeaderView::section { background: ${card_background}; color: ${text_secondary}; font-weight: 700; padding: 9px 10px; border: none; border-bottom: 1px solid ${border}; }

@@ -19,11 +19,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -273,7 +276,8 @@ TEST_F(DashboardPageTest, EveryLayoutShowsOnlyFiguresItHolds)
             buttons.append(button->text());
         }
         buttons.sort();
-        EXPECT_EQ(buttons, (QStringList { "+ Yeni", "Tamamlandı", "↻ Yenile", "◌" }));
+        EXPECT_EQ(buttons, (QStringList { "+ Yeni", "Tamamlandı", "↻ Yenile" }));
+        EXPECT_NE(dashboard->widgets().notifications, nullptr) << "the bell, which has one";
         // The bar chart's panel is named after the balances it draws; the donut's after jobs.
         const auto panel_title = [](QWidget* chart) {
             QWidget* panel = chart->parentWidget();
@@ -365,6 +369,41 @@ TEST_F(DashboardPageTest, OpenRemindersTenAtMostWithTheirStatesAndTheOneTimeAler
     press(*dashboard, QStringLiteral("↻ Yenile"));
     EXPECT_EQ(fake.snapshot_reads, 2);
     EXPECT_EQ(boxes.calls_of("information").size(), 1U) << "once in the page's life";
+}
+
+// The header's bell counts the listed reminders that are due (overdue or today) and brings
+// them into view.
+TEST_F(DashboardPageTest, TheBellCountsTheDueRemindersAndLeadsToThem)
+{
+    fake.reminders = busy_reminders(kNow);
+    auto dashboard = page();
+    dashboard->resize(1280, 420);
+    dashboard->show();
+    erp::testing::settle();
+    QToolButton* bell = dashboard->widgets().notifications;
+    ASSERT_NE(bell, nullptr);
+    EXPECT_EQ(bell->objectName(), QStringLiteral("headerIconButton"));
+    EXPECT_EQ(bell->toolTip(), QStringLiteral("Bildirimler"));
+    EXPECT_EQ(bell->size(), QSize(38, 38));
+    EXPECT_EQ(bell->property("due").toInt(), 5) << "three overdue, two later today";
+
+    QTableView* table = dashboard->widgets().reminders->table();
+    auto* scroll = dashboard->findChild<QScrollArea*>(QStringLiteral("dashboardScroll"));
+    ASSERT_NE(scroll, nullptr);
+    const auto in_view = [&] {
+        const QRect shown(table->mapTo(scroll->viewport(), QPoint(0, 0)), table->size());
+        return scroll->viewport()->rect().contains(shown.topLeft() + QPoint(0, 40));
+    };
+    scroll->verticalScrollBar()->setValue(0);
+    ASSERT_FALSE(in_view()) << "the window is low enough to hide the reminders";
+    bell->click();
+    erp::testing::settle();
+    EXPECT_TRUE(in_view());
+    EXPECT_EQ(dashboard->focusWidget(), table);
+
+    fake.reminders = {};
+    press(*dashboard, QStringLiteral("↻ Yenile"));
+    EXPECT_EQ(bell->property("due").toInt(), 0);
 }
 
 TEST_F(DashboardPageTest, TheAlertCountsEveryDueReminderAndListsFive)
@@ -624,6 +663,7 @@ TEST_F(DashboardInWindowTest, ReadOnlyLockKeepsTheRefreshAndAThemeChangeBuildsAF
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(erp::testing::find_button(*first, QStringLiteral("↻ Yenile"))->isEnabled());
     EXPECT_FALSE(erp::testing::find_button(*first, QStringLiteral("+ Yeni"))->isEnabled());
+    EXPECT_TRUE(first->widgets().notifications->isEnabled()) << "the bell only shows";
     EXPECT_EQ(boxes.calls_of("information").size(), 1U);
 
     qApp->setProperty("erpTheme", QStringLiteral("fintech"));

@@ -241,6 +241,38 @@ TEST_F(JobDialogTest, WithoutTheFinanceRightTheMoneyStaysOutOfTheFormButInTheCom
     EXPECT_EQ(command.regular_amount, dec("4500"));
 }
 
+// Without the money rows the form is short: its rows stand at their spacing, one under the
+// other, whatever the window's height, and the window is no taller than they need.
+TEST_F(JobDialogTest, WithoutTheMoneyRowsTheRowsStayTogether)
+{
+    for (const bool finance : { true, false }) {
+        SCOPED_TRACE(finance ? "with the money rows" : "without them");
+        auto dialog = new_form(finance);
+        dialog->show();
+        erp::testing::settle();
+        auto* form = dialog->findChild<QFormLayout*>();
+        ASSERT_NE(form, nullptr);
+        int previous_bottom = -1;
+        for (int row = 0; row < form->rowCount(); ++row) {
+            QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+            if (!field || field->isEmpty()) {
+                continue;
+            }
+            if (previous_bottom >= 0) {
+                EXPECT_LE(field->geometry().top() - previous_bottom, form->verticalSpacing() + 2)
+                    << "row " << row;
+            }
+            previous_bottom = field->geometry().bottom();
+        }
+        EXPECT_EQ(dialog->width(), 760);
+        if (finance) {
+            EXPECT_EQ(dialog->height(), 760);
+        } else {
+            EXPECT_LT(dialog->height(), 760);
+        }
+    }
+}
+
 TEST_F(JobDialogTest, TheEditFormShowsExactlyTheStoredValues)
 {
     auto stored = job("IS-2026-0003", "production", "3100", "500", std::nullopt, "EUR");
@@ -633,8 +665,15 @@ TEST(ProcessPage, ThreeWorkflowsOfTheAgency)
     EXPECT_EQ(titles, (QStringList { "Yeni müşteri işi", "Aylık hizmet", "Dış tedarik / masraf" }));
     const auto flows = page.findChildren<QLabel*>("processFlow");
     ASSERT_EQ(flows.size(), 3);
-    EXPECT_EQ(flows[0]->text(),
+    EXPECT_EQ(QString(flows[0]->text()).replace(QChar::Nbsp, QLatin1Char(' ')),
         "Müşteri  →  Hızlı İş / Teklif  →  Onay  →  İş planı  →  Teslim  →  Tahsilat  →  Kapanış");
+    // A wrapped line breaks only after an arrow, never inside a step.
+    for (const QLabel* flow : flows) {
+        const QStringList pieces = flow->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (qsizetype at = 0; at + 1 < pieces.size(); ++at) {
+            EXPECT_TRUE(pieces[at].endsWith(QStringLiteral("→"))) << pieces[at].toStdString();
+        }
+    }
     EXPECT_EQ(flows[0]->alignment(), Qt::AlignCenter);
     auto* grid = page.findChild<QGridLayout*>();
     ASSERT_NE(grid, nullptr);

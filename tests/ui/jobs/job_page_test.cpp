@@ -303,7 +303,7 @@ TEST_F(JobPageTest, AnEmptyCompany)
     EXPECT_EQ(order,
         (QStringList { "↻ Yenile/secondary", "Detay / Geçmiş/secondary", "Düzenle/secondary",
             "Durum Değiştir/secondary", "Pano görünümü/secondary", "Tahsilat Gir/secondary",
-            "Tahsilatı Düzelt/secondary", "Yanlış Kaydı İptal Et/secondary", "Geri Yükle/secondary",
+            "Düzeltme ▾/secondary", "Tahsilatı Düzelt/secondary", "Yanlış Kaydı İptal Et/secondary", "Geri Yükle/secondary",
             "+ Yeni İş/primary" }));
     EXPECT_EQ(card_values(*page),
         (QStringList { "Aktif İşler=0", "7 Gün İçinde Teslim=0", "Geciken İşler=0",

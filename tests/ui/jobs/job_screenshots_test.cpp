@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -148,9 +149,12 @@ TEST(JobScreenshotsTest, EachDesignAtTwoSizes)
             erp::testing::find_button(*page, "Tablo görünümü")->click();
         }
         window.open_module(QStringLiteral("Süreçler / Standartlar"));
-        window.resize(1366, 768);
-        erp::testing::settle();
-        erp::testing::save_screenshot(window, QStringLiteral("processes-") + design + "-1366x768");
+        for (const QSize size : erp::testing::kScreenSizes) {
+            window.resize(size);
+            erp::testing::settle();
+            erp::testing::save_screenshot(
+                window, QStringLiteral("processes-") + erp::testing::sized_name(design, size));
+        }
 
         const auto details = sample_details();
         JobDetailDialog detail(details);
@@ -165,6 +169,14 @@ TEST(JobScreenshotsTest, EachDesignAtTwoSizes)
         dialog.show();
         erp::testing::settle();
         erp::testing::save_screenshot(dialog, QStringLiteral("job-dialog-") + design);
+        JobDialog without_money({ party("M-101", kCustomers[0]) },
+            { employee("Ayşe", "Kaya", "Tasarımcı") },
+            { service("SM-01", "Sosyal medya yönetimi", "3100", "monthly") }, "IS-2026-0261",
+            details, false);
+        without_money.show();
+        erp::testing::settle();
+        erp::testing::save_screenshot(
+            without_money, QStringLiteral("job-dialog-nofinance-") + design);
 
         JobSettlementDialog settlement(details.job, { cash_box("K-TL", "Merkez TL Kasası") },
             { bank_account("Lale Ticaret Bankası", "Merkez Şube", "TR640006400000011234567890") });
@@ -174,6 +186,40 @@ TEST(JobScreenshotsTest, EachDesignAtTwoSizes)
     }
     EXPECT_TRUE(QFileInfo::exists(
         QDir(erp::testing::screenshot_dir()).filePath("jobs-board-corporate-1440x900.png")));
+}
+
+// At both window sizes and in every design the header holds its buttons on one line under a
+// subtitle of one line.
+TEST(JobScreenshotsTest, TheHeaderHoldsItsButtonsOnOneLine)
+{
+    erp::testing::ui_app();
+    ThemeManager themes;
+    for (const auto& [design, record] : THEMES) {
+        themes.set_theme(design);
+        MainWindow window(QStringLiteral("Ayşe Yılmaz"), factories(), false, { "ADMIN" });
+        window.open_category(QStringLiteral("Müşteri ve İş"));
+        window.open_module(QStringLiteral("İş Takibi"));
+        auto* page = window.findChild<JobPage*>();
+        ASSERT_NE(page, nullptr);
+        for (const QSize size : erp::testing::kScreenSizes) {
+            SCOPED_TRACE((design + QLatin1Char(' ') + erp::testing::sized_name({}, size)).toStdString());
+            window.resize(size);
+            window.show();
+            erp::testing::settle();
+            auto* subtitle = page->findChild<QLabel*>(QStringLiteral("pageSubtitle"));
+            ASSERT_NE(subtitle, nullptr);
+            EXPECT_LT(subtitle->height(), 2 * subtitle->fontMetrics().lineSpacing());
+            QPushButton* first = erp::testing::find_button(*page, "↻ Yenile");
+            for (const char* text : { "Detay / Geçmiş", "Tahsilat Gir", "Düzeltme ▾", "+ Yeni İş" }) {
+                QPushButton* button = erp::testing::find_button(*page, text);
+                ASSERT_NE(button, nullptr) << text;
+                EXPECT_TRUE(button->isVisible()) << text;
+                EXPECT_EQ(button->mapTo(page, QPoint(0, 0)).y(), first->mapTo(page, QPoint(0, 0)).y())
+                    << text;
+                EXPECT_GE(button->width(), button->sizeHint().width()) << text;
+            }
+        }
+    }
 }
 
 TEST(JobScreenshotsTest, ThePrimaryButtonWearsTheAccent)

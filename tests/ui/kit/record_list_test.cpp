@@ -1,5 +1,6 @@
 // The record list and the page actions over it: columns, search, filters, footer, sorting,
 // the selection and the buttons that follow it.
+#include "presentation/qt/read_only_mode.h"
 #include "presentation/qt/widgets/flow_layout.h"
 #include "presentation/qt/widgets/page_actions.h"
 #include "presentation/qt/widgets/record_list.h"
@@ -11,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -263,6 +265,55 @@ TEST_F(RecordListTest, ActionsFollowTheSelection)
     list->fill({ { .name = "Q" } });
     EXPECT_EQ(status->text(), "Pasife Al") << "the text is kept without a selection";
     EXPECT_FALSE(status->isEnabled());
+}
+
+// Buttons behind a menu button: each entry is its button, as the buttons stand when the menu
+// opens; read-only mode locks them as it locks any other.
+TEST_F(RecordListTest, AMenuButtonOffersItsButtonsAsEntries)
+{
+    auto* row = new FlowLayout;
+    static_cast<QBoxLayout*>(page.layout())->addLayout(row);
+    int restores = 0;
+    auto* actions = new PageActions<Box>(&page);
+    QLayout* menu_row = add_menu_button(row, "Düzeltme ▾");
+    QPushButton* restore = actions->add(menu_row,
+        { .text = "Geri Yükle",
+            .run = [&] { ++restores; },
+            .enabled = [](const Box* b) { return b && !b->active; } });
+    actions->add(menu_row,
+        { .text = "Satış",
+            .run = [] {},
+            .visible = [](const Box* b) { return b && b->kind == "sale"; } });
+    list->on_selection([actions](const Box* box) { actions->update(box); });
+    list->fill({ { .name = "A", .kind = "sale" }, { .name = "P", .active = false } });
+    page.resize(800, 400);
+    page.show();
+    erp::testing::settle();
+
+    QPushButton* opener = erp::testing::find_button(page, "Düzeltme ▾");
+    ASSERT_NE(opener, nullptr);
+    ASSERT_NE(opener->menu(), nullptr);
+    EXPECT_TRUE(opener->isVisible());
+    EXPECT_FALSE(restore->isVisible()) << "the buttons stand behind the menu";
+    const auto entries = [&] {
+        Q_EMIT opener->menu()->aboutToShow();
+        QStringList texts;
+        for (QAction* entry : opener->menu()->actions()) {
+            texts.append(entry->text() + (entry->isEnabled() ? "" : " (kapalı)"));
+        }
+        return texts;
+    };
+    EXPECT_EQ(entries(), (QStringList { "Geri Yükle (kapalı)" }));
+    select_row(*list->table(), 0);
+    EXPECT_EQ(entries(), (QStringList { "Geri Yükle (kapalı)", "Satış" }));
+    select_row(*list->table(), 1);
+    EXPECT_EQ(entries(), (QStringList { "Geri Yükle" }));
+    opener->menu()->actions().front()->trigger();
+    EXPECT_EQ(restores, 1);
+
+    apply_read_only_mode(&page);
+    EXPECT_FALSE(opener->isEnabled());
+    EXPECT_EQ(entries(), (QStringList { "Geri Yükle (kapalı)" }));
 }
 
 } // namespace

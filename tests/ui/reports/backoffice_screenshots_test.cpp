@@ -8,9 +8,12 @@
 #include "presentation/qt/settings/central_settings_page.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
+#include "presentation/qt/widgets/card_grid.h"
 #include "support/screen_harness.h"
 #include "ui/reports/report_samples.h"
 
+#include <QLabel>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -128,6 +131,45 @@ TEST(BackofficeScreenshotsTest, EachDesignAtTwoSizes)
         dialog.show();
         erp::testing::settle();
         erp::testing::save_screenshot(dialog, QStringLiteral("document-dialog-%1").arg(design));
+    }
+}
+
+// At both window sizes and in every design the reports page holds its ten figures in two rows
+// of five, each on one line, and the monthly table shows all its months.
+TEST(BackofficeScreenshotsTest, TheReportsPageFitsItsFiguresAndMonths)
+{
+    erp::testing::ui_app();
+    erp::testing::ScriptedDialogService boxes;
+    ThemeManager themes;
+    for (const auto& [design, record] : THEMES) {
+        themes.set_theme(design);
+        MainWindow window(QStringLiteral("Ayşe Yılmaz"), factories(), false, { "ADMIN" });
+        window.show();
+        window.open_category(QStringLiteral("Yönetim"));
+        window.open_module(QStringLiteral("Raporlar"));
+        auto* page = window.findChild<ReportsPage*>();
+        ASSERT_NE(page, nullptr);
+        for (const QSize size : erp::testing::kScreenSizes) {
+            SCOPED_TRACE((design + QLatin1Char(' ') + erp::testing::sized_name({}, size)).toStdString());
+            window.resize(size);
+            erp::testing::settle();
+            auto* grid = dynamic_cast<CardGrid*>(page->findChild<QWidget*>(QStringLiteral("reportCards")));
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->columns_shown(), 5);
+            EXPECT_GE(grid->height(), grid->heightForWidth(grid->width())) << "the cards whole";
+            for (QLabel* value : page->findChildren<QLabel*>(QStringLiteral("metricValue"))) {
+                EXPECT_LE(value->sizeHint().width(), value->width()) << value->text().toStdString();
+                EXPECT_LT(value->height(), 2 * value->fontMetrics().lineSpacing());
+            }
+            QTableView& months = erp::testing::data_table(*page);
+            const int last = months.model()->rowCount() - 1;
+            ASSERT_EQ(last, 5);
+            const QRect row = months.visualRect(months.model()->index(last, 0));
+            EXPECT_TRUE(months.viewport()->rect().contains(row)) << "the last month in sight";
+            // The page needs no scrolling: its bottom is inside the window's content area.
+            const QRect on_screen(months.mapTo(&window, QPoint(0, 0)), months.size());
+            EXPECT_LE(on_screen.bottom(), window.centralWidget()->geometry().bottom());
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QTableView>
+#include <QTextDocumentFragment>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -54,8 +55,12 @@ std::map<QString, QString> cards(QWidget& page)
 {
     std::map<QString, QString> values;
     for (auto* card : page.findChildren<QFrame*>(QStringLiteral("metricCard"))) {
+        // As the user reads it: a value in rich text by its words.
+        const QLabel* value = card->findChild<QLabel*>(QStringLiteral("metricValue"));
         values[card->findChild<QLabel*>(QStringLiteral("metricTitle"))->text()]
-            = card->findChild<QLabel*>(QStringLiteral("metricValue"))->text();
+            = value->textFormat() == Qt::RichText
+            ? QTextDocumentFragment::fromHtml(value->text()).toPlainText()
+            : value->text();
     }
     return values;
 }

@@ -5,6 +5,7 @@
 #include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
+#include <QAbstractItemModel>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
@@ -12,9 +13,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -24,6 +29,7 @@ namespace erp::presentation {
 namespace {
 
 constexpr int kTableMinimumHeight = 180;
+constexpr const char* kDueProperty = "due";
 
 void call(const std::function<void()>& handler)
 {
@@ -31,6 +37,52 @@ void call(const std::function<void()>& handler)
         handler();
     }
 }
+
+// A bell in the button's text colour and, while the property `due` is above zero, that number
+// on a red badge at its upper right; no glyph of a font, so it looks the same on every desktop.
+class BellButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QToolButton::paintEvent(event); // the frame alone: the button has no text
+        const int due = property(kDueProperty).toInt();
+        const QString count = due > 0 ? QString::number(due) : QString();
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::ButtonText));
+        const QPointF c = QRectF(rect()).center() + QPointF(0, 1);
+        QPainterPath bell;
+        bell.moveTo(c + QPointF(-7.5, 5));
+        bell.lineTo(c + QPointF(-5.5, 2.5));
+        bell.lineTo(c + QPointF(-5.5, -2));
+        bell.cubicTo(c + QPointF(-5.5, -6.5), c + QPointF(-3, -8.5), c + QPointF(0, -8.5));
+        bell.cubicTo(c + QPointF(3, -8.5), c + QPointF(5.5, -6.5), c + QPointF(5.5, -2));
+        bell.lineTo(c + QPointF(5.5, 2.5));
+        bell.lineTo(c + QPointF(7.5, 5));
+        bell.closeSubpath();
+        painter.drawPath(bell);
+        painter.drawEllipse(c + QPointF(0, 7.5), 2.2, 2.2);
+        painter.drawEllipse(c + QPointF(0, -9.5), 1.4, 1.4);
+        if (count.isEmpty()) {
+            return;
+        }
+        QFont font = painter.font();
+        font.setPointSizeF(7);
+        font.setBold(true);
+        painter.setFont(font);
+        const qreal diameter
+            = std::max<qreal>(15, QFontMetricsF(font).horizontalAdvance(count) + 7);
+        const QRectF badge(width() - diameter - 1, 1, diameter, 15);
+        painter.setBrush(QColor(0xDC2626));
+        painter.drawRoundedRect(badge, 7.5, 7.5);
+        painter.setPen(Qt::white);
+        painter.drawText(badge, Qt::AlignCenter, count);
+    }
+};
 
 } // namespace
 
@@ -77,10 +129,14 @@ QFrame* DashboardBlocks::header(int year)
         [handler = handlers_.search] { call(handler); });
     row->addWidget(widgets_.search, 1);
 
-    auto* bell = new QPushButton(QStringLiteral("◌"), frame);
+    // A tool button: it only shows what the page holds, so read-only mode leaves it usable.
+    auto* bell = new BellButton(frame);
     bell->setObjectName(QStringLiteral("headerIconButton"));
     bell->setToolTip(QStringLiteral("Bildirimler"));
+    bell->setAccessibleName(QStringLiteral("Bildirimler"));
+    bell->setCursor(Qt::PointingHandCursor);
     bell->setFixedSize(38, 38);
+    widgets_.notifications = bell;
     row->addWidget(bell);
 
     auto* badge = label(QString::number(year) + QStringLiteral("\nAktif dönem"),
@@ -100,6 +156,7 @@ QFrame* DashboardBlocks::value_card(const QString& object_name, const CardText& 
     frame->setObjectName(object_name);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(13, 10, 13, 10);
+    layout->setSpacing(2);
     auto* top = new QHBoxLayout;
     auto* icon = label(text.icon, QStringLiteral("metricIcon"));
     icon->setFixedSize(30, 30);
@@ -125,7 +182,7 @@ QFrame* DashboardBlocks::panel(const QString& object_name, QVBoxLayout** layout)
     auto* frame = new QFrame;
     frame->setObjectName(object_name);
     auto* inner = new QVBoxLayout(frame);
-    inner->setContentsMargins(14, 12, 14, 12);
+    inner->setContentsMargins(14, 8, 14, 8);
     inner->setSpacing(8);
     *layout = inner;
     return frame;
@@ -205,6 +262,34 @@ QFrame* DashboardBlocks::reminders_panel()
     widgets_.reminders_footer
         = label(QStringLiteral("Açık hatırlatma yok"), QStringLiteral("metricSubtitle"));
     layout->addWidget(widgets_.reminders_footer);
+    if (QToolButton* bell = widgets_.notifications) {
+        // The bell counts the listed reminders that are due: overdue or due today.
+        QAbstractItemModel* model = table->model();
+        const auto recount = [bell, model] {
+            int due = 0;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                const QString state = model->index(row, 1).data().toString();
+                if (state == QStringLiteral("Gecikmiş") || state == QStringLiteral("Bugün")) {
+                    ++due;
+                }
+            }
+            bell->setProperty(kDueProperty, due);
+            bell->update();
+        };
+        QObject::connect(model, &QAbstractItemModel::modelReset, bell, recount);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, bell, recount);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, bell, recount);
+        QObject::connect(model, &QAbstractItemModel::rowsRemoved, bell, recount);
+        QObject::connect(bell, &QToolButton::clicked, table, [frame, table] {
+            for (QWidget* up = frame->parentWidget(); up; up = up->parentWidget()) {
+                if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                    area->ensureWidgetVisible(frame);
+                    break;
+                }
+            }
+            table->setFocus(Qt::OtherFocusReason);
+        });
+    }
     return frame;
 }
 
@@ -226,7 +311,8 @@ QSplitter* DashboardBlocks::tables_pair(bool reminders_first, int minimum_height
         splitter->setStretchFactor(0, 2);
         splitter->setStretchFactor(1, 3);
     }
-    splitter->setSizes({ 700, 500 });
+    // The panes start in the ratio of their stretch, so the reminders' five columns have room.
+    splitter->setSizes(reminders_first ? QList<int> { 600, 400 } : QList<int> { 400, 600 });
     // The panels' headings, tables and footer are never squeezed under their own minimum.
     splitter->ensurePolished();
     const int needed = splitter->minimumSizeHint().height();

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSplitter;
+class QToolButton;
 class QVBoxLayout;
 class QWidget;
 
@@ -64,6 +65,9 @@ struct DashboardWidgets {
     QPushButton* complete_button = nullptr;
     QPushButton* new_button = nullptr;
     QLineEdit* search = nullptr;
+    // The header's "Bildirimler": the number of listed reminders due today or earlier in its
+    // property `due`, drawn on the bell; a click brings the reminders into view.
+    QToolButton* notifications = nullptr;
 };
 
 // A value card's four texts.

@@ -139,18 +139,23 @@ void build_corporate_layout(DashboardBlocks& blocks, QVBoxLayout* page)
 
     auto* body = row_layout(14);
     auto* main = new QVBoxLayout;
-    main->setSpacing(14);
+    main->setSpacing(10);
     auto* side = new QVBoxLayout;
     side->setSpacing(14);
     body->addLayout(main, 7);
     body->addLayout(side, 3);
 
+    // The balances and the job states side by side, so the tables below stay in sight on a
+    // low screen.
     QVBoxLayout* inner = nullptr;
+    auto* charts = row_layout(14);
     QFrame* balance = blocks.panel(QStringLiteral("wowPanel"), &inner);
     inner->addWidget(DashboardBlocks::section_title(kBalanceTitle));
     inner->addWidget(blocks.bar_chart(178, 215));
-    main->addWidget(balance);
-    main->addWidget(donut_panel(blocks, QStringLiteral("wowPanel"), kJobStatesTitle, 132, 165));
+    charts->addWidget(balance, 3);
+    charts->addWidget(
+        donut_panel(blocks, QStringLiteral("wowPanel"), kJobStatesTitle, 132, 165), 2);
+    main->addLayout(charts);
     main->addWidget(blocks.tables_pair(false, 150, 205), 1);
 
     DashboardWidgets& widgets = blocks.widgets();
@@ -212,16 +217,16 @@ QFrame* modern_schedule(DashboardBlocks& blocks)
 
 void build_modern_layout(DashboardBlocks& blocks, QVBoxLayout* page)
 {
+    // The balances beside the four job figures, the money figures under them, and the tables
+    // beside the week and the job states: the whole page in sight on a low screen.
     auto* overview = row_layout();
     QVBoxLayout* inner = nullptr;
     QFrame* earnings = blocks.panel(QStringLiteral("projectEarningsPanel"), &inner);
     inner->addWidget(DashboardBlocks::section_title(kBalanceTitle));
     inner->addWidget(blocks.bar_chart(145, 178));
     overview->addWidget(earnings, 2);
-    overview->addWidget(modern_schedule(blocks), 1);
-    page->addLayout(overview);
-
-    page->addLayout(card_grid(blocks, QStringLiteral("projectMetricCard"),
+    auto* projects = new QVBoxLayout;
+    projects->addLayout(card_grid(blocks, QStringLiteral("projectMetricCard"),
         { { kTotalJobs, QStringLiteral("Toplam Proje"), QStringLiteral("Tüm iş kartları"),
               QStringLiteral("▦") },
             { kActiveJobs, QStringLiteral("Aktif Proje"), QStringLiteral("Devam eden işler"),
@@ -230,7 +235,10 @@ void build_modern_layout(DashboardBlocks& blocks, QVBoxLayout* page)
                 QStringLiteral("✓") },
             { kCollectionJobs, QStringLiteral("Tahsilat"), QStringLiteral("Açık bakiyeli"),
                 QStringLiteral("₺") } },
-        4));
+        2));
+    projects->addStretch(1);
+    overview->addLayout(projects, 1);
+    page->addLayout(overview);
 
     auto* money = row_layout();
     for (const CardText& text : std::vector<CardText> {
@@ -246,9 +254,13 @@ void build_modern_layout(DashboardBlocks& blocks, QVBoxLayout* page)
 
     auto* lower = row_layout();
     lower->addWidget(blocks.tables_pair(true, 150, 190), 3);
-    lower->addWidget(donut_panel(blocks, QStringLiteral("projectAnalysisPanel"),
-                         QStringLiteral("Proje Analizi"), 130, 160),
+    auto* side = new QVBoxLayout;
+    side->setSpacing(8);
+    side->addWidget(modern_schedule(blocks));
+    side->addWidget(donut_panel(blocks, QStringLiteral("projectAnalysisPanel"),
+                        QStringLiteral("Proje Analizi"), 130, 160),
         1);
+    lower->addLayout(side, 1);
     page->addLayout(lower, 1);
 }
 
@@ -285,12 +297,15 @@ void build_fintech_layout(DashboardBlocks& blocks, QVBoxLayout* page)
             { kCollectionJobs, QStringLiteral("Tahsilat"), QStringLiteral("Bekleyen"),
                 QStringLiteral("!") } },
         2, 6));
-    middle->addWidget(quick, 1);
+    inner->addStretch(1);
+    // The job states beside the balances and the job figures beside the tables: the two
+    // rows keep the same height, so the page stays in sight on a low screen.
+    middle->addWidget(
+        donut_panel(blocks, QStringLiteral("posInventoryPanel"), kJobStatesTitle, 135, 165), 1);
     page->addLayout(middle);
 
     auto* lower = row_layout();
-    lower->addWidget(donut_panel(blocks, QStringLiteral("posInventoryPanel"), kJobStatesTitle, 135, 165),
-        1);
+    lower->addWidget(quick, 1);
     lower->addWidget(blocks.tables_pair(false, 150, 190), 3);
     page->addLayout(lower, 1);
 }
@@ -299,6 +314,8 @@ void build_fintech_layout(DashboardBlocks& blocks, QVBoxLayout* page)
 
 void build_minimal_layout(DashboardBlocks& blocks, QVBoxLayout* page)
 {
+    // The job figures over the money figures in one board beside the balances, the tables
+    // beside the job states: two rows, the whole page in sight on a low screen.
     auto* top = row_layout();
     QVBoxLayout* inner = nullptr;
     QFrame* board = blocks.panel(QStringLiteral("crmMetricBoard"), &inner);
@@ -314,8 +331,11 @@ void build_minimal_layout(DashboardBlocks& blocks, QVBoxLayout* page)
             { kReceivable, QStringLiteral("Cari Alacak"), QStringLiteral("Müşteri bakiye"),
                 QStringLiteral("↙") },
             { kPayable, QStringLiteral("Cari Borç"), QStringLiteral("Ödenecek"),
-                QStringLiteral("↗") } },
-        3));
+                QStringLiteral("↗") },
+            { kCash, QStringLiteral("Kasa"), QStringLiteral("Kullanılabilir"), QStringLiteral("₺") },
+            { kBank, QStringLiteral("Banka"), QStringLiteral("Hesap bakiyesi"),
+                QStringLiteral("B") } },
+        4));
     top->addWidget(board, 2);
     QFrame* growth = blocks.panel(QStringLiteral("crmGrowthPanel"), &inner);
     inner->addWidget(DashboardBlocks::section_title(kBalanceTitle));
@@ -324,22 +344,6 @@ void build_minimal_layout(DashboardBlocks& blocks, QVBoxLayout* page)
     inner->addWidget(blocks.bar_chart(140, 172));
     top->addWidget(growth, 1);
     page->addLayout(top);
-
-    auto* context = row_layout();
-    auto* balance = new QFrame;
-    balance->setObjectName(QStringLiteral("crmBalancePanel"));
-    auto* cards = new QHBoxLayout(balance);
-    cards->setContentsMargins(10, 8, 10, 8);
-    cards->addWidget(blocks.value_card(QStringLiteral("crmBalanceCard"),
-                         { kCash, QStringLiteral("Kasa"), QStringLiteral("Kullanılabilir"),
-                             QStringLiteral("₺") }),
-        1);
-    cards->addWidget(blocks.value_card(QStringLiteral("crmBalanceCard"),
-                         { kBank, QStringLiteral("Banka"), QStringLiteral("Hesap bakiyesi"),
-                             QStringLiteral("B") }),
-        1);
-    context->addWidget(balance, 1);
-    page->addLayout(context);
 
     auto* lower = row_layout();
     lower->addWidget(blocks.tables_pair(false, 155, 195), 3);

@@ -253,6 +253,9 @@ JobDialog::JobDialog(const std::vector<LookupOption>& parties,
         load(*details_);
     }
     update_summary();
+    if (!show_financials_) {
+        fit_scrolled_form(*this);
+    }
     (editing ? static_cast<QWidget*>(party_) : job_no_)->setFocus();
 }
 

@@ -135,7 +135,8 @@ JobPage::JobPage(Callables callables, bool show_financials, QWidget* parent)
 
     const PageHeader header = page_header(kTitle,
         QStringLiteral("Teklif olsun veya olmasın müşteri işlerini doğrudan açın; teslim ve "
-                       "tahsilatı tek ekrandan yönetin."));
+                       "tahsilatı tek ekrandan yönetin."),
+        HeaderActions::Below);
     add_actions(header.actions);
     layout->addLayout(header.header);
 
@@ -224,7 +225,9 @@ void JobPage::add_actions(FlowLayout* row)
                         && !is_status(*job, jobs::kStatusCancelled);
                 },
             .visible = with_finance });
-    actions_->add(row,
+    // The corrections of a wrong entry, seldom used, share one menu button in their place.
+    QLayout* corrections = add_menu_button(row, QStringLiteral("Düzeltme ▾"));
+    actions_->add(corrections,
         { .text = QStringLiteral("Tahsilatı Düzelt"),
             .run = [this] { correct_settlement(); },
             .enabled =
@@ -232,7 +235,7 @@ void JobPage::add_actions(FlowLayout* row)
                     return finance && live(job) && job->collected_amount > core::Decimal(0);
                 },
             .visible = with_finance });
-    actions_->add(row,
+    actions_->add(corrections,
         { .text = QStringLiteral("Yanlış Kaydı İptal Et"),
             .run = [this] { delete_job(); },
             .enabled =
@@ -240,7 +243,7 @@ void JobPage::add_actions(FlowLayout* row)
                     return live(job) && job->collected_amount <= core::Decimal(0);
                 },
             .visible = with_finance });
-    actions_->add(row,
+    actions_->add(corrections,
         { .text = QStringLiteral("Geri Yükle"),
             .run = [this] { restore_job(); },
             .enabled = [](const JobSummary* job) { return job && job->is_deleted; } });

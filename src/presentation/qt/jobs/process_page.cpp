@@ -50,14 +50,17 @@ QFrame* workflow_card(const Workflow& workflow, QWidget* parent)
         label(QString::fromUtf8(workflow.name), QStringLiteral("cardTitle"), card.frame));
     card.layout->addWidget(
         label(QString::fromUtf8(workflow.description), QStringLiteral("cardSubtitle"), card.frame));
+    // The line wraps only after an arrow: the blanks inside a step and before its arrow do
+    // not break, so a step is never split over two lines.
+    const QString nbsp(QChar::Nbsp);
     QStringList steps;
     for (const char* step : workflow.steps) {
         if (step) {
-            steps.append(QString::fromUtf8(step));
+            steps.append(QString::fromUtf8(step).replace(QLatin1Char(' '), nbsp));
         }
     }
-    QLabel* flow
-        = label(steps.join(QStringLiteral("  →  ")), QStringLiteral("processFlow"), card.frame);
+    QLabel* flow = label(steps.join(nbsp + nbsp + QStringLiteral("→  ")),
+        QStringLiteral("processFlow"), card.frame);
     flow->setAlignment(Qt::AlignCenter);
     card.layout->addWidget(flow);
     card.layout->addWidget(label(QString::fromUtf8(workflow.criterion), {}, card.frame));

@@ -107,7 +107,11 @@ ReportsPage::ReportsPage(Callables callables, QWidget* parent)
             values_[title] = value;
         }
     }
-    values_.at(kCriticalTitle)->setWordWrap(true); // "7 düşük stok / 12 gecikmiş"
+    // The critical records read as a figure with its words: the counts at the figures' size,
+    // the words small, so the line fits its card ("7 düşük stok / 12 gecikmiş").
+    values_.at(kCriticalTitle)->setTextFormat(Qt::RichText);
+    values_.at(kCriticalTitle)->setWordWrap(true); // the grid measures its cards by their width
+    cards_->setObjectName(QStringLiteral("reportCards"));
     layout->addWidget(cards_);
 
     auto* periods = new QHBoxLayout;
@@ -116,8 +120,11 @@ ReportsPage::ReportsPage(Callables callables, QWidget* parent)
     month_ = period_card(QStringLiteral("Bu Ay"), periods, this);
     layout->addLayout(periods);
 
+    // The six months drawn and listed side by side, so the table shows every month.
+    auto* months = new QHBoxLayout;
+    months->setSpacing(10);
     chart_ = new BarChartWidget(QStringLiteral("Son 6 Ay Finans Hareketi"), this);
-    layout->addWidget(chart_);
+    months->addWidget(chart_, 2);
 
     months_ = new RecordList<MonthlyPoint>(
         { { .header = QStringLiteral("Dönem"),
@@ -129,7 +136,8 @@ ReportsPage::ReportsPage(Callables callables, QWidget* parent)
             amount_column(QStringLiteral("Gider"), [](const MonthlyPoint& p) { return p.expense; }),
             amount_column(QStringLiteral("Net"), &MonthlyPoint::net) },
         0, this);
-    layout->addWidget(months_->table(), 1);
+    months->addWidget(months_->table(), 3);
+    layout->addLayout(months, 1);
 
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
@@ -159,10 +167,13 @@ void ReportsPage::show_snapshot(const ReportSnapshot& s)
     for (const auto& [title, value] : figures) {
         values_.at(QString::fromUtf8(title))->setText(money(*value));
     }
+    const QString words = QStringLiteral("<span style=\"font-size: 8pt; font-weight: 600\">%1</span>");
     values_.at(kCriticalTitle)
-        ->setText(QStringLiteral("%1 düşük stok / %2 gecikmiş")
+        ->setText(QStringLiteral("%1%2%3%4")
                       .arg(s.low_stock_count)
-                      .arg(s.overdue_count));
+                      .arg(words.arg(QStringLiteral(" düşük stok / ")))
+                      .arg(s.overdue_count)
+                      .arg(words.arg(QStringLiteral(" gecikmiş"))));
     cards_->refit();
     week_->setText(period_text(s.weekly));
     month_->setText(period_text(s.current_month));

@@ -35,8 +35,12 @@ void ChartWidget::paint_frame(QPainter& painter, const QString& empty_text) cons
     painter.setFont(QFont(QStringLiteral("Segoe UI"), 11, QFont::Bold));
     painter.drawText(14, 24, title_);
     if (!empty_text.isEmpty()) {
+        // An empty chart reads as an empty panel: its text in the middle of the area below
+        // the title.
         painter.setPen(QColor(theme_.text_secondary));
-        painter.drawText(14, 56, empty_text);
+        painter.setFont(QFont(QStringLiteral("Segoe UI"), 10));
+        painter.drawText(QRectF(rect()).adjusted(14, 32, -14, -8),
+            Qt::AlignCenter | Qt::TextWordWrap, empty_text);
     }
 }
 

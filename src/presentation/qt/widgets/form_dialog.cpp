@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace erp::presentation {
 
@@ -65,9 +67,58 @@ void scroll_form(FormDialog& frame)
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget(area);
-    body->setLayout(frame.form);
+    // The rows stay together at the top; a window taller than the form leaves the space below.
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addLayout(frame.form);
+    rows->addStretch(1);
     area->setWidget(body);
     frame.layout->insertWidget(at, area, 1);
+}
+
+namespace {
+
+// Fits the dialog to its scrolled form when it is first shown, once its rows are laid out.
+class FitOnShow : public QObject {
+public:
+    explicit FitOnShow(QDialog& dialog)
+        : QObject(&dialog)
+        , dialog_(dialog)
+    {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &dialog_ && event->type() == QEvent::Show) {
+            dialog_.removeEventFilter(this);
+            auto* area = dialog_.findChild<QScrollArea*>();
+            auto* form = area ? area->findChild<QFormLayout*>() : nullptr;
+            if (form) {
+                // Where the laid-out rows end, which can lie below the form's size hint.
+                int bottom = 0;
+                for (int index = 0; index < form->count(); ++index) {
+                    bottom = std::max(bottom, form->itemAt(index)->geometry().bottom());
+                }
+                const int rest = dialog_.height() - area->viewport()->height();
+                const int rows = bottom + 1 + form->verticalSpacing();
+                dialog_.resize(dialog_.width(), std::min(dialog_.height(), rest + rows));
+            }
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QDialog& dialog_;
+};
+
+} // namespace
+
+void fit_scrolled_form(QDialog& dialog)
+{
+    new FitOnShow(dialog);
 }
 
 QFrame* amount_card(const QString& caption, const QString& amount, int point_size)

@@ -34,6 +34,9 @@ FormDialog form_dialog(QDialog& dialog, const QString& title, const QString& hea
 // Puts the form of a long dialog into a scroll area in its place, so that on a low screen the
 // rows scroll between the heading and the buttons instead of leaving the screen.
 void scroll_form(FormDialog& frame);
+// A dialog whose scrolled form is shorter than the window: the window takes the height its rows
+// need (never more than it has), so no empty band stands between the rows and the buttons.
+void fit_scrolled_form(QDialog& dialog);
 
 // A page's save through an input dialog: runs `dialog` until the user cancels or
 // `save(dialog.data())` goes through. A refused save shows its failure and opens the same

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace erp::presentation {
 
@@ -45,6 +46,31 @@ void ActionButtons::attach_context_menu(QTableView* table)
             menu.exec(table->viewport()->mapToGlobal(at));
         }
     });
+}
+
+QLayout* add_menu_button(QLayout* row, const QString& text)
+{
+    QPushButton* opener = normal_button(text);
+    // The buttons' own place: a hidden child of the opener, so they belong to the page.
+    auto* holder = new QWidget(opener);
+    holder->hide();
+    auto* buttons = new QVBoxLayout(holder);
+    auto* menu = new QMenu(opener);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, holder, buttons] {
+        menu->clear();
+        for (int index = 0; index < buttons->count(); ++index) {
+            auto* button = qobject_cast<QPushButton*>(buttons->itemAt(index)->widget());
+            if (!button || !button->isVisibleTo(holder)) {
+                continue;
+            }
+            QAction* entry = menu->addAction(button->text());
+            entry->setEnabled(button->isEnabled());
+            QObject::connect(entry, &QAction::triggered, button, &QPushButton::click);
+        }
+    });
+    opener->setMenu(menu);
+    row->addWidget(opener);
+    return buttons;
 }
 
 void set_button_enabled(QPushButton* button, bool enabled)

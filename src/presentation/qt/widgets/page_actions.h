@@ -84,6 +84,13 @@ private:
     std::vector<Entry> entries_;
 };
 
+// A button of `row` that opens a menu of further page buttons, for a header with more actions
+// than one line holds. The returned layout takes those buttons as any row does
+// (`PageActions::add(menu, ...)`); they stay out of sight, and each entry of the menu is its
+// button: its text, enabled exactly when the button is (read-only mode holds), a click through
+// it is the button's click, and a hidden button has no entry.
+QLayout* add_menu_button(QLayout* row, const QString& text);
+
 // Shared by every PageActions: the button's state.
 void set_button_enabled(QPushButton* button, bool enabled);
 void set_button_visible(QPushButton* button, bool visible);

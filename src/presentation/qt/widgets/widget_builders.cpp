@@ -33,7 +33,7 @@ QPushButton* button(
 
 } // namespace
 
-PageHeader page_header(const QString& title, const QString& subtitle)
+PageHeader page_header(const QString& title, const QString& subtitle, HeaderActions place)
 {
     auto* header = new QHBoxLayout;
     header->setObjectName(QStringLiteral("pageHeader"));
@@ -54,6 +54,12 @@ PageHeader page_header(const QString& title, const QString& subtitle)
     // The titles take the spare width, so the subtitle wraps only when it must; the buttons
     // wrap onto further lines when the page is narrow.
     auto* actions = new FlowLayout;
+    if (place == HeaderActions::Below) {
+        titles->addSpacing(4);
+        titles->addLayout(actions);
+        header->addLayout(titles, 1);
+        return PageHeader { header, actions };
+    }
     header->addLayout(titles, 1);
     header->addStretch();
     header->addLayout(actions);

@@ -22,11 +22,15 @@ namespace erp::presentation {
 // ("pageTitle") over the word-wrapped subtitle ("pageSubtitle"), a stretch, and at its right
 // end the empty actions row that the page fills with its buttons (a FlowLayout: on a narrow
 // page the buttons wrap onto further lines, right-aligned, in their order).
+// A page with many buttons puts its action row under the titles (`Below`), so the subtitle
+// keeps the whole width and the buttons a line of their own.
+enum class HeaderActions { Beside, Below };
 struct PageHeader {
     QHBoxLayout* header = nullptr;
     FlowLayout* actions = nullptr;
 };
-PageHeader page_header(const QString& title, const QString& subtitle);
+PageHeader page_header(
+    const QString& title, const QString& subtitle, HeaderActions place = HeaderActions::Beside);
 
 // Push buttons at least 38 px high, object name "primary" or "secondary"; a click calls `slot`.
 QPushButton* primary_button(
