@@ -8,9 +8,12 @@
 #include "support/company_fixture.h"
 #include "support/refusals.h"
 
+#include <QDateTime>
+#include <chrono>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -191,9 +194,17 @@ TEST_F(ReminderTest, OpenOnesComeFirstThenCompletionDeletionAndTheAccountsState)
     const bo::ReminderSummary first_done
         = act([&](bo::BackofficeService& s) { return s.complete_reminder(done_first.id); });
     ASSERT_TRUE(first_done.completed_at.has_value());
+    // Completion times have millisecond steps: each later completion waits for the next one,
+    // so that the order under test is not a tie.
+    const auto after = [](const QDateTime& moment) {
+        while (QDateTime::currentDateTimeUtc() <= moment) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    after(*first_done.completed_at);
     const bo::ReminderSummary second_done
         = act([&](bo::BackofficeService& s) { return s.complete_reminder(done_second.id); });
-    EXPECT_GE(*second_done.completed_at, *first_done.completed_at);
+    EXPECT_GT(*second_done.completed_at, *first_done.completed_at);
 
     auto titles = [] {
         QStringList list;
@@ -206,9 +217,10 @@ TEST_F(ReminderTest, OpenOnesComeFirstThenCompletionDeletionAndTheAccountsState)
     EXPECT_EQ(titles(), QStringList({ "Erken", "Bağlı", "Geç", "Biten 1", "Biten 2" }));
 
     // Completing again moves the completion time to now.
+    after(*second_done.completed_at);
     const bo::ReminderSummary again
         = act([&](bo::BackofficeService& s) { return s.complete_reminder(done_first.id); });
-    EXPECT_GE(*again.completed_at, *second_done.completed_at);
+    EXPECT_GT(*again.completed_at, *second_done.completed_at);
     EXPECT_EQ(titles(), QStringList({ "Erken", "Bağlı", "Geç", "Biten 2", "Biten 1" }));
 
     // A deleted account is still named in the list, but not in a fresh summary.
