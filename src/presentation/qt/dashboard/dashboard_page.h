@@ -51,6 +51,8 @@ private:
     void refresh_under(const QString& title);
     void fill_figures(const DashboardSnapshot& snapshot);
     void refresh_reminders();
+    // Fills the panel from a list already read (the page's own read or the session's).
+    void show_reminders(const std::vector<ReminderSummary>& reminders);
     void show_due_alert(const QDateTime& now);
     const ReminderSummary* selected_reminder() const;
     void update_complete_button();
