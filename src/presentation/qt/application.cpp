@@ -328,8 +328,10 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     using namespace module_titles;
     PageFactories f;
     f.dashboard_page_factory = callables.dashboard
-        ? PageFactory([dashboard = *callables.dashboard, rights = callables.rights] {
-              return new DashboardPage(dashboard, rights.financial_access, rights.write_access);
+        ? PageFactory([dashboard = *callables.dashboard, rights = callables.rights,
+                          session = callables.reminder_feed] {
+              return new DashboardPage(
+                  dashboard, rights.financial_access, rights.write_access, session.data());
           })
         : empty(kDashboard);
     f.party_page_factory = page_over<PartyPage>(callables.parties, kParties);
@@ -383,9 +385,7 @@ PageFactories QtApplication::local_page_factories()
         [this] { return has_financial_access(); });
     callables.rights
         = { .financial_access = has_financial_access(), .write_access = has_write_access() };
-    if (callables.dashboard) {
-        callables.dashboard->reminder_feed = reminder_feed(false);
-    }
+    callables.reminder_feed = reminder_feed(false);
     return page_factories(callables);
 }
 
@@ -400,9 +400,7 @@ PageFactories QtApplication::remote_page_factories()
         remote_adapter(), [this](const QString& theme) { apply_theme(theme); });
     callables.rights = { .financial_access = has_financial_access(),
         .write_access = has_write_access() };
-    if (callables.dashboard) {
-        callables.dashboard->reminder_feed = reminder_feed(true);
-    }
+    callables.reminder_feed = reminder_feed(true);
     PageFactories f = page_factories(callables);
     // Modules central mode does not offer.
     f.instrument_page_factory = central_migration_page;

@@ -455,9 +455,7 @@ TEST_F(DashboardPageTest, TheSessionsFeedAnnouncesOnceAndSharesItsMinuteRead)
 {
     fake.reminders = { reminder_at(kNow, -30, QStringLiteral("Gecikti")) };
     const auto with = [this](ReminderFeed& feed) {
-        DashboardPage::Callables callables = fake.callables();
-        callables.reminder_feed = &feed;
-        auto built = std::make_unique<DashboardPage>(callables);
+        auto built = std::make_unique<DashboardPage>(fake.callables(), true, true, &feed);
         erp::testing::settle();
         return built;
     };
@@ -649,11 +647,8 @@ protected:
                  &f.job_page_factory, &f.process_page_factory }) {
             *slot = [] { return new QWidget; };
         }
-        f.dashboard_page_factory = [this] {
-            DashboardPage::Callables callables = fake.callables();
-            callables.reminder_feed = &feed;
-            return new DashboardPage(callables);
-        };
+        f.dashboard_page_factory
+            = [this] { return new DashboardPage(fake.callables(), true, true, &feed); };
         return f;
     }
 

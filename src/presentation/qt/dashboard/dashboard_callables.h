@@ -3,9 +3,7 @@
 #include "application/backoffice/figure_records.h"
 #include "application/backoffice/reminder_records.h"
 #include "application/common/lookup_option.h"
-#include "presentation/qt/reminder_feed.h"
 
-#include <QPointer>
 #include <QUuid>
 #include <functional>
 #include <vector>
@@ -26,12 +24,6 @@ struct DashboardPageCallables {
     std::function<std::vector<LookupOption>()> list_parties;
     std::function<ReminderSummary(const CreateReminderCommand&)> create_reminder;
     std::function<ReminderSummary(const QUuid&)> complete_reminder;
-
-    // The session's reminders (the composition root's, alive for the run): the due alert once a
-    // session, not once a page, and, where the feed is read elsewhere, its lists instead of a
-    // timer of the page's own. Without one the page reads on its own timer and alerts once in
-    // its life.
-    QPointer<ReminderFeed> reminder_feed {};
 };
 
 } // namespace erp::presentation

@@ -118,8 +118,15 @@ QString DashboardPage::activity_text(QString text)
 
 DashboardPage::DashboardPage(
     Callables callables, bool show_financials, bool can_write, QWidget* parent)
+    : DashboardPage(std::move(callables), show_financials, can_write, nullptr, parent)
+{
+}
+
+DashboardPage::DashboardPage(Callables callables, bool show_financials, bool can_write,
+    ReminderFeed* session, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
+    , session_(session)
     , show_financials_(show_financials)
     , theme_key_(read_theme_key())
 {
@@ -179,7 +186,7 @@ DashboardPage::DashboardPage(
     if (callables_.get_snapshot) {
         QTimer::singleShot(0, this, [this] { refresh(); });
     }
-    if (ReminderFeed* feed = callables_.reminder_feed.data(); feed && feed->read_elsewhere()) {
+    if (ReminderFeed* feed = session_.data(); feed && feed->read_elsewhere()) {
         // The session's one minute read fills the panel; the page reads on refreshes only.
         connect(
             feed, &ReminderFeed::read, this, [this](const std::vector<ReminderSummary>& reminders) {
@@ -327,7 +334,7 @@ void DashboardPage::show_due_alert(const QDateTime& now)
     alert_shown_ = true;
     // Once a session: a page built after a theme change, or one whose reminders the background
     // notifications announce, shows no second box.
-    if (callables_.reminder_feed && !callables_.reminder_feed->claim_announcement()) {
+    if (session_ && !session_->claim_announcement()) {
         return;
     }
     dialogs().information(this, QStringLiteral("Hatırlatmalar"),
