@@ -40,6 +40,7 @@
 #include "presentation/qt/orders/sales_page.h"
 #include "presentation/qt/parties/party_page.h"
 #include "presentation/qt/payments/payments_page.h"
+#include "presentation/qt/reminder_feed.h"
 #include "presentation/qt/reports/reports_page.h"
 #include "presentation/qt/responsive_window_manager.h"
 #include "presentation/qt/settings/central_settings_page.h"
@@ -267,6 +268,17 @@ void QtApplication::start_background_notifications()
     }
     background_notifications_ = new BackgroundNotifications(app_, *main_window_, *api_client_,
         adapters::remote_complete_reminder(remote_adapter()), settings_.api_url);
+    // Their minute read is the dashboards' too.
+    connect(background_notifications_, &BackgroundNotifications::reminders_read,
+        reminder_feed(true), &ReminderFeed::publish);
+}
+
+ReminderFeed* QtApplication::reminder_feed(bool read_elsewhere)
+{
+    if (!reminder_feed_) {
+        reminder_feed_ = new ReminderFeed(read_elsewhere, this);
+    }
+    return reminder_feed_;
 }
 
 void QtApplication::start_local_application()
@@ -316,8 +328,10 @@ PageFactories page_factories(const adapters::PageCallables& callables)
     using namespace module_titles;
     PageFactories f;
     f.dashboard_page_factory = callables.dashboard
-        ? PageFactory([dashboard = *callables.dashboard, rights = callables.rights] {
-              return new DashboardPage(dashboard, rights.financial_access, rights.write_access);
+        ? PageFactory([dashboard = *callables.dashboard, rights = callables.rights,
+                          session = callables.reminder_feed] {
+              return new DashboardPage(
+                  dashboard, rights.financial_access, rights.write_access, session.data());
           })
         : empty(kDashboard);
     f.party_page_factory = page_over<PartyPage>(callables.parties, kParties);
@@ -371,6 +385,7 @@ PageFactories QtApplication::local_page_factories()
         [this] { return has_financial_access(); });
     callables.rights
         = { .financial_access = has_financial_access(), .write_access = has_write_access() };
+    callables.reminder_feed = reminder_feed(false);
     return page_factories(callables);
 }
 
@@ -385,6 +400,7 @@ PageFactories QtApplication::remote_page_factories()
         remote_adapter(), [this](const QString& theme) { apply_theme(theme); });
     callables.rights = { .financial_access = has_financial_access(),
         .write_access = has_write_access() };
+    callables.reminder_feed = reminder_feed(true);
     PageFactories f = page_factories(callables);
     // Modules central mode does not offer.
     f.instrument_page_factory = central_migration_page;

@@ -33,6 +33,7 @@ class Session;
 namespace erp::presentation {
 
 class BackgroundNotifications;
+class ReminderFeed;
 class ResponsiveWindowManager;
 class ThemeManager;
 struct ThemeDefinition;
@@ -110,6 +111,9 @@ public:
 
 private:
     void on_theme_changed(const ThemeDefinition& theme);
+    // The run's reminder feed, made on first use; `read_elsewhere` in central mode, where the
+    // background notifications read and announce the reminders.
+    ReminderFeed* reminder_feed(bool read_elsewhere);
     QStringList role_codes() const;
 
     QApplication& app_;
@@ -124,6 +128,8 @@ private:
     std::optional<QString> central_api_configuration_error_;
     ThemeManager* theme_manager_ = nullptr; // owned by the application
     QPointer<BackgroundNotifications> background_notifications_; // owned by the application
+    // The session's reminders, shared by every dashboard of the run; a child of this root.
+    QPointer<ReminderFeed> reminder_feed_;
     // Declared after the main window, so it ends (waiting for a running dump) before it.
     std::unique_ptr<infrastructure::BackgroundBackup> daily_backup_;
 };

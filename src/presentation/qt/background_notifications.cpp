@@ -192,7 +192,10 @@ void BackgroundNotifications::check_reminders()
 {
     try {
         const QDateTime now = environment_.now();
-        for (const auto& reminder : client_.list_reminders()) {
+        const std::vector<application::backoffice::ReminderSummary> reminders
+            = client_.list_reminders();
+        Q_EMIT reminders_read(reminders);
+        for (const auto& reminder : reminders) {
             if (reminder.completed_at || reminder.due_at > now) {
                 continue;
             }

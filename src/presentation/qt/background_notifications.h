@@ -1,5 +1,7 @@
 #pragma once
 
+#include "application/backoffice/reminder_records.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -9,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QApplication;
 class QMenu;
@@ -74,6 +77,12 @@ public:
     QSystemTrayIcon* tray_icon() const { return tray_.get(); }
     QMenu* tray_menu() const { return menu_.get(); }
     const QString& update_address() const { return update_address_; }
+
+Q_SIGNALS:
+    // Each list a reminder check read, before its boxes: the session's dashboards show it
+    // instead of reading it again.
+    void reminders_read(
+        const std::vector<erp::application::backoffice::ReminderSummary>& reminders);
 
 private:
     void make_tray_icon();

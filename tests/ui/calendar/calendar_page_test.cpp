@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -176,6 +177,26 @@ TEST_F(CalendarPageTest, AmountsOnlyForAUserWithTheFinanceRight)
         ASSERT_EQ(erp::testing::row_count(list), 1);
         EXPECT_EQ(visible_rows(list)[0].contains(QStringLiteral("₺1.500,00")), finance);
         EXPECT_EQ(visible_rows(list)[0][2], QStringLiteral("Tahsilat"));
+
+        // The dialog asks for an amount only where amounts are shown.
+        fake.created.clear();
+        answers.answer_as<ReminderDialog>([finance](ReminderDialog& dialog) {
+            const auto labels = dialog.findChildren<QLabel*>();
+            EXPECT_EQ(std::any_of(labels.begin(), labels.end(),
+                          [](const QLabel* label) { return label->text() == "Tutar:"; }),
+                finance);
+            if (finance) {
+                form_field<QDoubleSpinBox>(dialog, "Tutar:")->setValue(250);
+            } else {
+                erp::testing::save_screenshot(dialog, QStringLiteral("reminder-dialog-no-amount"));
+            }
+            form_field<QLineEdit>(dialog, "Başlık:")->setText(QStringLiteral("Çek"));
+            press(dialog, "Kaydet");
+        });
+        press(*built, "+ Yeni Görev");
+        ASSERT_EQ(fake.created.size(), 1U);
+        EXPECT_EQ(fake.created[0].amount,
+            finance ? std::optional(dec("250")) : std::optional<erp::core::Decimal>());
     }
 }
 

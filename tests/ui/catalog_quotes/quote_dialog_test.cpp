@@ -19,7 +19,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -341,21 +343,29 @@ TEST_F(QuoteDialogTest, ANewCustomerComesFromThePartyDialogAndIsSelected)
     EXPECT_EQ(form_field<QComboBox>(*dialog, "Müşteri:")->currentText(),
         "CR-000006 · Yeni Açılan Kırtasiye");
 
-    // A refused creation is the warning "Yeni Müşteri"; the list stays.
-    refuse = [] {
-        throw erp::core::BusinessRuleError(
-            "Bu cari kodu, vergi numarası veya IBAN daha önce kullanılmış.");
+    // Any failed creation, of the family or not, is the warning "Yeni Müşteri" with the
+    // failure's text; the list stays.
+    const std::pair<std::function<void()>, const char*> failures[] = {
+        { [] {
+             throw erp::core::BusinessRuleError(
+                 "Bu cari kodu, vergi numarası veya IBAN daha önce kullanılmış.");
+         },
+            "Bu cari kodu, vergi numarası veya IBAN daha önce kullanılmış." },
+        { [] { throw std::runtime_error("bağlantı kesildi"); }, "bağlantı kesildi" },
     };
-    answers.answer_as<PartyDialog>([](PartyDialog& party) {
-        EXPECT_EQ(form_field<QLineEdit>(party, "Cari Kodu *")->text(), "CR-000007");
-        form_field<QLineEdit>(party, "Ünvan / Ad Soyad *")->setText("Kopya");
-        press(party, "Kaydet");
-    });
-    press(*dialog, "+ Yeni Müşteri");
-    const auto warnings = boxes.calls_of("warning");
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].title, "Yeni Müşteri");
-    EXPECT_EQ(form_field<QComboBox>(*dialog, "Müşteri:")->count(), 4);
+    for (const auto& [failure, text] : failures) {
+        SCOPED_TRACE(text);
+        refuse = failure;
+        answers.answer_as<PartyDialog>([](PartyDialog& party) {
+            EXPECT_EQ(form_field<QLineEdit>(party, "Cari Kodu *")->text(), "CR-000007");
+            form_field<QLineEdit>(party, "Ünvan / Ad Soyad *")->setText("Kopya");
+            press(party, "Kaydet");
+        });
+        press(*dialog, "+ Yeni Müşteri");
+        EXPECT_EQ(boxes.take_summaries(),
+            QStringList { QStringLiteral("warning|Yeni Müşteri|") + QString::fromUtf8(text) });
+        EXPECT_EQ(form_field<QComboBox>(*dialog, "Müşteri:")->count(), 4);
+    }
 }
 
 } // namespace

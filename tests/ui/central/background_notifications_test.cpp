@@ -218,6 +218,26 @@ TEST_F(BackgroundNotificationsTest, AReadOnlyUsersDoneLeavesTheTaskOpenForAnHour
     EXPECT_EQ(fake.http->requests.size(), 3u); // lists only
 }
 
+TEST_F(BackgroundNotificationsTest, EachReadIsHandedOnBeforeItsBoxes)
+{
+    BackgroundNotifications& background = start();
+    std::vector<std::size_t> handed;
+    QObject::connect(&background, &BackgroundNotifications::reminders_read,
+        [&](const std::vector<erp::application::backoffice::ReminderSummary>& read) {
+            handed.push_back(read.size());
+            EXPECT_TRUE(boxes.calls().empty()) << "before the first box";
+        });
+    fake.http->answer(200,
+        reminders({ reminder(kFirst, "Teklifi gönder", "2026-12-27T09:00:00"),
+            reminder(kSecond, "Faturayı kes", "2026-12-27T11:00:00") }));
+    boxes.answers.push_back(false);
+    background.check_reminders();
+    fake.http->fail();
+    background.check_reminders();
+    EXPECT_EQ(handed, std::vector<std::size_t> { 2 }) << "the failed read hands nothing on";
+    EXPECT_EQ(fake.http->requests.size(), 2u);
+}
+
 TEST_F(BackgroundNotificationsTest, AFailedCheckEndsSilently)
 {
     BackgroundNotifications& background = start();

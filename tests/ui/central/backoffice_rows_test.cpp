@@ -132,7 +132,7 @@ std::vector<RemoteRow> backoffice_rows()
                     .role_id = uuid(kA) });
             },
             "POST", "/v1/settings/users",
-            R"({"username":"mehmet","display_name":"Mehmet \u00d6z","email":"",)"
+            R"({"username":"mehmet","display_name":"Mehmet \u00d6z","email":null,)"
             R"("password":"Guclu-Parola1","role_id":"5f0c8a2e-3b1d-4c6e-9a7f-0123456789ab"})",
             kUser, true },
         { "SetUserActive",

@@ -4,16 +4,20 @@
 #include "infrastructure/api/api_errors.h"
 #include "infrastructure/database/database.h"
 #include "presentation/qt/background_notifications.h"
+#include "presentation/qt/dashboard/dashboard_page.h"
 #include "presentation/qt/login_window.h"
 #include "presentation/qt/main_window.h"
 #include "presentation/qt/payments/payments_page.h"
 #include "presentation/qt/theme_manager.h"
+#include "presentation/qt/widgets/record_list.h"
 #include "support/screen_harness.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -309,6 +313,70 @@ TEST(CentralStartTest, AViewerGetsAReadOnlyWindowWithoutSettings)
     EXPECT_FALSE(modules.contains("Ayarlar"));
     EXPECT_FALSE(modules.contains("Finans")); // no finance role
     EXPECT_TRUE(modules.contains("İş Takibi"));
+}
+
+// Reminders in central mode: the dashboard reads them with its figures and otherwise follows the
+// background notifications' minute read; only the notifications announce them.
+TEST(CentralStartTest, OneMinuteReadAndOneAnnouncementOfTheReminders)
+{
+    ui_app();
+    CentralRoot central;
+    central.sign_in(R"(["ACCOUNTING"])");
+    central.http->answer(200, company_settings_answer());
+    const auto reminder = [](const char* id, const char* title, const char* due) {
+        return std::string(R"({"id": ")") + id + R"(", "reminder_type": "task", "title": ")"
+            + title + R"(", "due_at": ")" + due + R"(", "amount": null, "currency": "TRY",
+            "party_name": null, "completed_at": null, "notes": null})";
+    };
+    const std::string overdue
+        = reminder("11111111-1111-4111-8111-111111111111", "Teklifi gönder", "2020-01-06T10:00:00");
+    const std::string later
+        = reminder("22222222-2222-4222-8222-222222222222", "Faturayı kes", "2099-01-06T10:00:00");
+    central.http->answer(200, R"({"receivables": "0", "payables": "0", "cash_total": "0",
+        "bank_total": "0", "today_sales": "0", "today_purchases": "0", "low_stock_count": 0,
+        "open_instruments": 0, "pending_orders": 0, "pending_reminders": 1, "active_jobs": 0,
+        "delivered_jobs": 0, "total_jobs": 0, "collection_waiting_jobs": 0, "overdue_jobs": 0,
+        "due_soon_jobs": 0, "month_collections": "0", "recent_activity": []})");
+    central.http->answer(200, QByteArray::fromStdString(R"({"items": [)" + overdue + "]}"));
+    ScriptedDialogService boxes;
+    central.root.start_central_application();
+    settle();
+    auto* dashboard = qobject_cast<erp::presentation::DashboardPage*>(
+        central.root.main_window()->current_page());
+    ASSERT_NE(dashboard, nullptr);
+    QTableView& table = *dashboard->widgets().reminders->table();
+    EXPECT_EQ(row_count(table), 1);
+    EXPECT_TRUE(dashboard->findChildren<QTimer*>(Qt::FindDirectChildrenOnly).empty())
+        << "no minute read of its own";
+    EXPECT_TRUE(boxes.calls().empty()) << "a due reminder, but the dashboard announces nothing";
+
+    central.http->requests.clear();
+    central.http->answer(
+        200, QByteArray::fromStdString(R"({"items": [)" + overdue + ", " + later + "]}"));
+    boxes.answers.push_back(false);
+    central.root.background_notifications()->check_reminders();
+    EXPECT_EQ(central.sent(), std::vector<std::string> { "GET /v1/reminders" });
+    EXPECT_EQ(row_count(table), 2) << "the dashboard shows the notifications' read";
+    EXPECT_EQ(boxes.summaries(),
+        QStringList { "confirm|İş Hatırlatması|Yapılacak iş:\nTeklifi gönder\n\nBu işlemi "
+                      "tamamladınız mı?" });
+
+    // A theme change builds a dashboard that follows the same read and stays quiet too.
+    central.http->answer(200, R"({"receivables": "0", "payables": "0", "cash_total": "0",
+        "bank_total": "0", "today_sales": "0", "today_purchases": "0", "low_stock_count": 0,
+        "open_instruments": 0, "pending_orders": 0, "pending_reminders": 1, "active_jobs": 0,
+        "delivered_jobs": 0, "total_jobs": 0, "collection_waiting_jobs": 0, "overdue_jobs": 0,
+        "due_soon_jobs": 0, "month_collections": "0", "recent_activity": []})");
+    central.http->answer(200, QByteArray::fromStdString(R"({"items": [)" + overdue + "]}"));
+    boxes.clear();
+    central.root.apply_theme(QStringLiteral("fintech"));
+    settle();
+    auto* rebuilt = qobject_cast<erp::presentation::DashboardPage*>(
+        central.root.main_window()->current_page());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_NE(rebuilt, dashboard);
+    EXPECT_TRUE(rebuilt->findChildren<QTimer*>(Qt::FindDirectChildrenOnly).empty());
+    EXPECT_TRUE(boxes.calls().empty());
 }
 
 } // namespace

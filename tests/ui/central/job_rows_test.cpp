@@ -68,13 +68,15 @@ const char* const kJobValues
       R"("priority":"normal","status":"ready","start_date":"2026-03-01",)"
       R"("due_date":"2026-03-08","currency":"TRY","billing_cycle":"one_time",)"
       R"("regular_amount":"0","sale_amount":"1000.00","collected_amount":"0",)"
-      R"("expense_amount":"0","notes":"")";
+      R"("expense_amount":"0","notes":)";
 
 std::vector<RemoteRow> job_rows()
 {
     const std::string job = "/v1/jobs/"s + kA;
-    static const std::string create_body = R"({"job_no":"is-2026-0002",)"s + kJobValues + "}";
-    static const std::string update_body = "{"s + kJobValues + "}";
+    // A new job's empty notes go as null; an update sends them as typed.
+    static const std::string create_body
+        = R"({"job_no":"is-2026-0002",)"s + kJobValues + "null}";
+    static const std::string update_body = "{"s + kJobValues + "\"\"}";
     return {
         { "ListJobs", [](const PageCallables& p) { p.jobs->list_jobs(true); }, "GET",
             "/v1/jobs?include_deleted=true", nullptr, R"({"items": [)" + kJob + "]}", false },
@@ -126,7 +128,7 @@ std::vector<RemoteRow> job_rows()
             "POST", job + "/settlements",
             R"({"settlement_date":"2026-03-05T12:00:00+00:00","amount":"400.00","channel":"cash",)"
             R"("cash_account_id":"00000000-0000-0000-0000-00000000000b","bank_account_id":null,)"
-            R"("reference_no":"","notes":"Pe\u015fin"})",
+            R"("reference_no":null,"notes":"Pe\u015fin"})",
             kJobCard, true },
         { "VoidSettlement",
             [](const PageCallables& p) {
@@ -191,7 +193,7 @@ TEST(JobCentralRoundTrip, TheListAndACollection)
     EXPECT_EQ(remote.fake.http->requests[2].body->toStdString(),
         R"({"settlement_date":"2026-03-05T12:00:00+00:00","amount":"400.00","channel":"cash",)"
         R"("cash_account_id":"00000000-0000-0000-0000-00000000000b","bank_account_id":null,)"
-        R"("reference_no":"","notes":""})");
+        R"("reference_no":null,"notes":null})");
     ASSERT_EQ(boxes.calls().size(), 1u);
     EXPECT_EQ(boxes.calls()[0].title, "İş Tahsilatı");
 }

@@ -80,7 +80,7 @@ std::vector<RemoteRow> order_rows()
             },
             "POST", order + "/process",
             R"({"warehouse_id":"00000000-0000-0000-0000-00000000000b","document_no":"irs-1",)"
-            R"("operation_date":"2026-03-05T12:00:00","notes":""})",
+            R"("operation_date":"2026-03-05T12:00:00","notes":null})",
             kOrderDetails, true },
         // "Personel"
         { "EmployeeList", [](const PageCallables& p) { p.employees->list_employees(); }, "GET",

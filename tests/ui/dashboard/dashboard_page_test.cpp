@@ -4,6 +4,7 @@
 #include "presentation/qt/calendar/reminder_dialog.h"
 #include "presentation/qt/dashboard/dashboard_page.h"
 #include "presentation/qt/main_window.h"
+#include "presentation/qt/reminder_feed.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
 #include "presentation/qt/widgets/bar_chart_widget.h"
@@ -237,6 +238,20 @@ TEST_F(DashboardPageTest, WithoutTheFinanceRightNoMoneyIsShown)
         EXPECT_EQ(parts.status_chart->data().size(), 3U);
         EXPECT_EQ(erp::testing::row_count(*parts.recent->table()), 8);
     }
+
+    // Nor does its reminder dialog ask for an amount.
+    erp::testing::DialogAnswers answers;
+    answers.answer_as<ReminderDialog>([](ReminderDialog& dialog) {
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+            EXPECT_NE(label->text(), QStringLiteral("Tutar:"));
+        }
+        form_field<QLineEdit>(dialog, "Başlık:")->setText(QStringLiteral("Teklif dönüşü"));
+        press(dialog, "Kaydet");
+    });
+    auto dashboard = page(false);
+    press(*dashboard, QStringLiteral("+ Yeni"));
+    ASSERT_EQ(fake.created.size(), 1U);
+    EXPECT_FALSE(fake.created[0].amount);
 }
 
 // Every text a layout shows is a figure or the name of one: no fixed numbers, no invented
@@ -475,6 +490,42 @@ TEST_F(DashboardPageTest, TheTimerRereadsOnlyTheRemindersAndStaysSilentOnFailure
     EXPECT_TRUE(boxes.calls().empty());
 }
 
+TEST_F(DashboardPageTest, TheSessionsFeedAnnouncesOnceAndSharesItsMinuteRead)
+{
+    fake.reminders = { reminder_at(kNow, -30, QStringLiteral("Gecikti")) };
+    const auto with = [this](ReminderFeed& feed) {
+        auto built = std::make_unique<DashboardPage>(fake.callables(), true, true, &feed);
+        erp::testing::settle();
+        return built;
+    };
+
+    // Local mode: the first page alerts, a page built after it (a new theme) does not.
+    ReminderFeed local(false);
+    auto first = with(local);
+    auto second = with(local);
+    EXPECT_EQ(boxes.calls_of("information").size(), 1U) << "once a session";
+    EXPECT_EQ(first->findChildren<QTimer*>(Qt::FindDirectChildrenOnly).size(), 1U);
+    EXPECT_EQ(second->findChildren<QTimer*>(Qt::FindDirectChildrenOnly).size(), 1U);
+    boxes.clear();
+
+    // Central mode: the background notifications read and announce; the page follows their
+    // read, with no timer and no alert of its own.
+    ReminderFeed central(true);
+    fake.reminder_reads = 0;
+    auto followed = with(central);
+    EXPECT_TRUE(followed->findChildren<QTimer*>(Qt::FindDirectChildrenOnly).empty());
+    EXPECT_EQ(fake.reminder_reads, 1) << "its own refresh only";
+    QTableView& table = *followed->widgets().reminders->table();
+    EXPECT_EQ(erp::testing::row_count(table), 1);
+    central.publish({ reminder_at(kNow, -30, QStringLiteral("Gecikti")),
+        reminder_at(kNow, 60, QStringLiteral("Sonra")) });
+    EXPECT_EQ(erp::testing::row_count(table), 2);
+    EXPECT_EQ(followed->widgets().reminders_footer->text(),
+        QStringLiteral("2 açık hatırlatma · 1 gecikmiş"));
+    EXPECT_EQ(fake.reminder_reads, 1) << "no read of its own";
+    EXPECT_TRUE(boxes.calls().empty());
+}
+
 TEST_F(DashboardPageTest, CompletingTheSelectedReminder)
 {
     fake.reminders = { reminder_at(kNow, 2 * 24 * 60, QStringLiteral("Birinci")),
@@ -619,7 +670,8 @@ TEST_F(DashboardPageTest, RenderedInTheModernDesign)
 }
 
 // The dashboard inside the main window: the search opens the party module for a user who
-// sees it, the read-only lock leaves the refresh usable, a theme change builds a new page.
+// sees it, the read-only lock leaves the refresh usable, a theme change builds a new page that
+// does not alert again in the same session.
 class DashboardInWindowTest : public DashboardPageTest {
 protected:
     PageFactories factories()
@@ -634,9 +686,12 @@ protected:
                  &f.job_page_factory, &f.process_page_factory }) {
             *slot = [] { return new QWidget; };
         }
-        f.dashboard_page_factory = [this] { return new DashboardPage(fake.callables()); };
+        f.dashboard_page_factory
+            = [this] { return new DashboardPage(fake.callables(), true, true, &feed); };
         return f;
     }
+
+    ReminderFeed feed { false };
 };
 
 TEST_F(DashboardInWindowTest, SearchOpensThePartiesOnlyForWhoSeesThem)
@@ -654,7 +709,7 @@ TEST_F(DashboardInWindowTest, SearchOpensThePartiesOnlyForWhoSeesThem)
     }
 }
 
-TEST_F(DashboardInWindowTest, ReadOnlyLockKeepsTheRefreshAndAThemeChangeBuildsAFreshPage)
+TEST_F(DashboardInWindowTest, ReadOnlyLockKeepsTheRefreshAndAThemeChangeBuildsAQuietPage)
 {
     fake.reminders = { reminder_at(kNow, -30, QStringLiteral("Gecikti")) };
     MainWindow window(QStringLiteral("Ayşe"), factories(), true, { "VIEWER" });
@@ -674,7 +729,7 @@ TEST_F(DashboardInWindowTest, ReadOnlyLockKeepsTheRefreshAndAThemeChangeBuildsAF
     EXPECT_NE(second, first);
     EXPECT_EQ(second->objectName(), QStringLiteral("dashboardFintech"));
     EXPECT_TRUE(erp::testing::find_button(*second, QStringLiteral("↻ Yenile"))->isEnabled());
-    EXPECT_EQ(boxes.calls_of("information").size(), 2U) << "the new page alerts again";
+    EXPECT_EQ(boxes.calls_of("information").size(), 1U) << "the session has alerted";
 }
 
 } // namespace

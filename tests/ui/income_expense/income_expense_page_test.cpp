@@ -46,6 +46,8 @@ struct FakeBook {
     std::vector<CreditCardSummary> cards = book.cards();
     std::function<void()> refuse;
     std::function<void()> refuse_read;
+    // What the entry writes answer, when it differs from what a read gives.
+    std::optional<IncomeExpenseOverview> written;
     QStringList reads;
     std::vector<IncomeExpenseCategoryFormData> created_categories;
     std::vector<IncomeExpenseEntryFormData> created;
@@ -90,25 +92,25 @@ struct FakeBook {
                 [this, change](const IncomeExpenseEntryFormData& form) {
                     change();
                     created.push_back(form);
-                    return overview;
+                    return written.value_or(overview);
                 },
             .update_entry =
                 [this, change](const QUuid& id, const IncomeExpenseEntryFormData& form) {
                     change();
                     updated.emplace_back(id, form);
-                    return overview;
+                    return written.value_or(overview);
                 },
             .delete_entry =
                 [this, change](const QUuid& id) {
                     change();
                     deleted.push_back(id);
-                    return overview;
+                    return written.value_or(overview);
                 },
             .reimburse_personal_expense =
                 [this, change](const QUuid& id, const PersonalExpenseReimbursementFormData& form) {
                     change();
                     reimbursed.emplace_back(id, form);
-                    return overview;
+                    return written.value_or(overview);
                 },
         };
     }
@@ -383,7 +385,7 @@ TEST_F(IncomeExpensePageTest, NewEntriesAreSavedAndReportedByChannel)
         ASSERT_EQ(fake.created.size(), 1U);
         EXPECT_EQ(fake.created[0].payment_channel, c.channel);
         EXPECT_EQ(fake.created[0].amount, dec("1250.50"));
-        EXPECT_EQ(fake.reads, (QStringList { "categories", "overview" }));
+        EXPECT_TRUE(fake.reads.isEmpty()) << "the answer is shown";
         EXPECT_EQ(shown(),
             QStringList {
                 QStringLiteral("information|Gelir / Gider|") + QString::fromUtf8(c.message) });
@@ -490,6 +492,61 @@ TEST_F(IncomeExpensePageTest, PayingBackOpensWithTheRemainingAmount)
     EXPECT_EQ(shown(),
         QStringList { "information|Gelir / Gider|Geri ödeme için en az bir aktif kasa, banka veya "
                       "kredi kartı bulunmalıdır." });
+}
+
+// An entry write answers the book after it; the page shows that answer and reads nothing again.
+TEST_F(IncomeExpensePageTest, EveryEntryWriteShowsItsAnswer)
+{
+    const struct {
+        const char* action;
+        std::function<void(QWidget&)> run;
+    } cases[] = {
+        { "new",
+            [this](QWidget& page) {
+                answers.answer_as<IncomeExpenseEntryDialog>([](IncomeExpenseEntryDialog& dialog) {
+                    form_field<QDoubleSpinBox>(dialog, "Tutar *")->setValue(75);
+                    press(dialog, "Kaydet");
+                });
+                press(page, "+ Gider Ekle");
+            } },
+        { "edit",
+            [this](QWidget& page) {
+                choose(page, "Kırtasiye ve yazıcı toneri");
+                answers.answer_as<IncomeExpenseEntryDialog>(
+                    [](IncomeExpenseEntryDialog& dialog) { press(dialog, "Kaydet"); });
+                press(page, "Düzenle");
+            } },
+        { "delete",
+            [this](QWidget& page) {
+                choose(page, "Kırtasiye ve yazıcı toneri");
+                boxes.answers = { true };
+                press(page, "Yanlış Kaydı Sil");
+            } },
+        { "pay back",
+            [this](QWidget& page) {
+                choose(page, "Kırtasiye ve yazıcı toneri");
+                answers.answer_as<PersonalExpenseReimbursementDialog>(
+                    [](PersonalExpenseReimbursementDialog& dialog) { press(dialog, "Borcu Öde"); });
+                press(page, "Borcu Öde");
+            } },
+    };
+    IncomeExpenseOverview after = fake.overview;
+    after.entries.resize(1);
+    after.personal_payables.clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        fake.written.reset();
+        auto page = open();
+        ASSERT_GT(erp::testing::row_count(table(*page)), 1);
+        fake.reads.clear();
+        fake.written = after;
+        c.run(*page);
+        EXPECT_TRUE(fake.reads.isEmpty());
+        EXPECT_EQ(erp::testing::visible_ids(table(*page)), std::vector { after.entries[0].id });
+        EXPECT_EQ(footer(*page), QStringLiteral("1 hareket · Toplam 1 kayıt"));
+        EXPECT_EQ(cards(*page).back(), QStringLiteral("₺0,00")) << "the answer's payables";
+        shown();
+    }
 }
 
 TEST_F(IncomeExpensePageTest, ANewCategoryIsSavedAndTheBookReadAgain)

@@ -290,16 +290,23 @@ TEST_F(PaymentsPageTest, FailuresAreShownAndWhatIsShownStays)
     }
     fake.refuse_read = {};
 
-    fake.refuse
-        = [] { throw erp::core::BusinessRuleError("Seçilen kasa bakiyesi ödeme için yetersiz."); };
-    answers.answer_as<PartyTransactionDialog>(
-        [](PartyTransactionDialog& dialog) { press(dialog, "Kaydet"); });
-    answers.cancel(); // the dialog comes back as typed; the user gives up
-    const int reads = fake.reads;
-    press_row_button(tab(*page, 2), "Borcu Öde", 0);
-    EXPECT_EQ(shown(),
-        QStringList { "warning|Cari Hareketi|Seçilen kasa bakiyesi ödeme için yetersiz." });
-    EXPECT_EQ(fake.reads, reads); // nothing read again
+    // A posting's failure, of the family or not, is the warning "Cari Hareketi" with its text.
+    for (const auto& [fail, text] : std::vector<std::pair<std::function<void()>, const char*>> {
+             { [] {
+                  throw erp::core::BusinessRuleError("Seçilen kasa bakiyesi ödeme için yetersiz.");
+              },
+                 "warning|Cari Hareketi|Seçilen kasa bakiyesi ödeme için yetersiz." },
+             { [] { throw std::runtime_error("bağlantı koptu"); },
+                 "warning|Cari Hareketi|bağlantı koptu" } }) {
+        fake.refuse = fail;
+        answers.answer_as<PartyTransactionDialog>(
+            [](PartyTransactionDialog& dialog) { press(dialog, "Kaydet"); });
+        answers.cancel(); // the dialog comes back as typed; the user gives up
+        const int reads = fake.reads;
+        press_row_button(tab(*page, 2), "Borcu Öde", 0);
+        EXPECT_EQ(shown(), QStringList { QString::fromUtf8(text) });
+        EXPECT_EQ(fake.reads, reads); // nothing read again
+    }
 }
 
 TEST_F(PaymentsPageTest, RenderedInTheCorporateDesign)

@@ -333,4 +333,21 @@ TEST_F(PartyDetailDialogTest, JobsInSeveralCurrenciesAreTotalledPerCurrency)
     EXPECT_TRUE(has_label(tab, "$100,00 · ₺1.000,00"));
 }
 
+TEST_F(PartyDetailDialogTest, AFailedFirstReadLeavesTheJobButtonsOff)
+{
+    const PartyDetails details = card("0");
+    PartyJobsTab tab({ .party_id = details.id,
+        .list_jobs = []() -> std::vector<JobSummary> {
+            throw erp::core::BusinessRuleError("İşler okunamadı.");
+        },
+        .get_job = {},
+        .record_settlement = {},
+        .list_cash_accounts = {},
+        .list_bank_accounts = {},
+        .on_finance_changed = [] {} });
+    EXPECT_EQ(shown(), QStringList { "warning|Müşteri İşleri|İşler okunamadı." });
+    EXPECT_FALSE(erp::testing::find_button(tab, "İş Detayı")->isEnabled());
+    EXPECT_FALSE(erp::testing::find_button(tab, "Tahsilat / Mahsup Gir")->isEnabled());
+}
+
 } // namespace

@@ -183,9 +183,8 @@ TEST_F(PartyLocalTest, ThePageRoundTrip)
         press(dialog, "Kaydet");
     });
     press(page, "+ Yeni Cari");
-    EXPECT_EQ(shown(),
-        QStringList { "information|Cari Kartı|Cari kartı PostgreSQL veritabanına kalıcı olarak "
-                      "kaydedildi." });
+    EXPECT_EQ(
+        shown(), QStringList { "information|Cari Kartı|Cari kartı kalıcı olarak kaydedildi." });
     ASSERT_TRUE(select("CR-000001"));
     EXPECT_EQ(erp::testing::cell(table, table.currentIndex().row(), 5), "muhasebe@deniz.com.tr");
 
@@ -221,8 +220,7 @@ TEST_F(PartyLocalTest, ThePageRoundTrip)
     press(page, "Tahsilat");
     EXPECT_EQ(shown(),
         QStringList { "information|Cari Hareketi|Cari hareketi başarıyla kaydedildi.\nGüncel "
-                      "bakiye: ₺379,50\nSeçilen kasa veya banka hesabı da aynı işlem içinde "
-                      "güncellendi." });
+                      "bakiye: ₺379,50\nSeçilen kasa veya banka hesabı da güncellendi." });
     EXPECT_EQ(cash_balance(adapters::party_local_callables(local()), box.id), dec("1120.50"));
 
     // The account card: local mode has the jobs tab.

@@ -407,9 +407,8 @@ TEST_F(PartyPageTest, ANewCardGetsTheNextCodeAndIsSaved)
     EXPECT_EQ(fake.created[0].code, "CR-000010");
     EXPECT_EQ(fake.created[0].name, "Yeni Müşteri");
     EXPECT_EQ(fake.list_calls, 3); // the first read, the code suggestion, the reload
-    EXPECT_EQ(shown(),
-        QStringList { "information|Cari Kartı|Cari kartı PostgreSQL veritabanına kalıcı olarak "
-                      "kaydedildi." });
+    EXPECT_EQ(
+        shown(), QStringList { "information|Cari Kartı|Cari kartı kalıcı olarak kaydedildi." });
 }
 
 TEST_F(PartyPageTest, ARefusedSaveBringsTheDialogBackAsTyped)
@@ -499,7 +498,7 @@ TEST_F(PartyPageTest, MovementsOpenTheirDialogAndReportTheNewBalance)
         QString text = "information|Cari Hareketi|Cari hareketi başarıyla kaydedildi.\nGüncel "
                        "bakiye: ₺-1.250,50";
         if (c.settles) {
-            text += "\nSeçilen kasa veya banka hesabı da aynı işlem içinde güncellendi.";
+            text += "\nSeçilen kasa veya banka hesabı da güncellendi.";
         }
         EXPECT_EQ(shown(), QStringList { text });
     }

@@ -163,7 +163,7 @@ TEST(PartyRemoteRoundTripTest, ThePageOverTheServer)
     ASSERT_EQ(boxes.calls().size(), 1u);
     EXPECT_EQ(boxes.calls()[0].text,
         "Cari hareketi başarıyla kaydedildi.\nGüncel bakiye: ₺-250,00\nSeçilen kasa veya banka "
-        "hesabı da aynı işlem içinde güncellendi.");
+        "hesabı da güncellendi.");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "support/page_test.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -161,6 +162,13 @@ TEST_F(CentralSettingsPageTest, TheFormAndTheUsersShowWhatTheServerHolds)
     EXPECT_EQ(
         rows[1], (QStringList { "ayse", "Ayşe Kaya", "ayse@x.test", "SALES, HR", "Pasif", "" }));
     EXPECT_EQ(erp::testing::visible_ids(users)[1], kAyseId);
+    // The note under the form says where users and documents are managed: here and "Belgeler".
+    QStringList notes;
+    for (const QLabel* label : page->findChildren<QLabel*>(QStringLiteral("pageSubtitle"))) {
+        notes.append(label->text());
+    }
+    EXPECT_TRUE(notes.contains("Sunucu yedekleri otomatik alınmaktadır. Kullanıcılar aşağıda, "
+                               "belgeler Belgeler modülünde yönetilir."));
 }
 
 TEST_F(CentralSettingsPageTest, AnOlderThemeShowsItsDesignAndAnUnknownOneTheFirst)
@@ -337,6 +345,7 @@ TEST_F(CentralSettingsPageTest, TheSaveButtonIsDrawnInTheAccent)
     QPushButton* save = erp::testing::find_button(*page, QStringLiteral("Ayarları Kaydet"));
     const QPoint inside = save->mapTo(page.get(), QPoint(4, save->height() / 2));
     EXPECT_EQ(erp::testing::pixel_at(*page, inside), QColor(THEMES.at("corporate").accent));
+    erp::testing::save_screenshot(*page, QStringLiteral("central-settings-page-corporate"));
 }
 
 } // namespace

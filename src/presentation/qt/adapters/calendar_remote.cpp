@@ -2,6 +2,8 @@
 
 #include "presentation/qt/adapters/shared_remote.h"
 
+#include <utility>
+
 namespace erp::presentation::adapters {
 
 using application::backoffice::CreateReminderCommand;
@@ -13,7 +15,8 @@ CalendarPageCallables calendar_remote_callables(const RemoteAdapter& api)
         .list_reminders = [api] { return api.read(&ErpApiClient::list_reminders); },
         .list_parties = remote_job_party_options(api),
         .create_reminder =
-            [api](const CreateReminderCommand& command) {
+            [api](CreateReminderCommand command) {
+                command.notes = empty_as_null(std::move(command.notes));
                 return api.write(&ErpApiClient::create_reminder, command);
             },
         .complete_reminder = remote_complete_reminder(api),

@@ -2,6 +2,8 @@
 
 #include "presentation/qt/adapters/shared_remote.h"
 
+#include <utility>
+
 namespace erp::presentation::adapters {
 
 using infrastructure::api::ErpApiClient;
@@ -17,7 +19,8 @@ JobPageCallables job_remote_callables(const RemoteAdapter& api)
         .list_employees = [api] { return api.read(&ErpApiClient::list_employees); },
         .list_services = remote_list_active_service_catalog_items(api),
         .create_job =
-            [api](const CreateJobCommand& command) {
+            [api](CreateJobCommand command) {
+                command.notes = empty_as_null(std::move(command.notes));
                 return api.write(&ErpApiClient::create_job, command);
             },
         .get_job = [api](const QUuid& id) { return api.read(&ErpApiClient::job_details, id); },
@@ -32,7 +35,9 @@ JobPageCallables job_remote_callables(const RemoteAdapter& api)
         .list_cash_accounts = remote_list_cash_accounts(api),
         .list_bank_accounts = remote_list_bank_accounts(api),
         .record_settlement =
-            [api](const RecordJobSettlementCommand& command) {
+            [api](RecordJobSettlementCommand command) {
+                command.reference_no = empty_as_null(std::move(command.reference_no));
+                command.notes = empty_as_null(std::move(command.notes));
                 return api.write(&ErpApiClient::record_job_settlement, command);
             },
         .void_settlement =

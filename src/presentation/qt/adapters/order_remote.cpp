@@ -1,5 +1,7 @@
 #include "presentation/qt/adapters/order_remote.h"
 
+#include <utility>
+
 namespace erp::presentation::adapters {
 
 using application::backoffice::CreateOrderCommand;
@@ -19,7 +21,8 @@ OrderPageCallables order_remote_callables(const RemoteAdapter& api, const QStrin
         .get_order = [api](const QUuid& id) { return api.read(&ErpApiClient::order_details, id); },
         .set_status = [api](const QUuid& id, const QString& status) {
             return api.write(&ErpApiClient::set_order_status, id, status); },
-        .process_stock = [api](const ReceiveOrderCommand& command) {
+        .process_stock = [api](ReceiveOrderCommand command) {
+            command.notes = empty_as_null(std::move(command.notes));
             return api.write(&ErpApiClient::process_order, command); },
     };
 }

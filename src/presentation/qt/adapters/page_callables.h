@@ -14,10 +14,12 @@
 #include "presentation/qt/orders/order_callables.h"
 #include "presentation/qt/parties/party_callables.h"
 #include "presentation/qt/payments/payments_callables.h"
+#include "presentation/qt/reminder_feed.h"
 #include "presentation/qt/reports/reports_callables.h"
 #include "presentation/qt/settings/settings_callables.h"
 #include "presentation/qt/stock/stock_callables.h"
 
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -59,6 +61,8 @@ struct PageCallables {
     std::optional<IncomeExpensePageCallables> income_expense {};
     std::optional<PaymentsPageCallables> payments {};
     UserRights rights {};
+    // The session's reminders, given to every dashboard built from these callables.
+    QPointer<ReminderFeed> reminder_feed {};
 };
 
 } // namespace erp::presentation::adapters

@@ -2,7 +2,9 @@
 
 #include "infrastructure/api/erp_api_client.h"
 
+#include <QString>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace erp::presentation::adapters {
@@ -57,6 +59,18 @@ template <typename Details> auto account_of(const Details& details)
 template <typename Details> auto accounts_of(const std::pair<Details, Details>& statements)
 {
     return std::pair { statements.first.account, statements.second.account };
+}
+
+// An optional text that a dialog left empty goes as null, as the client sends every optional
+// value it lacks. For the dialogs that give what was typed, an empty field as an empty text:
+// the notes of a new job, a job collection and a reminder, a collection's reference, the notes
+// of a goods receipt and a new user's e-mail.
+inline std::optional<QString> empty_as_null(std::optional<QString> text)
+{
+    if (text && text->isEmpty()) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 } // namespace erp::presentation::adapters

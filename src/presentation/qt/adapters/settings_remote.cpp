@@ -6,6 +6,7 @@
 
 namespace erp::presentation::adapters {
 
+using application::backoffice::CreateUserCommand;
 using application::backoffice::UpdateCompanySettingsCommand;
 using infrastructure::api::ErpApiClient;
 
@@ -23,7 +24,9 @@ CentralSettingsPageCallables central_settings_remote_callables(
         .list_users = [api] { return api.read(&ErpApiClient::list_users); },
         .create_user =
             [api](const UserFormData& form) {
-                return api.write(&ErpApiClient::create_user, to_command(form));
+                CreateUserCommand command = to_command(form);
+                command.email = empty_as_null(std::move(command.email));
+                return api.write(&ErpApiClient::create_user, command);
             },
         .set_user_active
         = [api](const QUuid& id,

@@ -64,6 +64,7 @@ QString CalendarPage::type_label(const QString& code)
 CalendarPage::CalendarPage(Callables callables, bool show_amounts, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
+    , show_amounts_(show_amounts)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
@@ -143,7 +144,7 @@ void CalendarPage::add_reminder()
     } catch (...) {
         return; // no dialog, and no message for it
     }
-    ReminderDialog dialog(parties, this);
+    ReminderDialog dialog(parties, show_amounts_, this);
     if (submit_form(dialog, this, Failure::operation(kTitle),
             [this](const CreateReminderCommand& command) { callables_.create_reminder(command); })) {
         refresh();

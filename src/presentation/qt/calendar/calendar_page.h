@@ -29,7 +29,7 @@ public:
     using Callables = CalendarPageCallables;
 
     // `show_amounts`: whether the user may see money (the finance right); without it the
-    // reminders' amounts are left out.
+    // reminders' amounts are left out, and the reminder dialog asks for none.
     explicit CalendarPage(
         Callables callables, bool show_amounts = true, QWidget* parent = nullptr);
 
@@ -45,6 +45,7 @@ private:
     void delete_reminder();
 
     Callables callables_;
+    bool show_amounts_;
     QDateTime refreshed_at_; // the rows' states are judged against it
     RecordList<ReminderSummary>* list_ = nullptr;
     PageActions<ReminderSummary>* actions_ = nullptr;

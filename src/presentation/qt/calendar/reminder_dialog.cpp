@@ -26,6 +26,12 @@ constexpr int kTitleLimit = 255; // the column's length
 } // namespace
 
 ReminderDialog::ReminderDialog(const std::vector<LookupOption>& parties, QWidget* parent)
+    : ReminderDialog(parties, true, parent)
+{
+}
+
+ReminderDialog::ReminderDialog(
+    const std::vector<LookupOption>& parties, bool show_amount, QWidget* parent)
     : QDialog(parent)
 {
     const FormDialog frame = form_dialog(*this, QStringLiteral("Yeni Görev / Hatırlatma"), {}, {},
@@ -54,7 +60,11 @@ ReminderDialog::ReminderDialog(const std::vector<LookupOption>& parties, QWidget
     frame.form->addRow(QStringLiteral("Tür:"), type_);
     frame.form->addRow(QStringLiteral("Başlık:"), title_);
     frame.form->addRow(QStringLiteral("Tarih / Saat:"), due_at_);
-    frame.form->addRow(QStringLiteral("Tutar:"), amount_);
+    if (show_amount) {
+        frame.form->addRow(QStringLiteral("Tutar:"), amount_);
+    } else {
+        amount_->hide(); // stays 0: no amount
+    }
     frame.form->addRow(QStringLiteral("Para Birimi:"), currency_);
     frame.form->addRow(QStringLiteral("Cari:"), party_);
     frame.form->addRow(QStringLiteral("Not:"), notes_);

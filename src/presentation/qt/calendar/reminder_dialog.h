@@ -22,6 +22,10 @@ class ReminderDialog : public QDialog {
 public:
     explicit ReminderDialog(
         const std::vector<application::common::LookupOption>& parties, QWidget* parent = nullptr);
+    // `show_amount`: whether the user may see money (the finance right); without it there is no
+    // "Tutar:" row and the reminder carries no amount, as the pages show none to that user.
+    ReminderDialog(const std::vector<application::common::LookupOption>& parties, bool show_amount,
+        QWidget* parent = nullptr);
 
     // The reminder as entered: no amount when the amount is 0, the due time zone-less.
     application::backoffice::CreateReminderCommand command() const;

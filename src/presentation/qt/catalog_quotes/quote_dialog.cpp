@@ -564,7 +564,7 @@ void QuoteDialog::new_party()
     }
     const PartyFormData form = *dialog.result_data();
     PartySummary created;
-    if (!guarded(this, Failure::operation(QStringLiteral("Yeni Müşteri")),
+    if (!guarded(this, Failure::warning(QStringLiteral("Yeni Müşteri")),
             [&] { created = create_party_(form); })) {
         return;
     }

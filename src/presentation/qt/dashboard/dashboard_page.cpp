@@ -118,8 +118,15 @@ QString DashboardPage::activity_text(QString text)
 
 DashboardPage::DashboardPage(
     Callables callables, bool show_financials, bool can_write, QWidget* parent)
+    : DashboardPage(std::move(callables), show_financials, can_write, nullptr, parent)
+{
+}
+
+DashboardPage::DashboardPage(Callables callables, bool show_financials, bool can_write,
+    ReminderFeed* session, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
+    , session_(session)
     , show_financials_(show_financials)
     , theme_key_(read_theme_key())
 {
@@ -179,7 +186,16 @@ DashboardPage::DashboardPage(
     if (callables_.get_snapshot) {
         QTimer::singleShot(0, this, [this] { refresh(); });
     }
-    if (callables_.list_reminders) {
+    if (ReminderFeed* feed = session_.data(); feed && feed->read_elsewhere()) {
+        // The session's one minute read fills the panel; the page reads on refreshes only.
+        connect(
+            feed, &ReminderFeed::read, this, [this](const std::vector<ReminderSummary>& reminders) {
+                try {
+                    show_reminders(reminders);
+                } catch (...) {
+                }
+            });
+    } else if (callables_.list_reminders) {
         reminder_timer_ = new QTimer(this);
         reminder_timer_->setInterval(kReminderInterval);
         // A failed read on the timer stays silent; the next time-out tries again.
@@ -259,7 +275,11 @@ void DashboardPage::refresh_reminders()
         widgets_.reminders_footer->setText(QStringLiteral("Hatırlatma bağlantısı hazır değil"));
         return;
     }
-    const std::vector<ReminderSummary> reminders = callables_.list_reminders();
+    show_reminders(callables_.list_reminders());
+}
+
+void DashboardPage::show_reminders(const std::vector<ReminderSummary>& reminders)
+{
     open_reminders_.clear();
     std::copy_if(reminders.begin(), reminders.end(), std::back_inserter(open_reminders_),
         [](const ReminderSummary& reminder) { return !reminder.completed_at.has_value(); });
@@ -312,6 +332,11 @@ void DashboardPage::show_due_alert(const QDateTime& now)
         return;
     }
     alert_shown_ = true;
+    // Once a session: a page built after a theme change, or one whose reminders the background
+    // notifications announce, shows no second box.
+    if (session_ && !session_->claim_announcement()) {
+        return;
+    }
     dialogs().information(this, QStringLiteral("Hatırlatmalar"),
         QStringLiteral("Bugün veya daha önce zamanı gelmiş %1 hatırlatmanız var:\n\n").arg(due)
             + titles.join(QLatin1Char('\n')));
@@ -344,7 +369,7 @@ void DashboardPage::add_reminder()
     } catch (...) {
         return; // the action ends without a dialog and without a message
     }
-    ReminderDialog dialog(parties, this);
+    ReminderDialog dialog(parties, show_financials_, this);
     if (submit_form(dialog, this, Failure::operation(kReminderTitle),
             [this](
                 const CreateReminderCommand& command) { callables_.create_reminder(command); })) {

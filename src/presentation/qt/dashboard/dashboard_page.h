@@ -2,7 +2,9 @@
 
 #include "presentation/qt/dashboard/dashboard_blocks.h"
 #include "presentation/qt/dashboard/dashboard_callables.h"
+#include "presentation/qt/reminder_feed.h"
 
+#include <QPointer>
 #include <QString>
 #include <QUuid>
 #include <QWidget>
@@ -30,6 +32,12 @@ public:
 
     explicit DashboardPage(Callables callables, bool show_financials = true,
         bool can_write = true, QWidget* parent = nullptr);
+    // The same over the session's reminders (the composition root's, alive for the run): the
+    // due alert once a session, not once a page, and, where the feed is read elsewhere, its
+    // lists instead of a timer of the page's own. Without one the page reads on its own timer
+    // and alerts once in its life.
+    DashboardPage(Callables callables, bool show_financials, bool can_write, ReminderFeed* session,
+        QWidget* parent = nullptr);
 
     // Reads the figures and the reminders again; a failure is shown under "Ana Panel".
     void refresh();
@@ -51,6 +59,8 @@ private:
     void refresh_under(const QString& title);
     void fill_figures(const DashboardSnapshot& snapshot);
     void refresh_reminders();
+    // Fills the panel from a list already read (the page's own read or the session's).
+    void show_reminders(const std::vector<ReminderSummary>& reminders);
     void show_due_alert(const QDateTime& now);
     const ReminderSummary* selected_reminder() const;
     void update_complete_button();
@@ -59,6 +69,7 @@ private:
     void search();
 
     Callables callables_;
+    QPointer<ReminderFeed> session_;
     bool show_financials_;
     QString theme_key_;
     DashboardWidgets widgets_;

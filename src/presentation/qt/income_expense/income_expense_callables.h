@@ -14,8 +14,8 @@ namespace erp::presentation {
 
 // What the income and expense page calls, in local and central mode alike
 // (adapters/income_expense_local.*, adapters/income_expense_remote.*); no widget here, so
-// adapters include only this and the forms. The writes answer the overview after the write;
-// the page reads everything again instead.
+// adapters include only this and the forms. The entry writes answer the overview after the
+// write, which the page shows as it is, without reading it again.
 struct IncomeExpensePageCallables {
     using IncomeExpenseOverview = application::income_expense::IncomeExpenseOverview;
     using IncomeExpenseCategorySummary = application::income_expense::IncomeExpenseCategorySummary;

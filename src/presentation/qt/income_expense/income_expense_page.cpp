@@ -385,15 +385,16 @@ void IncomeExpensePage::create_entry(const QString& entry_type)
     IncomeExpenseEntryDialog dialog(entry_type, std::move(categories), std::move(accounts.cash),
         std::move(accounts.bank), std::move(accounts.cards), this);
     IncomeExpenseEntryFormData saved_form;
+    IncomeExpenseOverview after;
     const bool saved = submit_form(
         dialog, this, Failure::operation(kTitle), [&](const IncomeExpenseEntryFormData& form) {
-            callables_.create_entry(form);
+            after = callables_.create_entry(form);
             saved_form = form;
         });
     if (!saved) {
         return;
     }
-    refresh();
+    show_overview(after);
     QString text;
     const QString& channel = saved_form.payment_channel;
     if (is(channel, kChannelPersonal)) {
@@ -437,10 +438,13 @@ void IncomeExpensePage::edit_entry()
     }
     IncomeExpenseEntryDialog dialog(entry.entry_type, std::move(categories),
         std::move(accounts.cash), std::move(accounts.bank), std::move(accounts.cards), this, entry);
-    const bool saved = submit_form(dialog, this, Failure::operation(kTitle),
-        [&](const IncomeExpenseEntryFormData& form) { callables_.update_entry(entry.id, form); });
+    IncomeExpenseOverview after;
+    const bool saved = submit_form(
+        dialog, this, Failure::operation(kTitle), [&](const IncomeExpenseEntryFormData& form) {
+            after = callables_.update_entry(entry.id, form);
+        });
     if (saved) {
-        refresh();
+        show_overview(after);
         dialogs().information(
             this, kTitle, QStringLiteral("Kayıt ve bağlı kasa hareketi güncellendi."));
     }
@@ -464,10 +468,11 @@ void IncomeExpensePage::delete_entry()
                            "alınacak.\n\nDevam etmek istiyor musunuz?"))) {
         return;
     }
-    if (!guarded(this, Failure::operation(kTitle), [&] { callables_.delete_entry(id); })) {
+    IncomeExpenseOverview after;
+    if (!guarded(this, Failure::operation(kTitle), [&] { after = callables_.delete_entry(id); })) {
         return;
     }
-    refresh();
+    show_overview(after);
     dialogs().information(
         this, kTitle, QStringLiteral("Yanlış kayıt ve bağlı kasa hareketleri silindi."));
 }
@@ -491,12 +496,13 @@ void IncomeExpensePage::reimburse()
     }
     PersonalExpenseReimbursementDialog dialog(
         entry, accounts.cash, accounts.bank, accounts.cards, this);
+    IncomeExpenseOverview after;
     const bool saved = submit_form(dialog, this, Failure::operation(kTitle),
         [&](const PersonalExpenseReimbursementFormData& form) {
-            callables_.reimburse_personal_expense(entry.id, form);
+            after = callables_.reimburse_personal_expense(entry.id, form);
         });
     if (saved) {
-        refresh();
+        show_overview(after);
         dialogs().information(
             this, kTitle, QStringLiteral("Borç ödendi ve seçilen hesapta çıkış yapıldı."));
     }

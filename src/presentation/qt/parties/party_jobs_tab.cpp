@@ -175,6 +175,8 @@ PartyJobsTab::PartyJobsTab(Arguments arguments, QWidget* parent)
     list_->on_open([this](const JobSummary&) { show_job(); });
     layout->addWidget(list_->table(), 1);
 
+    // Off until a read selects a job: a failed first read leaves nothing to act on.
+    selection_changed(nullptr);
     refresh();
 }
 

@@ -315,8 +315,8 @@ void PartyPage::create_party()
         [this](const PartyFormData& form) { callables_.create_party(form); });
     if (saved) {
         refresh();
-        dialogs().information(this, kCardTitle,
-            QStringLiteral("Cari kartı PostgreSQL veritabanına kalıcı olarak kaydedildi."));
+        dialogs().information(
+            this, kCardTitle, QStringLiteral("Cari kartı kalıcı olarak kaydedildi."));
     }
 }
 
@@ -430,8 +430,7 @@ void PartyPage::add_movement(const QString& type)
     QString text = QStringLiteral("Cari hareketi başarıyla kaydedildi.\nGüncel bakiye: %1")
                        .arg(money_text(after->balance));
     if (settles) {
-        text
-            += QStringLiteral("\nSeçilen kasa veya banka hesabı da aynı işlem içinde güncellendi.");
+        text += QStringLiteral("\nSeçilen kasa veya banka hesabı da güncellendi.");
     }
     dialogs().information(this, kMovementTitle, text);
 }

@@ -232,7 +232,7 @@ void PaymentsPage::post(const QTableView* view, int row, const QString& transact
         return;
     }
     const PartySummary party = *found;
-    const Failure failure = Failure::operation(kMovementTitle);
+    const Failure failure = Failure::warning(kMovementTitle);
     std::vector<application::cash::CashAccountSummary> boxes;
     std::vector<application::bank::BankAccountSummary> banks;
     if (!guarded(this, failure, [&] {

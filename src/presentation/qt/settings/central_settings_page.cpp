@@ -58,9 +58,8 @@ CentralSettingsPage::CentralSettingsPage(Callables callables, bool can_write, QW
     company_.add_choice_rows(form, fields, QStringLiteral("Program Teması:"));
     layout->addWidget(fields);
 
-    auto* note = new QLabel(QStringLiteral("Sunucu yedekleri otomatik alınmaktadır. Kullanıcılar, "
-                                           "belgeler ve diğer yönetim araçları bu bölümün sonraki "
-                                           "sekmelerinde etkinleştirilecektir."),
+    auto* note = new QLabel(QStringLiteral("Sunucu yedekleri otomatik alınmaktadır. Kullanıcılar "
+                                           "aşağıda, belgeler Belgeler modülünde yönetilir."),
         this);
     note->setObjectName(QStringLiteral("pageSubtitle"));
     note->setTextFormat(Qt::PlainText);

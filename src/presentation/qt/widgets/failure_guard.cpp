@@ -9,7 +9,9 @@ namespace {
 
 void report_critical(QWidget* parent, const Failure& failure, const QString& text)
 {
-    if (failure.critical_lead) {
+    if (failure.every_failure_warning) {
+        dialogs().warning(parent, failure.title, text);
+    } else if (failure.critical_lead) {
         dialogs().critical(
             parent, failure.critical_title.value_or(failure.title), *failure.critical_lead + text);
     }
@@ -35,6 +37,12 @@ Failure Failure::technical(const QString& title, const QString& critical_title, 
 Failure Failure::quiet(const QString& title)
 {
     return { title, std::nullopt };
+}
+
+Failure Failure::warning(const QString& title)
+{
+    // A lead (empty) marks the failures outside the family as reported, not quiet.
+    return { .title = title, .critical_lead = QString(), .every_failure_warning = true };
 }
 
 bool guarded(QWidget* parent, const Failure& failure, const std::function<void()>& call)

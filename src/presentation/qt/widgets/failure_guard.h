@@ -21,6 +21,9 @@ struct Failure {
     // An ErpError too is the critical box with the lead, for a step whose every failure reads
     // the same ("Bilgiler yüklenemedi.").
     bool every_failure_critical = false;
+    // Any failure too is the warning box with its own text, for a step whose every failure
+    // reads the same ("Cari Hareketi").
+    bool every_failure_warning = false;
 
     // "İşlem tamamlanamadı: {text}", the shared report of a failed operation.
     static Failure operation(const QString& title);
@@ -32,6 +35,8 @@ struct Failure {
         const QString& title, const QString& critical_title, const QString& lead);
     // Other failures end the call without a message.
     static Failure quiet(const QString& title);
+    // Every failure, of the family or not, a warning with the failure's own text.
+    static Failure warning(const QString& title);
 };
 
 // Runs `call`; a failure is reported as `failure` says. True when the call went through.
