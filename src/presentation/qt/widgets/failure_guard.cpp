@@ -1,6 +1,7 @@
 #include "presentation/qt/widgets/failure_guard.h"
 
 #include "core/exceptions.h"
+#include "infrastructure/api/api_errors.h"
 #include "presentation/qt/dialogs.h"
 
 namespace erp::presentation {
@@ -54,6 +55,25 @@ CallOutcome guarded_call(QWidget* parent, const Failure& failure, const std::fun
         report_failure(parent, failure, std::current_exception());
     }
     return CallOutcome::Failed;
+}
+
+SaveOutcome guarded_save(
+    QWidget* parent, const Failure& failure, bool rereads, const std::function<void()>& save)
+{
+    std::optional<QString> unknown;
+    const bool saved = guarded(parent, failure, [&] {
+        try {
+            save();
+        } catch (const infrastructure::api::ErpApiOutcomeUnknownError& error) {
+            unknown = error.message();
+        }
+    });
+    if (unknown) {
+        dialogs().warning(parent, failure.title,
+            rereads ? *unknown + QStringLiteral(" Liste yeniden okunuyor.") : *unknown);
+        return SaveOutcome::Unknown;
+    }
+    return saved ? SaveOutcome::Saved : SaveOutcome::NotSaved;
 }
 
 void report_failure(QWidget* parent, const Failure& failure, const std::exception& error)
