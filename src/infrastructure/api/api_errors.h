@@ -26,7 +26,7 @@ public:
 
 // A request that changes data went out, but its answer never came whole (a time-out, a cut or
 // unreadable answer): the server may or may not have carried it out.
-class ErpApiOutcomeUnknownError : public ErpApiUnavailableError {
+class ErpApiOutcomeUnknownError : public ErpApiUnavailableError, public core::UnknownOutcome {
 public:
     using ErpApiUnavailableError::ErpApiUnavailableError;
 };

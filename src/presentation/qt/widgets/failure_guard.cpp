@@ -1,7 +1,6 @@
 #include "presentation/qt/widgets/failure_guard.h"
 
 #include "core/exceptions.h"
-#include "infrastructure/api/api_errors.h"
 #include "presentation/qt/dialogs.h"
 
 namespace erp::presentation {
@@ -64,7 +63,10 @@ SaveOutcome guarded_save(
     const bool saved = guarded(parent, failure, [&] {
         try {
             save();
-        } catch (const infrastructure::api::ErpApiOutcomeUnknownError& error) {
+        } catch (const core::ErpError& error) {
+            if (!dynamic_cast<const core::UnknownOutcome*>(&error)) {
+                throw;
+            }
             unknown = error.message();
         }
     });
