@@ -47,4 +47,11 @@ ERP_DECLARE_ERROR(BusinessRuleError, ErpError);
 
 #undef ERP_DECLARE_ERROR
 
+// Mixed into an error of a change that may or may not have been carried out (the central
+// server's answer never came): a screen must not offer the same change again as if it had not.
+class UnknownOutcome {
+public:
+    virtual ~UnknownOutcome() = default;
+};
+
 } // namespace erp::core

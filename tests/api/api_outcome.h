@@ -11,7 +11,8 @@
 namespace erp::testing {
 
 // How an action of the API client ends: "ok", "malformed" (a reader's raw failure), or the most
-// derived API error with its text: "auth: …", "unavailable: …", "refused: …".
+// derived API error with its text: "auth: …", "unknown: …" (a write's outcome), "unavailable: …",
+// "refused: …".
 inline std::string api_outcome(const std::function<void()>& action)
 {
     using namespace infrastructure::api;
@@ -20,6 +21,8 @@ inline std::string api_outcome(const std::function<void()>& action)
         return "ok";
     } catch (const ErpApiAuthenticationError& error) {
         return "auth: " + error.message().toStdString();
+    } catch (const ErpApiOutcomeUnknownError& error) {
+        return "unknown: " + error.message().toStdString();
     } catch (const ErpApiUnavailableError& error) {
         return "unavailable: " + error.message().toStdString();
     } catch (const ErpApiError& error) {

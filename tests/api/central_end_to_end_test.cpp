@@ -116,7 +116,7 @@ TEST(CentralEndToEndTest, LoginFinanceAndANewCashBoxOverHttps)
     ASSERT_TRUE(root.start());
     presentation::MainWindow* window = root.main_window();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->statusBar()->currentMessage(), "Merkezi ERP bağlantısı aktif");
+    EXPECT_EQ(window->connection_state(), "Merkezi ERP bağlantısı aktif");
     EXPECT_EQ(window->theme_key(), "fintech");
 
     window->open_module(QStringLiteral("Finans"));

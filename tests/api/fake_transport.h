@@ -25,6 +25,8 @@ public:
         answers_.push_back(Answer { status, std::move(body) });
     }
     void fail() { answers_.push_back(std::nullopt); }
+    // The request goes out, but its answer never comes back whole (a time-out, a cut answer).
+    void lose_answer() { answers_.push_back(Answer { kLost, {} }); }
 
     infrastructure::api::HttpResponse send(const infrastructure::api::HttpRequest& request) override
     {
@@ -42,6 +44,8 @@ public:
         answers_.pop_front();
         if (!next)
             throw infrastructure::api::TransportFailure("connection refused");
+        if (next->status == kLost)
+            throw infrastructure::api::AnswerNotReceived("the answer never came");
         const bool sink = request.body_sink && next->status >= 200 && next->status <= 299;
         if (next->body.size() > request.limit_for(sink))
             throw infrastructure::api::AnswerTooLarge("too large");
@@ -62,6 +66,7 @@ private:
         int status;
         QByteArray body;
     };
+    static constexpr int kLost = -1;
     std::deque<std::optional<Answer>> answers_;
 };
 

@@ -8,8 +8,13 @@
 #include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+#include <sstream>
 
 namespace erp::testing {
 namespace {
@@ -17,6 +22,11 @@ namespace {
 using namespace infrastructure::api;
 
 const char* const kUnreachable = "unavailable: Merkezi ERP sunucusuna ulaşılamıyor.";
+const char* const kUnknown = "unknown: Merkezi ERP sunucusunun yanıtı alınamadı; işlemin "
+                             "kaydedilip kaydedilmediği bilinmiyor.";
+const char* const kUntrusted = "unavailable: Merkezi ERP sunucusunun sertifikası doğrulanamadı; "
+                               "bu bilgisayar sunucunun sertifikasına güvenmediği için bağlantı "
+                               "kurulmadı.";
 
 class HttpsTransportTest : public ::testing::Test {
 protected:
@@ -131,15 +141,34 @@ TEST_F(HttpsTransportTest, AnUntrustedCertificateIsRefused)
     TlsTestServer server(certificates, [](const std::string&) -> std::optional<std::string> {
         return TlsTestServer::response(200, "OK", R"({"access_token": "t"})");
     });
+    std::ostringstream log;
+    const auto previous = spdlog::default_logger();
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>(
+        "test", std::make_shared<spdlog::sinks::ostream_sink_mt>(log)));
     ErpApiClient other_authority = client_for(server,
         std::make_shared<CurlTransport>(QString::fromStdString(certificates.other_ca_file())));
     EXPECT_EQ(api_outcome([&] { other_authority.login(QStringLiteral("a"), QStringLiteral("b")); }),
-        kUnreachable);
+        kUntrusted);
     ErpApiClient system_store = client_for(server, std::make_shared<CurlTransport>());
     EXPECT_EQ(api_outcome([&] { system_store.login(QStringLiteral("a"), QStringLiteral("b")); }),
-        kUnreachable);
+        kUntrusted);
+    spdlog::set_default_logger(previous);
     EXPECT_TRUE(server.requests().empty());
     EXPECT_FALSE(other_authority.has_session());
+
+    // One line each for whoever looks after the desktop: the server and libcurl's reason, and
+    // nothing of what was to be sent.
+    const std::string lines = log.str();
+    const std::string server_name = "127.0.0.1:" + std::to_string(server.port());
+    std::size_t count = 0;
+    for (std::size_t at = lines.find(server_name); at != std::string::npos;
+         at = lines.find(server_name, at + 1))
+        ++count;
+    EXPECT_EQ(count, 2u) << lines;
+    EXPECT_NE(lines.find("curl 60"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("certificate"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("/merkez"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("password"), std::string::npos) << lines;
 }
 
 TEST(SystemTrustStore, TheCompiledInBundleUnlessItIsMissingHere)
@@ -306,6 +335,65 @@ TEST_F(HttpsTransportTest, AnAnswerWithoutItsWholeHeadIsNoAnswer)
         EXPECT_EQ(api_outcome([&] { client.login(QStringLiteral("a"), QStringLiteral("b")); }),
             kUnreachable);
     }
+}
+
+// A request that changes data and whose answer was lost after it went out may have been carried
+// out; a read, a login and a request that never went out are only unreachable.
+TEST_F(HttpsTransportTest, AWriteWhoseAnswerWasLostHasAnUnknownOutcome)
+{
+    const QUuid id = QUuid::fromString(QStringLiteral("5f0c8a2e-3b1d-4c6e-9a7f-0123456789ab"));
+    const std::string reminder = R"({"id": "5f0c8a2e-3b1d-4c6e-9a7f-0123456789ab")";
+    struct Row {
+        const char* name;
+        std::optional<std::string> reply; // to every request but the login; none: silence
+        std::function<void(ErpApiClient&)> call;
+        const char* outcome;
+        bool silent_handshake = false;
+    };
+    const auto complete = [id](ErpApiClient& client) { client.complete_reminder(id); };
+    const auto remove = [id](ErpApiClient& client) { client.delete_reminder(id); };
+    const auto read = [](ErpApiClient& client) { client.list_reminders(); };
+    const std::string cut = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                            "Content-Length: 400\r\n\r\n"
+        + reminder;
+    const Row rows[] = {
+        { "a POST timed out", std::nullopt, complete, kUnknown },
+        { "a DELETE timed out", std::nullopt, remove, kUnknown },
+        { "a GET timed out", std::nullopt, read, kUnreachable },
+        { "a POST whose answer is cut", cut, complete, kUnknown },
+        { "a GET whose answer is cut", cut, read, kUnreachable },
+        { "a POST whose head is cut", "HTTP/1.1 200 OK\r\n", complete, kUnknown },
+        { "a POST answered in bytes that are no HTTP", "\x01\x02 tamam\r\n\r\n", complete,
+            kUnknown },
+        { "a DELETE answered with nothing", TlsTestServer::response(204, "No Content", ""), remove,
+            "ok" },
+        { "a POST refused", TlsTestServer::response(409, "Conflict", "<html>hata</html>"),
+            complete, "refused: Sunucu yanıtı okunamadı." },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TlsTestServer server(certificates, [&](const std::string& request) {
+            if (request.starts_with("POST /merkez/v1/auth/login "))
+                return std::optional<std::string>(
+                    TlsTestServer::response(200, "OK", R"({"access_token": "t"})"));
+            return row.reply;
+        });
+        server.close_after_reply();
+        ErpApiClient client = client_for(server, trusting_transport(), 1.0);
+        ASSERT_EQ(api_outcome([&] { client.login(QStringLiteral("a"), QStringLiteral("b")); }),
+            "ok");
+        EXPECT_EQ(api_outcome([&] { row.call(client); }), row.outcome);
+        EXPECT_EQ(server.requests().size(), 2u);
+    }
+    // A write that never went out: the server is gone after the login.
+    std::optional<TlsTestServer> server(std::in_place, certificates, [](const std::string&) {
+        return std::optional<std::string>(
+            TlsTestServer::response(200, "OK", R"({"access_token": "t"})"));
+    });
+    ErpApiClient client = client_for(*server, trusting_transport(), 1.0);
+    client.login(QStringLiteral("a"), QStringLiteral("b"));
+    server.reset();
+    EXPECT_EQ(api_outcome([&] { complete(client); }), kUnreachable);
 }
 
 TEST_F(HttpsTransportTest, NothingListeningIsUnreachable)

@@ -24,12 +24,24 @@ public:
     using ErpApiError::ErpApiError;
 };
 
+// A request that changes data went out, but its answer never came whole (a time-out, a cut or
+// unreadable answer): the server may or may not have carried it out.
+class ErpApiOutcomeUnknownError : public ErpApiUnavailableError, public core::UnknownOutcome {
+public:
+    using ErpApiUnavailableError::ErpApiUnavailableError;
+};
+
 // The client's own sentences.
 namespace texts {
 inline const QString kHttpsRequired
     = QStringLiteral("Merkezi ERP API adresi HTTPS ile başlamalıdır.");
 inline const QString kNoSession = QStringLiteral("Geçerli bir sunucu oturumu bulunamadı.");
 inline const QString kUnreachable = QStringLiteral("Merkezi ERP sunucusuna ulaşılamıyor.");
+inline const QString kOutcomeUnknown = QStringLiteral("Merkezi ERP sunucusunun yanıtı alınamadı; "
+                                                      "işlemin kaydedilip kaydedilmediği bilinmiyor.");
+inline const QString kCertificateRefused
+    = QStringLiteral("Merkezi ERP sunucusunun sertifikası doğrulanamadı; bu bilgisayar sunucunun "
+                     "sertifikasına güvenmediği için bağlantı kurulmadı.");
 inline const QString kLoginRefused = QStringLiteral("Giriş bilgileri doğrulanamadı.");
 inline const QString kSessionEnded
     = QStringLiteral("Oturumunuz sona erdi. Lütfen tekrar giriş yapın.");

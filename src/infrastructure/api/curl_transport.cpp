@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <spdlog/spdlog.h>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -143,15 +145,48 @@ struct IdleWatch {
     CURL* curl;
     std::chrono::steady_clock::duration limit;
     bool connected = false;
+    // The request's head was handed to the connection: from here on the server may act on it.
+    bool request_sent = false;
     std::chrono::steady_clock::time_point last_activity = std::chrono::steady_clock::now();
 };
 
 // Any bytes in or out on the connection, head and TLS records included, count as activity.
 int note_traffic(CURL*, curl_infotype type, char*, size_t, void* target)
 {
+    auto* watch = static_cast<IdleWatch*>(target);
     if (type != CURLINFO_TEXT)
-        static_cast<IdleWatch*>(target)->last_activity = std::chrono::steady_clock::now();
+        watch->last_activity = std::chrono::steady_clock::now();
+    if (type == CURLINFO_HEADER_OUT)
+        watch->request_sent = true;
     return 0;
+}
+
+// libcurl's answers for a server whose certificate the trusted authorities do not vouch for
+// (or whose name does not match), and for trusted authorities it could not read.
+bool is_certificate_refusal(CURLcode code)
+{
+    switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// One log line for a refused certificate: the server's host and port, libcurl's code and its
+// own words. The address's path, query and user part are left out.
+void log_certificate_refusal(const QString& url, CURLcode code, const char* detail)
+{
+    const QUrl address(url);
+    const std::string host = address.host().toStdString();
+    const int port = address.port(443);
+    spdlog::warn("Merkezi ERP sunucusunun sertifikası doğrulanamadı: {}:{}, curl {} ({}){}{}",
+        host, port, static_cast<int>(code), curl_easy_strerror(code), *detail ? ": " : "", detail);
 }
 
 int watch_idle(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -316,6 +351,8 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
     check(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &receipt));
     check(curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &take_header));
     check(curl_easy_setopt(curl, CURLOPT_HEADERDATA, &receipt));
+    char error_text[CURL_ERROR_SIZE] = {};
+    check(curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_text));
 
     Upload upload;
     if (request.body_file) {
@@ -354,9 +391,15 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
         throw AnswerTooLarge("the answer is larger than allowed");
     if (receipt.out_of_memory)
         throw TransportFailure("out of memory for the answer");
+    if (is_certificate_refusal(outcome)) {
+        log_certificate_refusal(request.url, outcome, error_text);
+        throw CertificateRefused(curl_easy_strerror(outcome));
+    }
+    if (outcome != CURLE_OK && idle.request_sent)
+        throw AnswerNotReceived(curl_easy_strerror(outcome));
     check(outcome);
     if (!receipt.header_block_complete)
-        throw TransportFailure("the answer's head is incomplete");
+        throw AnswerNotReceived("the answer's head is incomplete");
     long status = 0;
     check(curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status));
     receipt.body.squeeze(); // an answer of unknown length may have grown beyond its size

@@ -36,6 +36,12 @@ bool is_authentication_refusal(int status)
     return status == 401 || status == 403;
 }
 
+// A request that may change data on the server: anything but a read.
+bool may_change_data(const QString& method)
+{
+    return method != QLatin1String("GET");
+}
+
 } // namespace
 
 ErpApiClient::ErpApiClient(const QString& api_url, double timeout_seconds, JsonTransport transport,
@@ -53,6 +59,15 @@ void ErpApiClient::clear_session()
     access_token_.reset();
 }
 
+void ErpApiClient::end_session()
+{
+    if (!access_token_)
+        return;
+    access_token_.reset();
+    if (session_ended_)
+        session_ended_();
+}
+
 ApiLoginResult ErpApiClient::login(
     const QString& username, const QString& password, const std::optional<QUuid>& company_id)
 {
@@ -62,8 +77,14 @@ ApiLoginResult ErpApiClient::login(
     if (company_id)
         payload["company_id"] = encode(*company_id);
 
-    const ApiResponse response
-        = request(QStringLiteral("POST"), QStringLiteral("/v1/auth/login"), payload);
+    // A login whose answer was lost leaves nothing to double: it is only unreachable.
+    const ApiResponse response = [&] {
+        try {
+            return request(QStringLiteral("POST"), QStringLiteral("/v1/auth/login"), payload);
+        } catch (const ErpApiOutcomeUnknownError&) {
+            throw ErpApiUnavailableError(texts::kUnreachable);
+        }
+    }();
     if (is_authentication_refusal(response.status))
         throw ErpApiAuthenticationError(detail(response.answer, texts::kLoginRefused));
     require_success(response.status, response.answer);
@@ -164,6 +185,12 @@ HttpResponse ErpApiClient::execute_raw_request(
         return http_->send(bounded);
     } catch (const AnswerTooLarge&) {
         throw ErpApiUnavailableError(texts::kAnswerTooLarge);
+    } catch (const CertificateRefused&) {
+        throw ErpApiUnavailableError(texts::kCertificateRefused);
+    } catch (const AnswerNotReceived&) {
+        if (may_change_data(request.method))
+            throw ErpApiOutcomeUnknownError(texts::kOutcomeUnknown);
+        throw ErpApiUnavailableError(unreachable_text);
     } catch (const TransportFailure&) {
         throw ErpApiUnavailableError(unreachable_text);
     }
@@ -173,7 +200,7 @@ void raise_for_authorized_response(
     int status, const Json& answer, ErpApiClient& client, bool server_detail)
 {
     if (is_authentication_refusal(status)) {
-        client.clear_session();
+        client.end_session();
         throw ErpApiAuthenticationError(
             server_detail ? detail(answer, texts::kSessionEnded) : texts::kSessionEnded);
     }

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QUuid>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -73,6 +74,11 @@ public:
 
     // Drops the token; every later authorised call fails at once.
     void clear_session();
+    // Drops a held token because the server ended the session (401 / 403 on an authorised
+    // call) and then calls the listener, on the calling thread; nothing when no token is held.
+    void end_session();
+    // The listener of end_session (one; an empty function removes it).
+    void on_session_ended(std::function<void()> listener) { session_ended_ = std::move(listener); }
     // Sends no token. A company choice asked for drops the held token; an answered token
     // replaces it. A token that could not go into a header (a control character) drops the
     // held one and fails with "Merkezi ERP oturum yanıtı eksik.".
@@ -292,7 +298,10 @@ public:
     // `streamed` arrays of a 2xx answer left in its text.
     ApiResponse execute_json_request(const HttpRequest& request, StreamedArrays streamed = {});
     // A raw exchange under the client's answer limit; a transport failure becomes
-    // ErpApiUnavailableError(`unreachable_text`), a body beyond the limit its own text.
+    // ErpApiUnavailableError(`unreachable_text`), a body beyond the limit and an untrusted
+    // certificate their own texts. A request other than GET whose answer was lost after it
+    // went out (a time-out, a cut or broken answer) is ErpApiOutcomeUnknownError: it may have
+    // been carried out. A login never is (it stores nothing to double).
     HttpResponse execute_raw_request(
         const HttpRequest& request, const QString& unreachable_text = texts::kUnreachable);
     // The Authorization header, or the no-session error.
@@ -311,9 +320,10 @@ private:
     JsonTransport transport_;
     std::shared_ptr<HttpTransport> http_;
     std::optional<QString> access_token_;
+    std::function<void()> session_ended_;
 };
 
-// Applied to every answer of an authorised call before it is read: 401 and 403 drop the token
+// Applied to every answer of an authorised call before it is read: 401 and 403 end the session
 // and give ErpApiAuthenticationError with the server's detail (or, with `server_detail` false,
 // always) "Oturumunuz sona erdi. Lütfen tekrar giriş yapın."; then require_success.
 void raise_for_authorized_response(

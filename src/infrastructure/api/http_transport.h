@@ -69,11 +69,27 @@ public:
     using TransportFailure::TransportFailure;
 };
 
+// The request went out (its head at least), but no complete answer came back: a time-out, a
+// connection cut, an answer broken off. The server may have acted on it.
+class AnswerNotReceived : public TransportFailure {
+public:
+    using TransportFailure::TransportFailure;
+};
+
+// TLS refused the server: its certificate does not verify against the trusted authorities (or
+// the trusted authorities could not be read), or its name does not match the address. Nothing
+// was sent.
+class CertificateRefused : public TransportFailure {
+public:
+    using TransportFailure::TransportFailure;
+};
+
 // Carries one raw exchange, blocking until the whole answer is in.
 class HttpTransport {
 public:
     virtual ~HttpTransport() = default;
-    // Any status is a response; throws TransportFailure when no complete answer arrives.
+    // Any status is a response; throws TransportFailure when no complete answer arrives
+    // (AnswerNotReceived once the request went out, CertificateRefused for an untrusted server).
     virtual HttpResponse send(const HttpRequest& request) = 0;
 };
 

@@ -51,7 +51,9 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QMetaObject>
 #include <QStatusBar>
+#include <QThread>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -64,6 +66,23 @@ using application::identity::AuthenticatedUser;
 namespace {
 
 const QString kWrongCredentials = QStringLiteral("Kullanıcı adı veya parola hatalı.");
+const QString kConnectionActive = QStringLiteral("Merkezi ERP bağlantısı aktif");
+const QString kSessionEnded = QStringLiteral(
+    "Merkezi ERP oturumu sona erdi; yeniden giriş için \"Yeniden Giriş Yap\" düğmesini kullanın.");
+const QString kOtherSession
+    = QStringLiteral("Bu pencere başka bir kullanıcı ve şirketle açıldı; farklı bir kullanıcıyla "
+                     "çalışmak için programı kapatıp yeniden açın.");
+
+// The server's company choice as the login window offers it.
+LoginAttempt company_choice(const infrastructure::api::ApiLoginResult& result)
+{
+    std::vector<LoginCompanyChoice> companies;
+    companies.reserve(result.companies.size());
+    for (const infrastructure::api::ApiCompanyChoice& company : result.companies) {
+        companies.push_back({ company.id, company.name });
+    }
+    return LoginAttempt::choose_company(std::move(companies));
+}
 const QString kNoDatabase = QStringLiteral(
     "PostgreSQL bağlantısı kurulamadı. .env ve veritabanı hizmetini kontrol edin.");
 
@@ -223,12 +242,7 @@ LoginAttempt QtApplication::central_api_login(
     try {
         const api::ApiLoginResult result = api_client_->login(username, password, company_id);
         if (result.requires_company_selection) {
-            std::vector<LoginCompanyChoice> companies;
-            companies.reserve(result.companies.size());
-            for (const api::ApiCompanyChoice& company : result.companies) {
-                companies.push_back({ company.id, company.name });
-            }
-            return LoginAttempt::choose_company(std::move(companies));
+            return company_choice(result);
         }
         const api::ApiSessionContext context = api_client_->session_context();
         authenticated_user_ = AuthenticatedUser { .user_id = context.user_id,
@@ -251,9 +265,61 @@ void QtApplication::start_central_application()
     apply_theme(company_settings.theme);
     main_window_ = std::make_unique<MainWindow>(authenticated_user_->display_name,
         remote_page_factories(), !has_write_access(), role_codes(), central_modules());
-    main_window_->statusBar()->showMessage(QStringLiteral("Merkezi ERP bağlantısı aktif"));
+    main_window_->show_connection_state(kConnectionActive);
+    // The client may be used off the window's thread; the window hears of the end on its own.
+    api_client_->on_session_ended([this] {
+        if (QThread::currentThread() == thread()) {
+            on_session_ended();
+        } else {
+            QMetaObject::invokeMethod(this, [this] { on_session_ended(); }, Qt::QueuedConnection);
+        }
+    });
     main_window_->showMaximized();
     start_background_notifications();
+}
+
+void QtApplication::on_session_ended()
+{
+    if (!main_window_ || (api_client_ && api_client_->has_session())) {
+        return; // signed in again meanwhile
+    }
+    main_window_->show_connection_state(kSessionEnded);
+    main_window_->offer_sign_in([this] { sign_in_again(); });
+}
+
+void QtApplication::sign_in_again()
+{
+    LoginWindow window(
+        [this](const QString& username, const QString& password,
+            const std::optional<QUuid>& company_id) {
+            return central_sign_in_again(username, password, company_id);
+        },
+        main_window_.get());
+    if (window.exec() == QDialog::Accepted && api_client_->has_session()) {
+        main_window_->show_connection_state(kConnectionActive);
+        main_window_->offer_sign_in({});
+    }
+}
+
+LoginAttempt QtApplication::central_sign_in_again(
+    const QString& username, const QString& password, const std::optional<QUuid>& company_id)
+{
+    try {
+        const api::ApiLoginResult result = api_client_->login(username, password, company_id);
+        if (result.requires_company_selection) {
+            return company_choice(result);
+        }
+        const api::ApiSessionContext context = api_client_->session_context();
+        // The window, its pages and its rights belong to the user and company of the start.
+        if (!authenticated_user_ || context.user_id != authenticated_user_->user_id
+            || context.company_id != company_id_) {
+            api_client_->clear_session();
+            return LoginAttempt::failure(kOtherSession);
+        }
+        return LoginAttempt::success();
+    } catch (const api::ErpApiError& error) {
+        return LoginAttempt::failure(error.message());
+    }
 }
 
 BackgroundNotifications* QtApplication::background_notifications() const

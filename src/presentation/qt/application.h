@@ -109,11 +109,19 @@ public:
     // Starts the background notifications when a main window and a client exist.
     void start_background_notifications();
 
+    // Central mode, once the server ended the session: the login window again. Only the user
+    // and company of the start may sign in there; the window then works on as before.
+    void sign_in_again();
+    LoginAttempt central_sign_in_again(
+        const QString& username, const QString& password, const std::optional<QUuid>& company_id);
+
 private:
     void on_theme_changed(const ThemeDefinition& theme);
     // The run's reminder feed, made on first use; `read_elsewhere` in central mode, where the
     // background notifications read and announce the reminders.
     ReminderFeed* reminder_feed(bool read_elsewhere);
+    // The status bar says that the session ended and offers the login window.
+    void on_session_ended();
     QStringList role_codes() const;
 
     QApplication& app_;

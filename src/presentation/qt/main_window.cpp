@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 namespace erp::presentation {
 
@@ -95,6 +96,40 @@ MainWindow::MainWindow(const QString& display_name, PageFactories factories, boo
 
     apply_navigation_profile();
     statusBar()->showMessage(QStringLiteral("Hazır"));
+
+    connection_state_ = new QLabel(statusBar());
+    connection_state_->setObjectName(QStringLiteral("connectionState"));
+    connection_state_->setTextFormat(Qt::PlainText);
+    connection_state_->hide();
+    statusBar()->addPermanentWidget(connection_state_);
+    sign_in_button_ = new QPushButton(QStringLiteral("Yeniden Giriş Yap"), statusBar());
+    sign_in_button_->setObjectName(QStringLiteral("primary"));
+    sign_in_button_->setCursor(Qt::PointingHandCursor);
+    sign_in_button_->hide();
+    connect(sign_in_button_, &QPushButton::clicked, this, [this] {
+        if (sign_in_) {
+            const auto sign_in = sign_in_; // the call may take the offer back
+            sign_in();
+        }
+    });
+    statusBar()->addPermanentWidget(sign_in_button_);
+}
+
+void MainWindow::show_connection_state(const QString& text)
+{
+    connection_state_->setText(text);
+    connection_state_->setVisible(!text.isEmpty());
+}
+
+QString MainWindow::connection_state() const
+{
+    return connection_state_->text();
+}
+
+void MainWindow::offer_sign_in(std::function<void()> sign_in)
+{
+    sign_in_ = std::move(sign_in);
+    sign_in_button_->setVisible(bool(sign_in_));
 }
 
 QWidget* MainWindow::build_top_bar()

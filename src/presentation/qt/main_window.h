@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -77,6 +78,14 @@ public:
     void enable_close_to_tray();
     void exit_application();
 
+    // The connection's state on the right of the status bar, where the messages of navigation
+    // do not reach it (central mode: "Merkezi ERP bağlantısı aktif"); empty hides it.
+    void show_connection_state(const QString& text);
+    QString connection_state() const;
+    // Offers "Yeniden Giriş Yap" beside the connection's state, which calls `sign_in`; an
+    // empty function takes the offer back.
+    void offer_sign_in(std::function<void()> sign_in);
+
     // Titles that have a button in the sidebar, in sidebar order.
     QStringList sidebar_modules() const;
     // Headings shown in the sidebar, in order.
@@ -125,6 +134,9 @@ private:
     QLabel* top_brand_ = nullptr;
     QPushButton* release_button_ = nullptr;
     QStackedWidget* content_ = nullptr;
+    QLabel* connection_state_ = nullptr;
+    QPushButton* sign_in_button_ = nullptr;
+    std::function<void()> sign_in_;
 };
 
 } // namespace erp::presentation

@@ -13,6 +13,7 @@
 #include "support/screen_harness.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -82,7 +83,7 @@ TEST(CentralStartTest, LoginOpensTheCentralMainWindow)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->theme_key(), "modern");
-    EXPECT_EQ(window->statusBar()->currentMessage(), "Merkezi ERP bağlantısı aktif");
+    EXPECT_EQ(window->connection_state(), "Merkezi ERP bağlantısı aktif");
     const QStringList modules = window->sidebar_modules();
     EXPECT_EQ(modules.size(), 16); // the seventeen titles less "Ana Panel", which has no entry
     EXPECT_FALSE(modules.contains("Çek / Senet"));
@@ -384,6 +385,92 @@ TEST(CentralStartTest, OneMinuteReadAndOneAnnouncementOfTheReminders)
 namespace {
 
 // For looking: the central main window with the "Finans" group open, in the four designs.
+const char* const kDashboardAnswer = R"({"receivables": "0", "payables": "0", "cash_total": "0",
+    "bank_total": "0", "today_sales": "0", "today_purchases": "0", "low_stock_count": 0,
+    "open_instruments": 0, "pending_orders": 0, "pending_reminders": 0, "active_jobs": 0,
+    "delivered_jobs": 0, "total_jobs": 0, "collection_waiting_jobs": 0, "overdue_jobs": 0,
+    "due_soon_jobs": 0, "month_collections": "0", "recent_activity": []})";
+
+// The server ends the session: the status bar says so, whatever navigation said meanwhile, and
+// offers the login window again, which lets only the user and company of the start back in.
+TEST(CentralStartTest, TheEndOfTheSessionIsShownAndTheLoginWindowOffered)
+{
+    const QString active = QStringLiteral("Merkezi ERP bağlantısı aktif");
+    const QString ended = QStringLiteral(
+        "Merkezi ERP oturumu sona erdi; yeniden giriş için \"Yeniden Giriş Yap\" düğmesini "
+        "kullanın.");
+    struct Case {
+        const char* name;
+        QByteArray context; // the session of the second login
+        bool back_in;
+        QStringList boxes;
+    };
+    QByteArray other_company = context_answer();
+    other_company.replace(kCompanyId, kOtherCompanyId);
+    const Case cases[] = {
+        { "the same user and company", context_answer(), true, {} },
+        { "another company", other_company, false,
+            { QStringLiteral("warning|Giriş Başarısız|Bu pencere başka bir kullanıcı ve şirketle "
+                             "açıldı; farklı bir kullanıcıyla çalışmak için programı kapatıp "
+                             "yeniden açın.") } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui_app();
+        ScriptedDialogService boxes;
+        CentralRoot central;
+        central.sign_in();
+        central.http->answer(200, company_settings_answer("corporate"));
+        central.http->answer(200, kDashboardAnswer);
+        central.http->answer(200, R"({"items": []})");
+        central.root.start_central_application();
+        erp::presentation::MainWindow& window = *central.root.main_window();
+        settle();
+        auto* state = window.findChild<QLabel*>(QStringLiteral("connectionState"));
+        ASSERT_NE(state, nullptr);
+        QPushButton* sign_in = find_button(window, QStringLiteral("Yeniden Giriş Yap"));
+        ASSERT_NE(sign_in, nullptr);
+        EXPECT_EQ(state->text(), active);
+        EXPECT_FALSE(sign_in->isVisibleTo(&window));
+        window.open_category(QStringLiteral("Finans"));
+        EXPECT_EQ(window.statusBar()->currentMessage(), "Finans menüsü açık");
+        EXPECT_EQ(state->text(), active);
+
+        central.http->answer(401, R"({"detail": "Oturum süresi doldu."})");
+        EXPECT_THROW(central.root.api_client()->list_reminders(),
+            erp::infrastructure::api::ErpApiAuthenticationError);
+        EXPECT_EQ(state->text(), ended);
+        EXPECT_TRUE(sign_in->isVisibleTo(&window));
+        window.showNormal();
+        window.resize(1366, 768);
+        settle();
+        save_screenshot(window, QStringLiteral("central-session-ended"));
+        // Every later action fails before anything is sent; the state stays as it is.
+        EXPECT_THROW(central.root.api_client()->list_reminders(),
+            erp::infrastructure::api::ErpApiAuthenticationError);
+        EXPECT_EQ(state->text(), ended);
+
+        central.http->requests.clear();
+        central.http->answer(200, R"({"access_token": "tok-2"})");
+        central.http->answer(200, c.context);
+        DialogAnswers answers;
+        type_and_submit(answers);
+        sign_in->click();
+        EXPECT_EQ(central.sent(),
+            (std::vector<std::string> { "POST /v1/auth/login", "GET /v1/company/context" }));
+        EXPECT_EQ(boxes.summaries(), c.boxes);
+        EXPECT_EQ(central.root.api_client()->has_session(), c.back_in);
+        EXPECT_EQ(state->text(), c.back_in ? active : ended);
+        EXPECT_EQ(sign_in->isVisibleTo(&window), !c.back_in);
+        EXPECT_EQ(central.root.main_window(), &window);
+        if (c.back_in) {
+            central.http->answer(200, R"({"items": []})");
+            central.root.api_client()->list_reminders();
+            EXPECT_EQ(central.http->requests.back().headers.back().second, "Bearer tok-2");
+        }
+    }
+}
+
 TEST(CentralStartTest, ScreenshotsOfTheCentralWindow)
 {
     for (const char* design : { "corporate", "modern", "fintech", "minimal" }) {
@@ -403,7 +490,6 @@ TEST(CentralStartTest, ScreenshotsOfTheCentralWindow)
         window.showNormal();
         window.resize(1280, 800);
         window.open_category(QStringLiteral("Finans"));
-        window.statusBar()->showMessage(QStringLiteral("Merkezi ERP bağlantısı aktif"));
         settle();
         EXPECT_EQ(window.sidebar_headings().size(), 4);
         save_screenshot(window, QStringLiteral("central-main-") + QString::fromLatin1(design));

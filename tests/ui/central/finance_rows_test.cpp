@@ -4,8 +4,12 @@
 #include "presentation/qt/adapters/shared_remote.h"
 #include "presentation/qt/cash/cash_page.h"
 #include "remote_rows.h"
+#include "support/form_field.h"
 #include "support/screen_harness.h"
+#include "support/scripted_dialog_service.h"
 
+#include <QLineEdit>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -230,6 +234,40 @@ TEST(CentralSessionEndTest, EveryLaterCallFailsWithTheClientsText)
             << row.name;
     }
     EXPECT_EQ(remote.fake.http->requests.size(), 1u);
+}
+
+// A cash box created over the client whose answer never came: said once, the dialog is not
+// offered again, and the page reads the boxes from the server again.
+TEST(CentralUnknownOutcomeTest, AWriteWhoseAnswerWasLostIsNotOfferedAgain)
+{
+    ui_app();
+    RemoteRows remote;
+    ScriptedDialogService boxes;
+    remote.fake.http->answer(200, R"({"items": []})");
+    erp::presentation::CashPage page(*remote.callables.cash);
+    settle(); // the first list
+    remote.fake.http->lose_answer();
+    remote.fake.http->answer(200, QByteArray::fromStdString(R"({"items": [)" + kCashAccount + "]}"));
+    DialogAnswers answers;
+    answers.answer([](QDialog& dialog) {
+        form_field<QLineEdit>(dialog, QStringLiteral("Kasa Adı *"))
+            ->setText(QStringLiteral("Merkez Kasa"));
+        press(dialog, QStringLiteral("Kaydet"));
+    });
+    press(page, QStringLiteral("+ Yeni Kasa"));
+    settle();
+    std::vector<std::string> sent;
+    for (const auto& request : remote.fake.http->requests) {
+        sent.push_back(request.method.toStdString());
+    }
+    EXPECT_EQ(sent, (std::vector<std::string> { "GET", "POST", "GET" }));
+    EXPECT_EQ(answers.seen().size(), 1);
+    EXPECT_EQ(boxes.summaries(),
+        QStringList { QStringLiteral("warning|Kasa|Merkezi ERP sunucusunun yanıtı alınamadı; "
+                                     "işlemin kaydedilip kaydedilmediği bilinmiyor. Liste "
+                                     "yeniden okunuyor.") });
+    EXPECT_EQ(visible_rows(data_table(page)).size(), 1u);
+    EXPECT_TRUE(remote.fake.client.has_session());
 }
 
 } // namespace

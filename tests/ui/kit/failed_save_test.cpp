@@ -1,5 +1,8 @@
 // A save through an input dialog that fails outside the error family: the page says so once and
-// offers the dialog again with what was typed; cancelling it ends the save.
+// offers the dialog again with what was typed; cancelling it ends the save. A save whose outcome
+// the central server left unknown is said once, never offered again, and the page reads itself
+// again.
+#include "infrastructure/api/api_errors.h"
 #include "presentation/qt/bank/bank_page.h"
 #include "presentation/qt/cash/cash_page.h"
 #include "presentation/qt/credit_cards/credit_card_management_dialog.h"
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -26,8 +30,10 @@ using erp::testing::settle;
 
 struct SaveCase {
     const char* page;
-    // The page over callables whose save runs `save`; it reads nothing.
-    std::function<std::unique_ptr<QWidget>(std::function<void()> save)> open;
+    // The page over callables whose save runs `save` and whose list read runs `read`; both
+    // answer nothing.
+    std::function<std::unique_ptr<QWidget>(std::function<void()> save, std::function<void()> read)>
+        open;
     const char* button; // opens the input dialog
     const char* field; // the label of the field typed into
     const char* save_text; // the dialog's save button
@@ -36,10 +42,12 @@ struct SaveCase {
 
 const SaveCase kCases[] = {
     { "cash",
-        [](std::function<void()> save) -> std::unique_ptr<QWidget> {
+        [](std::function<void()> save, std::function<void()> read) -> std::unique_ptr<QWidget> {
             CashPage::Callables callables;
-            callables.list_accounts
-                = [] { return std::vector<CashPage::Callables::CashAccountSummary> {}; };
+            callables.list_accounts = [read] {
+                read();
+                return std::vector<CashPage::Callables::CashAccountSummary> {};
+            };
             callables.create_account = [save](const CashAccountFormData&) {
                 save();
                 return CashPage::Callables::CashAccountSummary {};
@@ -48,10 +56,12 @@ const SaveCase kCases[] = {
         },
         "+ Yeni Kasa", "Kasa Adı *", "Kaydet", "Kasa" },
     { "bank",
-        [](std::function<void()> save) -> std::unique_ptr<QWidget> {
+        [](std::function<void()> save, std::function<void()> read) -> std::unique_ptr<QWidget> {
             BankPage::Callables callables;
-            callables.list_accounts
-                = [] { return std::vector<BankPage::Callables::BankAccountSummary> {}; };
+            callables.list_accounts = [read] {
+                read();
+                return std::vector<BankPage::Callables::BankAccountSummary> {};
+            };
             callables.create_account = [save](const BankAccountFormData&) {
                 save();
                 return BankPage::Callables::BankAccountSummary {};
@@ -60,9 +70,10 @@ const SaveCase kCases[] = {
         },
         "+ Yeni Banka Hesabı", "Banka Adı *", "Kaydet", "Banka" },
     { "credit cards",
-        [](std::function<void()> save) -> std::unique_ptr<QWidget> {
+        [](std::function<void()> save, std::function<void()> read) -> std::unique_ptr<QWidget> {
             CreditCardManagementDialog::Callables callables;
-            callables.list_cards = [] {
+            callables.list_cards = [read] {
+                read();
                 return std::vector<CreditCardManagementDialog::Callables::CreditCardSummary> {};
             };
             callables.create_card = [save](const CreditCardFormData&) {
@@ -73,9 +84,12 @@ const SaveCase kCases[] = {
         },
         "+ Yeni Kredi Kartı", "Banka Adı *", "Kartı Ekle", "Kredi Kartları" },
     { "stock",
-        [](std::function<void()> save) -> std::unique_ptr<QWidget> {
+        [](std::function<void()> save, std::function<void()> read) -> std::unique_ptr<QWidget> {
             StockPage::Callables callables;
-            callables.get_overview = [] { return StockPage::Callables::InventoryOverview {}; };
+            callables.get_overview = [read] {
+                read();
+                return StockPage::Callables::InventoryOverview {};
+            };
             callables.create_warehouse = [save](const WarehouseFormData&) {
                 save();
                 return StockPage::Callables::WarehouseSummary {};
@@ -92,10 +106,12 @@ TEST(FailedSaveTest, AFailureOutsideTheErrorFamilyIsShownOnceAndTheDialogComesBa
         SCOPED_TRACE(c.page);
         ScriptedDialogService boxes;
         int saves = 0;
-        auto page = c.open([&saves] {
-            ++saves;
-            throw std::runtime_error("bağlantı koptu");
-        });
+        auto page = c.open(
+            [&saves] {
+                ++saves;
+                throw std::runtime_error("bağlantı koptu");
+            },
+            [] {});
         settle();
         boxes.clear();
         const QString field = QString::fromUtf8(c.field);
@@ -117,6 +133,65 @@ TEST(FailedSaveTest, AFailureOutsideTheErrorFamilyIsShownOnceAndTheDialogComesBa
         EXPECT_EQ(boxes.summaries(),
             QStringList { QStringLiteral("critical|%1|İşlem tamamlanamadı: bağlantı koptu")
                               .arg(QString::fromUtf8(c.title)) });
+    }
+}
+
+TEST(FailedSaveTest, AnUnknownOutcomeIsSaidOnceTheDialogClosesAndThePageReadsAgain)
+{
+    namespace api = erp::infrastructure::api;
+    struct FailureCase {
+        const char* name;
+        std::function<void()> fail;
+        int dialogs; // offered again (and then cancelled) after a failure that changed nothing
+        int reads_after; // the page's reads after the failed save
+        QString shown;
+    };
+    const FailureCase failures[] = {
+        { "answer lost", [] { throw api::ErpApiOutcomeUnknownError(api::texts::kOutcomeUnknown); },
+            1, 1,
+            QStringLiteral("Merkezi ERP sunucusunun yanıtı alınamadı; işlemin kaydedilip "
+                           "kaydedilmediği bilinmiyor. Liste yeniden okunuyor.") },
+        { "server unreachable",
+            [] { throw api::ErpApiUnavailableError(api::texts::kUnreachable); }, 2, 0,
+            QStringLiteral("Merkezi ERP sunucusuna ulaşılamıyor.") },
+        { "refused", [] { throw api::ErpApiError(QStringLiteral("Kasa kodu kullanılıyor.")); }, 2,
+            0, QStringLiteral("Kasa kodu kullanılıyor.") },
+    };
+    erp::testing::ui_app();
+    for (const SaveCase& c : kCases) {
+        for (const FailureCase& failure : failures) {
+            SCOPED_TRACE(std::string(c.page) + ", " + failure.name);
+            ScriptedDialogService boxes;
+            int saves = 0;
+            int reads = 0;
+            auto page = c.open(
+                [&] {
+                    ++saves;
+                    failure.fail();
+                },
+                [&reads] { ++reads; });
+            settle();
+            boxes.clear();
+            const int reads_before = reads;
+            const QString field = QString::fromUtf8(c.field);
+            DialogAnswers answers;
+            answers.answer([&](QDialog& dialog) {
+                form_field<QLineEdit>(dialog, field)->setText(QStringLiteral("Deneme"));
+                press(dialog, QString::fromUtf8(c.save_text));
+            });
+            if (failure.dialogs > 1) {
+                answers.cancel();
+            }
+            press(*page, QString::fromUtf8(c.button));
+            settle();
+            EXPECT_EQ(saves, 1);
+            EXPECT_EQ(static_cast<int>(answers.seen().size()), failure.dialogs);
+            EXPECT_EQ(answers.pending(), 0U);
+            EXPECT_EQ(reads - reads_before, failure.reads_after);
+            EXPECT_EQ(boxes.summaries(),
+                QStringList { QStringLiteral("warning|%1|%2")
+                                  .arg(QString::fromUtf8(c.title), failure.shown) });
+        }
     }
 }
 

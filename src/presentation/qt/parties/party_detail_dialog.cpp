@@ -282,6 +282,14 @@ void PartyDetailDialog::refresh_finance()
     fill_statement();
 }
 
+void PartyDetailDialog::refresh()
+{
+    guarded(this, Failure::operation(kContactTitle), [this] {
+        refresh_finance();
+        fill_contacts();
+    });
+}
+
 void PartyDetailDialog::add_contact()
 {
     if (!callables_.add_contact) {

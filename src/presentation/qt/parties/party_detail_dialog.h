@@ -25,6 +25,9 @@ public:
 
     // The card read again (after a job collection): the balance, the statement and its footer.
     void refresh_finance();
+    // The whole card read again, its contacts too; a failed read is shown (the kit calls it
+    // after a save whose outcome is unknown).
+    void refresh();
 
     // The money text of the card: "₺", "$", "€", "gr " for gold, any other code and a blank.
     static QString money_text(const core::Decimal& value, const QString& currency);

@@ -64,6 +64,28 @@ CallOutcome guarded_call(QWidget* parent, const Failure& failure, const std::fun
     return CallOutcome::Failed;
 }
 
+SaveOutcome guarded_save(
+    QWidget* parent, const Failure& failure, bool rereads, const std::function<void()>& save)
+{
+    std::optional<QString> unknown;
+    const bool saved = guarded(parent, failure, [&] {
+        try {
+            save();
+        } catch (const core::ErpError& error) {
+            if (!dynamic_cast<const core::UnknownOutcome*>(&error)) {
+                throw;
+            }
+            unknown = error.message();
+        }
+    });
+    if (unknown) {
+        dialogs().warning(parent, failure.title,
+            rereads ? *unknown + QStringLiteral(" Liste yeniden okunuyor.") : *unknown);
+        return SaveOutcome::Unknown;
+    }
+    return saved ? SaveOutcome::Saved : SaveOutcome::NotSaved;
+}
+
 void report_failure(QWidget* parent, const Failure& failure, const std::exception& error)
 {
     const auto* own = dynamic_cast<const core::ErpError*>(&error);

@@ -47,6 +47,14 @@ bool guarded(QWidget* parent, const Failure& failure, const std::function<void()
 enum class CallOutcome { Done, Refused, Failed };
 CallOutcome guarded_call(QWidget* parent, const Failure& failure, const std::function<void()>& call);
 
+// A save's end: through; refused or failed (shown as `failure` says); or with its outcome
+// unknown, an ErpError that is a core::UnknownOutcome (the central server's answer never came),
+// shown as a warning with its sentence, followed by "Liste yeniden okunuyor." when the caller
+// `rereads`.
+enum class SaveOutcome { Saved, NotSaved, Unknown };
+SaveOutcome guarded_save(
+    QWidget* parent, const Failure& failure, bool rereads, const std::function<void()>& save);
+
 // Reports an error already caught (`catch (...)`: std::current_exception()) as `failure` says.
 void report_failure(QWidget* parent, const Failure& failure, const std::exception_ptr& error);
 void report_failure(QWidget* parent, const Failure& failure, const std::exception& error);

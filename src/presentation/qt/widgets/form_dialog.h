@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 class QDialog;
@@ -43,21 +44,34 @@ void fit_scrolled_form(QDialog& dialog);
 // dialog again with everything typed still in it. A failure outside the error family is shown
 // too, as `failure` says, or, where it says nothing of such failures, as the shared report of a
 // failed operation: the dialog never comes back without a word. True when a save went through.
+// A save whose outcome is unknown (the central server's answer never came, so it may have been
+// stored) is said once, the dialog stays closed and the page reads itself again through its
+// `refresh()`, so that one click never stores twice; false then, as nothing sure was saved.
 // A dialog whose result is no `data()` (a command of its own) names its reader: `read(dialog)`.
-template <typename Dialog, typename Read, typename Save>
-bool submit_form(Dialog& dialog, QWidget* page, const Failure& failure, Read read, Save save)
+template <typename Dialog, typename Page, typename Read, typename Save>
+bool submit_form(Dialog& dialog, Page* page, const Failure& failure, Read read, Save save)
 {
+    static_assert(std::is_convertible_v<Page*, QWidget*>, "the page is a widget");
+    constexpr bool rereads = requires { page->refresh(); };
     const Failure shown = failure.critical_lead ? failure : Failure::operation(failure.title);
     while (dialog.exec() == QDialog::Accepted) {
         const auto form = read(dialog);
-        if (guarded(page, shown, [&] { save(form); })) {
+        switch (guarded_save(page, shown, rereads, [&] { save(form); })) {
+        case SaveOutcome::Saved:
             return true;
+        case SaveOutcome::Unknown:
+            if constexpr (rereads) {
+                page->refresh();
+            }
+            return false;
+        case SaveOutcome::NotSaved:
+            break;
         }
     }
     return false;
 }
-template <typename Dialog, typename Save>
-bool submit_form(Dialog& dialog, QWidget* page, const Failure& failure, Save save)
+template <typename Dialog, typename Page, typename Save>
+bool submit_form(Dialog& dialog, Page* page, const Failure& failure, Save save)
 {
     return submit_form(
         dialog, page, failure, [](const Dialog& open) { return open.data(); }, std::move(save));
