@@ -4,7 +4,10 @@
 // taken). Beside the whole wait, the time of the page's calls alone (the database's units of
 // work while it opened) and the difference: the screen's own cost. Also the login to the
 // dashboard painted (a later login of the day, and the first, whose dump runs beside the
-// window), a theme change (the dashboard rebuilt) and a bank posting with the list's reload.
+// window), a theme change (the dashboard rebuilt) and a bank posting with the list's reload;
+// a search keystroke, a reload ("Yenile") and a switch back to a page already built on the
+// largest lists. Beside each row the longest gap of a 5 ms timer on the window's thread while
+// it ran ("stall"): how long the window could not answer.
 //
 //   screens_bench --size=small|medium|large [benchmark flags]
 //
@@ -37,12 +40,18 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -86,6 +95,56 @@ void settle()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Runs the event loop for about `milliseconds`, timers included.
+void spin(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Settles, then keeps the event loop running while a unit of work of `database` or a pooled
+// thread is still busy, so that reads running off the window's thread are waited for too.
+void settle_until_done(const db::Database& database)
+{
+    settle();
+    while (database.units_running() > 0 || QThreadPool::globalInstance()->activeThreadCount() > 0) {
+        spin(2);
+        settle();
+    }
+}
+
+// The longest gap between two ticks of a 5 ms timer on the window's thread while it runs,
+// from its start to its end: the longest time the window could not answer input or paint.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+        last_ = Clock::now();
+        timer_.start();
+    }
+    double stop_ms()
+    {
+        tick();
+        timer_.stop();
+        return std::chrono::duration<double, std::milli>(longest_).count();
+    }
+
+private:
+    void tick()
+    {
+        const auto now = Clock::now();
+        longest_ = std::max(longest_, now - last_);
+        last_ = now;
+    }
+    QTimer timer_;
+    Clock::time_point last_;
+    Clock::duration longest_ {};
+};
+
 // The rows of the largest table a screen holds.
 int table_rows(const QWidget* screen)
 {
@@ -122,6 +181,7 @@ struct Sample {
     double calls_ms = 0;
     double statements = 0;
     double rows = 0;
+    double stall_ms = 0;
 };
 
 double median(std::vector<double> values)
@@ -134,12 +194,15 @@ double median(std::vector<double> values)
 void report(benchmark::State& state, const std::vector<Sample>& samples, const char* target)
 {
     std::vector<double> open, calls, statements, rows;
+    double stall = 0; // the worst sample's: the window must never stall longer
     for (const Sample& s : samples) {
         open.push_back(s.open_ms);
         calls.push_back(s.calls_ms);
         statements.push_back(s.statements);
         rows.push_back(s.rows);
+        stall = std::max(stall, s.stall_ms);
     }
+    state.counters["stall_ms"] = stall;
     state.counters["open_ms"] = median(open);
     state.counters["calls_ms"] = median(calls);
     state.counters["statements"] = median(statements);
@@ -154,23 +217,26 @@ double milliseconds(std::chrono::nanoseconds span)
     return std::chrono::duration<double, std::milli>(span).count();
 }
 
-// Runs `act`, which does what the user waits for and gives the widget that shows it, and
-// paints that widget: the wait, the time of the units of work of `database` meanwhile and the
-// statements they sent.
+// Runs `act`, which does what the user waits for and gives the widget that shows it, waits for
+// the reads it started, and paints that widget: the wait, the time of the units of work of
+// `database` meanwhile, the statements they sent and the longest stall of the window's thread.
 Sample timed(const db::Database& database, const std::function<QWidget*()>& act)
 {
     const auto calls_before = database.unit_time();
     const long long statements_before = database.statement_count();
+    StallMeter stalls;
     const auto started = Clock::now();
     QWidget* shown = act();
-    settle();
+    settle_until_done(database);
     const QPixmap painted = shown->grab();
     const auto ended = Clock::now();
+    const double stall = stalls.stop_ms();
     benchmark::DoNotOptimize(painted);
     return { .open_ms = milliseconds(ended - started),
         .calls_ms = milliseconds(database.unit_time() - calls_before),
         .statements = double(database.statement_count() - statements_before),
-        .rows = double(table_rows(shown)) };
+        .rows = double(table_rows(shown)),
+        .stall_ms = stall };
 }
 
 // Times `open` (which builds and shows a screen) to the first filled paint; the screen is
@@ -183,14 +249,18 @@ Sample sample(const std::function<std::unique_ptr<QWidget>()>& open)
         return screen.get();
     });
     screen.reset();
-    settle();
+    settle_until_done(*g.database);
     return s;
 }
 
-// Targets: a page or dialog's own cost within half a second; the login within a second.
+// Targets: a page or dialog's own cost within half a second; the login within a second. Every
+// row: no stall of the window's thread longer than 0.1 s.
 constexpr const char* kOwnTarget = "own";
 constexpr const char* kLoginTarget = "login";
 constexpr const char* kNoTarget = "";
+constexpr double kOwnLimitMs = 500.0;
+constexpr double kLoginLimitMs = 1000.0;
+constexpr double kStallLimitMs = 100.0;
 
 // Takes `one` once to warm up (the pool's connection, the server's caches, fonts and styles),
 // then once per iteration, and reports the samples.
@@ -304,6 +374,102 @@ void bank_posting(benchmark::State& state)
     report(state, repeat(state, post), kNoTarget);
 }
 
+// A page of the program's main window, built once, and what the user does on it.
+struct OnPage {
+    QString title;
+    QWidget* page = nullptr;
+};
+
+OnPage built_page(const QString& title)
+{
+    ui::MainWindow* window = g.program->main_window();
+    window->open_module(title);
+    settle_until_done(*g.database);
+    QWidget* page = window->cached_page(title);
+    if (page == nullptr) {
+        std::fprintf(stderr, "the main window has no page %s\n", qPrintable(title));
+        std::exit(1);
+    }
+    return { title, page };
+}
+
+// One letter typed into the page's search: the filter and the repaint. The search is emptied
+// again outside the clock, so each sample filters the whole list.
+void keystroke(benchmark::State& state, const QString& title)
+{
+    const OnPage on = built_page(title);
+    // The list's search: the field with a clear button (add_list_frame's).
+    QLineEdit* search = nullptr;
+    for (QLineEdit* field : on.page->findChildren<QLineEdit*>()) {
+        if (field->isClearButtonEnabled() && field->isVisible()) {
+            search = field;
+            break;
+        }
+    }
+    if (search == nullptr) {
+        state.SkipWithError("the page has no search");
+        return;
+    }
+    const auto one = [&] {
+        search->clear();
+        settle_until_done(*g.database);
+        const Sample s = timed(*g.database, [&] {
+            search->setFocus();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+            QCoreApplication::sendEvent(search, &press);
+            QCoreApplication::sendEvent(search, &release);
+            return on.page;
+        });
+        return s;
+    };
+    const std::vector<Sample> samples = repeat(state, one);
+    search->clear();
+    settle_until_done(*g.database);
+    report(state, samples, kNoTarget);
+}
+
+// "Yenile" pressed on a filled page: the read and the refill.
+void reload(benchmark::State& state, const QString& title)
+{
+    const OnPage on = built_page(title);
+    QPushButton* button = nullptr;
+    for (QPushButton* candidate : on.page->findChildren<QPushButton*>()) {
+        if (candidate->text() == QStringLiteral("Yenile")
+            || candidate->text() == QStringLiteral("↻ Yenile")) {
+            button = candidate;
+            break;
+        }
+    }
+    if (button == nullptr) {
+        state.SkipWithError("the page has no \"Yenile\"");
+        return;
+    }
+    const auto one = [&] {
+        return timed(*g.database, [&] {
+            button->click();
+            return on.page;
+        });
+    };
+    report(state, repeat(state, one), kNoTarget);
+}
+
+// Back to a page built before, from a page that reads nothing (the processes).
+void page_switch(benchmark::State& state, const QString& title)
+{
+    const OnPage on = built_page(title);
+    ui::MainWindow* window = g.program->main_window();
+    const auto one = [&] {
+        window->open_module(titles::kProcesses);
+        settle_until_done(*g.database);
+        return timed(*g.database, [&] {
+            window->open_module(title);
+            return on.page;
+        });
+    };
+    report(state, repeat(state, one), kNoTarget);
+}
+
 // The table: one row per screen.
 class TableReporter : public benchmark::BenchmarkReporter {
 public:
@@ -314,7 +480,8 @@ public:
     bool ReportContext(const Context&) override
     {
         std::printf("\n| screen (%s) | open ms | calls ms | own ms | statements | rows | "
-                    "own µs per row | target |\n|---|---:|---:|---:|---:|---:|---:|---|\n",
+                    "own µs per row | target | stall ms | stall limit |\n"
+                    "|---|---:|---:|---:|---:|---:|---:|---|---:|---|\n",
             size_.c_str());
         std::fflush(stdout);
         return true;
@@ -344,10 +511,13 @@ public:
             }
             std::string verdict = "–";
             if (run.report_label == kOwnTarget) {
-                verdict = own <= 500.0 ? "met" : "missed";
+                verdict = std::string("own ≤ 500 ms: ") + (own <= kOwnLimitMs ? "met" : "missed");
             } else if (run.report_label == kLoginTarget) {
-                verdict = open <= 1000.0 ? "met" : "missed";
+                verdict = std::string("open ≤ 1 s: ") + (open <= kLoginLimitMs ? "met" : "missed");
             }
+            const double stall = counter("stall_ms");
+            const std::string stall_verdict
+                = std::string("≤ 100 ms: ") + (stall <= kStallLimitMs ? "met" : "missed");
             if (counter("messages") > 0) {
                 verdict += " (a message box was shown)";
             }
@@ -357,8 +527,9 @@ public:
                 std::snprintf(note, sizeof note, " (dump beside it: %.1f s)", dump);
                 name += note;
             }
-            std::printf("| %s | %.1f | %.1f | %.1f | %.0f | %.0f | %s | %s |\n", name.c_str(), open,
-                calls, own, counter("statements"), rows, per_row, verdict.c_str());
+            std::printf("| %s | %.1f | %.1f | %.1f | %.0f | %.0f | %s | %s | %.1f | %s |\n",
+                name.c_str(), open, calls, own, counter("statements"), rows, per_row,
+                verdict.c_str(), stall, stall_verdict.c_str());
             std::fflush(stdout);
         }
     }
@@ -446,6 +617,7 @@ int main(int argc, char** argv)
         return 1;
     }
     program.start_local_application();
+    settle(); // the dashboard's first read, then the day's dump starts
     erp::infrastructure::BackgroundBackup::wait_for_running();
     settle();
     g.program = &program;
@@ -502,6 +674,27 @@ int main(int argc, char** argv)
             });
         },
         n);
+
+    // The largest lists: a keystroke in their search, "Yenile", and a switch back to them.
+    const std::pair<const char*, QString> lists[] = {
+        { "jobs", titles::kJobs },
+        { "income and expense", titles::kIncomeExpense },
+        { "invoices", titles::kInvoices },
+        { "parties", titles::kParties },
+        { "payments", titles::kPayments },
+    };
+    for (const auto& [name, title] : lists) {
+        const QString module = title;
+        add(
+            (std::string("search keystroke: ") + name).c_str(),
+            [module](benchmark::State& s) { keystroke(s, module); }, n);
+        add(
+            (std::string("reload: ") + name).c_str(),
+            [module](benchmark::State& s) { reload(s, module); }, n);
+        add(
+            (std::string("page switch: back to ") + name).c_str(),
+            [module](benchmark::State& s) { page_switch(s, module); }, n);
+    }
 
     const auto& c = g.callables;
     for (const auto& [name, party] :

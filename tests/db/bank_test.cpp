@@ -765,8 +765,9 @@ TEST_F(BankTest, ListAndStatementStayOneStatementAsRowsGrowTenfold)
 
     EXPECT_EQ(small_list, 1);
     EXPECT_EQ(large_list, 1);
-    EXPECT_EQ(small_details, 1);
-    EXPECT_EQ(large_details, 1);
+    // The statement, between setting its sort memory and setting it back.
+    EXPECT_EQ(small_details, 3);
+    EXPECT_EQ(large_details, 3);
     EXPECT_EQ(large_count, small_count + 40);
     // 80 rows of 2.00, every fourth an outflow with a fee of 0.50: 120 in, 40 out, 10 fees.
     ASSERT_EQ(large_read.transactions.size(), 80u);

@@ -792,8 +792,9 @@ TEST_F(CashTest, ListAndStatementStayOneStatementAsRowsGrowTenfold)
 
     EXPECT_EQ(small_list, 1);
     EXPECT_EQ(large_list, 1);
-    EXPECT_EQ(small_details, 1);
-    EXPECT_EQ(large_details, 1);
+    // The statement, between setting its sort memory and setting it back.
+    EXPECT_EQ(small_details, 3);
+    EXPECT_EQ(large_details, 3);
     EXPECT_EQ(large_count, small_count + 40);
     // 80 rows of 1.25, every fourth an outflow: 60 in, 20 out.
     ASSERT_EQ(large_read.transactions.size(), 80u);

@@ -511,6 +511,53 @@ TEST_F(DbSessionTest, FieldsAreFoundByNameInAnyOrder)
     EXPECT_THROW(result[0].get<int>(5), std::logic_error);
 }
 
+// A long result is read on several threads: the records are those of one reading, in order,
+// repeated texts and NULLs included, for sizes around the step and the parts' borders; a bad
+// field anywhere fails the whole read.
+TEST_F(DbSessionTest, LongResultsAreReadIntoTheSameRecordsInOrder)
+{
+    struct Record {
+        int n = 0;
+        QString status;
+        std::optional<QString> note;
+        QDate day;
+        bool operator==(const Record&) const = default;
+    };
+    const auto convert = [](const SqlRow& row) {
+        return Record { .n = row.get<int>("n"),
+            .status = row.get<QString>("status"),
+            .note = row.get<std::optional<QString>>("note"),
+            .day = row.get<QDate>("day") };
+    };
+    for (const int rows : { detail::kParallelRows - 1, detail::kParallelRows,
+             detail::kParallelRows * 3 + 7 }) {
+        SCOPED_TRACE(rows);
+        const SqlResult result = database_->run([rows](Session& session) {
+            return session.exec(
+                "SELECT g AS n, (ARRAY['open', 'closed', 'şimdi'])[g % 3 + 1] AS status,"
+                " CASE WHEN g % 5 = 0 THEN NULL ELSE 'not ' || g END AS note,"
+                " DATE '2026-01-01' + g % 400 AS day FROM generate_series(1, $1) g ORDER BY g",
+                { rows });
+        });
+        std::vector<Record> one_by_one;
+        for (const SqlRow& row : result) {
+            one_by_one.push_back(convert(row));
+        }
+        const std::vector<Record> read = result.records(convert);
+        ASSERT_EQ(read.size(), static_cast<std::size_t>(rows));
+        EXPECT_TRUE(read == one_by_one);
+        EXPECT_EQ(read.back().n, rows);
+        EXPECT_EQ(read[1].status, QStringLiteral("şimdi"));
+    }
+    const SqlResult mixed = database_->run([](Session& session) {
+        return session.exec("SELECT CASE WHEN g = $1 THEN 'x' ELSE g::text END AS n"
+                            " FROM generate_series(1, $2) g ORDER BY g",
+            { detail::kParallelRows * 2, detail::kParallelRows * 3 });
+    });
+    EXPECT_THROW(mixed.records([](const SqlRow& row) { return row.get<int>("n"); }),
+        std::logic_error);
+}
+
 TEST_F(DbSessionTest, UpdatedAtMovesAndCreatedAtStays)
 {
     const QUuid user = new_id();

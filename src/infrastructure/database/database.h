@@ -40,7 +40,7 @@ public:
 
     template <typename Block> std::invoke_result_t<Block&, Session&> run(Block&& block)
     {
-        const UnitClock clock(unit_nanoseconds_);
+        const UnitClock clock(unit_nanoseconds_, units_running_);
         bool outside_effect = false;
         try {
             return run_once(block, outside_effect);
@@ -60,6 +60,9 @@ public:
     {
         return std::chrono::nanoseconds(unit_nanoseconds_.load());
     }
+    // Units of work running at this moment, on any thread (the screen benchmark waits for a
+    // screen's reads to end).
+    int units_running() const { return units_running_.load(); }
     bool sql_echo() const { return sql_echo_; }
 
     // Sees each statement's text and parameters just before it is sent, on the sending thread.
@@ -75,15 +78,18 @@ public:
 private:
     friend class Session;
 
-    // Adds the time from its making to its end to `total`.
+    // Adds the time from its making to its end to `total`; counts itself in `running` meanwhile.
     class UnitClock {
     public:
-        explicit UnitClock(std::atomic<long long>& total)
+        UnitClock(std::atomic<long long>& total, std::atomic<int>& running)
             : total_(total)
+            , running_(running)
         {
+            running_.fetch_add(1);
         }
         ~UnitClock()
         {
+            running_.fetch_sub(1);
             total_.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(
                 std::chrono::steady_clock::now() - started_)
                                  .count());
@@ -93,6 +99,7 @@ private:
 
     private:
         std::atomic<long long>& total_;
+        std::atomic<int>& running_;
         const std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     };
 
@@ -124,6 +131,7 @@ private:
     std::unique_ptr<ConnectionPool> pool_;
     std::atomic<long long> statements_ { 0 };
     std::atomic<long long> unit_nanoseconds_ { 0 };
+    std::atomic<int> units_running_ { 0 };
     StatementObserver observer_;
 };
 

@@ -12,6 +12,16 @@
 
 namespace erp::infrastructure::database::detail {
 
+// The texts of one column last made into QStrings (see ResultData::text).
+struct RecentTexts {
+    static constexpr std::size_t kSlots = 8;
+    std::array<std::string_view, kSlots> texts {};
+    std::array<QString, kSlots> values {};
+    std::size_t next = 0;
+    int hits = 0;
+    int misses = 0;
+};
+
 // What SqlResult and SqlRow share: the client library's result, kept inside infrastructure.
 struct ResultData {
     pqxx::result result;
@@ -29,19 +39,11 @@ struct ResultData {
 
     // `text`, a field of `column`, as a QString. A list repeats a few texts in a column (a
     // status, a currency, a category): a text met among the column's last few shares the
-    // QString made for it rather than converting and allocating its own. A result is read by
-    // one thread at a time, as its session is.
-    QString text(int column, std::string_view text) const;
+    // QString made for it rather than converting and allocating its own. The texts are kept in
+    // `recent` (one entry per column), or in the result's own when it is null; the result's own
+    // are used by one thread at a time, as its session is.
+    QString text(int column, std::string_view text, std::vector<RecentTexts>* recent) const;
 
-    // The texts of one column last made into QStrings.
-    struct RecentTexts {
-        static constexpr std::size_t kSlots = 8;
-        std::array<std::string_view, kSlots> texts {};
-        std::array<QString, kSlots> values {};
-        std::size_t next = 0;
-        int hits = 0;
-        int misses = 0;
-    };
     mutable std::vector<RecentTexts> recent_texts;
 };
 

@@ -2,10 +2,13 @@
 
 #include "infrastructure/database/result_data.h"
 
+#include <algorithm>
 #include <cstring>
+#include <exception>
 #include <pqxx/pqxx>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace erp::infrastructure::database {
 
@@ -40,17 +43,19 @@ void ResultData::read()
     }
 }
 
-QString ResultData::text(int column, std::string_view text) const
+QString ResultData::text(
+    int column, std::string_view text, std::vector<RecentTexts>* recent_of_columns) const
 {
     const auto convert
         = [&] { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); };
     if (text.empty()) {
         return convert();
     }
-    if (recent_texts.empty()) {
-        recent_texts.resize(columns.size());
+    std::vector<RecentTexts>& kept = recent_of_columns ? *recent_of_columns : recent_texts;
+    if (kept.empty()) {
+        kept.resize(columns.size());
     }
-    RecentTexts& recent = recent_texts[static_cast<std::size_t>(column)];
+    RecentTexts& recent = kept[static_cast<std::size_t>(column)];
     // A column whose texts rarely repeat (numbers, names) is converted without looking.
     if (recent.misses > 32 && recent.hits * 4 < recent.misses) {
         return convert();
@@ -69,6 +74,41 @@ QString ResultData::text(int column, std::string_view text) const
     recent.values[recent.next] = value;
     recent.next = (recent.next + 1) % RecentTexts::kSlots;
     return value;
+}
+
+void run_in_parts(int parts, const std::function<void(int)>& part)
+{
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(parts));
+    const auto guarded = [&](int k) {
+        try {
+            part(k);
+        } catch (...) {
+            failures[static_cast<std::size_t>(k)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<std::size_t>(parts - 1));
+    for (int k = 1; k < parts; ++k) {
+        helpers.emplace_back(guarded, k);
+    }
+    guarded(0);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure) {
+            std::rethrow_exception(failure);
+        }
+    }
+}
+
+int decoding_parts(int rows)
+{
+    if (rows < kParallelRows) {
+        return 1;
+    }
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(std::min(processors, rows / (kParallelRows / 2)), 1, kMaxDecodingParts);
 }
 
 } // namespace detail
@@ -99,6 +139,11 @@ SqlRow SqlResult::row(int index) const
         throw std::out_of_range("the result has no row " + std::to_string(index));
     }
     return SqlRow(data_, index);
+}
+
+SqlRow SqlResult::borrowed_row(int index, std::vector<detail::RecentTexts>* recent) const
+{
+    return SqlRow(data_.get(), index, recent);
 }
 
 } // namespace erp::infrastructure::database

@@ -187,13 +187,31 @@ core::DateTime field_as(
     return *value;
 }
 
+TextMemo::TextMemo()
+    : texts_(std::make_unique<std::vector<RecentTexts>>())
+{
+}
+
+TextMemo::~TextMemo() = default;
+
 } // namespace detail
 
 SqlRow::SqlRow(std::shared_ptr<const detail::ResultData> data, int row)
     : data_(std::move(data))
-    , columns_(data_->columns.data())
-    , column_count_(data_->columns.size())
-    , fields_(data_->fields.data() + static_cast<std::size_t>(row) * column_count_)
+    , result_(data_.get())
+    , columns_(result_->columns.data())
+    , column_count_(result_->columns.size())
+    , fields_(result_->fields.data() + static_cast<std::size_t>(row) * column_count_)
+{
+}
+
+SqlRow::SqlRow(
+    const detail::ResultData* data, int row, std::vector<detail::RecentTexts>* recent)
+    : result_(data)
+    , recent_(recent)
+    , columns_(result_->columns.data())
+    , column_count_(result_->columns.size())
+    , fields_(result_->fields.data() + static_cast<std::size_t>(row) * column_count_)
 {
 }
 
@@ -226,7 +244,7 @@ int SqlRow::checked_index(int index) const
 
 QString SqlRow::text_at(int index, std::string_view text) const
 {
-    return data_->text(index, text);
+    return result_->text(index, text, recent_);
 }
 
 bool SqlRow::is_null(std::string_view column) const

@@ -13,12 +13,27 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace erp::infrastructure::database {
 
 namespace detail {
 
 struct ResultData;
+struct RecentTexts;
+
+// The repeated texts of one part of a result read on several threads (SqlResult::records).
+class TextMemo {
+public:
+    TextMemo();
+    ~TextMemo();
+    TextMemo(const TextMemo&) = delete;
+    TextMemo& operator=(const TextMemo&) = delete;
+    std::vector<RecentTexts>* get() { return texts_.get(); }
+
+private:
+    std::unique_ptr<std::vector<RecentTexts>> texts_;
+};
 
 // A column of a result as its rows find it by name.
 struct Column {
@@ -76,6 +91,8 @@ public:
 private:
     friend class SqlResult;
     SqlRow(std::shared_ptr<const detail::ResultData> data, int row);
+    // Reads `data` without holding it, its repeated texts kept in `recent`.
+    SqlRow(const detail::ResultData* data, int row, std::vector<detail::RecentTexts>* recent);
 
     int column_index(std::string_view column) const
     {
@@ -125,8 +142,10 @@ private:
         }
     }
 
-    // The shared result, and what this row reads of it.
+    // The shared result (empty for a borrowed row), and what this row reads of it.
     std::shared_ptr<const detail::ResultData> data_;
+    const detail::ResultData* result_ = nullptr;
+    std::vector<detail::RecentTexts>* recent_ = nullptr; // null: the result's own
     const detail::Column* columns_ = nullptr;
     std::size_t column_count_ = 0;
     const char* const* fields_ = nullptr; // this row's, null for NULL

@@ -21,7 +21,9 @@ using database::SqlRow;
 namespace {
 
 // The figures both screens share, each table read once, as one-row sums in the FROM list.
-// $1 is the company, $2 today. Live rows only; every currency is added as it is.
+// $1 is the company, $2 today. Live rows only; every currency is added as it is. The rows are
+// summed column by column and by movement type before anything is worked out per row (a
+// difference, a sign), which costs more than the sums themselves over millions of rows.
 //   party_sums: each party's debit less credit, summed by party before the live parties are
 //     joined (a party without rows adds nothing either way);
 //   entry_sums: expenses still owed to a named person or supplier (kOpenPersonalDebt, the
@@ -30,7 +32,7 @@ namespace {
 constexpr std::string_view kPartySums = R"sql(
 (SELECT COALESCE(SUM(b.balance) FILTER (WHERE b.balance > 0), 0) AS receivables,
         COALESCE(-SUM(b.balance) FILTER (WHERE b.balance < 0), 0) AS party_payables
- FROM (SELECT t.party_id, SUM(t.debit - t.credit) AS balance
+ FROM (SELECT t.party_id, SUM(t.debit) - SUM(t.credit) AS balance
        FROM party_transactions t
        WHERE t.company_id = $1 AND t.is_deleted = false
        GROUP BY t.party_id) b
@@ -50,31 +52,36 @@ constexpr std::string_view kOtherSums = R"sql(
 ) entry_sums,
 (SELECT COALESCE(SUM(a.opening_balance), 0) + COALESCE(SUM(x.net), 0) AS cash_total
  FROM cash_accounts a
- LEFT JOIN (SELECT t.cash_account_id,
-                   SUM(CASE WHEN t.transaction_type IN ('inflow', 'transfer_in') THEN t.amount
-                            WHEN t.transaction_type IN ('outflow', 'transfer_out') THEN -t.amount
+ LEFT JOIN (SELECT y.cash_account_id,
+                   SUM(CASE WHEN y.transaction_type IN ('inflow', 'transfer_in') THEN y.amount
+                            WHEN y.transaction_type IN ('outflow', 'transfer_out') THEN -y.amount
                             ELSE 0 END) AS net
-            FROM cash_transactions t
-            WHERE t.company_id = $1 AND t.is_deleted = false
-            GROUP BY t.cash_account_id) x ON x.cash_account_id = a.id
+            FROM (SELECT t.cash_account_id, t.transaction_type, SUM(t.amount) AS amount
+                  FROM cash_transactions t
+                  WHERE t.company_id = $1 AND t.is_deleted = false
+                  GROUP BY t.cash_account_id, t.transaction_type) y
+            GROUP BY y.cash_account_id) x ON x.cash_account_id = a.id
  WHERE a.company_id = $1 AND a.is_deleted = false
 ) cash_sums,
 (SELECT COALESCE(SUM(a.opening_balance), 0) + COALESCE(SUM(x.net), 0) AS bank_total
  FROM bank_accounts a
- LEFT JOIN (SELECT t.bank_account_id,
-                   SUM(CASE WHEN t.transaction_type IN ('inflow', 'transfer_in') THEN t.amount
-                            WHEN t.transaction_type IN ('outflow', 'transfer_out') THEN -t.amount
-                            ELSE 0 END - t.fee_amount) AS net
-            FROM bank_transactions t
-            WHERE t.company_id = $1 AND t.is_deleted = false
-            GROUP BY t.bank_account_id) x ON x.bank_account_id = a.id
+ LEFT JOIN (SELECT y.bank_account_id,
+                   SUM(CASE WHEN y.transaction_type IN ('inflow', 'transfer_in') THEN y.amount
+                            WHEN y.transaction_type IN ('outflow', 'transfer_out') THEN -y.amount
+                            ELSE 0 END - y.fees) AS net
+            FROM (SELECT t.bank_account_id, t.transaction_type, SUM(t.amount) AS amount,
+                         SUM(t.fee_amount) AS fees
+                  FROM bank_transactions t
+                  WHERE t.company_id = $1 AND t.is_deleted = false
+                  GROUP BY t.bank_account_id, t.transaction_type) y
+            GROUP BY y.bank_account_id) x ON x.bank_account_id = a.id
  WHERE a.company_id = $1 AND a.is_deleted = false
 ) bank_sums,
 (SELECT COALESCE(SUM(p.purchase_price * COALESCE(q.quantity, 0)), 0) AS stock_value,
         count(*) FILTER (WHERE p.is_active AND COALESCE(q.quantity, 0) <= p.minimum_stock)
             AS low_stock_count
  FROM products p
- LEFT JOIN (SELECT product_id, SUM(quantity_in - quantity_out) AS quantity
+ LEFT JOIN (SELECT product_id, SUM(quantity_in) - SUM(quantity_out) AS quantity
             FROM stock_movements WHERE company_id = $1 AND is_deleted = false
             GROUP BY product_id) q ON q.product_id = p.id
  WHERE p.company_id = $1 AND p.is_deleted = false

@@ -6,6 +6,7 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/account_rows.h"
 #include "infrastructure/repositories/ledger_postings.h"
+#include "infrastructure/repositories/planner_settings.h"
 #include "infrastructure/repositories/row_locks.h"
 #include "infrastructure/repositories/row_numbers.h"
 
@@ -162,8 +163,10 @@ std::optional<BankAccountSummary> SqlBankRepository::summary(
 std::optional<BankAccountDetails> SqlBankRepository::get_details(
     const QUuid& company_id, const QUuid& bank_account_id)
 {
+    // The sort in statement order stays in memory (see kStatementSortMemory).
     const database::SqlResult result
-        = session_.exec(kDetailsSelect, { company_id, bank_account_id });
+        = with_planner_setting(session_, kWorkMem, kStatementSortMemory,
+            [&] { return session_.exec(kDetailsSelect, { company_id, bank_account_id }); });
     if (result.empty()) {
         return std::nullopt;
     }

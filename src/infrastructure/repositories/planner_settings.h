@@ -16,6 +16,12 @@ namespace erp::infrastructure::repositories {
 inline constexpr std::string_view kRandomPageCost = "random_page_cost";
 inline constexpr std::string_view kCachedRandomPageCost = "1.1";
 
+// How much memory a statement that reads an account's whole statement may sort in: its rows
+// in statement order (about 160 bytes a row in the sort) are kept in memory up to some 800,000
+// rows instead of spilling to disk past the session's 32 MB.
+inline constexpr std::string_view kWorkMem = "work_mem";
+inline constexpr std::string_view kStatementSortMemory = "128MB";
+
 // Sets `name` (a planner setting, always from code) to `value` for the rest of the transaction
 // and answers the value it had. One statement.
 QString set_planner_setting(

@@ -54,6 +54,7 @@
 #include <QMetaObject>
 #include <QStatusBar>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -217,6 +218,11 @@ LoginAttempt QtApplication::login(
                 AuthenticatedUser signed_in
                     = service.login(application::identity::LoginCommand { username, password });
                 company = infrastructure::bootstrap::ensure_default_company(session);
+                // A signed-in user's bookkeeping (the last login, the failed attempts put back
+                // to none) does not wait for the server's disk: right after the day's dump has
+                // written its file, a flush to disk waits behind it for a tenth of a second or
+                // more. A refused attempt is still committed to disk before it is answered.
+                session.exec("SET LOCAL synchronous_commit = off");
                 return signed_in;
             });
         authenticated_user_ = std::move(user);
@@ -359,8 +365,17 @@ void QtApplication::start_local_application()
         company_settings = service.get_company_settings();
     });
 
-    // The day's dump runs beside the window. Only a backup folder that cannot be made stops
-    // the start here; the tool failing is a line in the status bar.
+    apply_theme(company_settings.theme);
+
+    main_window_ = std::make_unique<MainWindow>(authenticated_user_->display_name,
+        local_page_factories(), !has_write_access(), role_codes());
+    main_window_->showMaximized();
+    start_background_notifications(); // nothing in local mode: there is no client
+
+    // The day's dump runs beside the window. It starts from the event loop once the window's
+    // first page has had its first read (queued before it), so that the login's reads do not
+    // share the server and the machine with it. Only a backup folder that cannot be made
+    // stops it; the tool failing is a line in the status bar.
     daily_backup_ = std::make_unique<infrastructure::BackgroundBackup>(
         infrastructure::DatabaseBackupManager(QDir::currentPath()));
     connect(
@@ -373,14 +388,8 @@ void QtApplication::start_local_application()
             }
         },
         Qt::QueuedConnection);
-    daily_backup_->start_daily();
-
-    apply_theme(company_settings.theme);
-
-    main_window_ = std::make_unique<MainWindow>(authenticated_user_->display_name,
-        local_page_factories(), !has_write_access(), role_codes());
-    main_window_->showMaximized();
-    start_background_notifications(); // nothing in local mode: there is no client
+    QTimer::singleShot(0, daily_backup_.get(),
+        [backup = daily_backup_.get()] { backup->start_daily(); });
 }
 
 adapters::LocalAdapter QtApplication::local_adapter()
