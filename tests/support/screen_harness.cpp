@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextLayout>
 #include <QVariant>
 
@@ -319,6 +322,15 @@ QStringList cut_pieces(const QLabel& label, const QString& separator)
         }
     }
     return cut;
+}
+
+bool shows_whole_choice(const QComboBox& combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    const QRect field = combo.style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    return combo.fontMetrics().horizontalAdvance(combo.currentText()) <= field.width();
 }
 
 QColor pixel_at(QWidget& widget, const QPoint& point)

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAbstractItemView;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -146,6 +147,9 @@ QStringList shown_lines(const QLabel& label);
 // The parts of a wrapped label's pieces (its text split at `separator`) that a line break cut
 // off, as read; empty when every line holds whole pieces.
 QStringList cut_pieces(const QLabel& label, const QString& separator);
+
+// Whether a closed choice shows its current entry whole (not cut at its edge).
+bool shows_whole_choice(const QComboBox& combo);
 
 // The colour of one pixel of the widget as rendered now.
 QColor pixel_at(QWidget& widget, const QPoint& point);

@@ -14,8 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTableView>
 #include <QTest>
@@ -206,13 +204,6 @@ TEST_F(InvoiceDialogTest, TheEntryRowShowsWholeNamesAndPrices)
     InvoiceDialog entry(QStringLiteral("sales"), { samples::party("M-1", "Ayşe Tasarım") },
         { samples::product("URN000001", "Ürün 1", "10", "12500.75", "20") },
         { samples::warehouse("DEPO1", "Merkez Depo") });
-    const auto whole_choice = [](QComboBox* combo) {
-        QStyleOptionComboBox option;
-        option.initFrom(combo);
-        const QRect field = combo->style()->subControlRect(
-            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-        return combo->fontMetrics().horizontalAdvance(combo->currentText()) <= field.width();
-    };
     const auto whole_number = [](QDoubleSpinBox* box) {
         const QLineEdit* text = box->findChild<QLineEdit*>();
         return text->fontMetrics().horizontalAdvance(text->text()) < text->width();
@@ -227,8 +218,8 @@ TEST_F(InvoiceDialogTest, TheEntryRowShowsWholeNamesAndPrices)
         EXPECT_TRUE(whole_number(price));
         EXPECT_TRUE(whole_number(captioned<QDoubleSpinBox>(entry, "Miktar *")));
         if (size.width() == 1100) {
-            EXPECT_TRUE(whole_choice(captioned<QComboBox>(entry, "Ürün *")));
-            EXPECT_TRUE(whole_choice(captioned<QComboBox>(entry, "Depo *")));
+            EXPECT_TRUE(erp::testing::shows_whole_choice(*captioned<QComboBox>(entry, "Ürün *")));
+            EXPECT_TRUE(erp::testing::shows_whole_choice(*captioned<QComboBox>(entry, "Depo *")));
         }
     }
 }
