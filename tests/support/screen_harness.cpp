@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTextLayout>
 #include <QVariant>
 
 namespace erp::testing {
@@ -272,6 +276,61 @@ void press(QWidget& root, const QString& text)
         return;
     }
     button->click();
+}
+
+QString read_text(const QLabel& label)
+{
+    return label.text().replace(QChar(0x00A0), QLatin1Char(' ')).remove(QChar(0x2060));
+}
+
+QStringList shown_lines(const QLabel& label)
+{
+    // As a plain label draws a wrapped text: word wrap within its contents, in its own font.
+    QTextLayout layout(label.text(), label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const int width = label.contentsRect().width() - 2 * label.margin();
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines.append(label.text()
+                .mid(line.textStart(), line.textLength())
+                .trimmed()
+                .replace(QChar(0x00A0), QLatin1Char(' '))
+                .remove(QChar(0x2060)));
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QStringList cut_pieces(const QLabel& label, const QString& separator)
+{
+    QStringList whole;
+    for (const QString& piece : read_text(label).split(separator)) {
+        whole.append(piece.trimmed());
+    }
+    // A line starts or ends at a separator's mark ("•", "|"), or between blanks.
+    const QString mark = separator.trimmed().isEmpty() ? separator : separator.trimmed();
+    QStringList cut;
+    for (const QString& line : shown_lines(label)) {
+        for (const QString& part : line.split(mark)) {
+            if (!part.trimmed().isEmpty() && !whole.contains(part.trimmed())) {
+                cut.append(part.trimmed());
+            }
+        }
+    }
+    return cut;
+}
+
+bool shows_whole_choice(const QComboBox& combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    const QRect field = combo.style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo);
+    return combo.fontMetrics().horizontalAdvance(combo.currentText()) <= field.width();
 }
 
 QColor pixel_at(QWidget& widget, const QPoint& point)

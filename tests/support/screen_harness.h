@@ -20,6 +20,8 @@
 #include <vector>
 
 class QAbstractItemView;
+class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -137,6 +139,17 @@ void press_row_button(QAbstractItemView& table, const QString& text, int row);
 QPushButton* find_button(QWidget& root, const QString& text);
 // Clicks that button; a missing or disabled button fails the test and clicks nothing.
 void press(QWidget& root, const QString& text);
+
+// A label's text as the user reads it: no-break spaces read as blanks, word joiners unseen.
+QString read_text(const QLabel& label);
+// The lines a word-wrapped plain-text label shows at its present width, each as read_text.
+QStringList shown_lines(const QLabel& label);
+// The parts of a wrapped label's pieces (its text split at `separator`) that a line break cut
+// off, as read; empty when every line holds whole pieces.
+QStringList cut_pieces(const QLabel& label, const QString& separator);
+
+// Whether a closed choice shows its current entry whole (not cut at its edge).
+bool shows_whole_choice(const QComboBox& combo);
 
 // The colour of one pixel of the widget as rendered now.
 QColor pixel_at(QWidget& widget, const QPoint& point);

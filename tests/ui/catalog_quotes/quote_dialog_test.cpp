@@ -4,6 +4,8 @@
 #include "core/exceptions.h"
 #include "presentation/qt/catalog_quotes/quote_dialog.h"
 #include "presentation/qt/parties/party_dialog.h"
+#include "presentation/qt/responsive_window_manager.h"
+#include "presentation/qt/theme_manager.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "quote_samples.h"
 #include "support/form_field.h"
@@ -17,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <functional>
@@ -86,8 +90,8 @@ protected:
     static QString totals(QuoteDialog& dialog)
     {
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (label->text().startsWith("Liste: ")) {
-                return label->text();
+            if (erp::testing::read_text(*label).startsWith("Liste: ")) {
+                return erp::testing::read_text(*label);
             }
         }
         return {};
@@ -371,6 +375,45 @@ TEST_F(QuoteDialogTest, ANewCustomerComesFromThePartyDialogAndIsSelected)
 } // namespace
 
 namespace {
+
+// On a low screen (the editor fitted to 1366 × 768 less a task bar) the lines and their totals
+// are in sight without scrolling, every column of the table in view; at the smallest width the
+// totals break between two figures, never inside one.
+TEST_F(QuoteDialogTest, TheLinesAndTheirTotalsStayInSightOnALowScreen)
+{
+    ThemeManager themes(nullptr, QStringLiteral("corporate"));
+    auto dialog = open(samples::details("sent"));
+    for (int i = 0; i < 4; ++i) {
+        type_line(*dialog, "Sosyal Medya Yönetimi — Aylık İçerik Takvimi", 3, 1250.5, 0, 150);
+        press(*dialog, "+ Satır Ekle");
+    }
+    ResponsiveWindowManager::fit_to_area(dialog.get(), QRect(0, 0, 1366, 728));
+    ASSERT_EQ(dialog->size(), QSize(1280, 684));
+    dialog->show();
+    erp::testing::settle();
+    QLabel* totals_label = nullptr;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (erp::testing::read_text(*label).startsWith("Liste: ")) {
+            totals_label = label;
+        }
+    }
+    ASSERT_NE(totals_label, nullptr);
+    QWidget* viewport = dialog->findChild<QScrollArea*>()->viewport();
+    const auto in_sight = [viewport](QWidget* widget) {
+        const QRect shown(widget->mapTo(viewport, QPoint(0, 0)), widget->size());
+        return viewport->rect().contains(shown);
+    };
+    QTableView& table = lines(*dialog);
+    EXPECT_TRUE(in_sight(&table));
+    EXPECT_TRUE(in_sight(totals_label));
+    EXPECT_EQ(table.horizontalScrollBar()->maximum(), 0) << "the table scrolls sideways";
+    EXPECT_EQ(erp::testing::shown_lines(*totals_label).size(), 1);
+
+    dialog->resize(dialog->minimumSize());
+    erp::testing::settle();
+    EXPECT_GT(erp::testing::shown_lines(*totals_label).size(), 1);
+    EXPECT_EQ(erp::testing::cut_pieces(*totals_label, "   "), QStringList());
+}
 
 TEST_F(QuoteDialogTest, EnterAddsTheTypedLineAndNeverSaves)
 {

@@ -477,6 +477,16 @@ TEST_F(QuotePageTest, TheDetailShowsTheStoredStatusAndTheApproval)
                 "Paket", "₺18.500,00", "₺1.850,00", "₺16.650,00", "₺3.330,00", "₺19.980,00" }));
         EXPECT_EQ(rows[1][0], "ÖZEL");
         EXPECT_EQ(rows[1][5], "-");
+        // Too narrow for one line, the totals break between their figures.
+        dialog.resize(760, 720);
+        dialog.show();
+        erp::testing::settle();
+        for (QLabel* totals : dialog.findChildren<QLabel*>()) {
+            if (erp::testing::read_text(*totals).startsWith("Liste Toplamı: ")) {
+                EXPECT_GT(erp::testing::shown_lines(*totals).size(), 1);
+                EXPECT_EQ(erp::testing::cut_pieces(*totals, "   |   "), QStringList());
+            }
+        }
         dialog.reject();
     });
     press(*page, "Detay");

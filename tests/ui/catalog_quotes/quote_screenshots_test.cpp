@@ -8,6 +8,7 @@
 #include "presentation/qt/catalog_quotes/service_catalog_dialog.h"
 #include "presentation/qt/catalog_quotes/service_catalog_page.h"
 #include "presentation/qt/main_window.h"
+#include "presentation/qt/responsive_window_manager.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
 #include "quote_samples.h"
@@ -129,8 +130,10 @@ TEST(QuoteScreenshotsTest, EachDesignAtTwoSizes)
                             + design,
                         size));
             }
+            // As the program fits the editor to that screen (less a task bar).
             auto editor = filled_editor();
-            editor->resize(size);
+            ResponsiveWindowManager::fit_to_area(
+                editor.get(), QRect(QPoint(0, 0), size - QSize(0, 40)));
             editor->show();
             erp::testing::settle();
             erp::testing::save_screenshot(

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QAbstractItemView>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -84,6 +85,9 @@ TEST(IncomeExpenseScreenshotsTest, PagesInEachDesignAtTwoSizes)
             auto* tabs = payments.findChild<QTabWidget*>();
             for (int tab = 0; tab < 3; ++tab) {
                 tabs->setCurrentIndex(tab);
+                // A selected row, to see its buttons in the design's highlight.
+                erp::testing::select_row(
+                    *qobject_cast<QAbstractItemView*>(tabs->currentWidget()), 0);
                 erp::testing::settle();
                 erp::testing::save_screenshot(
                     payments, QStringLiteral("payments-%1-").arg(tab) + suffix);

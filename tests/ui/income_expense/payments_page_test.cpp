@@ -107,7 +107,7 @@ protected:
     }
     static QString summary(PaymentsPage& page)
     {
-        return page.findChild<QLabel*>(QStringLiteral("heroValue"))->text();
+        return erp::testing::read_text(*page.findChild<QLabel*>(QStringLiteral("heroValue")));
     }
 
     QStringList shown() { return boxes.take_summaries(); }
@@ -125,6 +125,17 @@ TEST_F(PaymentsPageTest, EachTabListsItsPartiesAndDebts)
     // 100 TRY and 50 USD added without conversion.
     EXPECT_EQ(summary(*page),
         "Cari alacak: ₺18.325,75   •   Cari borç: ₺2.600,50   •   Şahıs/tedarikçi borcu: ₺150,00");
+    {
+        // Too narrow for one line, the summary breaks between its figures, never before one.
+        const QSize was = page->size();
+        page->resize(420, was.height());
+        page->show();
+        erp::testing::settle();
+        const QLabel& line = *page->findChild<QLabel*>(QStringLiteral("heroValue"));
+        EXPECT_GT(erp::testing::shown_lines(line).size(), 1);
+        EXPECT_EQ(erp::testing::cut_pieces(line, "   •   "), QStringList());
+        page->resize(was);
+    }
     EXPECT_EQ(visible_rows(tab(*page, 0)),
         (std::vector<QStringList> {
             { "C000001", "Anadolu Yapı Malzemeleri A.Ş.", "Müşteri", "₺18.250,75", "" },

@@ -2,6 +2,7 @@
 // the line arithmetic (the engine's), the refusals and the form they give back.
 #include "presentation/qt/invoices/invoice_detail_dialog.h"
 #include "presentation/qt/invoices/invoice_dialog.h"
+#include "presentation/qt/theme_manager.h"
 #include "support/screen_harness.h"
 #include "ui/invoices/invoice_dialog_driver.h"
 #include "ui/invoices/invoice_samples.h"
@@ -192,6 +193,35 @@ TEST_F(InvoiceDialogTest, ACurrencyChangeChangesTheSymbolsOnly)
     captioned<QComboBox>(*d, "Para Birimi *")->setCurrentText(QStringLiteral("EUR"));
     EXPECT_EQ(visible_rows(lines(*d))[0][7], QStringLiteral("€26,95"));
     EXPECT_EQ(totals(*d), (QStringList { "€24,50", "€0,00", "€2,45", "€26,95" }));
+}
+
+// The entry row as the user reads it in a design: at the opening size the chosen product and
+// warehouse show their whole names, and down to the smallest size the unit price shows its
+// decimals.
+TEST_F(InvoiceDialogTest, TheEntryRowShowsWholeNamesAndPrices)
+{
+    ThemeManager themes(nullptr, QStringLiteral("corporate"));
+    InvoiceDialog entry(QStringLiteral("sales"), { samples::party("M-1", "Ayşe Tasarım") },
+        { samples::product("URN000001", "Ürün 1", "10", "12500.75", "20") },
+        { samples::warehouse("DEPO1", "Merkez Depo") });
+    const auto whole_number = [](QDoubleSpinBox* box) {
+        const QLineEdit* text = box->findChild<QLineEdit*>();
+        return text->fontMetrics().horizontalAdvance(text->text()) < text->width();
+    };
+    for (const QSize size : { QSize(1100, 720), QSize(920, 620) }) {
+        SCOPED_TRACE(size.width());
+        entry.resize(size);
+        entry.show();
+        erp::testing::settle();
+        auto* price = captioned<QDoubleSpinBox>(entry, "Birim Fiyat *");
+        EXPECT_EQ(price->text(), QStringLiteral("12.500,7500"));
+        EXPECT_TRUE(whole_number(price));
+        EXPECT_TRUE(whole_number(captioned<QDoubleSpinBox>(entry, "Miktar *")));
+        if (size.width() == 1100) {
+            EXPECT_TRUE(erp::testing::shows_whole_choice(*captioned<QComboBox>(entry, "Ürün *")));
+            EXPECT_TRUE(erp::testing::shows_whole_choice(*captioned<QComboBox>(entry, "Depo *")));
+        }
+    }
 }
 
 TEST_F(InvoiceDialogTest, SavingRefusesWhatIsMissingAndKeepsTheEntries)

@@ -87,14 +87,16 @@ std::unique_ptr<InvoiceDialog> filled_invoice_dialog()
         samples::product("TSR-001", "Kurumsal Kimlik ve Logo Tasarım Paketi (Premium)", "4500",
             "12500.75", "20"),
         samples::product("BSK-010", "Broşür Baskısı A4 Kuşe 170 gr", "0.85", "1.25", "10", "ADET"),
-        samples::product("KGT-002", "Ambalaj Kâğıdı", "12.5", "18", "20", "KG")
+        samples::product("KGT-002", "Ambalaj Kâğıdı", "12.5", "18", "20", "KG"),
+        // A card as the large data set names them, the one left chosen.
+        samples::product("URN000001", "Ürün 1", "10", "12500.75", "20", "ADET")
     };
     auto dialog = std::make_unique<InvoiceDialog>(QStringLiteral("sales"),
         std::vector {
             samples::party("M-0001", kParties[0]), samples::party("M-0002", kParties[1], "USD") },
         products,
-        std::vector { samples::warehouse("D1", "Merkez Depo"),
-            samples::warehouse("D2", "Kadıköy Şube Deposu") });
+        std::vector { samples::warehouse("DEPO1", "Merkez Depo"),
+            samples::warehouse("DEPO2", "Kadıköy Şube Deposu") });
     dialog->findChild<QLineEdit*>()->setText(QStringLiteral("SF-2026-0301"));
     auto* product = dialog->findChildren<QComboBox*>()[2];
     auto spins = dialog->findChildren<QDoubleSpinBox*>();
@@ -102,7 +104,7 @@ std::unique_ptr<InvoiceDialog> filled_invoice_dialog()
         int product;
         const char* quantity;
         const char* discount;
-    } lines[] = { { 0, "2.5", "10" }, { 1, "12000", "0" }, { 2, "1.125", "5" }, { 0, "1", "0" } };
+    } lines[] = { { 0, "2.5", "10" }, { 1, "12000", "0" }, { 2, "1.125", "5" }, { 3, "1", "0" } };
     for (const auto& line : lines) {
         product->setCurrentIndex(line.product);
         spins[0]->setValue(dec(line.quantity).to_double());

@@ -586,6 +586,26 @@ TEST_F(StockPageTest, RenderedInTheModernDesign)
     EXPECT_EQ(pixel_at(*page, centre), QColor(THEMES.at("modern").accent));
 }
 
+// In every design, at the width the page has beside the menu on a 1366 × 768 screen, each
+// filter shows its whole entry ("Tüm Stok Seviyeleri").
+TEST_F(StockPageTest, TheFiltersShowTheirWholeEntriesInEveryDesign)
+{
+    ThemeManager themes;
+    fake.overview = { { stock_card("A", "Folyo", "8") }, { depot("ANA", "Ana Depo") } };
+    for (const auto& [design, record] : THEMES) {
+        SCOPED_TRACE(design.toStdString());
+        themes.set_theme(design);
+        auto page = open();
+        page->resize(1130, 700);
+        page->show();
+        settle();
+        for (const QComboBox* filter : page->findChildren<QComboBox*>()) {
+            EXPECT_TRUE(erp::testing::shows_whole_choice(*filter))
+                << filter->currentText().toStdString();
+        }
+    }
+}
+
 TEST_F(StockPageTest, ReadOnlyModeLeavesTheReadingButtons)
 {
     fake.overview = { { stock_card("A", "Folyo", "8") }, { depot("ANA", "Ana Depo") } };

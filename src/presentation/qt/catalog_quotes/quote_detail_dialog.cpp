@@ -3,6 +3,7 @@
 #include "presentation/qt/catalog_quotes/quote_texts.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/text_labels.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -104,12 +105,14 @@ QuoteDetailDialog::QuoteDetailDialog(const ns::SalesQuoteDetails& details, QWidg
         },
         1, details.lines);
 
-    QLabel* totals
-        = plain(QStringLiteral("Liste Toplamı: %1   |   İndirim: %2   |   Hizmet Bedeli: "
-                               "%3   |   KDV: %4   |   Genel Toplam: %5")
-                    .arg(money(quote.subtotal, currency), money(quote.discount_total, currency),
-                        money(quote.net_total(), currency), money(quote.vat_total, currency),
-                        money(quote.grand_total, currency)));
+    // A narrow dialog breaks the line between two figures, never inside one.
+    QLabel* totals = plain(unbroken_pieces(
+        { QStringLiteral("Liste Toplamı: ") + money(quote.subtotal, currency),
+            QStringLiteral("İndirim: ") + money(quote.discount_total, currency),
+            QStringLiteral("Hizmet Bedeli: ") + money(quote.net_total(), currency),
+            QStringLiteral("KDV: ") + money(quote.vat_total, currency),
+            QStringLiteral("Genel Toplam: ") + money(quote.grand_total, currency) },
+        QStringLiteral("   |   ")));
     totals->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 700;"));
     add_widget(totals);
     if (quote.notes) {

@@ -9,11 +9,13 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/line_table.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/text_labels.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -129,6 +131,8 @@ void QuoteDialog::build()
     auto* outer = new QVBoxLayout(this);
     // The content scrolls on a screen lower than the dialog wants; the buttons stay in sight.
     auto* scroll = new QScrollArea(this);
+    scroll_ = scroll;
+    scroll->viewport()->installEventFilter(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
@@ -137,7 +141,9 @@ void QuoteDialog::build()
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
 
-    // The quote's head.
+    // The quote's head in two columns side by side, in its order (down the first, then the
+    // second), so the lines and their totals stay in sight on a low screen.
+    auto* head = new QHBoxLayout;
     auto* form = new QFormLayout;
     party_ = new QComboBox(content);
     auto* party_row = new QHBoxLayout;
@@ -160,6 +166,10 @@ void QuoteDialog::build()
         [this](const QDate& date) { valid_until_->setDate(date.addDays(7)); });
     form->addRow(QStringLiteral("Teklif Tarihi:"), quote_date_);
     form->addRow(QStringLiteral("Son Geçerlilik:"), valid_until_);
+    head->addLayout(form, 1);
+    // A spacing item: the forms keep the content's row spacing.
+    head->addSpacing(18);
+    form = new QFormLayout;
     currency_ = new QComboBox(content);
     currency_->addItems(quote_currencies());
     form->addRow(QStringLiteral("Para Birimi:"), currency_);
@@ -174,10 +184,18 @@ void QuoteDialog::build()
         QStringLiteral("Müşteriye yalnızca net fiyatı göster"), QStringLiteral("net_only"));
     price_display_->addItem(
         QStringLiteral("Liste fiyatı ve indirimi göster"), QStringLiteral("show_discount"));
+    // Long entries open whole in their lists; the closed boxes let the two columns share the
+    // width.
+    for (QComboBox* choice : { party_, payment_plan_, price_display_ }) {
+        choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        choice->setMinimumContentsLength(12);
+    }
     form->addRow(QStringLiteral("Fiyat Görünümü:"), price_display_);
     notes_ = description_edit(60, content);
+    notes_->setMinimumHeight(36);
     form->addRow(QStringLiteral("Teklif Notu:"), notes_);
-    layout->addLayout(form);
+    head->addLayout(form, 1);
+    layout->addLayout(head);
 
     // The catalogue row.
     auto* catalogue = new QHBoxLayout;
@@ -251,6 +269,8 @@ void QuoteDialog::build()
     price_row->addWidget(add_line_);
     layout->addLayout(price_row);
     detail_ = description_edit(70, content);
+    // On a low screen the two free texts give up height first, to the lines and the totals.
+    detail_->setMinimumHeight(36);
     detail_->setPlaceholderText(
         QStringLiteral("Paket kapsamı, dahil olanlar veya satıra özel açıklama"));
     layout->addWidget(detail_);
@@ -310,12 +330,13 @@ void QuoteDialog::build()
     totals_->setTextFormat(Qt::PlainText);
     totals_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totals_->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700;"));
-    totals_->setWordWrap(true);
+    // Wrapped only when one line does not fit (fit_totals).
     layout->addWidget(totals_);
 
     // The terms.
     auto* terms_form = new QFormLayout;
     terms_ = description_edit(125, content);
+    terms_->setMinimumHeight(52);
     terms_->setPlainText(QString::fromUtf8(ns::DEFAULT_TERMS));
     terms_form->addRow(QStringLiteral("Teklif Şartları:"), terms_);
     layout->addLayout(terms_form);
@@ -550,10 +571,35 @@ void QuoteDialog::redraw()
         }
     }
     const QString& c = drawn_currency_;
-    totals_->setText(
-        QStringLiteral("Liste: %1   İndirim: %2   Hizmet Bedeli: %3   KDV: %4   Genel Toplam: %5")
-            .arg(money(list, c), money(discount, c), money(list - discount, c), money(vat, c),
-                money(gross, c)));
+    totals_->setText(unbroken_pieces({ QStringLiteral("Liste: ") + money(list, c),
+                                         QStringLiteral("İndirim: ") + money(discount, c),
+                                         QStringLiteral("Hizmet Bedeli: ")
+                                             + money(list - discount, c),
+                                         QStringLiteral("KDV: ") + money(vat, c),
+                                         QStringLiteral("Genel Toplam: ") + money(gross, c) },
+        QStringLiteral("   ")));
+    fit_totals();
+}
+
+bool QuoteDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (scroll_ && watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+        fit_totals();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void QuoteDialog::fit_totals()
+{
+    // A wrapped label would give the scrolled content its preferred height (the height for its
+    // width), however low the screen; on one line it lets the free texts give up height first,
+    // so the table and the totals stay in sight.
+    totals_->ensurePolished();
+    const int room = scroll_->viewport()->width() - 6;
+    const bool wrap = totals_->fontMetrics().horizontalAdvance(totals_->text()) > room;
+    if (wrap != totals_->wordWrap()) {
+        totals_->setWordWrap(wrap);
+    }
 }
 
 void QuoteDialog::new_party()

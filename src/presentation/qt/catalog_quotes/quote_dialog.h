@@ -17,6 +17,8 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QEvent;
+class QScrollArea;
 
 namespace erp::presentation {
 
@@ -47,6 +49,10 @@ public:
     // The same, for the shared save loop.
     application::catalog_quotes::CreateSalesQuoteCommand data() const { return command(); }
 
+protected:
+    // The scrolled content's width decides whether the totals wrap.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Offered {
         QUuid id;
@@ -63,6 +69,7 @@ private:
     void edit_line(std::size_t line);
     void remove_line(std::size_t line);
     void redraw();
+    void fit_totals();
     void clear_line_form();
     void leave_edit_mode();
     void new_party();
@@ -83,6 +90,7 @@ private:
     bool discount_guard_ = false;
     bool picker_guard_ = false;
 
+    QScrollArea* scroll_ = nullptr;
     QComboBox* party_ = nullptr;
     QLineEdit* document_no_ = nullptr;
     QDateEdit* quote_date_ = nullptr;

@@ -15,6 +15,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <utility>
 
 namespace erp::presentation {
@@ -45,9 +47,45 @@ QLabel* plain_label(const QString& text, QWidget* parent)
     return label;
 }
 
-QDoubleSpinBox* number_box(int decimals, double step, double maximum, double start, QWidget* parent)
+// A number field as wide as `sample` needs (a value of everyday size), not as its largest
+// value would: the entry row gives its spare width to the product and warehouse choices.
+class SizedNumberBox : public QDoubleSpinBox {
+public:
+    SizedNumberBox(QString sample, QWidget* parent)
+        : QDoubleSpinBox(parent)
+        , sample_(std::move(sample))
+    {
+    }
+
+    QSize sizeHint() const override { return narrowed(QDoubleSpinBox::sizeHint()); }
+    QSize minimumSizeHint() const override
+    {
+        return narrowed(QDoubleSpinBox::minimumSizeHint());
+    }
+
+private:
+    // Qt measures the longest of the range's ends; the field gives back what they need
+    // beyond the sample.
+    QSize narrowed(QSize size) const
+    {
+        const QFontMetrics metrics = fontMetrics();
+        const int widest = std::max(metrics.horizontalAdvance(textFromValue(minimum())),
+            metrics.horizontalAdvance(textFromValue(maximum())));
+        size.rwidth() -= std::max(0, widest - metrics.horizontalAdvance(sample_));
+        return size;
+    }
+
+    QString sample_;
+};
+
+QDoubleSpinBox* number_box(int decimals, double step, double maximum, double start,
+    const QString& sample, QWidget* parent)
 {
-    auto* box = new QDoubleSpinBox(parent);
+    auto* box = new SizedNumberBox(sample, parent);
+    // Typed, or stepped with the arrow keys and the wheel: without the step buttons and the
+    // room the design keeps for them, the row has width for the names.
+    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    box->setStyleSheet(QStringLiteral("padding-right: 8px;"));
     box->setDecimals(decimals);
     box->setSingleStep(step);
     box->setRange(0, maximum);
@@ -188,21 +226,22 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     const QStringList entry_captions = { QStringLiteral("Ürün *"), QStringLiteral("Depo *"),
         QStringLiteral("Miktar *"), QStringLiteral("Birim"), QStringLiteral("Birim Fiyat *"),
         QStringLiteral("İndirim %"), QStringLiteral("KDV %") };
-    product_ = name_choice(18, entry.frame);
+    product_ = name_choice(8, entry.frame);
     for (const InvoiceProductOption& product : products_) {
         product_->addItem(product.display_name());
     }
-    warehouse_ = name_choice(14, entry.frame);
+    warehouse_ = name_choice(8, entry.frame);
     for (const InvoiceWarehouseOption& warehouse : warehouses_) {
         warehouse_->addItem(warehouse.display_name());
     }
-    quantity_ = number_box(4, 0.0001, 999999999, 1, entry.frame);
+    quantity_ = number_box(4, 0.0001, 999999999, 1, QStringLiteral("9.999,9999"), entry.frame);
     unit_ = plain_label(QStringLiteral("—"), entry.frame);
     unit_->setAlignment(Qt::AlignCenter);
     unit_->setMinimumWidth(48);
-    unit_price_ = number_box(4, 0.0001, 999999999, 0, entry.frame);
-    discount_ = number_box(2, 0.01, 100, 0, entry.frame);
-    vat_ = number_box(2, 0.01, 100, 20, entry.frame);
+    unit_price_
+        = number_box(4, 0.0001, 999999999, 0, QStringLiteral("99.999,9999"), entry.frame);
+    discount_ = number_box(2, 0.01, 100, 0, QStringLiteral("100,00"), entry.frame);
+    vat_ = number_box(2, 0.01, 100, 20, QStringLiteral("100,00"), entry.frame);
     auto* add = primary_button(
         QStringLiteral("+ Satır Ekle"), [this] { add_line(); }, entry.frame);
     add->setMinimumHeight(36);
@@ -216,9 +255,11 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
         }
         entry_grid->addWidget(fields[column], 1, column);
     }
+    // The names take twice the spare width of the quantity and the price; the two rates
+    // (at most 100) keep the width their values need.
     entry_grid->setColumnStretch(0, 2);
     entry_grid->setColumnStretch(1, 2);
-    for (int column : { 2, 4, 5, 6 }) {
+    for (int column : { 2, 4 }) {
         entry_grid->setColumnStretch(column, 1);
     }
     layout->addWidget(entry.frame);

@@ -8,6 +8,7 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/record_list.h"
 #include "presentation/qt/widgets/refresh_on_show.h"
+#include "presentation/qt/widgets/text_labels.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QHeaderView>
@@ -214,9 +215,12 @@ void PaymentsPage::fill(const std::vector<PersonalPayableTotal>& personal_payabl
             .description = QStringLiteral("Şahıs cebinden yapılan harcama"),
             .amount = money(debt.amount, debt.currency) });
     }
-    summary_->setText(
-        QStringLiteral("Cari alacak: %1   •   Cari borç: %2   •   Şahıs/tedarikçi borcu: %3")
-            .arg(money(receivable), money(payable), money(personal)));
+    // A narrow page breaks the line between its figures, never before an amount.
+    summary_->setText(unbroken_pieces({ QStringLiteral("Cari alacak: ") + money(receivable),
+                                          QStringLiteral("Cari borç: ") + money(payable),
+                                          QStringLiteral("Şahıs/tedarikçi borcu: ")
+                                              + money(personal) },
+        QStringLiteral("   •   ")));
     receivables_->fill(std::move(owing));
     movements_->fill(parties_);
     debts_->fill(std::move(debts));

@@ -55,15 +55,21 @@ QString state_text(bool active)
     return active ? QStringLiteral("Aktif") : QStringLiteral("Pasif");
 }
 
-QComboBox* choice(const std::vector<std::pair<QString, QVariant>>& entries, QWidget* parent)
+// A filter whose entries are fixed is as wide as its longest one; one that the data fills
+// keeps the row narrow (long warehouse entries open in the list) and shows its first entry whole.
+QComboBox* choice(
+    const std::vector<std::pair<QString, QVariant>>& entries, bool fixed, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     for (const auto& [label, value] : entries) {
         combo->addItem(label, value);
     }
-    // Long warehouse entries open in the list; the closed box keeps the filter row narrow.
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(9);
+    if (fixed) {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    } else {
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(9);
+    }
     return combo;
 }
 
@@ -132,17 +138,17 @@ StockPage::StockPage(Callables callables, QWidget* parent)
             p.category_name, p.unit_code };
     });
 
-    category_ = choice({ { QStringLiteral("Tüm Kategoriler"), {} } }, this);
-    warehouse_ = choice({ { QStringLiteral("Tüm Depolar"), {} } }, this);
+    category_ = choice({ { QStringLiteral("Tüm Kategoriler"), {} } }, false, this);
+    warehouse_ = choice({ { QStringLiteral("Tüm Depolar"), {} } }, false, this);
     status_ = choice({ { QStringLiteral("Tüm Durumlar"), QStringLiteral("all") },
                          { QStringLiteral("Aktif"), QStringLiteral("active") },
                          { QStringLiteral("Pasif"), QStringLiteral("passive") } },
-        this);
+        true, this);
     level_ = choice({ { QStringLiteral("Tüm Stok Seviyeleri"), QStringLiteral("all") },
                         { QStringLiteral("Stokta Var"), QStringLiteral("in_stock") },
                         { QStringLiteral("Kritik Stok"), QStringLiteral("low") },
                         { QStringLiteral("Tükendi"), QStringLiteral("out") } },
-        this);
+        true, this);
     // Before the list's own handler: the quantity cells follow the warehouse, then the filters
     // apply to them.
     connect(warehouse_, &QComboBox::currentIndexChanged, this, [this] { warehouse_chosen(); });

@@ -33,11 +33,14 @@ ButtonColumn::ButtonColumn(QAbstractItemView* table, int column, QString text, b
     , text_(std::move(text))
     , clicked_(std::move(clicked))
     , look_(new QPushButton(table))
+    , selected_look_(new QPushButton(table))
 {
-    // Never shown: it only carries the object name the style sheet styles buttons by. It has
-    // no text, so nothing that looks for buttons by their text finds it.
+    // Never shown: they only carry the object name the style sheet styles buttons by. They
+    // have no text, so nothing that looks for buttons by their text finds them.
     look_->setObjectName(primary ? QStringLiteral("primary") : QStringLiteral("secondary"));
     look_->hide();
+    selected_look_->setObjectName(QStringLiteral("secondary"));
+    selected_look_->hide();
     table_->setItemDelegateForColumn(column_, this);
     // Rows of a table keep one height: tall enough for the button.
     if (auto* rows = qobject_cast<QTableView*>(table_)) {
@@ -58,6 +61,12 @@ bool ButtonColumn::eventFilter(QObject* watched, QEvent* event)
             click(current.row());
             return true;
         }
+    }
+    // The delegate's own filter takes what it watches for an open editor: it would answer
+    // the view's focus loss, Tab, Enter and Escape with commitData and closeEditor for the
+    // view itself. The view is no editor, and the column opens none.
+    if (watched == table_) {
+        return false;
     }
     return QStyledItemDelegate::eventFilter(watched, event);
 }
@@ -97,9 +106,10 @@ void ButtonColumn::paint(
     if (!index.data(kButtonRole).toBool()) {
         return;
     }
-    look_->ensurePolished();
+    QPushButton* look = option.state & QStyle::State_Selected ? selected_look_ : look_;
+    look->ensurePolished();
     QStyleOptionButton button;
-    button.initFrom(look_);
+    button.initFrom(look);
     button.rect = button_rect(option.rect);
     button.text = text_;
     button.state = QStyle::State_Raised;
@@ -112,7 +122,7 @@ void ButtonColumn::paint(
             button.state |= QStyle::State_Sunken;
         }
     }
-    look_->style()->drawControl(QStyle::CE_PushButton, &button, painter, look_);
+    look->style()->drawControl(QStyle::CE_PushButton, &button, painter, look);
 }
 
 QSize ButtonColumn::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

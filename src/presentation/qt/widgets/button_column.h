@@ -15,8 +15,9 @@ namespace erp::presentation {
 // plain one. A row shows the button when its cell in that column answers true for
 // RecordModelBase::kButtonRole (a column whose `button` says so for the row's record); the
 // cell has no text, so a search never reads it. The button takes the look of a push button
-// with the object name "primary" or "secondary" of the active design; Space or Enter on the
-// current cell presses it, as a click does.
+// with the object name "primary" or "secondary" of the active design (on a selected row always
+// "secondary", so it stands out of the highlight); Space or Enter on the current cell presses
+// it, as a click does.
 class ButtonColumn : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -53,6 +54,8 @@ private:
     QString text_;
     std::function<void(int)> clicked_;
     QPushButton* look_;
+    // The look on a selected row, whose highlight is the accent a primary button wears.
+    QPushButton* selected_look_;
     bool enabled_ = true;
     QPersistentModelIndex pressed_;
 };

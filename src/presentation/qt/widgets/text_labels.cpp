@@ -26,4 +26,16 @@ QLabel* muted_label(const QString& text, int point_size, bool wrapped, QWidget* 
     return label;
 }
 
+QString unbroken_pieces(const QStringList& pieces, const QString& separator)
+{
+    QStringList kept;
+    kept.reserve(pieces.size());
+    for (QString piece : pieces) {
+        // No-break spaces for the blanks, a word joiner after a slash ("Şahıs/tedarikçi").
+        kept.append(piece.replace(QLatin1Char(' '), QChar(0x00A0))
+                        .replace(QLatin1Char('/'), QStringLiteral("/\u2060")));
+    }
+    return kept.join(separator);
+}
+
 } // namespace erp::presentation

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QWidget;
@@ -14,5 +15,10 @@ QLabel* text_label(const QString& text, int point_size, int weight = 400, bool w
 // The same at three quarters opacity: the quieter line under a heading, a hint.
 QLabel* muted_label(
     const QString& text, int point_size, bool wrapped = false, QWidget* parent = nullptr);
+
+// `pieces` joined by `separator`, for a wrapped line of figures ("Genel Toplam: ₺1.234,50"):
+// nothing inside a piece breaks (its blanks are no-break spaces, a slash is followed by a word
+// joiner), so the line breaks only between two pieces and a caption stays beside its figure.
+QString unbroken_pieces(const QStringList& pieces, const QString& separator);
 
 } // namespace erp::presentation
