@@ -112,7 +112,6 @@ MainWindow::MainWindow(const QString& display_name, PageFactories factories, boo
             sign_in();
         }
     });
-    statusBar()->addPermanentWidget(sign_in_button_);
 }
 
 void MainWindow::show_connection_state(const QString& text)
@@ -129,7 +128,13 @@ QString MainWindow::connection_state() const
 void MainWindow::offer_sign_in(std::function<void()> sign_in)
 {
     sign_in_ = std::move(sign_in);
-    sign_in_button_->setVisible(bool(sign_in_));
+    // The status bar is as tall as its tallest widget, hidden or not: the button is in it only
+    // while it is offered.
+    statusBar()->removeWidget(sign_in_button_);
+    if (sign_in_) {
+        statusBar()->addPermanentWidget(sign_in_button_);
+        sign_in_button_->show();
+    }
 }
 
 QWidget* MainWindow::build_top_bar()
