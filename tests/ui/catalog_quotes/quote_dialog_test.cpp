@@ -214,12 +214,13 @@ TEST_F(QuoteDialogTest, TheCatalogueFillsTheLineAndTheFirstItemTheCurrency)
     auto* picker = labelled<QComboBox>(*dialog, "Hizmet / Paket:");
     auto* currency = form_field<QComboBox>(*dialog, "Para Birimi:");
     auto* price = labelled<QDoubleSpinBox>(*dialog, "Liste Fiyatı:");
-    auto* scope = dialog->findChildren<QPlainTextEdit*>()[1];
+    QPlainTextEdit* scope = nullptr;
     for (QPlainTextEdit* edit : dialog->findChildren<QPlainTextEdit*>()) {
         if (edit->placeholderText().startsWith("Paket kapsamı")) {
             scope = edit;
         }
     }
+    ASSERT_NE(scope, nullptr);
     picker->setCurrentIndex(picker->findText("HZM-0201 · Google Ads Kampanya Yönetimi (Aylık)"));
     EXPECT_EQ(currency->currentText(), "USD");
     EXPECT_EQ(price->value(), 1200);
