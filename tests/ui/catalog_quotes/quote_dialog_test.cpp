@@ -36,16 +36,10 @@ using erp::testing::row_count;
 using erp::testing::ScriptedDialogService;
 using erp::testing::visible_rows;
 
-// A field of the catalogue or line row by the label before it.
+// A field of the catalogue or line row by the label before it: the kit's form_field.
 template <typename T> T* labelled(QWidget& root, const char* text)
 {
-    for (QLabel* label : root.findChildren<QLabel*>()) {
-        if (label->text() == QString::fromUtf8(text) && label->buddy()) {
-            return qobject_cast<T*>(label->buddy());
-        }
-    }
-    ADD_FAILURE() << "no field " << text;
-    return nullptr;
+    return form_field<T>(root, text);
 }
 
 class QuoteDialogTest : public ::testing::Test {
