@@ -10,6 +10,7 @@
 #include "infrastructure/database/models/finance.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/catalog_quote_repository.h"
+#include "support/area_fixtures.h"
 #include "support/company_fixture.h"
 #include "support/concurrency.h"
 #include "support/refusals.h"
@@ -81,34 +82,13 @@ CreateServiceCatalogItemCommand item_command(
         .billing_period = {} };
 }
 
-class CatalogQuoteTest : public ::testing::Test {
+class CatalogQuoteTest
+    : public erp::testing::AreaTest<SqlCatalogQuoteRepository, CatalogQuoteService> {
 protected:
     static void SetUpTestSuite()
     {
-        fixture_ = std::make_unique<erp::testing::CompanyFixture>();
-        user_ = fixture_->database->run([](Session& session) {
-            return database::Base<models::UserModel>::insert(session,
-                { { "username", "teklifci" }, { "password_hash", "x" },
-                    { "display_name", "Teklif Kullanıcısı" } });
-        });
+        AreaTest::SetUpTestSuite();
         party_ = new_party(fixture_->company, "C-1", "Kısa Ad", "Uzun Ticari Unvan A.Ş.");
-    }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    template <typename Action> static auto with_session(Action&& action)
-    {
-        return fixture_->database->run([&](Session& session) { return action(session); });
-    }
-
-    // One user action: the service over a repository on a new session, committed on return.
-    template <typename Action>
-    static auto act(Action&& action, const QUuid& company = fixture_->company)
-    {
-        return fixture_->database->run([&](Session& session) {
-            SqlCatalogQuoteRepository repository(session);
-            CatalogQuoteService service(repository, company, user_);
-            return action(service);
-        });
     }
 
     static QUuid new_party(const QUuid& company, const char* code, const char* name,
@@ -200,8 +180,6 @@ protected:
         return text ? QJsonDocument::fromJson(text->toUtf8()).object() : QJsonObject {};
     }
 
-    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline QUuid user_;
     static inline QUuid party_;
 };
 

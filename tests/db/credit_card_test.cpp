@@ -34,20 +34,8 @@ QDateTime utc(int day)
     return QDateTime(QDate(2026, 3, day), QTime(12, 0), Qt::UTC);
 }
 
-class CreditCardTest : public ::testing::Test {
+class CreditCardTest : public erp::testing::AreaTest<SqlCreditCardRepository, CreditCardService> {
 protected:
-    static void SetUpTestSuite() { fixture_ = std::make_unique<erp::testing::CompanyFixture>(); }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    template <typename Action>
-    static auto act(Action&& action, const QUuid& company = fixture_->company)
-    {
-        return fixture_->database->run([&](Session& session) {
-            SqlCreditCardRepository repository(session);
-            CreditCardService service(repository, company, user_);
-            return action(service);
-        });
-    }
 
     static CreateCreditCardCommand card_command(const char* limit, const char* opening)
     {
@@ -75,12 +63,8 @@ protected:
             .amount = dec(amount) };
     }
 
-    static std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline QUuid user_ {};
     static inline int serial_ = 0;
 };
-
-std::unique_ptr<erp::testing::CompanyFixture> CreditCardTest::fixture_;
 
 TEST_F(CreditCardTest, CreateNormalisesAndRefusesBadInput)
 {

@@ -3,6 +3,7 @@
 #include "infrastructure/database/database_errors.h"
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
+#include "support/area_fixtures.h"
 #include "support/company_fixture.h"
 #include "support/refusals.h"
 
@@ -20,21 +21,9 @@ using erp::testing::Refusal;
 using erp::testing::refusal_of;
 using erp::testing::validation;
 
-class EmployeeTest : public ::testing::Test {
+class EmployeeTest
+    : public erp::testing::AreaTest<SqlBackofficeRepository, bo::BackofficeService> {
 protected:
-    static void SetUpTestSuite() { fixture_ = std::make_unique<erp::testing::CompanyFixture>(); }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    template <typename Action>
-    static auto act(Action&& action, const QUuid& company = fixture_->company)
-    {
-        return fixture_->database->run([&](Session& session) {
-            SqlBackofficeRepository repository(session);
-            bo::BackofficeService service(repository, company, user_);
-            return action(service);
-        });
-    }
-
     static bo::CreateEmployeeCommand card(const char* number)
     {
         return { .employee_no = QString::fromUtf8(number),
@@ -67,11 +56,7 @@ protected:
         });
     }
 
-    static std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline QUuid user_ {};
 };
-
-std::unique_ptr<erp::testing::CompanyFixture> EmployeeTest::fixture_;
 
 TEST_F(EmployeeTest, CardsAreNormalisedCheckedAndListedByNumber)
 {

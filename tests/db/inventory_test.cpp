@@ -131,24 +131,12 @@ private:
     std::string fail_at_;
 };
 
-class InventoryTest : public ::testing::Test {
+class InventoryTest : public erp::testing::AreaTest<SqlInventoryRepository, InventoryService> {
 protected:
-    static void SetUpTestSuite()
-    {
-        fixture_ = std::make_unique<erp::testing::CompanyFixture>();
-        erp::testing::add_user(
-            *fixture_->database, user_, QStringLiteral("depocu"), QStringLiteral("Depo Sorumlusu"));
-    }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    // One user action, committed when `action` returns.
+    // One user action in the test's company, committed when `action` returns.
     template <typename Action> auto act(Action&& action) const
     {
-        return fixture_->database->run([&](Session& session) {
-            SqlInventoryRepository repository(session);
-            InventoryService service(repository, company_, user_);
-            return action(service);
-        });
+        return AreaTest::act(std::forward<Action>(action), company_);
     }
 
     // Every test has a company of its own, seeded, so lists hold only its own rows.
@@ -160,11 +148,6 @@ protected:
             = erp::testing::seeded_stock(*fixture_->database, company_, user_);
         unit_ = defaults.unit;
         category_ = defaults.category;
-    }
-
-    template <typename Action> static auto with_session(Action&& action)
-    {
-        return fixture_->database->run([&](Session& session) { return action(session); });
     }
 
     WarehouseSummary new_warehouse(const char* code, const char* name, bool active = true) const
@@ -250,8 +233,6 @@ protected:
         const std::function<void(InventoryService&)>& first,
         const std::function<void(InventoryService&)>& second) const;
 
-    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline const QUuid user_ = QUuid::createUuid();
     static inline int companies_ = 0;
     QUuid company_;
     QUuid unit_;
@@ -681,7 +662,7 @@ TEST_F(InventoryTest, LevelsAreSummedFromTheLedger)
         EXPECT_EQ(text(row.quantity_out), expected[i].out) << i;
         EXPECT_EQ(text(row.running_quantity), expected[i].running) << i;
         EXPECT_EQ(text(row.unit_cost), "2.50") << i;
-        EXPECT_EQ(row.actor_name, QStringLiteral("Depo Sorumlusu")) << i;
+        EXPECT_EQ(row.actor_name, QStringLiteral("Ayşe Kaya")) << i;
         EXPECT_EQ(row.counter_warehouse_name, std::nullopt) << i;
         EXPECT_EQ(row.party_code, std::nullopt) << i;
     }

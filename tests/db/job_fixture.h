@@ -16,6 +16,7 @@
 #include "infrastructure/repositories/cash_repository.h"
 #include "infrastructure/repositories/job_repository.h"
 #include "infrastructure/repositories/party_repository.h"
+#include "support/area_fixtures.h"
 #include "support/company_fixture.h"
 #include "support/refusals.h"
 
@@ -37,35 +38,14 @@ inline QDateTime noon(int year, int month, int day)
     return QDateTime(QDate(year, month, day), QTime(12, 0), Qt::UTC);
 }
 
-class JobTestBase : public ::testing::Test {
+class JobTestBase
+    : public AreaTest<infrastructure::repositories::SqlJobRepository, jobs::JobService> {
 protected:
-    static void SetUpTestSuite()
-    {
-        fixture_ = std::make_unique<CompanyFixture>();
-        user_ = fixture_->database->run([](Session& session) {
-            return infrastructure::database::Base<
-                infrastructure::database::models::UserModel>::insert(session,
-                { { "username", "ayse" }, { "password_hash", "x" },
-                    { "display_name", "Ayşe Kaya" } });
-        });
-    }
-    static void TearDownTestSuite() { fixture_.reset(); }
-
-    // One user action: the job service over a repository on a new session, committed when
-    // `action` returns.
+    // One user action over the job service; a null `company` is the fixture's company.
     template <typename Action> static auto act(Action&& action, const QUuid& company = QUuid())
     {
-        const QUuid scope = company.isNull() ? fixture_->company : company;
-        return fixture_->database->run([&](Session& session) {
-            infrastructure::repositories::SqlJobRepository repository(session);
-            jobs::JobService service(repository, scope, user_);
-            return action(service);
-        });
-    }
-
-    template <typename Action> static auto with_session(Action&& action)
-    {
-        return fixture_->database->run([&](Session& session) { return action(session); });
+        return AreaTest::act(
+            std::forward<Action>(action), company.isNull() ? fixture_->company : company);
     }
 
     static QUuid new_party(const QUuid& company = QUuid())
@@ -234,8 +214,6 @@ protected:
             job);
     }
 
-    static inline std::unique_ptr<CompanyFixture> fixture_;
-    static inline QUuid user_;
     static inline int serial_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "infrastructure/database/session.h"
 #include "infrastructure/repositories/backoffice_repository.h"
 #include "infrastructure/repositories/inventory_repository.h"
+#include "support/area_fixtures.h"
 #include "support/company_fixture.h"
 #include "support/concurrency.h"
 #include "support/refusals.h"
@@ -42,11 +43,11 @@ std::string text(const Decimal& value)
     return value.to_std_string();
 }
 
-class OrderTest : public ::testing::Test {
+class OrderTest : public erp::testing::AreaTest<SqlBackofficeRepository, bo::BackofficeService> {
 protected:
     static void SetUpTestSuite()
     {
-        fixture_ = std::make_unique<erp::testing::CompanyFixture>();
+        AreaTest::SetUpTestSuite();
         fixture_->database->run([](Session& session) {
             customer_ = add_party(
                 session, fixture_->company, "C01", "customer", QStringLiteral("Müşteri A.Ş."));
@@ -62,7 +63,6 @@ protected:
             foreign_product_ = add_product(session, fixture_->other_company, other_unit, "X-1");
         });
     }
-    static void TearDownTestSuite() { fixture_.reset(); }
 
     static QUuid add_party(Session& session, const QUuid& company, const char* code,
         const char* type, const std::optional<QString>& legal_name)
@@ -102,16 +102,6 @@ protected:
             return Base<models::WarehouseModel>::insert(session,
                 { { "company_id", fixture_->company }, { "code", QStringLiteral("D%1").arg(count) },
                     { "name", QStringLiteral("Depo %1").arg(count) }, { "is_active", active } });
-        });
-    }
-
-    template <typename Action>
-    static auto act(Action&& action, const QUuid& company = fixture_->company)
-    {
-        return fixture_->database->run([&](Session& session) {
-            SqlBackofficeRepository repository(session);
-            bo::BackofficeService service(repository, company, user_);
-            return action(service);
         });
     }
 
@@ -199,8 +189,6 @@ protected:
         });
     }
 
-    static inline std::unique_ptr<erp::testing::CompanyFixture> fixture_;
-    static inline const QUuid user_ = QUuid::createUuid();
     static inline QUuid customer_;
     static inline QUuid supplier_;
     static inline QUuid foreign_party_;

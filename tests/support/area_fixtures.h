@@ -14,10 +14,19 @@
 
 namespace erp::testing {
 
-// A storage suite of one area: a CompanyFixture for the whole suite and one acting user.
+// A user row `id` that can sign in, for suites that name the acting user in audit columns.
+void add_user(infrastructure::database::Database& database, const QUuid& id,
+    const QString& username, const QString& display_name);
+
+// A storage suite of one area: a CompanyFixture for the whole suite and one acting user, a user
+// row of the suite's database ("ayse", "Ayşe Kaya") that audit columns and job events name.
 template <typename Repository, typename Service> class AreaTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { fixture_ = std::make_unique<CompanyFixture>(); }
+    static void SetUpTestSuite()
+    {
+        fixture_ = std::make_unique<CompanyFixture>();
+        add_user(*fixture_->database, user_, QStringLiteral("ayse"), QStringLiteral("Ayşe Kaya"));
+    }
     static void TearDownTestSuite() { fixture_.reset(); }
 
     // One user action: a service over a repository on a new session, committed when `action`
@@ -68,10 +77,6 @@ struct UnlinkableParties {
 };
 UnlinkableParties unlinkable_parties(infrastructure::database::Database& database,
     const QUuid& company, const QUuid& other_company, const QUuid& user);
-
-// A user row `id` that can sign in, for suites that name the acting user in audit columns.
-void add_user(infrastructure::database::Database& database, const QUuid& id,
-    const QString& username, const QString& display_name);
 
 // A company of its own (code, legal name, TRY, active), for a test whose lists must hold only
 // its own rows.

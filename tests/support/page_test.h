@@ -79,9 +79,10 @@ struct FakeAccountCallables {
 };
 
 // The fixture of every page test over fake callables: the page (or a dialog that acts like
-// one) built from `fake.callables()` at `size`, its first refresh run, message boxes answered
-// by `boxes`. The fake is the area's: a struct that records its calls and answers from its
-// fields, with `callables()` giving the page's Callables.
+// one) built from `fake.callables()` and the page's flags given to `open` (rights, read-only,
+// title, ...: what its constructor takes after the callables) at `size`, its first refresh run,
+// message boxes answered by `boxes`. The fake is the area's: a struct that records its calls
+// and answers from its fields, with `callables()` giving the page's Callables.
 template <typename Page, typename Fake> class PageTest : public ::testing::Test {
 protected:
     explicit PageTest(QSize size)
@@ -91,21 +92,18 @@ protected:
 
     void SetUp() override { ui_app(); }
 
-    std::unique_ptr<Page> open()
+    template <typename... Flags> std::unique_ptr<Page> open(Flags&&... flags)
     {
-        auto page = std::make_unique<Page>(fake.callables());
+        auto page = std::make_unique<Page>(fake.callables(), std::forward<Flags>(flags)...);
         page->resize(size_);
         settle();
         return page;
     }
 
-    static QTableView& table(Page& page) { return *page.template findChild<QTableView*>(QStringLiteral("dataTable")); }
-    // The footer: the page's last label (the kit's list frame puts it last).
-    static QString footer(Page& page)
-    {
-        return page.template findChildren<QLabel*>().back()->text();
-    }
-    static bool enabled(Page& page, const char* text)
+    static QTableView& table(QWidget& page) { return *page.findChild<QTableView*>(QStringLiteral("dataTable")); }
+    // The list's footer (the label the kit names "listFooter").
+    static QString footer(const QWidget& page) { return list_footer(page); }
+    static bool enabled(QWidget& page, const char* text)
     {
         QPushButton* button = find_button(page, QString::fromUtf8(text));
         EXPECT_NE(button, nullptr) << text;

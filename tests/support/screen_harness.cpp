@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -252,6 +253,27 @@ void press_row_button(QAbstractItemView& table, const QString& text, int row)
         return;
     }
     ADD_FAILURE() << "no row button \"" << text.toStdString() << '"';
+}
+
+QComboBox* filter_box(QWidget& root, const QString& first_item)
+{
+    for (QComboBox* combo : root.findChildren<QComboBox*>()) {
+        if (combo->count() > 0 && combo->itemText(0) == first_item) {
+            return combo;
+        }
+    }
+    ADD_FAILURE() << "no filter \"" << first_item.toStdString() << '"';
+    return nullptr;
+}
+
+QString list_footer(const QWidget& root)
+{
+    const auto* footer = root.findChild<QLabel*>(QStringLiteral("listFooter"));
+    if (!footer) {
+        ADD_FAILURE() << "no list footer";
+        return {};
+    }
+    return footer->text();
 }
 
 QPushButton* find_button(QWidget& root, const QString& text)

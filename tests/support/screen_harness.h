@@ -121,6 +121,12 @@ int row_count(const QAbstractItemView& table);
 int row_of(const QAbstractItemView& table, int column, const QString& text);
 // The texts of the figure cards ("metricValue" labels) inside `root`, in creation order.
 QStringList metric_values(const QWidget& root);
+// The text of the list footer inside `root` (the label the kit names "listFooter"); fails the
+// test when there is none.
+QString list_footer(const QWidget& root);
+// The drop-down filter inside `root` whose first entry reads `first_item` ("Tüm Durumlar", the
+// entry that shows every row); fails the test and gives nullptr when there is none.
+QComboBox* filter_box(QWidget& root, const QString& first_item);
 // Makes `row` the current, selected row as a click would; a double click on it.
 void select_row(QAbstractItemView& table, int row);
 void double_click_row(QAbstractItemView& table, int row);

@@ -6,6 +6,7 @@
 #include "presentation/qt/application.h"
 #include "presentation/qt/calendar/reminder_dialog.h"
 #include "support/form_field.h"
+#include "support/page_test.h"
 #include "support/screen_harness.h"
 #include "ui/dashboard/dashboard_samples.h"
 
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -96,34 +96,13 @@ struct FakeCalendar {
     }
 };
 
-class CalendarPageTest : public ::testing::Test {
+class CalendarPageTest : public erp::testing::PageTest<CalendarPage, FakeCalendar> {
 protected:
-    void SetUp() override { erp::testing::ui_app(); }
-
-    std::unique_ptr<CalendarPage> page()
+    CalendarPageTest()
+        : PageTest({ 1280, 800 })
     {
-        auto built = std::make_unique<CalendarPage>(fake.callables());
-        erp::testing::settle();
-        return built;
     }
 
-    static QTableView& table(CalendarPage& page) { return *page.findChild<QTableView*>(QStringLiteral("dataTable")); }
-    static QString footer(CalendarPage& page)
-    {
-        for (QLabel* label : page.findChildren<QLabel*>()) {
-            if (label->text().contains(QRegularExpression(QStringLiteral("^\\d+ görev")))) {
-                return label->text();
-            }
-        }
-        return {};
-    }
-    static bool enabled(CalendarPage& page, const char* text)
-    {
-        return erp::testing::find_button(page, QString::fromUtf8(text))->isEnabled();
-    }
-
-    FakeCalendar fake;
-    ScriptedDialogService boxes;
     erp::testing::DialogAnswers answers;
     erp::testing::FixedClock clock { kNow };
 };
@@ -141,7 +120,7 @@ TEST_F(CalendarPageTest, RowsShowEachReminderInItsStateAndTheFooterCountsTheOpen
     fake.reminders[0].amount = dec("1500");
     fake.reminders[0].currency = QStringLiteral("USD");
     fake.reminders[1].notes = QStringLiteral("Fiyat farkı konuşulacak");
-    auto calendar = page();
+    auto calendar = open();
     const auto rows = visible_rows(table(*calendar));
     ASSERT_EQ(rows.size(), 5U);
     EXPECT_EQ(rows[0], (QStringList { "23.12.2026 11:05", "Tahsilat", "Dünkü tahsilat",
@@ -213,7 +192,7 @@ TEST_F(CalendarPageTest, ButtonsFollowTheSelectedReminder)
 {
     fake.reminders = { reminder_at(kNow, 60, QStringLiteral("Açık görev")),
         reminder_at(kNow, -60, QStringLiteral("Biten görev"), "task", {}, true) };
-    auto calendar = page();
+    auto calendar = open();
     EXPECT_FALSE(enabled(*calendar, "Tamamlandı"));
     EXPECT_FALSE(enabled(*calendar, "Sil"));
     EXPECT_TRUE(enabled(*calendar, "+ Yeni Görev"));
@@ -228,7 +207,7 @@ TEST_F(CalendarPageTest, CompletingAndDeletingCallWithTheSelectedIdAndReadAgain)
 {
     fake.reminders = { reminder_at(kNow, 60, QStringLiteral("Birinci")),
         reminder_at(kNow, 120, QStringLiteral("İkinci")) };
-    auto calendar = page();
+    auto calendar = open();
     select_row(table(*calendar), 1);
     press(*calendar, "Tamamlandı");
     EXPECT_EQ(fake.completed, std::vector<QUuid> { fake.reminders[1].id });
@@ -260,7 +239,7 @@ TEST_F(CalendarPageTest, ANewReminderAsTheDialogGivesIt)
         form_field<QPlainTextEdit>(dialog, "Not:")->setPlainText(QStringLiteral(" banka "));
         press(dialog, "Kaydet");
     });
-    auto calendar = page();
+    auto calendar = open();
     press(*calendar, "+ Yeni Görev");
     EXPECT_EQ(fake.party_calls, 1);
     ASSERT_EQ(fake.created.size(), 1U);
@@ -280,7 +259,7 @@ TEST_F(CalendarPageTest, ANewReminderAsTheDialogGivesIt)
 TEST_F(CalendarPageTest, AFailedPartyReadOpensNothingAndSaysNothing)
 {
     fake.parties_fail = true;
-    auto calendar = page();
+    auto calendar = open();
     press(*calendar, "+ Yeni Görev");
     EXPECT_TRUE(answers.seen().isEmpty());
     EXPECT_TRUE(boxes.calls().empty());
@@ -309,7 +288,7 @@ TEST_F(CalendarPageTest, RefusalsAreShownUnderTakvimAndTheListStays)
         fake = FakeCalendar {};
         fake.reminders = { reminder_at(kNow, 60, QStringLiteral("Arama")) };
         boxes.clear();
-        auto calendar = page();
+        auto calendar = open();
         fake.write_failure = c.raise;
         select_row(table(*calendar), 0);
         press(*calendar, "Tamamlandı");
@@ -339,7 +318,7 @@ TEST_F(CalendarPageTest, ARefusedCreationComesBackWithWhatWasTyped)
         dialog.reject();
     });
     fake.write_failure = [] { throw erp::core::ValidationError("Geçersiz para birimi."); };
-    auto calendar = page();
+    auto calendar = open();
     press(*calendar, "+ Yeni Görev");
     EXPECT_EQ(typed_again, QStringLiteral("Kira|GBP"));
     ASSERT_EQ(boxes.calls().size(), 1U);

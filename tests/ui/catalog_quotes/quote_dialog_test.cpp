@@ -42,16 +42,10 @@ using erp::testing::row_count;
 using erp::testing::ScriptedDialogService;
 using erp::testing::visible_rows;
 
-// A field of the catalogue or line row by the label before it.
+// A field of the catalogue or line row by the label before it: the kit's form_field.
 template <typename T> T* labelled(QWidget& root, const char* text)
 {
-    for (QLabel* label : root.findChildren<QLabel*>()) {
-        if (label->text() == QString::fromUtf8(text) && label->buddy()) {
-            return qobject_cast<T*>(label->buddy());
-        }
-    }
-    ADD_FAILURE() << "no field " << text;
-    return nullptr;
+    return form_field<T>(root, text);
 }
 
 class QuoteDialogTest : public ::testing::Test {
@@ -220,12 +214,13 @@ TEST_F(QuoteDialogTest, TheCatalogueFillsTheLineAndTheFirstItemTheCurrency)
     auto* picker = labelled<QComboBox>(*dialog, "Hizmet / Paket:");
     auto* currency = form_field<QComboBox>(*dialog, "Para Birimi:");
     auto* price = labelled<QDoubleSpinBox>(*dialog, "Liste Fiyatı:");
-    auto* scope = dialog->findChildren<QPlainTextEdit*>()[1];
+    QPlainTextEdit* scope = nullptr;
     for (QPlainTextEdit* edit : dialog->findChildren<QPlainTextEdit*>()) {
         if (edit->placeholderText().startsWith("Paket kapsamı")) {
             scope = edit;
         }
     }
+    ASSERT_NE(scope, nullptr);
     picker->setCurrentIndex(picker->findText("HZM-0201 · Google Ads Kampanya Yönetimi (Aylık)"));
     EXPECT_EQ(currency->currentText(), "USD");
     EXPECT_EQ(price->value(), 1200);

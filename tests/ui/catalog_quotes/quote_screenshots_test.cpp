@@ -12,6 +12,7 @@
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
 #include "quote_samples.h"
+#include "support/page_factories.h"
 #include "support/screen_harness.h"
 #include "support/ui_app.h"
 
@@ -67,17 +68,7 @@ std::vector<cq::ServiceCatalogItemSummary> many_items()
 
 PageFactories factories()
 {
-    PageFactories f;
-    const auto empty = [] { return new QWidget; };
-    for (PageFactory* slot :
-        { &f.dashboard_page_factory, &f.party_page_factory, &f.cash_page_factory,
-            &f.bank_page_factory, &f.instrument_page_factory, &f.income_expense_page_factory,
-            &f.payments_page_factory, &f.stock_page_factory, &f.invoice_page_factory,
-            &f.purchase_page_factory, &f.sales_page_factory, &f.employee_page_factory,
-            &f.reports_page_factory, &f.documents_page_factory, &f.calendar_page_factory,
-            &f.settings_page_factory, &f.job_page_factory, &f.process_page_factory }) {
-        *slot = empty;
-    }
+    PageFactories f = erp::testing::empty_page_factories();
     f.quote_page_factory = [] {
         QuotePageCallables callables;
         callables.list_quotes = [] { return many_quotes(); };

@@ -70,9 +70,11 @@ protected:
             samples::item("HZM-0501", "Baskı", "Broşür Baskısı", "1000", "EUR", "0.175"));
     }
 
+    // The category filter (0) or the status filter (1).
     static QComboBox* filter(ServiceCatalogPage& page, int index)
     {
-        return page.findChildren<QComboBox*>()[index];
+        return erp::testing::filter_box(
+            page, index == 0 ? QStringLiteral("Tüm Kategoriler") : QStringLiteral("Tümü"));
     }
     static QLineEdit* search(ServiceCatalogPage& page) { return page.findChild<QLineEdit*>(); }
 

@@ -10,7 +10,9 @@
 #include "presentation/qt/widgets/bar_chart_widget.h"
 #include "presentation/qt/widgets/donut_chart_widget.h"
 #include "presentation/qt/widgets/record_list.h"
+#include "support/page_factories.h"
 #include "support/form_field.h"
+#include "support/page_test.h"
 #include "support/screen_harness.h"
 #include "ui/dashboard/dashboard_samples.h"
 
@@ -111,20 +113,22 @@ struct FakeDashboard {
     }
 };
 
-class DashboardPageTest : public ::testing::Test {
+class DashboardPageTest : public erp::testing::PageTest<DashboardPage, FakeDashboard> {
 protected:
+    DashboardPageTest()
+        : PageTest({ 1280, 900 })
+    {
+    }
+
     void SetUp() override
     {
-        erp::testing::ui_app();
+        PageTest::SetUp();
         qApp->setProperty("erpTheme", QStringLiteral("corporate"));
     }
 
     std::unique_ptr<DashboardPage> page(bool financials = true, bool can_write = true)
     {
-        auto built = std::make_unique<DashboardPage>(fake.callables(), financials, can_write);
-        built->resize(1280, 900);
-        erp::testing::settle();
-        return built;
+        return open(financials, can_write);
     }
 
     static QString value(const DashboardPage& page, const QString& key)
@@ -139,8 +143,6 @@ protected:
         return title ? title->text() : QString();
     }
 
-    FakeDashboard fake;
-    ScriptedDialogService boxes;
     erp::testing::FixedClock clock { kNow };
 };
 
@@ -676,18 +678,8 @@ class DashboardInWindowTest : public DashboardPageTest {
 protected:
     PageFactories factories()
     {
-        PageFactories f;
-        for (PageFactory* slot : { &f.party_page_factory, &f.cash_page_factory,
-                 &f.bank_page_factory, &f.instrument_page_factory, &f.income_expense_page_factory,
-                 &f.payments_page_factory, &f.stock_page_factory, &f.invoice_page_factory,
-                 &f.purchase_page_factory, &f.sales_page_factory, &f.employee_page_factory,
-                 &f.reports_page_factory, &f.documents_page_factory, &f.calendar_page_factory,
-                 &f.settings_page_factory, &f.service_catalog_page_factory, &f.quote_page_factory,
-                 &f.job_page_factory, &f.process_page_factory }) {
-            *slot = [] { return new QWidget; };
-        }
-        f.dashboard_page_factory
-            = [this] { return new DashboardPage(fake.callables(), true, true, &feed); };
+        PageFactories f = erp::testing::empty_page_factories();
+        f.dashboard_page_factory = [this] { return new DashboardPage(fake.callables(), true, true, &feed); };
         return f;
     }
 

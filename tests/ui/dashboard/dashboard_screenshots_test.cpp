@@ -7,6 +7,7 @@
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
 #include "presentation/qt/widgets/record_list.h"
+#include "support/page_factories.h"
 #include "support/screen_harness.h"
 #include "ui/dashboard/dashboard_samples.h"
 
@@ -25,17 +26,7 @@ const QDateTime kNow(QDate(2026, 12, 24), QTime(11, 5));
 
 PageFactories factories(bool financials)
 {
-    PageFactories f;
-    const auto empty = [] { return new QWidget; };
-    for (PageFactory* slot : { &f.party_page_factory, &f.cash_page_factory, &f.bank_page_factory,
-             &f.instrument_page_factory, &f.income_expense_page_factory,
-             &f.payments_page_factory, &f.stock_page_factory, &f.invoice_page_factory,
-             &f.purchase_page_factory, &f.sales_page_factory, &f.employee_page_factory,
-             &f.reports_page_factory, &f.documents_page_factory, &f.settings_page_factory,
-             &f.service_catalog_page_factory, &f.quote_page_factory, &f.job_page_factory,
-             &f.process_page_factory }) {
-        *slot = empty;
-    }
+    PageFactories f = erp::testing::empty_page_factories();
     f.dashboard_page_factory = [financials] {
         DashboardPage::Callables callables;
         callables.get_snapshot = [] { return erp::testing::busy_snapshot(); };

@@ -197,7 +197,7 @@ TEST_F(FinanceLocalTest, OpeningFinanceListsBothTabs)
     ASSERT_NE(bank_page, nullptr);
     EXPECT_GE(erp::testing::row_count(*cash_page->findChild<QTableView*>(QStringLiteral("dataTable"))), 1);
     // The bank tab has read its list too, though it is not on show.
-    EXPECT_NE(bank_page->findChildren<QLabel*>().back()->text(), "0 banka hesabı");
+    EXPECT_NE(erp::testing::list_footer(*bank_page), "0 banka hesabı");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "presentation/qt/bank/bank_page.h"
 #include "presentation/qt/cash/cash_account_dialog.h"
 #include "presentation/qt/cash/cash_page.h"
+#include "support/form_field.h"
 #include "support/screen_harness.h"
 #include "support/test_database.h"
 
@@ -47,8 +48,8 @@ TEST(FinanceRootTest, LocalFactoriesBuildTheTabsAndCheckWriteAccess)
     erp::testing::DialogAnswers answers;
     answers.answer_as<erp::presentation::CashAccountDialog>(
         [](erp::presentation::CashAccountDialog& dialog) {
-            dialog.findChildren<QLineEdit*>()[0]->setText("K-ROOT");
-            dialog.findChildren<QLineEdit*>()[1]->setText("Kök Kasa");
+            erp::testing::form_field<QLineEdit>(dialog, "Kasa Kodu *")->setText("K-ROOT");
+            erp::testing::form_field<QLineEdit>(dialog, "Kasa Adı *")->setText("Kök Kasa");
             erp::testing::press(dialog, "Kaydet");
         });
     answers.cancel(); // the refused dialog comes back; the user gives up

@@ -11,6 +11,7 @@
 #include "presentation/qt/themes.h"
 #include "support/form_field.h"
 #include "support/local_zone.h"
+#include "support/page_test.h"
 #include "support/screen_harness.h"
 
 #include <QApplication>
@@ -116,21 +117,18 @@ struct FakeBook {
     }
 };
 
-class IncomeExpensePageTest : public ::testing::Test {
+class IncomeExpensePageTest : public erp::testing::PageTest<IncomeExpensePage, FakeBook> {
 protected:
-    void SetUp() override { erp::testing::ui_app(); }
+    IncomeExpensePageTest()
+        : PageTest({ 1440, 900 })
+    {
+    }
 
     std::unique_ptr<IncomeExpensePage> open(const QString& mode = QStringLiteral("all"))
     {
-        auto page = std::make_unique<IncomeExpensePage>(
-            fake.callables(), QStringLiteral("Gelir / Gider Yönetimi"), QString(), mode);
-        page->resize(1440, 900);
-        settle();
-        return page;
+        return PageTest::open(QStringLiteral("Gelir / Gider Yönetimi"), QString(), mode);
     }
 
-    static QTableView& table(QWidget& page) { return *page.findChild<QTableView*>(QStringLiteral("dataTable")); }
-    static QString footer(QWidget& page) { return page.findChildren<QLabel*>().back()->text(); }
     static QStringList cards(QWidget& page)
     {
         QStringList values;
@@ -139,15 +137,11 @@ protected:
         }
         return values;
     }
+    // The type filter (0) or the currency filter (1).
     static QComboBox* filter(QWidget& page, int index)
     {
-        return page.findChildren<QComboBox*>().at(index);
-    }
-    static bool enabled(QWidget& page, const char* text)
-    {
-        QPushButton* button = erp::testing::find_button(page, QString::fromUtf8(text));
-        EXPECT_NE(button, nullptr) << text;
-        return button && button->isEnabled();
+        return erp::testing::filter_box(
+            page, index == 0 ? QStringLiteral("Tüm İşlemler") : QStringLiteral("Tüm Para Birimleri"));
     }
     // Selects the row whose description is `description`.
     static void choose(QWidget& page, const char* description)
@@ -164,8 +158,6 @@ protected:
 
     QStringList shown() { return boxes.take_summaries(); }
 
-    FakeBook fake;
-    ScriptedDialogService boxes;
     DialogAnswers answers;
 };
 

@@ -9,6 +9,7 @@
 #include "presentation/qt/themes.h"
 #include "presentation/qt/widgets/button_column.h"
 #include "support/form_field.h"
+#include "support/page_test.h"
 #include "support/screen_harness.h"
 
 #include <QComboBox>
@@ -85,17 +86,14 @@ struct FakePayments {
     }
 };
 
-class PaymentsPageTest : public ::testing::Test {
+class PaymentsPageTest : public erp::testing::PageTest<PaymentsPage, FakePayments> {
 protected:
-    void SetUp() override { erp::testing::ui_app(); }
-
-    std::unique_ptr<PaymentsPage> open(bool can_write = true)
+    PaymentsPageTest()
+        : PageTest({ 1200, 800 })
     {
-        auto page = std::make_unique<PaymentsPage>(fake.callables(), can_write);
-        page->resize(1200, 800);
-        settle();
-        return page;
     }
+
+    std::unique_ptr<PaymentsPage> open(bool can_write = true) { return PageTest::open(can_write); }
 
     static QTableView& tab(PaymentsPage& page, int index)
     {
@@ -112,8 +110,6 @@ protected:
 
     QStringList shown() { return boxes.take_summaries(); }
 
-    FakePayments fake;
-    ScriptedDialogService boxes;
     DialogAnswers answers;
 };
 

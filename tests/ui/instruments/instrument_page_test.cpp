@@ -123,8 +123,8 @@ protected:
     }
 
     static QStringList cards(QWidget& page) { return erp::testing::metric_values(page); }
-    static QComboBox& type(InstrumentPage& page) { return *page.findChildren<QComboBox*>()[0]; }
-    static QComboBox& status(InstrumentPage& page) { return *page.findChildren<QComboBox*>()[1]; }
+    static QComboBox& type(InstrumentPage& page) { return *erp::testing::filter_box(page, QStringLiteral("Tüm Türler")); }
+    static QComboBox& status(InstrumentPage& page) { return *erp::testing::filter_box(page, QStringLiteral("Tüm Durumlar")); }
     static QLineEdit& search(InstrumentPage& page) { return *page.findChild<QLineEdit*>(); }
     static QStringList column(InstrumentPage& page, int index)
     {

@@ -8,6 +8,8 @@
 #include "presentation/qt/main_window.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
+#include "support/page_factories.h"
+#include "support/form_field.h"
 #include "support/screen_harness.h"
 #include "ui/instruments/instrument_samples.h"
 
@@ -61,17 +63,7 @@ std::vector<in::InstrumentSummary> instruments()
 
 PageFactories factories()
 {
-    PageFactories f;
-    const auto empty = [] { return new QWidget; };
-    for (PageFactory* slot : { &f.dashboard_page_factory, &f.party_page_factory,
-             &f.cash_page_factory, &f.bank_page_factory, &f.invoice_page_factory,
-             &f.income_expense_page_factory, &f.payments_page_factory, &f.stock_page_factory,
-             &f.purchase_page_factory, &f.sales_page_factory, &f.employee_page_factory,
-             &f.reports_page_factory, &f.documents_page_factory, &f.calendar_page_factory,
-             &f.settings_page_factory, &f.service_catalog_page_factory, &f.quote_page_factory,
-             &f.job_page_factory, &f.process_page_factory }) {
-        *slot = empty;
-    }
+    PageFactories f = erp::testing::empty_page_factories();
     f.instrument_page_factory = [] {
         InstrumentPageCallables c;
         c.list_instruments = [] { return instruments(); };
@@ -108,10 +100,10 @@ TEST(InstrumentScreenshotsTest, DialogsInEachDesign)
         InstrumentDialog cheque(QStringLiteral("received_cheque"),
             { samples::party("M-0001", kParties[0]),
                 samples::party("M-0002", kParties[1], "both", "USD") });
-        cheque.findChildren<QLineEdit*>()[0]->setText(QStringLiteral("CK-2026-000123456"));
-        cheque.findChildren<QLineEdit*>()[1]->setText(
+        erp::testing::form_field<QLineEdit>(cheque, "Belge / Seri No *")->setText(QStringLiteral("CK-2026-000123456"));
+        erp::testing::form_field<QLineEdit>(cheque, "Banka *")->setText(
             QStringLiteral("Türkiye Cumhuriyeti Ziraat Bankası"));
-        cheque.findChildren<QLineEdit*>()[2]->setText(
+        erp::testing::form_field<QLineEdit>(cheque, "Şube")->setText(
             QStringLiteral("Kadıköy Bahariye Caddesi Şubesi"));
         cheque.findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral(
             "Ocak ayı ajans hizmet bedeli karşılığı alınan çek; vadesinde tahsile verilecek."));

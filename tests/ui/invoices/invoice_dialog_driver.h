@@ -4,6 +4,7 @@
 // entry row, the save button.
 #include "core/decimal.h"
 #include "presentation/qt/invoices/invoice_dialog.h"
+#include "support/form_field.h"
 #include "support/screen_harness.h"
 
 #include <QComboBox>
@@ -15,22 +16,10 @@
 
 namespace erp::testing {
 
-// The field whose caption reads `caption` ("Fatura No *", "Miktar *"); fails the test and
-// gives nullptr when there is none or it is not a `T`.
+// The field whose caption reads `caption` ("Fatura No *", "Miktar *"): the kit's form_field.
 template <typename T> T* captioned(QWidget& root, const char* caption)
 {
-    for (QLabel* label : root.findChildren<QLabel*>()) {
-        if (label->text() == QString::fromUtf8(caption) && label->buddy()) {
-            T* field = qobject_cast<T*>(label->buddy());
-            if (!field) {
-                ADD_FAILURE() << "the field of " << caption << " is not a "
-                              << T::staticMetaObject.className();
-            }
-            return field;
-        }
-    }
-    ADD_FAILURE() << "no field " << caption;
-    return nullptr;
+    return form_field<T>(root, caption);
 }
 
 // One line through the entry row: the product and warehouse at those positions, the numbers

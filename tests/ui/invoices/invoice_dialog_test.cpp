@@ -3,6 +3,7 @@
 #include "presentation/qt/invoices/invoice_detail_dialog.h"
 #include "presentation/qt/invoices/invoice_dialog.h"
 #include "presentation/qt/theme_manager.h"
+#include "support/form_field.h"
 #include "support/screen_harness.h"
 #include "ui/invoices/invoice_dialog_driver.h"
 #include "ui/invoices/invoice_samples.h"
@@ -106,7 +107,7 @@ TEST_F(InvoiceDialogTest, TheDueDateFollowsTheInvoiceDateOnlyForward)
 {
     auto d = dialog();
     auto* invoice_date = captioned<QDateEdit>(*d, "Fatura Tarihi *");
-    auto* due = d->findChildren<QDateEdit*>().back();
+    auto* due = erp::testing::form_field<QDateEdit>(*d, "Vade tarihi");
     auto* has_due = d->findChild<QCheckBox*>();
     EXPECT_FALSE(due->isEnabled());
     has_due->setChecked(true);
@@ -249,7 +250,7 @@ TEST_F(InvoiceDialogTest, TheFormHoldsWhatWasEnteredInOrder)
     captioned<QLineEdit>(*d, "Fatura No *")->setText(QStringLiteral("  AF-77  "));
     captioned<QPlainTextEdit>(*d, "Not")->setPlainText(QStringLiteral("  Teslim depoda.  "));
     auto* has_due = d->findChild<QCheckBox*>();
-    auto* due = d->findChildren<QDateEdit*>().back();
+    auto* due = erp::testing::form_field<QDateEdit>(*d, "Vade tarihi");
     has_due->setChecked(true);
     due->setDate(kToday.addDays(30));
     has_due->setChecked(false); // changed, then cleared: no due date

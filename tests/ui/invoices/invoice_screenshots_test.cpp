@@ -8,6 +8,8 @@
 #include "presentation/qt/main_window.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
+#include "support/page_factories.h"
+#include "support/form_field.h"
 #include "support/screen_harness.h"
 #include "ui/invoices/invoice_samples.h"
 
@@ -66,17 +68,7 @@ InvoicePageCallables callables()
 
 PageFactories factories()
 {
-    PageFactories f;
-    const auto empty = [] { return new QWidget; };
-    for (PageFactory* slot : { &f.dashboard_page_factory, &f.party_page_factory,
-             &f.cash_page_factory, &f.bank_page_factory, &f.instrument_page_factory,
-             &f.income_expense_page_factory, &f.payments_page_factory, &f.stock_page_factory,
-             &f.purchase_page_factory, &f.sales_page_factory, &f.employee_page_factory,
-             &f.reports_page_factory, &f.documents_page_factory, &f.calendar_page_factory,
-             &f.settings_page_factory, &f.service_catalog_page_factory, &f.quote_page_factory,
-             &f.job_page_factory, &f.process_page_factory }) {
-        *slot = empty;
-    }
+    PageFactories f = erp::testing::empty_page_factories();
     f.invoice_page_factory = [] { return new InvoicePage(callables()); };
     return f;
 }
@@ -97,9 +89,10 @@ std::unique_ptr<InvoiceDialog> filled_invoice_dialog()
         products,
         std::vector { samples::warehouse("DEPO1", "Merkez Depo"),
             samples::warehouse("DEPO2", "Kadıköy Şube Deposu") });
-    dialog->findChild<QLineEdit*>()->setText(QStringLiteral("SF-2026-0301"));
-    auto* product = dialog->findChildren<QComboBox*>()[2];
-    auto spins = dialog->findChildren<QDoubleSpinBox*>();
+    erp::testing::form_field<QLineEdit>(*dialog, "Fatura No *")->setText(QStringLiteral("SF-2026-0301"));
+    auto* product = erp::testing::form_field<QComboBox>(*dialog, "Ürün *");
+    auto* quantity = erp::testing::form_field<QDoubleSpinBox>(*dialog, "Miktar *");
+    auto* discount = erp::testing::form_field<QDoubleSpinBox>(*dialog, "İndirim %");
     const struct {
         int product;
         const char* quantity;
@@ -107,8 +100,8 @@ std::unique_ptr<InvoiceDialog> filled_invoice_dialog()
     } lines[] = { { 0, "2.5", "10" }, { 1, "12000", "0" }, { 2, "1.125", "5" }, { 3, "1", "0" } };
     for (const auto& line : lines) {
         product->setCurrentIndex(line.product);
-        spins[0]->setValue(dec(line.quantity).to_double());
-        spins[2]->setValue(dec(line.discount).to_double());
+        quantity->setValue(dec(line.quantity).to_double());
+        discount->setValue(dec(line.discount).to_double());
         press(*dialog, QStringLiteral("+ Satır Ekle"));
     }
     return dialog;

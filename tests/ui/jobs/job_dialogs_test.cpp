@@ -57,18 +57,18 @@ QStringList combo_texts(const QComboBox& combo)
     return texts;
 }
 
-// The fields of the two paired rows ("Takip:", "Tarihler:"), in their order.
+// The fields of the two paired rows ("Takip:", "Tarihler:").
 QComboBox* priority_box(QWidget& dialog)
 {
-    return dialog.findChildren<QComboBox*>()[3];
+    return form_field<QComboBox>(dialog, "Öncelik:");
 }
 QComboBox* status_box(QWidget& dialog)
 {
-    return dialog.findChildren<QComboBox*>()[4];
+    return form_field<QComboBox>(dialog, "Durum:");
 }
 QDateEdit* start_box(QWidget& dialog)
 {
-    return dialog.findChildren<QDateEdit*>()[0];
+    return form_field<QDateEdit>(dialog, "Başlangıç:");
 }
 
 struct Proration {
@@ -150,8 +150,8 @@ TEST_F(JobDialogTest, NewFormRowsAndStartValues)
             "LG-01 · Logo tasarımı", "BK-01 · Bakım" }));
     EXPECT_EQ(priority_box(*dialog)->currentText(), "Normal");
     EXPECT_EQ(start_box(*dialog)->date(), QDate(2026, 1, 17));
-    EXPECT_EQ(dialog->findChildren<QDateEdit*>()[1]->date(), QDate(2026, 1, 24));
-    EXPECT_EQ(dialog->findChildren<QDateEdit*>()[1]->displayFormat(), "dd.MM.yyyy");
+    EXPECT_EQ(form_field<QDateEdit>(*dialog, "Teslim:")->date(), QDate(2026, 1, 24));
+    EXPECT_EQ(form_field<QDateEdit>(*dialog, "Teslim:")->displayFormat(), "dd.MM.yyyy");
     EXPECT_EQ(combo_texts(*form_field<QComboBox>(*dialog, "Para Birimi:")),
         (QStringList { "TRY", "USD", "EUR", "GBP" }));
     EXPECT_EQ(form_field<QComboBox>(*dialog, "Fiyatlandırma:")->currentText(), "Tek Seferlik");
@@ -295,7 +295,7 @@ TEST_F(JobDialogTest, TheEditFormShowsExactlyTheStoredValues)
     EXPECT_EQ(form_field<QLineEdit>(dialog, "Hizmet / İş Türü:")->text(), "Özel sosyal medya");
     EXPECT_EQ(form_field<QPlainTextEdit>(dialog, "İşin Kapsamı:")->toPlainText(), "");
     EXPECT_FALSE(form_field<QCheckBox>(dialog, "İlk Ay Hesabı:")->isChecked());
-    EXPECT_EQ(dialog.findChildren<QDateEdit*>()[1]->date(), stored.start_date);
+    EXPECT_EQ(form_field<QDateEdit>(dialog, "Teslim:")->date(), stored.start_date);
     EXPECT_EQ(form_field<QLabel>(dialog, "Finans Özeti:")->text(),
         "Kalan tahsilat: €734,56   ·   Tahmini net kazanç: €1.034,46");
 

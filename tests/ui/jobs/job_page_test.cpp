@@ -7,6 +7,7 @@
 #include "presentation/qt/jobs/job_settlement_dialog.h"
 #include "presentation/qt/read_only_mode.h"
 #include "support/form_field.h"
+#include "support/page_test.h"
 #include "support/screen_harness.h"
 #include "ui/jobs/job_samples.h"
 
@@ -33,7 +34,6 @@ using erp::testing::find_button;
 using erp::testing::FixedClock;
 using erp::testing::form_field;
 using erp::testing::press;
-using erp::testing::ScriptedDialogService;
 using erp::testing::select_row;
 using erp::testing::settle;
 using erp::testing::visible_ids;
@@ -187,29 +187,24 @@ struct FakeJobs {
     }
 };
 
-class JobPageTest : public ::testing::Test {
+class JobPageTest : public erp::testing::PageTest<JobPage, FakeJobs> {
 protected:
-    void SetUp() override { erp::testing::ui_app(); }
+    JobPageTest()
+        : PageTest({ 1440, 900 })
+    {
+    }
 
     std::unique_ptr<JobPage> open(bool finance = true)
     {
-        auto page = std::make_unique<JobPage>(fake.callables(), finance);
-        page->resize(1440, 900);
-        settle();
+        auto page = PageTest::open(finance);
         fake.calls.clear();
         return page;
     }
 
-    static QTableView& table(JobPage& page)
+    static QComboBox& status_filter(JobPage& page)
     {
-        return *page.findChild<QTableView*>("dataTable");
+        return *erp::testing::filter_box(page, QStringLiteral("Tüm Kayıtlı İşler"));
     }
-    // The footer: the page's last label of its own.
-    static QString footer(JobPage& page)
-    {
-        return page.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly).back()->text();
-    }
-    static QComboBox& status_filter(JobPage& page) { return *page.findChildren<QComboBox*>()[0]; }
     static QLineEdit& search(JobPage& page) { return *page.findChild<QLineEdit*>(); }
 
     static QStringList card_values(JobPage& page)
@@ -242,13 +237,6 @@ protected:
         return result;
     }
 
-    static bool enabled(JobPage& page, const char* text)
-    {
-        QPushButton* button = find_button(page, QString::fromUtf8(text));
-        EXPECT_NE(button, nullptr) << text;
-        return button && button->isEnabled();
-    }
-
     // "kind|title|text" of the boxes shown since the last look.
     QStringList shown() { return boxes.take_summaries(); }
 
@@ -265,8 +253,6 @@ protected:
     }
 
     FixedClock clock { QDateTime(QDate(2026, 3, 10), QTime(10, 0)) };
-    FakeJobs fake;
-    ScriptedDialogService boxes;
     DialogAnswers answers;
 };
 
@@ -575,8 +561,12 @@ TEST_F(JobPageTest, WithoutTheFinanceRightNoMoney)
 
     // The job dialog opens without its money rows; the detail too.
     answers.answer_as<JobDialog>([](JobDialog& dialog) {
-        EXPECT_EQ(dialog.findChildren<QDoubleSpinBox*>().front()->parentWidget(), &dialog);
-        EXPECT_FALSE(dialog.findChildren<QDoubleSpinBox*>().front()->isVisible());
+        const auto amounts = dialog.findChildren<QDoubleSpinBox*>();
+        EXPECT_FALSE(amounts.isEmpty());
+        for (const QDoubleSpinBox* amount : amounts) {
+            EXPECT_EQ(amount->parentWidget(), &dialog);
+            EXPECT_FALSE(amount->isVisible());
+        }
         dialog.reject();
     });
     press(*page, "+ Yeni İş");

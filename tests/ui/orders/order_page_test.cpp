@@ -402,12 +402,18 @@ TEST_F(OrderPageTest, WithoutAnActiveWarehouseTheReceiptDialogOpensAndRefusesToS
     EXPECT_EQ(boxes.calls()[0].text, QStringLiteral("Depo ve belge numarası zorunludur."));
 }
 
-class SalesPageTest : public ::testing::Test {
-protected:
-    void SetUp() override { erp::testing::ui_app(); }
+// The orders' fake giving the sales page its callables.
+struct FakeSales : FakeOrders {
+    SalesPageCallables callables() { return sales_callables(); }
+};
 
-    FakeOrders fake;
-    ScriptedDialogService boxes;
+class SalesPageTest : public erp::testing::PageTest<SalesPage, FakeSales> {
+protected:
+    SalesPageTest()
+        : PageTest({ 1180, 720 })
+    {
+    }
+
     erp::testing::DialogAnswers answers;
     erp::testing::FixedClock clock { kNow };
 };
@@ -426,9 +432,8 @@ TEST_F(SalesPageTest, SalesOrdersAreDispatchedAndTheStockRefusalComesBackWithThe
             + form_field<QLineEdit>(dialog, "Belge No:")->text();
         press(dialog, "Kaydet");
     });
-    SalesPage page(fake.sales_callables());
-    page.resize(1180, 720);
-    erp::testing::settle();
+    const auto opened = open();
+    SalesPage& page = *opened;
     EXPECT_EQ(page.layout()->contentsMargins(), QMargins());
     EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("pageTitle"))->text(),
         QStringLiteral("Satış Siparişleri"));
@@ -463,8 +468,8 @@ TEST_F(SalesPageTest, NewSalesOrdersProposeTheSalesPrice)
         press(dialog, "+ Satır Ekle");
         press(dialog, "Kaydet");
     });
-    SalesPage page(fake.sales_callables());
-    erp::testing::settle();
+    const auto opened = open();
+    SalesPage& page = *opened;
     press(page, "+ Yeni Sipariş");
     ASSERT_EQ(fake.created.size(), 1u);
     EXPECT_EQ(fake.created[0].order_type, QStringLiteral("sales"));

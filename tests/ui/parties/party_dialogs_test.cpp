@@ -394,7 +394,7 @@ TEST_F(PartyDialogsTest, APaymentThroughTheBankNamesOnlyTheAccount)
     form_field<QComboBox>(dialog, "Para Kaynağı *")->setCurrentIndex(1);
     auto* due = dialog.findChild<QCheckBox*>();
     due->setChecked(true);
-    dialog.findChildren<QDateEdit*>().back()->setDate(QDate(2026, 4, 30));
+    form_field<QDateEdit>(dialog, "Vade tarihi kullan")->setDate(QDate(2026, 4, 30));
     press(dialog, "Kaydet");
     ASSERT_TRUE(dialog.result_data());
     EXPECT_EQ(dialog.result_data()->bank_account_id, banks[0].id);

@@ -188,9 +188,11 @@ protected:
     {
     }
 
+    // The type filter (0) or the status filter (1).
     static QComboBox* filter(PartyPage& page, int index)
     {
-        return page.findChildren<QComboBox*>().at(index);
+        return erp::testing::filter_box(
+            page, index == 0 ? QStringLiteral("Tüm Cari Türleri") : QStringLiteral("Silinmemiş (Aktif + Pasif)"));
     }
     static QStringList codes(PartyPage& page)
     {

@@ -10,6 +10,7 @@
 #include "presentation/qt/parties/party_transaction_dialog.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
+#include "support/page_factories.h"
 #include "support/refusals.h"
 #include "support/screen_harness.h"
 
@@ -126,17 +127,7 @@ std::vector<JobSummary> jobs_of(const QUuid& party)
 
 PageFactories factories()
 {
-    PageFactories f;
-    const auto empty = [] { return new QWidget; };
-    for (PageFactory* slot : { &f.dashboard_page_factory, &f.cash_page_factory,
-             &f.bank_page_factory, &f.instrument_page_factory, &f.income_expense_page_factory,
-             &f.payments_page_factory, &f.stock_page_factory, &f.invoice_page_factory,
-             &f.purchase_page_factory, &f.sales_page_factory, &f.employee_page_factory,
-             &f.reports_page_factory, &f.documents_page_factory, &f.calendar_page_factory,
-             &f.settings_page_factory, &f.service_catalog_page_factory, &f.quote_page_factory,
-             &f.job_page_factory, &f.process_page_factory }) {
-        *slot = empty;
-    }
+    PageFactories f = erp::testing::empty_page_factories();
     f.party_page_factory = [] {
         PartyPageCallables callables;
         callables.list_parties = [] { return many_parties(); };

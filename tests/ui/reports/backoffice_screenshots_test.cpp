@@ -9,6 +9,7 @@
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
 #include "presentation/qt/widgets/card_grid.h"
+#include "support/page_factories.h"
 #include "support/screen_harness.h"
 #include "ui/reports/report_samples.h"
 
@@ -88,16 +89,7 @@ CentralSettingsPage::Callables central_settings()
 
 PageFactories factories()
 {
-    PageFactories f;
-    const auto empty = [] { return new QWidget; };
-    for (PageFactory* slot : { &f.dashboard_page_factory, &f.party_page_factory,
-             &f.cash_page_factory, &f.bank_page_factory, &f.instrument_page_factory,
-             &f.income_expense_page_factory, &f.payments_page_factory, &f.stock_page_factory,
-             &f.invoice_page_factory, &f.purchase_page_factory, &f.sales_page_factory,
-             &f.employee_page_factory, &f.calendar_page_factory, &f.service_catalog_page_factory,
-             &f.quote_page_factory, &f.job_page_factory, &f.process_page_factory }) {
-        *slot = empty;
-    }
+    PageFactories f = erp::testing::empty_page_factories();
     f.reports_page_factory = [] {
         return new ReportsPage({ .get_snapshot = [] { return erp::testing::busy_report(); } });
     };

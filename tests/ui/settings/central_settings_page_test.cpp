@@ -123,22 +123,21 @@ struct FakeCentralSettings {
     }
 };
 
-class CentralSettingsPageTest : public ::testing::Test {
+class CentralSettingsPageTest
+    : public erp::testing::PageTest<CentralSettingsPage, FakeCentralSettings> {
 protected:
-    void SetUp() override { erp::testing::ui_app(); }
+    CentralSettingsPageTest()
+        : PageTest({ 1200, 1000 })
+    {
+    }
 
     std::unique_ptr<CentralSettingsPage> open(bool can_write = true)
     {
-        auto page = std::make_unique<CentralSettingsPage>(fake.callables(), can_write);
-        page->resize(1200, 1000);
-        erp::testing::settle();
-        return page;
+        return PageTest::open(can_write);
     }
 
     QString shown() const { return boxes.summaries().join(QLatin1Char('\n')); }
 
-    FakeCentralSettings fake;
-    ScriptedDialogService boxes;
     DialogAnswers answers;
 };
 

@@ -68,15 +68,6 @@ protected:
         }
         return QStringLiteral("(no card)");
     }
-    static QString footer(StockPage& page)
-    {
-        for (QLabel* label : page.findChildren<QLabel*>()) {
-            if (label->text().contains(QRegularExpression(QStringLiteral("^\\d+ stok kartı")))) {
-                return label->text();
-            }
-        }
-        return {};
-    }
     static QAction* entry(StockPage& page, int index)
     {
         return find_button(page, QStringLiteral("Diğer İşlemler"))->menu()->actions().at(index);

@@ -189,6 +189,11 @@ void show_footer_text(QLabel* label, const QString& text)
     label->setText(text);
 }
 
+void name_footer(QLabel* label)
+{
+    label->setObjectName(QStringLiteral("listFooter"));
+}
+
 ListFrame add_list_frame(QWidget* page, QVBoxLayout* layout, const QString& placeholder,
     QTableView* table, std::function<void()> refresh, const QString& empty_footer,
     std::initializer_list<QWidget*> filters)
@@ -214,6 +219,7 @@ ListFrame add_list_frame(QWidget* page, QVBoxLayout* layout, const QString& plac
     layout->addWidget(table_card.frame, 1);
 
     frame.footer = new QLabel(empty_footer, page);
+    name_footer(frame.footer);
     frame.footer->setTextFormat(Qt::PlainText);
     layout->addWidget(frame.footer);
     return frame;

@@ -28,6 +28,9 @@ class RecordFilter;
 // Shared by every RecordList: the current item's data of a drop-down, the footer.
 QVariant combo_choice(const QComboBox* combo);
 void show_footer_text(QLabel* label, const QString& text);
+// The object name of a list's footer label ("listFooter"), given by `set_footer` and
+// `add_list_frame`.
+void name_footer(QLabel* label);
 
 // The part of a record list that does not depend on the record type: the view, the filter
 // between it and the model, the search box and drop-down filters it follows, the selection.
@@ -118,6 +121,7 @@ public:
     // The label under the list and its text for the rows shown (and the number of all rows).
     void set_footer(QLabel* label, Footer text)
     {
+        name_footer(label);
         footer_ = label;
         footer_text_ = std::move(text);
     }
