@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/qt/widgets/background_read.h"
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QLayout>
@@ -15,6 +17,7 @@ namespace erp::testing {
 // when no row has that label or its field is not a `T`.
 template <typename T> T* form_field(QWidget& root, const QString& label)
 {
+    presentation::wait_for_reads(); // the page's fields as its reads left them
     for (QFormLayout* form : root.findChildren<QFormLayout*>()) {
         for (int row = 0; row < form->rowCount(); ++row) {
             const QLayoutItem* label_item = form->itemAt(row, QFormLayout::LabelRole);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/qt/widgets/background_read.h"
 #include "support/screen_harness.h"
 
 #include <QLabel>
@@ -90,6 +91,8 @@ protected:
     }
 
     void SetUp() override { ui_app(); }
+    // A read still running uses the fake: it ends before the fixture goes.
+    void TearDown() override { settle(); }
 
     std::unique_ptr<Page> open()
     {
@@ -99,14 +102,21 @@ protected:
         return page;
     }
 
-    static QTableView& table(Page& page) { return *page.template findChild<QTableView*>(QStringLiteral("dataTable")); }
+    // Each of these first waits for the page's background reads.
+    static QTableView& table(Page& page)
+    {
+        presentation::wait_for_reads();
+        return *page.template findChild<QTableView*>(QStringLiteral("dataTable"));
+    }
     // The footer: the page's last label (the kit's list frame puts it last).
     static QString footer(Page& page)
     {
+        presentation::wait_for_reads();
         return page.template findChildren<QLabel*>().back()->text();
     }
     static bool enabled(Page& page, const char* text)
     {
+        presentation::wait_for_reads();
         QPushButton* button = find_button(page, QString::fromUtf8(text));
         EXPECT_NE(button, nullptr) << text;
         return button && button->isEnabled();

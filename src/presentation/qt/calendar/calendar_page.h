@@ -12,6 +12,8 @@ class QLabel;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class PageActions;
 template <typename Record> class RecordList;
 
@@ -45,6 +47,7 @@ private:
     void delete_reminder();
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     QDateTime refreshed_at_; // the rows' states are judged against it
     RecordList<ReminderSummary>* list_ = nullptr;
     PageActions<ReminderSummary>* actions_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 
 #include <QDialog>
@@ -47,7 +48,10 @@ bool submit_form(Dialog& dialog, QWidget* page, const Failure& failure, Read rea
     const Failure shown = failure.critical_lead ? failure : Failure::operation(failure.title);
     while (dialog.exec() == QDialog::Accepted) {
         const auto form = read(dialog);
-        if (guarded(page, shown, [&] { save(form); })) {
+        if (guarded(page, shown, [&] {
+                const WriteInProgress busy;
+                save(form);
+            })) {
             return true;
         }
     }
