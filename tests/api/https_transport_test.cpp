@@ -93,26 +93,6 @@ TEST_F(HttpsTransportTest, AGoodExchangeOnFreshConnections)
     EXPECT_EQ(server.connections(), 2); // no connection is reused
 }
 
-// Reads keep their connection for the next read; a write never rides on a kept one.
-TEST_F(HttpsTransportTest, ReadsReuseTheirConnectionAndWritesOpenTheirOwn)
-{
-    TlsTestServer server(
-        certificates, [](const std::string& request) -> std::optional<std::string> {
-            if (request.starts_with("POST "))
-                return TlsTestServer::response(200, "OK", R"({"access_token": "tok-1"})");
-            return TlsTestServer::response(200, "OK", R"({"items": []})");
-        });
-    ErpApiClient client = client_for(server, trusting_transport());
-    client.login(QStringLiteral("a"), QStringLiteral("b"));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(client.list_cash_accounts().empty());
-    EXPECT_EQ(server.connections(), 2) << "the three reads share one connection";
-    client.login(QStringLiteral("a"), QStringLiteral("b"));
-    EXPECT_EQ(server.connections(), 3) << "the write opened its own";
-    EXPECT_TRUE(client.list_bank_accounts().empty());
-    EXPECT_EQ(server.requests().size(), 6u);
-}
-
 TEST_F(HttpsTransportTest, RawBodiesGoAsTheyAre)
 {
     TlsTestServer server(

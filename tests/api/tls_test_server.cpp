@@ -156,22 +156,6 @@ bool TlsTestServer::wait_readable(int socket) const
     return false;
 }
 
-// True when the kept connection has something to read; false once stopped or when a new
-// connection waits on the listener.
-bool TlsTestServer::wait_next_request(int socket) const
-{
-    while (!stop_) {
-        pollfd entries[2] { { socket, POLLIN, 0 }, { listener_, POLLIN, 0 } };
-        if (::poll(entries, 2, 20) > 0) {
-            if (entries[0].revents != 0)
-                return true;
-            if (entries[1].revents != 0)
-                return false;
-        }
-    }
-    return false;
-}
-
 // Reads and drops whatever comes until the client hangs up or the server stops.
 void TlsTestServer::wait_for_hangup(int socket) const
 {
@@ -220,11 +204,7 @@ void TlsTestServer::serve_connection(int socket)
         // One request: the head, then as many body bytes as Content-Length says.
         std::size_t head_end;
         while ((head_end = buffer.find("\r\n\r\n")) == std::string::npos) {
-            // A kept connection with nothing sent yet is closed when another one waits, as a
-            // server's idle time-out would: one connection is served at a time.
-            const bool more = SSL_pending(ssl) > 0
-                || (buffer.empty() ? wait_next_request(socket) : wait_readable(socket));
-            if (!more)
+            if (SSL_pending(ssl) == 0 && !wait_readable(socket))
                 break;
             const int read = SSL_read(ssl, chunk, sizeof(chunk));
             if (read <= 0)

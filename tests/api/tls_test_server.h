@@ -65,7 +65,6 @@ public:
 private:
     void serve();
     void serve_connection(int socket);
-    bool wait_next_request(int socket) const;
     bool wait_readable(int socket) const;
     void wait_for_hangup(int socket) const;
 

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -223,56 +222,10 @@ std::optional<QString> fallback_ca_file(
     return std::nullopt;
 }
 
-// A libcurl share of connections, TLS sessions and name look-ups, locked per kind of data.
-struct CurlTransport::KeptConnections {
-    KeptConnections()
-        : share(curl_share_init())
-    {
-        if (!share)
-            return;
-        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &lock);
-        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &unlock);
-        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
-        for (const curl_lock_data data :
-            { CURL_LOCK_DATA_CONNECT, CURL_LOCK_DATA_SSL_SESSION, CURL_LOCK_DATA_DNS }) {
-            curl_share_setopt(share, CURLSHOPT_SHARE, data);
-        }
-    }
-    ~KeptConnections()
-    {
-        if (share)
-            curl_share_cleanup(share);
-    }
-    KeptConnections(const KeptConnections&) = delete;
-    KeptConnections& operator=(const KeptConnections&) = delete;
-
-    static std::mutex& mutex_for(void* self, curl_lock_data data)
-    {
-        auto& mutexes = static_cast<KeptConnections*>(self)->mutexes;
-        return mutexes[static_cast<std::size_t>(data) % mutexes.size()];
-    }
-    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self)
-    {
-        mutex_for(self, data).lock();
-    }
-    static void unlock(CURL*, curl_lock_data data, void* self) { mutex_for(self, data).unlock(); }
-
-    CURLSH* share;
-    std::array<std::mutex, CURL_LOCK_DATA_LAST> mutexes;
-};
-
 CurlTransport::CurlTransport(std::optional<QString> ca_file)
     : ca_file_(std::move(ca_file))
 {
-    try {
-        ensure_curl_initialised();
-    } catch (const TransportFailure&) {
-        // send() reports it.
-    }
-    kept_ = std::make_unique<KeptConnections>();
 }
-
-CurlTransport::~CurlTransport() = default;
 
 HttpResponse CurlTransport::send(const HttpRequest& request)
 {
@@ -328,12 +281,8 @@ HttpResponse CurlTransport::send(const HttpRequest& request)
         check(curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https"));
     }
     check(curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L));
-    if (method == "GET" && !request.body && !request.body_file && kept_->share) {
-        check(curl_easy_setopt(curl, CURLOPT_SHARE, kept_->share));
-    } else {
-        check(curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L));
-        check(curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L));
-    }
+    check(curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, 1L));
+    check(curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L));
     check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L));
     check(curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L));
     if (ca_file_) {

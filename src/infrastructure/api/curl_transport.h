@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
 
 namespace erp::infrastructure::api {
@@ -23,28 +22,21 @@ std::optional<QString> fallback_ca_file(
     const QString& compiled_default, const QStringList& candidates = kSystemCaFiles);
 
 // HTTPS over libcurl's blocking interface: the server's certificate and name are verified,
-// redirects are followed only when the request asks (and only to https), and the time-out
-// bounds connecting (TLS included) and each wait for data, a few times it the whole exchange.
-// An answer counts only with its whole head; a body beyond the request's limit is refused.
-// A GET reuses a connection a finished GET left open (libcurl may send a read again on a new
-// connection when the kept one turns out closed); every other request opens its own and closes
-// it, so a write is never sent twice. Safe to call from several threads at once.
+// redirects are followed only when the request asks (and only to https), every request opens
+// its own connection, and the time-out bounds connecting (TLS included) and each wait for data,
+// a few times it the whole exchange. An answer counts only with its whole head; a body beyond
+// the request's limit is refused. Each request has its own handle: several threads may send at
+// once.
 class CurlTransport final : public HttpTransport {
 public:
     // Without `ca_file` the system's trust store verifies the server (see fallback_ca_file);
     // with it, only the certificates of that file do.
     explicit CurlTransport(std::optional<QString> ca_file = std::nullopt);
-    ~CurlTransport() override;
-    CurlTransport(const CurlTransport&) = delete;
-    CurlTransport& operator=(const CurlTransport&) = delete;
 
     HttpResponse send(const HttpRequest& request) override;
 
 private:
-    struct KeptConnections; // the GETs' connections, shared between threads
-
     std::optional<QString> ca_file_;
-    std::unique_ptr<KeptConnections> kept_;
 };
 
 } // namespace erp::infrastructure::api

@@ -49,8 +49,9 @@ namespace parties = application::parties;
 // The HTTPS client of the central ERP server. Every operation is one synchronous request on
 // the calling thread; nothing is retried or cached. The bearer token lives only in this
 // object's memory, behind a lock: pages read off the window's thread, so operations may run on
-// several threads at once (each request copies the token it sends; the transport is called
-// from each of them, a JSON transport one call at a time).
+// several threads at once (each request copies the token it sends; the HTTP transport is
+// called from each of them, each request on its own connection; a JSON transport one call at a
+// time).
 class ErpApiClient {
 public:
     static constexpr double kDefaultTimeoutSeconds = 15.0;
