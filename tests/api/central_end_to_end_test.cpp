@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -152,7 +153,12 @@ TEST(CentralEndToEndTest, LoginFinanceAndANewCashBoxOverHttps)
         "GET /merkez/v1/dashboard/snapshot", "GET /merkez/v1/reminders",
         "GET /merkez/v1/cash/accounts", "GET /merkez/v1/bank/accounts",
         "POST /merkez/v1/cash/accounts", "GET /merkez/v1/cash/accounts" };
-    EXPECT_EQ(lines, expected);
+    // The pages' first reads run off the window's thread side by side, in any order.
+    ASSERT_EQ(lines.size(), expected.size());
+    std::sort(lines.begin() + 3, lines.begin() + 7);
+    std::vector<std::string> sorted = expected;
+    std::sort(sorted.begin() + 3, sorted.begin() + 7);
+    EXPECT_EQ(lines, sorted);
     const std::string create = server.requests()[7];
     EXPECT_EQ(create.substr(create.find("\r\n\r\n") + 4),
         R"({"code":"K-MERKEZ","name":"Merkez Kasas\u0131","currency":"TRY","opening_balance":"0.00","is_active":true})");

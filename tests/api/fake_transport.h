@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -17,19 +18,30 @@ namespace erp::testing {
 // Records every raw exchange and answers them from a queue; a queued failure stands for a
 // connection, TLS or time-out failure. Like the real transport it refuses a body beyond the
 // request's limit and streams a 2xx body into the request's sink; a file body is recorded as
-// the request's body.
+// the request's body. Requests from several threads are taken one at a time, in the order they
+// come.
 class FakeHttpTransport final : public infrastructure::api::HttpTransport {
 public:
     void answer(int status, QByteArray body)
     {
+        const std::lock_guard lock(mutex_);
         answers_.push_back(Answer { status, std::move(body) });
     }
-    void fail() { answers_.push_back(std::nullopt); }
+    void fail()
+    {
+        const std::lock_guard lock(mutex_);
+        answers_.push_back(std::nullopt);
+    }
     // The request goes out, but its answer never comes back whole (a time-out, a cut answer).
-    void lose_answer() { answers_.push_back(Answer { kLost, {} }); }
+    void lose_answer()
+    {
+        const std::lock_guard lock(mutex_);
+        answers_.push_back(Answer { kLost, {} });
+    }
 
     infrastructure::api::HttpResponse send(const infrastructure::api::HttpRequest& request) override
     {
+        const std::lock_guard lock(mutex_);
         requests.push_back(request);
         if (request.body_file) {
             // Recorded as the body that went out.
@@ -68,6 +80,7 @@ private:
     };
     static constexpr int kLost = -1;
     std::deque<std::optional<Answer>> answers_;
+    std::mutex mutex_;
 };
 
 // Records every JSON exchange and answers them from a queue.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/qt/widgets/background_read.h"
+
 #include <QAbstractButton>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -49,6 +51,7 @@ inline QWidget* after_caption(QLayout* row, const QString& text)
 inline QWidget* field_of(QWidget& root, const QString& text, bool& found)
 {
     found = true;
+    presentation::wait_for_reads(); // the page's fields as its reads left them
     const QList<QFormLayout*> forms = root.findChildren<QFormLayout*>();
     for (QFormLayout* form : forms) {
         for (int row = 0; row < form->rowCount(); ++row) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/qt/widgets/background_read.h"
 #include "support/screen_harness.h"
 
 #include <QLabel>
@@ -91,6 +92,8 @@ protected:
     }
 
     void SetUp() override { ui_app(); }
+    // A read still running uses the fake: it ends before the fixture goes.
+    void TearDown() override { settle(); }
 
     template <typename... Flags> std::unique_ptr<Page> open(Flags&&... flags)
     {
@@ -100,11 +103,21 @@ protected:
         return page;
     }
 
-    static QTableView& table(QWidget& page) { return *page.findChild<QTableView*>(QStringLiteral("dataTable")); }
+    // Each of these first waits for the page's background reads.
+    static QTableView& table(QWidget& page)
+    {
+        presentation::wait_for_reads();
+        return *page.findChild<QTableView*>(QStringLiteral("dataTable"));
+    }
     // The list's footer (the label the kit names "listFooter").
-    static QString footer(const QWidget& page) { return list_footer(page); }
+    static QString footer(const QWidget& page)
+    {
+        presentation::wait_for_reads();
+        return list_footer(page);
+    }
     static bool enabled(QWidget& page, const char* text)
     {
+        presentation::wait_for_reads();
         QPushButton* button = find_button(page, QString::fromUtf8(text));
         EXPECT_NE(button, nullptr) << text;
         return button && button->isEnabled();

@@ -1,5 +1,6 @@
 #include "support/screen_harness.h"
 
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/button_column.h"
 #include "presentation/qt/widgets/screen_kit.h"
 
@@ -103,9 +104,17 @@ bool ShownWindows::eventFilter(QObject* watched, QEvent* event)
 void settle()
 {
     ui_app();
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
+    do {
+        presentation::wait_for_reads();
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+    } while (presentation::reads_in_flight() > 0);
+}
+
+void reads_done()
+{
+    EXPECT_TRUE(presentation::wait_for_reads()) << "a background read did not end";
 }
 
 namespace {
@@ -120,6 +129,7 @@ bool row_hidden(const QAbstractItemView& table, int row)
 
 std::vector<QStringList> visible_rows(const QAbstractItemView& table)
 {
+    reads_done();
     std::vector<QStringList> rows;
     const QAbstractItemModel* model = table.model();
     for (int row = 0; model && row < model->rowCount(); ++row) {
@@ -137,6 +147,7 @@ std::vector<QStringList> visible_rows(const QAbstractItemView& table)
 
 std::vector<QUuid> visible_ids(const QAbstractItemView& table)
 {
+    reads_done();
     std::vector<QUuid> ids;
     const QAbstractItemModel* model = table.model();
     for (int row = 0; model && row < model->rowCount(); ++row) {
@@ -149,6 +160,7 @@ std::vector<QUuid> visible_ids(const QAbstractItemView& table)
 
 QStringList header_texts(const QAbstractItemView& table)
 {
+    reads_done();
     QStringList headers;
     const QAbstractItemModel* model = table.model();
     for (int column = 0; model && column < model->columnCount(); ++column) {
@@ -159,6 +171,7 @@ QStringList header_texts(const QAbstractItemView& table)
 
 QVariant cell_data(const QAbstractItemView& table, int row, int column, int role)
 {
+    reads_done();
     const QAbstractItemModel* model = table.model();
     const QModelIndex index = model ? model->index(row, column) : QModelIndex();
     if (!index.isValid()) {
@@ -170,16 +183,19 @@ QVariant cell_data(const QAbstractItemView& table, int row, int column, int role
 
 QString cell(const QAbstractItemView& table, int row, int column)
 {
+    reads_done();
     return cell_data(table, row, column, Qt::DisplayRole).toString();
 }
 
 int row_count(const QAbstractItemView& table)
 {
+    reads_done();
     return table.model() ? table.model()->rowCount() : 0;
 }
 
 int row_of(const QAbstractItemView& table, int column, const QString& text)
 {
+    reads_done();
     const QAbstractItemModel* model = table.model();
     for (int row = 0; model && row < model->rowCount(); ++row) {
         if (model->index(row, column).data().toString() == text) {
@@ -191,6 +207,7 @@ int row_of(const QAbstractItemView& table, int column, const QString& text)
 
 void select_row(QAbstractItemView& table, int row)
 {
+    reads_done();
     const QModelIndex index = table.model() ? table.model()->index(row, 0) : QModelIndex();
     if (!index.isValid()) {
         ADD_FAILURE() << "no row " << row;
@@ -198,16 +215,20 @@ void select_row(QAbstractItemView& table, int row)
     }
     table.selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    reads_done();
 }
 
 void double_click_row(QAbstractItemView& table, int row)
 {
+    reads_done();
     select_row(table, row);
     Q_EMIT table.doubleClicked(table.model()->index(row, 0));
+    reads_done();
 }
 
 std::optional<QUuid> selected_id(const QAbstractItemView& table)
 {
+    reads_done();
     const QModelIndexList rows
         = table.selectionModel() ? table.selectionModel()->selectedRows() : QModelIndexList();
     if (rows.isEmpty()) {
@@ -219,6 +240,7 @@ std::optional<QUuid> selected_id(const QAbstractItemView& table)
 
 std::vector<QTableView*> data_tables(QWidget& root)
 {
+    reads_done();
     std::vector<QTableView*> tables;
     for (QTableView* table : root.findChildren<QTableView*>(QStringLiteral("dataTable"))) {
         tables.push_back(table);
@@ -228,6 +250,7 @@ std::vector<QTableView*> data_tables(QWidget& root)
 
 QTableView& data_table(QWidget& root, int index)
 {
+    reads_done();
     const std::vector<QTableView*> tables = data_tables(root);
     if (index < 0 || static_cast<std::size_t>(index) >= tables.size()) {
         ADD_FAILURE() << "no table " << index;
@@ -239,6 +262,7 @@ QTableView& data_table(QWidget& root, int index)
 
 void press_row_button(QAbstractItemView& table, const QString& text, int row)
 {
+    reads_done();
     const QAbstractItemModel* model = table.model();
     for (int column = 0; model && column < model->columnCount(); ++column) {
         auto* buttons = qobject_cast<presentation::ButtonColumn*>(table.itemDelegateForColumn(column));
@@ -250,6 +274,7 @@ void press_row_button(QAbstractItemView& table, const QString& text, int row)
             return;
         }
         buttons->click(row);
+        reads_done();
         return;
     }
     ADD_FAILURE() << "no row button \"" << text.toStdString() << '"';
@@ -268,6 +293,7 @@ QComboBox* filter_box(QWidget& root, const QString& first_item)
 
 QString list_footer(const QWidget& root)
 {
+    presentation::wait_for_reads();
     const auto* footer = root.findChild<QLabel*>(QStringLiteral("listFooter"));
     if (!footer) {
         ADD_FAILURE() << "no list footer";
@@ -278,6 +304,7 @@ QString list_footer(const QWidget& root)
 
 QPushButton* find_button(QWidget& root, const QString& text)
 {
+    reads_done();
     for (QPushButton* button : root.findChildren<QPushButton*>()) {
         if (button->text().remove(QLatin1Char('&')).trimmed() == text) {
             return button;
@@ -298,6 +325,7 @@ void press(QWidget& root, const QString& text)
         return;
     }
     button->click();
+    reads_done();
 }
 
 QString read_text(const QLabel& label)
@@ -357,11 +385,13 @@ bool shows_whole_choice(const QComboBox& combo)
 
 QColor pixel_at(QWidget& widget, const QPoint& point)
 {
+    reads_done();
     return widget.grab().toImage().pixelColor(point);
 }
 
 QStringList metric_values(const QWidget& root)
 {
+    reads_done();
     QStringList values;
     for (const QLabel* label : root.findChildren<QLabel*>(QStringLiteral("metricValue"))) {
         values.append(label->text());
@@ -376,6 +406,7 @@ QString sized_name(const QString& stem, QSize size)
 
 void shoot(QWidget& widget, const QString& name)
 {
+    reads_done();
     save_screenshot(widget, name);
     EXPECT_TRUE(QFileInfo::exists(QDir(screenshot_dir()).filePath(name + QStringLiteral(".png"))))
         << name.toStdString();

@@ -1,5 +1,7 @@
 #include "support/scripted_dialog_service.h"
 
+#include "presentation/qt/widgets/background_read.h"
+
 namespace erp::presentation {
 
 namespace {
@@ -25,10 +27,16 @@ ScriptedDialogService::~ScriptedDialogService()
     install_dialog_service(previous_);
 }
 
+const std::vector<ScriptedDialogService::Call>& ScriptedDialogService::calls() const
+{
+    wait_for_reads();
+    return calls_;
+}
+
 std::vector<ScriptedDialogService::Call> ScriptedDialogService::calls_of(const QString& kind) const
 {
     std::vector<Call> found;
-    for (const Call& call : calls_) {
+    for (const Call& call : calls()) {
         if (call.kind == kind) {
             found.push_back(call);
         }
@@ -39,7 +47,7 @@ std::vector<ScriptedDialogService::Call> ScriptedDialogService::calls_of(const Q
 QStringList ScriptedDialogService::summaries() const
 {
     QStringList texts;
-    for (const Call& call : calls_) {
+    for (const Call& call : calls()) {
         texts.append(call.kind + "|" + call.title + "|" + call.text);
     }
     return texts;

@@ -36,7 +36,8 @@ public:
     std::deque<std::optional<QString>> texts; // get_text
     std::deque<QString> files; // open_file and save_file
 
-    const std::vector<Call>& calls() const { return calls_; }
+    // Every accessor first waits for the page's background reads, whose failures it may show.
+    const std::vector<Call>& calls() const;
     // The calls of one kind, in order.
     std::vector<Call> calls_of(const QString& kind) const;
     void clear() { calls_.clear(); }

@@ -4,6 +4,7 @@
 #include "presentation/qt/responsive_window_manager.h"
 #include "presentation/qt/safe_application.h"
 #include "presentation/qt/theme_manager.h"
+#include "presentation/qt/widgets/background_read.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -101,6 +102,7 @@ public:
         if (application == nullptr) {
             return;
         }
+        presentation::wait_for_reads();
         for (QWidget* window : QApplication::topLevelWidgets()) {
             window->hide();
         }
@@ -139,6 +141,8 @@ QApplication& ui_app()
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings_dir.path());
         auto* made = new QApplication(argc, argv);
         presentation::use_turkish_locale(); // as the program's SafeApplication does
+        // A page gone at a test's end waits for its reads: the fakes they call go next.
+        presentation::set_readers_wait_on_destruction(true);
         return made;
     }();
     return *application;

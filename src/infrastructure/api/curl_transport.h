@@ -25,7 +25,8 @@ std::optional<QString> fallback_ca_file(
 // redirects are followed only when the request asks (and only to https), every request opens
 // its own connection, and the time-out bounds connecting (TLS included) and each wait for data,
 // a few times it the whole exchange. An answer counts only with its whole head; a body beyond
-// the request's limit is refused.
+// the request's limit is refused. Each request has its own handle: several threads may send at
+// once.
 class CurlTransport final : public HttpTransport {
 public:
     // Without `ca_file` the system's trust store verifies the server (see fallback_ca_file);

@@ -54,16 +54,26 @@ ErpApiClient::ErpApiClient(const QString& api_url, double timeout_seconds, JsonT
 {
 }
 
+bool ErpApiClient::has_session() const
+{
+    const std::lock_guard lock(token_mutex_);
+    return access_token_.has_value();
+}
+
 void ErpApiClient::clear_session()
 {
+    const std::lock_guard lock(token_mutex_);
     access_token_.reset();
 }
 
 void ErpApiClient::end_session()
 {
-    if (!access_token_)
-        return;
-    access_token_.reset();
+    {
+        const std::lock_guard lock(token_mutex_);
+        if (!access_token_)
+            return;
+        access_token_.reset();
+    }
     if (session_ended_)
         session_ended_();
 }
@@ -102,7 +112,10 @@ ApiLoginResult ErpApiClient::login(
         clear_session();
         throw ErpApiUnavailableError(texts::kLoginAnswerIncomplete);
     }
-    access_token_ = QString::fromStdString(token.get<std::string>());
+    {
+        const std::lock_guard lock(token_mutex_);
+        access_token_ = QString::fromStdString(token.get<std::string>());
+    }
     // The new token is kept even when its expiry cannot be read.
     return { false, std::move(companies), parse_datetime(value_or_null(answer, "expires_at")) };
 }
@@ -132,9 +145,14 @@ ApiSessionContext ErpApiClient::session_context()
 
 ApiHeaders ErpApiClient::authorization_headers() const
 {
-    if (!access_token_)
+    std::optional<QString> token;
+    {
+        const std::lock_guard lock(token_mutex_);
+        token = access_token_;
+    }
+    if (!token)
         throw ErpApiAuthenticationError(texts::kNoSession);
-    return { { QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *access_token_ } };
+    return { { QStringLiteral("Authorization"), QStringLiteral("Bearer ") + *token } };
 }
 
 ApiResponse ErpApiClient::authorized_request(const QString& method, const QString& path,
@@ -146,8 +164,10 @@ ApiResponse ErpApiClient::authorized_request(const QString& method, const QStrin
 ApiResponse ErpApiClient::request(const QString& method, const QString& path,
     const std::optional<Json>& payload, const ApiHeaders& headers, StreamedArrays streamed)
 {
-    if (transport_)
+    if (transport_) {
+        const std::lock_guard lock(json_transport_mutex_);
         return transport_(method, url(path), headers, payload);
+    }
     return http_transport(method, url(path), headers, payload, streamed);
 }
 

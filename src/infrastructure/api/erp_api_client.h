@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -47,8 +48,11 @@ namespace jobs = application::jobs;
 namespace parties = application::parties;
 
 // The HTTPS client of the central ERP server. Every operation is one synchronous request on
-// the calling thread; nothing is retried, cached or pooled. The bearer token lives only in
-// this object's memory. Used on the GUI thread only, so it has no lock.
+// the calling thread; nothing is retried or cached. The bearer token lives only in this
+// object's memory, behind a lock: pages read off the window's thread, so operations may run on
+// several threads at once (each request copies the token it sends; the HTTP transport is
+// called from each of them, each request on its own connection; a JSON transport one call at a
+// time).
 class ErpApiClient {
 public:
     static constexpr double kDefaultTimeoutSeconds = 15.0;
@@ -70,7 +74,7 @@ public:
     const QString& base_url() const { return base_url_; }
     double timeout_seconds() const { return timeout_seconds_; }
     std::int64_t max_answer_bytes() const { return max_answer_bytes_; }
-    bool has_session() const { return access_token_.has_value(); }
+    bool has_session() const;
 
     // Drops the token; every later authorised call fails at once.
     void clear_session();
@@ -319,8 +323,10 @@ private:
     std::int64_t max_answer_bytes_;
     JsonTransport transport_;
     std::shared_ptr<HttpTransport> http_;
-    std::optional<QString> access_token_;
-    std::function<void()> session_ended_;
+    mutable std::mutex token_mutex_;
+    std::optional<QString> access_token_; // under token_mutex_
+    std::mutex json_transport_mutex_;
+    std::function<void()> session_ended_; // set before any call is made
 };
 
 // Applied to every answer of an authorised call before it is read: 401 and 403 end the session

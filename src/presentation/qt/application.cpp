@@ -48,6 +48,7 @@
 #include "presentation/qt/stock/stock_page.h"
 #include "presentation/qt/theme_manager.h"
 #include "presentation/qt/themes.h"
+#include "presentation/qt/widgets/background_read.h"
 
 #include <QDir>
 #include <QLabel>
@@ -175,6 +176,8 @@ QtApplication::~QtApplication()
     // The notifications use the window and the client; the pages use the client.
     delete background_notifications_.data();
     main_window_.reset();
+    // A page's read still on a worker uses the client or the database.
+    finish_background_reads();
     api_client_.reset();
     app_.removeEventFilter(responsive_windows_);
 }

@@ -462,6 +462,11 @@ void MainWindow::rebuild_dashboard()
     // A failing factory leaves the old dashboard in place and reaches the caller.
     QWidget* fresh = build_dashboard();
     QWidget* old = pages_.value(kDashboard);
+    // The new layout shows the figures the old one has: a theme change reads nothing.
+    auto* fresh_page = qobject_cast<DashboardPage*>(fresh);
+    if (const auto* old_page = qobject_cast<const DashboardPage*>(old); fresh_page && old_page) {
+        fresh_page->keep_figures_of(*old_page);
+    }
     const bool was_shown = content_->currentWidget() == old;
     int index = old != nullptr ? content_->indexOf(old) : -1;
     if (index < 0) {

@@ -134,6 +134,7 @@ TEST_F(ServiceCatalogPageTest, SearchLooksIntoTheScopeAndFiltersNarrow)
     category->setCurrentIndex(category->findText("Baskı"));
     fake.items.pop_back();
     page->refresh();
+    erp::testing::settle();
     EXPECT_EQ(category->currentText(), "Tüm Kategoriler");
     EXPECT_EQ(visible_rows(table(*page)).size(), 5u);
 }

@@ -247,10 +247,14 @@ TEST(BackofficeCentralRootTest, TheFactoriesBuildThePagesAndASaveAppliesTheStore
     std::unique_ptr<QWidget> page(factories.settings_page_factory());
     auto* settings = qobject_cast<erp::presentation::CentralSettingsPage*>(page.get());
     ASSERT_NE(settings, nullptr);
+    // The pages' first reads find no answer; what follows is the settings page's own refresh.
+    settle();
+    boxes.take_summaries();
     central.http->answer(200, QByteArray::fromStdString(kSettings));
     central.http->answer(200, QByteArray::fromStdString("{\"items\": [" + kRole + "]}"));
     central.http->answer(200, QByteArray::fromStdString("{\"items\": [" + kUser + "]}"));
     settings->refresh();
+    settle();
     std::string stored = kSettings;
     stored.replace(stored.find("\"dark\""), 6, "\"minimal\"");
     central.http->answer(200, QByteArray::fromStdString(stored));

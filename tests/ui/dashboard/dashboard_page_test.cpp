@@ -724,4 +724,31 @@ TEST_F(DashboardInWindowTest, ReadOnlyLockKeepsTheRefreshAndAThemeChangeBuildsAQ
     EXPECT_EQ(boxes.calls_of("information").size(), 1U) << "the session has alerted";
 }
 
+TEST_F(DashboardInWindowTest, AThemeChangeKeepsTheFiguresWithoutReadingThemAgain)
+{
+    fake.reminders = { reminder_at(kNow, 90, QStringLiteral("Teklif gönder")) };
+    MainWindow window(QStringLiteral("Ayşe"), factories(), false, { "ADMIN" });
+    erp::testing::settle();
+    auto* first = qobject_cast<DashboardPage*>(window.current_page());
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(fake.snapshot_reads, 1);
+    const int reminder_reads = fake.reminder_reads;
+    const QStringList figures = erp::testing::metric_values(*first);
+    ASSERT_FALSE(figures.contains(QStringLiteral("—")));
+
+    qApp->setProperty("erpTheme", QStringLiteral("modern"));
+    window.apply_theme_profile(QStringLiteral("modern"));
+    erp::testing::settle();
+    auto* second = qobject_cast<DashboardPage*>(window.current_page());
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    EXPECT_EQ(fake.snapshot_reads, 1) << "the figures are not read again";
+    EXPECT_EQ(fake.reminder_reads, reminder_reads);
+    EXPECT_FALSE(erp::testing::metric_values(*second).contains(QStringLiteral("—")));
+    EXPECT_EQ(visible_rows(*second->widgets().reminders->table()).size(), 1U);
+
+    press(*second, QStringLiteral("↻ Yenile"));
+    EXPECT_EQ(fake.snapshot_reads, 2) << "the user's refresh reads";
+}
+
 } // namespace

@@ -318,6 +318,7 @@ TEST_F(IncomeExpensePageTest, ACurrencyGoneAfterARefreshFallsBackToAll)
     std::erase_if(fake.overview.entries, [](const auto& e) { return e.currency == "GBP"; });
     fake.overview.personal_payables.clear();
     page->refresh();
+    settle();
     EXPECT_EQ(filter(*page, 1)->currentText(), "Tüm Para Birimleri");
     EXPECT_EQ(footer(*page), "7 hareket · Toplam 7 kayıt");
     EXPECT_EQ(cards(*page)[3], "₺0,00");

@@ -811,6 +811,7 @@ TEST_F(JobPageTest, DetailFromTheTableAndFromTheBoard)
     auto details = page->findChildren<QPushButton*>("kanbanDetail");
     ASSERT_EQ(details.size(), 2);
     details.back()->click();
+    erp::testing::settle();
     EXPECT_EQ(answers.pending(), 0U);
     EXPECT_EQ(table(*page).currentIndex().row(), 1);
     EXPECT_TRUE(enabled(*page, "Tahsilat Gir"));

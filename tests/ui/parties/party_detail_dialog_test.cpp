@@ -330,6 +330,7 @@ TEST_F(PartyDetailDialogTest, JobsInSeveralCurrenciesAreTotalledPerCurrency)
         .list_cash_accounts = {},
         .list_bank_accounts = {},
         .on_finance_changed = [] {} });
+    erp::testing::settle();
     EXPECT_TRUE(has_label(tab, "$100,00 · ₺1.000,00"));
 }
 

@@ -127,7 +127,7 @@ protected:
         page_.reset(root.local_page_factories().settings_page_factory());
         auto* page = qobject_cast<SettingsPage*>(page_.get());
         EXPECT_NE(page, nullptr);
-        QTest::qWait(0);
+        erp::testing::settle();
         return *page;
     }
 
@@ -301,7 +301,7 @@ TEST_F(SettingsLocalTest, ABackupIsTakenAndPlayedBackThroughTheRealTools)
     SettingsPage page(adapters::with_backups(callables_of(*root_),
         DatabaseBackupManager(folder.path(), QStringLiteral("db"), QStringLiteral("velkordin_erp"),
             QStringLiteral("erp_user"), hooks)));
-    QTest::qWait(0);
+    erp::testing::settle();
     const QString original = form_field<QLineEdit>(page, "Resmî Unvan:")->text();
 
     const QString target = folder.filePath(QStringLiteral("alt/yedek.sql"));

@@ -196,7 +196,7 @@ protected:
         DatabaseBackupManager manager = DatabaseBackupManager())
     {
         auto page = fake.page(std::move(manager));
-        QTest::qWait(0);
+        erp::testing::settle();
         return page;
     }
 
@@ -212,7 +212,7 @@ TEST_F(SettingsPageTest, ShowsTheLayoutAsWrittenAndRefreshesOnceFromATimer)
     EXPECT_EQ(fake.settings_reads, 0) << "the first refresh waits for the event loop";
     EXPECT_EQ(form_field<QLineEdit>(*page, "Belge Arşiv Yolu:")->text(),
         QStringLiteral("storage/documents"));
-    QTest::qWait(0);
+    erp::testing::settle();
     EXPECT_EQ(fake.settings_reads, 1);
     EXPECT_EQ(fake.role_reads, 1);
     EXPECT_EQ(fake.user_reads, 1);
@@ -398,7 +398,7 @@ TEST_F(SettingsPageTest, RefusalsAreShownUnderTheirAreaAndChangeNothing)
         FakeBackoffice local;
         local.settings.theme = QStringLiteral("modern");
         auto page = local.page();
-        QTest::qWait(0);
+        erp::testing::settle();
         erp::testing::select_row(*page->findChild<QTableView*>(QStringLiteral("dataTable")), 0);
         form_field<QLineEdit>(*page, "Resmî Unvan:")->setText(QStringLiteral("yazılan"));
         dialogs.clear();
@@ -662,7 +662,7 @@ TEST_F(SettingsPageTest, ReadOnlyModeLeavesOnlyTheRefreshUsable)
     }
     // A selection enables the user buttons; the lock disables them again at once.
     erp::testing::select_row(*page->findChild<QTableView*>(QStringLiteral("dataTable")), 0);
-    QTest::qWait(0);
+    erp::testing::settle();
     EXPECT_FALSE(find_button(*page, "Aktif / Pasif")->isEnabled());
     EXPECT_FALSE(find_button(*page, "Parola Sıfırla")->isEnabled());
 }

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -120,8 +121,8 @@ TEST_F(StockPageTest, RowsCardsAndFooterOfTheOverview)
     EXPECT_EQ(card(*page, "Depo"), QStringLiteral("2"));
     EXPECT_EQ(footer(*page), QStringLiteral("3 stok kartı gösteriliyor · 2 depo"));
     EXPECT_EQ(fake.overview_calls, 1);
-    EXPECT_EQ(fake.detail_calls, (std::vector<QUuid> { a.id, b.id, c.id }))
-        << "one detail read per card";
+    EXPECT_THAT(fake.detail_calls, ::testing::UnorderedElementsAre(a.id, b.id, c.id))
+        << "one detail read per card, several at a time";
 }
 
 TEST_F(StockPageTest, AnEmptyOverviewAndThePageBeforeItsFirstRead)
@@ -215,6 +216,7 @@ TEST_F(StockPageTest, ChoicesStayAcrossRefreshesWhileTheyAreListed)
     choose(*page, "Tüm Kategoriler", QStringLiteral("SARF · Sarf Malzemesi"));
     choose(*page, "Tüm Depolar", QStringLiteral("SUBE · Şube Deposu (Aktif)"));
     page->refresh();
+    settle();
     EXPECT_EQ(combo(*page, "Tüm Kategoriler").currentText(), QStringLiteral("SARF · Sarf Malzemesi"));
     EXPECT_EQ(combo(*page, "Tüm Depolar").currentText(), QStringLiteral("SUBE · Şube Deposu (Aktif)"));
     EXPECT_EQ(visible_rows(table(*page)), (std::vector<QStringList> { { "A", "Folyo", "",
@@ -223,6 +225,7 @@ TEST_F(StockPageTest, ChoicesStayAcrossRefreshesWhileTheyAreListed)
 
     fake.overview = { { b }, { main } };
     page->refresh();
+    settle();
     EXPECT_EQ(combo(*page, "Tüm Kategoriler").currentIndex(), 0);
     EXPECT_EQ(combo(*page, "Tüm Depolar").currentIndex(), 0);
     EXPECT_EQ(column(*page, 0), QStringList { "B" });
@@ -433,6 +436,7 @@ TEST_F(StockPageTest, TheMenuTogglesAndDeletesTheSelectedCard)
     auto page = open();
     select_row(table(*page), 1);
     entry(*page, 0)->trigger();
+    settle();
     EXPECT_EQ(fake.activations, (std::vector<std::pair<QUuid, bool>> { { p.id, true } }));
     EXPECT_EQ(fake.overview_calls, 2);
     EXPECT_TRUE(boxes.calls().empty()) << "no question, no message";
@@ -443,6 +447,7 @@ TEST_F(StockPageTest, TheMenuTogglesAndDeletesTheSelectedCard)
     EXPECT_TRUE(fake.products_deleted.empty());
     boxes.answers.push_back(true);
     entry(*page, 1)->trigger();
+    settle();
     EXPECT_EQ(fake.products_deleted, std::vector<QUuid> { a.id });
     const auto questions = boxes.calls_of("question");
     ASSERT_EQ(questions.size(), 2U);

@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QUuid>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -64,7 +66,8 @@ struct FakeStock {
     int close_answer = 0;
 
     int overview_calls = 0;
-    std::vector<QUuid> detail_calls;
+    std::vector<QUuid> detail_calls; // in the order the reads came, under details_mutex
+    std::shared_ptr<std::mutex> details_mutex = std::make_shared<std::mutex>();
     std::vector<QString> lookups; // "categories", "units" in call order
     std::vector<presentation::ProductFormData> products_created;
     std::vector<presentation::WarehouseFormData> warehouses_created;
@@ -146,6 +149,8 @@ struct FakeStock {
                 },
             .get_product_details =
                 [this](const QUuid& id) {
+                    // Central mode reads several cards at once.
+                    const std::lock_guard lock(*details_mutex);
                     detail_calls.push_back(id);
                     read();
                     ProductDetails details;

@@ -7,6 +7,7 @@
 #include "presentation/qt/credit_cards/credit_card_management_dialog.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/widgets/account_page.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/refresh_on_show.h"
@@ -127,15 +128,18 @@ BankPage::BankPage(Callables callables, QWidget* parent)
 
     // Each time the page comes into view it reads again: another page may have posted to an
     // account.
+    reader_ = new BackgroundRead(
+        this, Failure::read(kTitle, QStringLiteral("Banka hesapları yüklenemedi:")));
     new RefreshOnShow(this, [this] { refresh(); });
 }
 
 void BankPage::refresh()
 {
-    if (guarded(this, Failure::read(kTitle, QStringLiteral("Banka hesapları yüklenemedi:")),
-            [&] { list_->fill(callables_.list_accounts()); })) {
-        update_cards();
-    }
+    reader_->run([list = callables_.list_accounts] { return list(); },
+        [this](std::vector<BankAccountSummary> accounts) {
+            list_->fill(std::move(accounts));
+            update_cards();
+        });
 }
 
 // The cards count every account whatever the search; TRY balances only, without conversion.

@@ -10,6 +10,8 @@ class QLabel;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 // The page "Banka Yönetimi" (tab "Banka" of "Finans"): the bank accounts with their totals and
 // three figure cards, and from there the statement, inflows and outflows with fees, transfers,
 // the active flag, removal, new accounts and the company's credit cards. It keeps only the
@@ -40,6 +42,7 @@ private:
     void delete_account();
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     QLabel* count_value_ = nullptr;
     QLabel* try_balance_value_ = nullptr;
     QLabel* active_value_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "presentation/qt/calendar/reminder_dialog.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
@@ -124,16 +125,17 @@ CalendarPage::CalendarPage(Callables callables, bool show_amounts, QWidget* pare
     });
     list_->on_selection([this](const Reminder* reminder) { actions_->update(reminder); });
 
+    reader_ = new BackgroundRead(this, Failure::operation(kTitle));
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
 void CalendarPage::refresh()
 {
-    guarded(this, Failure::operation(kTitle), [this] {
-        std::vector<ReminderSummary> reminders = callables_.list_reminders();
-        refreshed_at_ = screen_now().toLocalTime();
-        list_->fill(std::move(reminders));
-    });
+    reader_->run([list = callables_.list_reminders] { return list(); },
+        [this](std::vector<ReminderSummary> reminders) {
+            refreshed_at_ = screen_now().toLocalTime();
+            list_->fill(std::move(reminders));
+        });
 }
 
 void CalendarPage::add_reminder()

@@ -12,6 +12,8 @@ class QLabel;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class PageActions;
 template <typename Record> class RecordList;
 
@@ -46,6 +48,7 @@ private:
 
     Callables callables_;
     bool show_amounts_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     QDateTime refreshed_at_; // the rows' states are judged against it
     RecordList<ReminderSummary>* list_ = nullptr;
     PageActions<ReminderSummary>* actions_ = nullptr;

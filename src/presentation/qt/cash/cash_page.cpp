@@ -6,6 +6,7 @@
 #include "presentation/qt/cash/cash_transfer_dialog.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/widgets/account_page.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/refresh_on_show.h"
@@ -104,13 +105,15 @@ CashPage::CashPage(Callables callables, QWidget* parent)
     list_->on_open([this](const CashAccountSummary&) { show_details(); });
 
     // Each time the page comes into view it reads again: another page may have posted to a box.
+    reader_ = new BackgroundRead(
+        this, Failure::read(kTitle, QStringLiteral("Kasa kayıtları yüklenemedi:")));
     new RefreshOnShow(this, [this] { refresh(); });
 }
 
 void CashPage::refresh()
 {
-    guarded(this, Failure::read(kTitle, QStringLiteral("Kasa kayıtları yüklenemedi:")),
-        [&] { list_->fill(callables_.list_accounts()); });
+    reader_->run([list = callables_.list_accounts] { return list(); },
+        [this](std::vector<CashAccountSummary> accounts) { list_->fill(std::move(accounts)); });
 }
 
 void CashPage::create_account()

@@ -9,6 +9,8 @@
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 // The page "Kasa Yönetimi" (tab "Kasa" of "Finans"): the cash boxes with their totals, and
 // from there the statement, inflows and outflows, transfers, the active flag, removal and new
 // boxes. It keeps only the list it last read; every rule is the callables'.
@@ -34,6 +36,7 @@ private:
     void delete_account();
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     RecordList<CashAccountSummary>* list_ = nullptr;
     PageActions<CashAccountSummary>* actions_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "presentation/qt/catalog_quotes/quote_pdf.h"
 #include "presentation/qt/catalog_quotes/quote_texts.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/desktop_open.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
@@ -165,18 +166,17 @@ QuotePage::QuotePage(Callables callables, QWidget* parent)
     list_->on_selection([this](const Quote* quote) { actions_->update(quote); });
     list_->on_open([this](const Quote&) { show_details(); });
 
+    reader_ = new BackgroundRead(this, Failure::operation(kPageTitle));
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
 void QuotePage::refresh()
 {
-    std::vector<Quote> quotes;
-    if (!guarded(
-            this, Failure::operation(kPageTitle), [&] { quotes = callables_.list_quotes(); })) {
-        return;
-    }
-    show_figures(quotes);
-    list_->fill(std::move(quotes));
+    reader_->run([list = callables_.list_quotes] { return list(); },
+        [this](std::vector<Quote> quotes) {
+            show_figures(quotes);
+            list_->fill(std::move(quotes));
+        });
 }
 
 void QuotePage::show_figures(const std::vector<Quote>& quotes)
@@ -230,12 +230,13 @@ void QuotePage::show_details()
     if (!quote) {
         return;
     }
-    const QUuid id = quote->id;
-    ns::SalesQuoteDetails details;
-    if (guarded(this, Failure::operation(kTitle), [&] { details = callables_.get_quote(id); })) {
-        QuoteDetailDialog dialog(details, this);
-        dialog.exec();
-    }
+    open_after_read(
+        this, Failure::operation(kTitle),
+        [read = callables_.get_quote, id = quote->id] { return read(id); },
+        [this](const ns::SalesQuoteDetails& details) {
+            QuoteDetailDialog dialog(details, this);
+            dialog.exec();
+        });
 }
 
 void QuotePage::export_pdf()

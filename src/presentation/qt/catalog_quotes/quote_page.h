@@ -8,6 +8,8 @@ class QLabel;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class RecordList;
 template <typename Record> class PageActions;
 
@@ -40,6 +42,7 @@ private:
     void convert_to_job();
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     RecordList<SalesQuoteSummary>* list_ = nullptr;
     PageActions<SalesQuoteSummary>* actions_ = nullptr;
     QLabel* total_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "presentation/qt/catalog_quotes/service_catalog_dialog.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
@@ -157,15 +158,18 @@ ServiceCatalogPage::ServiceCatalogPage(Callables callables, QWidget* parent)
     list_->on_selection([this](const Item* item) { actions_->update(item); });
     list_->on_open([this](const Item&) { edit_item(); });
 
+    reader_ = new BackgroundRead(this, Failure::operation(kPageTitle));
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
 void ServiceCatalogPage::refresh()
 {
-    std::vector<Item> items;
-    if (!guarded(this, Failure::operation(kPageTitle), [&] { items = callables_.list_items(); })) {
-        return;
-    }
+    reader_->run([list = callables_.list_items] { return list(); },
+        [this](std::vector<Item> items) { show_items(std::move(items)); });
+}
+
+void ServiceCatalogPage::show_items(std::vector<Item> items)
+{
     std::set<QString> categories;
     for (const Item& item : items) {
         categories.insert(item.category);

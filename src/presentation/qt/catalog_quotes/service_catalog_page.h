@@ -3,10 +3,13 @@
 #include "presentation/qt/catalog_quotes/catalog_quote_callables.h"
 
 #include <QWidget>
+#include <vector>
 
 class QComboBox;
 
 namespace erp::presentation {
+
+class BackgroundRead;
 
 template <typename Record> class RecordList;
 template <typename Record> class PageActions;
@@ -26,11 +29,13 @@ public:
     void refresh();
 
 private:
+    void show_items(std::vector<ServiceCatalogItemSummary> items);
     void create_item();
     void edit_item();
     void toggle_active();
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     RecordList<ServiceCatalogItemSummary>* list_ = nullptr;
     PageActions<ServiceCatalogItemSummary>* actions_ = nullptr;
     QComboBox* category_ = nullptr;

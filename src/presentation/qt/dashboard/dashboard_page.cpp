@@ -3,6 +3,7 @@
 #include "presentation/qt/calendar/reminder_dialog.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/module_titles.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/bar_chart_widget.h"
 #include "presentation/qt/widgets/donut_chart_widget.h"
 #include "presentation/qt/widgets/failure_guard.h"
@@ -183,8 +184,13 @@ DashboardPage::DashboardPage(Callables callables, bool show_financials, bool can
     }
     update_complete_button();
 
+    reader_ = new BackgroundRead(this, Failure::operation(kPageTitle));
     if (callables_.get_snapshot) {
-        QTimer::singleShot(0, this, [this] { refresh(); });
+        QTimer::singleShot(0, this, [this] {
+            if (!figures_kept_) {
+                refresh();
+            }
+        });
     }
     if (ReminderFeed* feed = session_.data(); feed && feed->read_elsewhere()) {
         // The session's one minute read fills the panel; the page reads on refreshes only.
@@ -196,17 +202,34 @@ DashboardPage::DashboardPage(Callables callables, bool show_financials, bool can
                 }
             });
     } else if (callables_.list_reminders) {
+        // A failed read on the timer stays silent (the table was emptied); the next time-out
+        // tries again.
+        reminder_reader_ = new BackgroundRead(this,
+            BackgroundRead::FailureHandler(
+                [this](const std::exception_ptr&) { widgets_.reminders->fill({}); }));
         reminder_timer_ = new QTimer(this);
         reminder_timer_->setInterval(kReminderInterval);
-        // A failed read on the timer stays silent; the next time-out tries again.
         connect(reminder_timer_, &QTimer::timeout, this, [this] {
-            try {
-                refresh_reminders();
-            } catch (...) {
-            }
+            reminder_reader_->run([list = callables_.list_reminders] { return list(); },
+                [this](std::vector<ReminderSummary> reminders) {
+                    show_reminders(std::move(reminders));
+                });
         });
         reminder_timer_->start();
     }
+}
+
+void DashboardPage::keep_figures_of(const DashboardPage& previous)
+{
+    if (!previous.snapshot_) {
+        return;
+    }
+    figures_kept_ = true;
+    snapshot_ = previous.snapshot_;
+    fill_figures(*snapshot_);
+    show_reminders(previous.callables_.list_reminders
+            ? std::optional<std::vector<ReminderSummary>>(previous.open_reminders_)
+            : std::nullopt);
 }
 
 void DashboardPage::refresh()
@@ -219,10 +242,36 @@ void DashboardPage::refresh_under(const QString& title)
     if (!callables_.get_snapshot) {
         return;
     }
-    guarded(this, Failure::operation(title), [this] {
-        fill_figures(callables_.get_snapshot());
-        refresh_reminders();
-    });
+    struct Read {
+        DashboardSnapshot snapshot;
+        std::optional<std::vector<ReminderSummary>> reminders;
+        std::exception_ptr reminders_failed;
+    };
+    const Failure failure = Failure::operation(title);
+    reader_->run(
+        [snapshot = callables_.get_snapshot, reminders = callables_.list_reminders] {
+            Read read { snapshot(), std::nullopt, nullptr };
+            if (reminders) {
+                // The figures are shown even when the reminders cannot be read.
+                try {
+                    read.reminders = reminders();
+                } catch (...) {
+                    read.reminders_failed = std::current_exception();
+                }
+            }
+            return read;
+        },
+        [this, failure](Read read) {
+            snapshot_ = read.snapshot;
+            fill_figures(read.snapshot);
+            if (read.reminders_failed) {
+                widgets_.reminders->fill({});
+                report_failure(this, failure, read.reminders_failed);
+                return;
+            }
+            show_reminders(read.reminders);
+        },
+        failure);
 }
 
 void DashboardPage::fill_figures(const DashboardSnapshot& snapshot)
@@ -268,18 +317,14 @@ void DashboardPage::fill_figures(const DashboardSnapshot& snapshot)
     widgets_.recent->fill(std::move(recent));
 }
 
-void DashboardPage::refresh_reminders()
+void DashboardPage::show_reminders(const std::optional<std::vector<ReminderSummary>>& read)
 {
     widgets_.reminders->fill({});
-    if (!callables_.list_reminders) {
+    if (!read) {
         widgets_.reminders_footer->setText(QStringLiteral("Hatırlatma bağlantısı hazır değil"));
         return;
     }
-    show_reminders(callables_.list_reminders());
-}
-
-void DashboardPage::show_reminders(const std::vector<ReminderSummary>& reminders)
-{
+    const std::vector<ReminderSummary>& reminders = *read;
     open_reminders_.clear();
     std::copy_if(reminders.begin(), reminders.end(), std::back_inserter(open_reminders_),
         [](const ReminderSummary& reminder) { return !reminder.completed_at.has_value(); });

@@ -9,11 +9,14 @@
 #include <QUuid>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QTimer;
 
 namespace erp::presentation {
+
+class BackgroundRead;
 
 // The page "Ana Panel": the money position, the job counts, the two charts, the open reminders
 // with a one-time alert for those that are due, and the latest jobs. It reads the design once,
@@ -41,6 +44,9 @@ public:
 
     // Reads the figures and the reminders again; a failure is shown under "Ana Panel".
     void refresh();
+    // Shows what `previous` (the page this one replaces after a theme change) shows, instead of
+    // reading it again; a page that has read nothing yet reads as usual.
+    void keep_figures_of(const DashboardPage& previous);
 
     // The design the page was built for: "corporate", "modern", "fintech" or "minimal".
     QString theme_key() const { return theme_key_; }
@@ -58,9 +64,8 @@ Q_SIGNALS:
 private:
     void refresh_under(const QString& title);
     void fill_figures(const DashboardSnapshot& snapshot);
-    void refresh_reminders();
-    // Fills the panel from a list already read (the page's own read or the session's).
-    void show_reminders(const std::vector<ReminderSummary>& reminders);
+    // The reminders read (none: no reminder callable), shown in the table and the footer.
+    void show_reminders(const std::optional<std::vector<ReminderSummary>>& reminders);
     void show_due_alert(const QDateTime& now);
     const ReminderSummary* selected_reminder() const;
     void update_complete_button();
@@ -70,6 +75,10 @@ private:
 
     Callables callables_;
     QPointer<ReminderFeed> session_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
+    BackgroundRead* reminder_reader_ = nullptr; // the reminder timer's, quiet
+    std::optional<DashboardSnapshot> snapshot_;
+    bool figures_kept_ = false;
     bool show_financials_;
     QString theme_key_;
     DashboardWidgets widgets_;

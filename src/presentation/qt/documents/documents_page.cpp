@@ -3,6 +3,7 @@
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/documents/document_dialog.h"
 #include "presentation/qt/documents/runnable_file.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/desktop_open.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
@@ -111,12 +112,14 @@ DocumentsPage::DocumentsPage(Callables callables, QWidget* parent)
     list_->on_selection([this](const Document* document) { actions_->update(document); });
     list_->on_open([this](const Document& document) { open_document(document); });
 
+    reader_ = new BackgroundRead(this, Failure::operation(kTitle));
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
 void DocumentsPage::refresh()
 {
-    guarded(this, Failure::operation(kTitle), [this] { list_->fill(callables_.list_documents()); });
+    reader_->run([list = callables_.list_documents] { return list(); },
+        [this](auto documents) { list_->fill(std::move(documents)); });
 }
 
 void DocumentsPage::add_document()

@@ -8,6 +8,8 @@ class QLabel;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class PageActions;
 template <typename Record> class RecordList;
 
@@ -39,6 +41,7 @@ private:
     void delete_document();
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     RecordList<DocumentSummary>* list_ = nullptr;
     PageActions<DocumentSummary>* actions_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "presentation/qt/employees/employee_action_dialog.h"
 #include "presentation/qt/employees/employee_detail_dialog.h"
 #include "presentation/qt/employees/employee_dialog.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/money_text.h"
@@ -107,12 +108,14 @@ EmployeePage::EmployeePage(Callables callables, QWidget* parent)
     list_->on_selection([this](const Employee* employee) { actions_->update(employee); });
     list_->on_open([this](const Employee&) { show_employee(); });
 
+    reader_ = new BackgroundRead(this, Failure::operation(kTitle));
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
 void EmployeePage::refresh()
 {
-    guarded(this, Failure::operation(kTitle), [this] { list_->fill(callables_.list_employees()); });
+    reader_->run([list = callables_.list_employees] { return list(); },
+        [this](auto employees) { list_->fill(std::move(employees)); });
 }
 
 void EmployeePage::new_employee()

@@ -11,6 +11,8 @@ class QLabel;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class PageActions;
 template <typename Record> class RecordList;
 
@@ -39,6 +41,7 @@ private:
     void show_employee();
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     RecordList<EmployeeSummary>* list_ = nullptr;
     PageActions<EmployeeSummary>* actions_ = nullptr;
     QLabel* footer_ = nullptr;

@@ -5,6 +5,7 @@
 #include "presentation/qt/income_expense/income_expense_entry_dialog.h"
 #include "presentation/qt/income_expense/income_expense_texts.h"
 #include "presentation/qt/income_expense/personal_expense_reimbursement_dialog.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
@@ -255,23 +256,22 @@ IncomeExpensePage::IncomeExpensePage(Callables callables, const QString& page_ti
         return RowColours { QColor(0x4a, 0x1e, 0x24), QColor(0xff, 0xb8, 0xb8) };
     });
 
+    reader_ = new BackgroundRead(
+        this, Failure::read(kTitle, page_title_ + QStringLiteral(" kayıtları yüklenemedi:")));
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
 void IncomeExpensePage::refresh()
 {
-    std::vector<IncomeExpenseCategorySummary> categories;
-    IncomeExpenseOverview overview;
-    const bool read = guarded(
-        this, Failure::read(kTitle, page_title_ + QStringLiteral(" kayıtları yüklenemedi:")), [&] {
-            categories = callables_.list_categories();
-            overview = callables_.get_overview();
+    reader_->run(
+        [categories = callables_.list_categories, overview = callables_.get_overview] {
+            auto read = categories();
+            return std::pair { std::move(read), overview() };
+        },
+        [this](std::pair<std::vector<IncomeExpenseCategorySummary>, IncomeExpenseOverview> read) {
+            categories_ = std::move(read.first);
+            show_overview(read.second);
         });
-    if (!read) {
-        return;
-    }
-    categories_ = std::move(categories);
-    show_overview(overview);
 }
 
 void IncomeExpensePage::show_overview(const IncomeExpenseOverview& overview)

@@ -12,6 +12,8 @@ class QLabel;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class RecordList;
 template <typename Record> class PageActions;
 
@@ -50,6 +52,7 @@ private:
     void reimburse();
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     QString page_title_;
     bool payments_ = false;
     std::vector<IncomeExpenseCategorySummary> categories_;

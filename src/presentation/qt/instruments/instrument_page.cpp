@@ -6,6 +6,7 @@
 #include "presentation/qt/instruments/instrument_status_dialog.h"
 #include "presentation/qt/instruments/instrument_texts.h"
 #include "presentation/qt/widgets/account_page.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/card_row.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
@@ -140,19 +141,19 @@ InstrumentPage::InstrumentPage(Callables callables, QWidget* parent)
     list_->on_selection([this](const InstrumentSummary* i) { actions_->update(i); });
     list_->on_open([this](const InstrumentSummary&) { show_details(); });
 
+    reader_
+        = new BackgroundRead(this, Failure { kTitle, QStringLiteral("Kayıtlar yüklenemedi: ") });
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
 void InstrumentPage::refresh()
 {
-    std::vector<InstrumentSummary> instruments;
-    if (!guarded(this, Failure { kTitle, QStringLiteral("Kayıtlar yüklenemedi: ") },
-            [&] { instruments = callables_.list_instruments(); })) {
-        return;
-    }
-    // The table first, then the figures over it, then the filter (which fill applies).
-    list_->fill(std::move(instruments));
-    show_figures();
+    reader_->run([list = callables_.list_instruments] { return list(); },
+        [this](std::vector<InstrumentSummary> instruments) {
+            // The table first, then the figures over it, then the filter (which fill applies).
+            list_->fill(std::move(instruments));
+            show_figures();
+        });
 }
 
 // Over every record read, whatever the filter; only open ones in TRY are summed.
@@ -205,12 +206,13 @@ void InstrumentPage::show_details()
     if (!instrument) {
         return;
     }
-    std::optional<InstrumentDetails> details;
-    if (guarded(this, Failure::operation(kTitle),
-            [&] { details = callables_.get_details(instrument->id); })) {
-        InstrumentDetailDialog dialog(*details, this);
-        dialog.exec();
-    }
+    open_after_read(
+        this, Failure::operation(kTitle),
+        [read = callables_.get_details, id = instrument->id] { return read(id); },
+        [this](const InstrumentDetails& details) {
+            InstrumentDetailDialog dialog(details, this);
+            dialog.exec();
+        });
 }
 
 void InstrumentPage::change_status()

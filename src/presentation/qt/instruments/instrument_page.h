@@ -11,6 +11,8 @@ class QLabel;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class RecordList;
 template <typename Record> class PageActions;
 
@@ -38,6 +40,7 @@ private:
     void show_figures();
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     RecordList<InstrumentSummary>* list_ = nullptr;
     PageActions<InstrumentSummary>* actions_ = nullptr;
     QComboBox* type_ = nullptr;

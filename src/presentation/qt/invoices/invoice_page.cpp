@@ -5,6 +5,7 @@
 #include "presentation/qt/invoices/invoice_detail_dialog.h"
 #include "presentation/qt/invoices/invoice_dialog.h"
 #include "presentation/qt/widgets/account_page.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/card_row.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
@@ -150,16 +151,19 @@ InvoicePage::InvoicePage(Callables callables, QWidget* parent)
     list_->on_selection([this](const InvoiceSummary* invoice) { actions_->update(invoice); });
     list_->on_open([this](const InvoiceSummary&) { show_details(); });
 
+    reader_ = new BackgroundRead(
+        this, Failure::read(kPageTitle, QStringLiteral("Faturalar yüklenemedi:")));
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
 void InvoicePage::refresh()
 {
-    InvoiceOverview overview;
-    if (!guarded(this, Failure::read(kPageTitle, QStringLiteral("Faturalar yüklenemedi:")),
-            [&] { overview = callables_.get_overview(); })) {
-        return;
-    }
+    reader_->run([read = callables_.get_overview] { return read(); },
+        [this](InvoiceOverview overview) { show_overview(std::move(overview)); });
+}
+
+void InvoicePage::show_overview(InvoiceOverview overview)
+{
     overview_ = std::move(overview);
     const core::Decimal sales = overview_.sales_total();
     const core::Decimal purchases = overview_.purchase_total();
@@ -217,12 +221,13 @@ void InvoicePage::show_details()
     if (!invoice) {
         return;
     }
-    std::optional<InvoiceDetails> details;
-    if (guarded(this, Failure::operation(kTitle),
-            [&] { details = callables_.get_details(invoice->id); })) {
-        InvoiceDetailDialog dialog(*details, this);
-        dialog.exec();
-    }
+    open_after_read(
+        this, Failure::operation(kTitle),
+        [read = callables_.get_details, id = invoice->id] { return read(id); },
+        [this](const InvoiceDetails& details) {
+            InvoiceDetailDialog dialog(details, this);
+            dialog.exec();
+        });
 }
 
 void InvoicePage::export_einvoice()

@@ -11,6 +11,8 @@ class QLabel;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class RecordList;
 template <typename Record> class PageActions;
 
@@ -32,11 +34,13 @@ public:
     void refresh();
 
 private:
+    void show_overview(InvoiceOverview overview);
     void new_invoice(const QString& invoice_type);
     void show_details();
     void export_einvoice();
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     InvoiceOverview overview_;
     RecordList<InvoiceSummary>* list_ = nullptr;
     PageActions<InvoiceSummary>* actions_ = nullptr;

@@ -7,6 +7,7 @@
 #include "presentation/qt/jobs/job_settlement_correction.h"
 #include "presentation/qt/jobs/job_settlement_dialog.h"
 #include "presentation/qt/jobs/job_vocabulary.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/flow_layout.h"
 #include "presentation/qt/widgets/form_dialog.h"
@@ -195,6 +196,7 @@ JobPage::JobPage(Callables callables, bool show_financials, QWidget* parent)
 
     actions_->update(nullptr);
     // Every show the program causes (coming back from another module) reads the list again.
+    reader_ = new BackgroundRead(this, Failure::operation(kTitle));
     new RefreshOnShow(this, [this] { refresh(); });
 }
 
@@ -277,14 +279,18 @@ const JobSummary* JobPage::selected() const
 
 void JobPage::refresh()
 {
-    std::vector<JobSummary> jobs;
-    jobs::JobOverview overview;
-    if (!guarded(this, Failure::operation(kTitle), [&] {
-            jobs = callables_.list_jobs(true);
-            overview = callables_.get_overview();
-        })) {
-        return;
-    }
+    reader_->run(
+        [list = callables_.list_jobs, overview = callables_.get_overview] {
+            auto jobs = list(true);
+            return std::pair { std::move(jobs), overview() };
+        },
+        [this](std::pair<std::vector<JobSummary>, jobs::JobOverview> read) {
+            show_jobs(std::move(read.first), read.second);
+        });
+}
+
+void JobPage::show_jobs(std::vector<JobSummary> jobs, const jobs::JobOverview& overview)
+{
     active_count_->setText(QString::number(overview.active_count));
     due_soon_count_->setText(QString::number(overview.due_soon_count));
     overdue_count_->setText(QString::number(overview.overdue_count));
@@ -407,13 +413,13 @@ void JobPage::show_details()
     if (!job) {
         return;
     }
-    const QUuid id = job->id;
-    JobDetails details;
-    if (!guarded(this, Failure::operation(kTitle), [&] { details = callables_.get_job(id); })) {
-        return;
-    }
-    JobDetailDialog dialog(details, this, show_financials_);
-    dialog.exec();
+    open_after_read(
+        this, Failure::operation(kTitle),
+        [read = callables_.get_job, id = job->id] { return read(id); },
+        [this](const JobDetails& details) {
+            JobDetailDialog dialog(details, this, show_financials_);
+            dialog.exec();
+        });
 }
 
 void JobPage::change_status()

@@ -7,6 +7,7 @@
 #include <QUuid>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QHBoxLayout;
@@ -17,6 +18,8 @@ class QStackedWidget;
 class QTimer;
 
 namespace erp::presentation {
+
+class BackgroundRead;
 
 class FlowLayout;
 class JobBoard;
@@ -41,6 +44,7 @@ public:
     void refresh();
 
 private:
+    void show_jobs(std::vector<JobSummary> jobs, const application::jobs::JobOverview& overview);
     void add_actions(FlowLayout* row);
     QHBoxLayout* figure_cards();
     void filters_changed();
@@ -58,6 +62,7 @@ private:
     void restore_job();
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     bool show_financials_ = true;
     bool board_stale_ = true;
 

@@ -4,6 +4,7 @@
 #include "presentation/qt/orders/order_detail_dialog.h"
 #include "presentation/qt/orders/order_dialog.h"
 #include "presentation/qt/orders/receive_order_dialog.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/money_text.h"
@@ -116,6 +117,7 @@ OrderPage::OrderPage(QString order_type, Callables callables, QWidget* parent)
     list_->on_selection([this](const Order* order) { actions_->update(order); });
     list_->on_open([this](const Order&) { show_order(); });
 
+    reader_ = new BackgroundRead(this, Failure::operation(kListTitle));
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
@@ -126,25 +128,25 @@ bool OrderPage::purchase() const
 
 void OrderPage::refresh()
 {
-    guarded(this, Failure::operation(kListTitle), [this] {
-        std::vector<OrderSummary> orders = callables_.list_orders();
-        int drafts = 0;
-        int approved = 0;
-        core::Decimal amount;
-        for (const OrderSummary& order : orders) {
-            drafts += order.status == QLatin1String("draft") ? 1 : 0;
-            approved += order.status == QLatin1String("approved") ? 1 : 0;
-            // Added as plain numbers whatever their currencies, as the figure is read.
-            if (order.status != QLatin1String("cancelled")) {
-                amount += order.grand_total;
+    reader_->run([list = callables_.list_orders] { return list(); },
+        [this](std::vector<OrderSummary> orders) {
+            int drafts = 0;
+            int approved = 0;
+            core::Decimal amount;
+            for (const OrderSummary& order : orders) {
+                drafts += order.status == QLatin1String("draft") ? 1 : 0;
+                approved += order.status == QLatin1String("approved") ? 1 : 0;
+                // Added as plain numbers whatever their currencies, as the figure is read.
+                if (order.status != QLatin1String("cancelled")) {
+                    amount += order.grand_total;
+                }
             }
-        }
-        total_->setText(QString::number(orders.size()));
-        drafts_->setText(QString::number(drafts));
-        approved_->setText(QString::number(approved));
-        amount_->setText(money_text(amount, QStringLiteral("TRY"), MoneyStyle::Shared));
-        list_->fill(std::move(orders));
-    });
+            total_->setText(QString::number(orders.size()));
+            drafts_->setText(QString::number(drafts));
+            approved_->setText(QString::number(approved));
+            amount_->setText(money_text(amount, QStringLiteral("TRY"), MoneyStyle::Shared));
+            list_->fill(std::move(orders));
+        });
 }
 
 void OrderPage::new_order()

@@ -9,6 +9,8 @@ class QLabel;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class PageActions;
 template <typename Record> class RecordList;
 
@@ -37,6 +39,7 @@ private:
 
     QString order_type_;
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     RecordList<OrderSummary>* list_ = nullptr;
     PageActions<OrderSummary>* actions_ = nullptr;
     QLabel* total_ = nullptr;

@@ -3,6 +3,7 @@
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/jobs/job_detail_dialog.h"
 #include "presentation/qt/jobs/job_settlement_dialog.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
@@ -177,28 +178,35 @@ PartyJobsTab::PartyJobsTab(Arguments arguments, QWidget* parent)
 
     // Off until a read selects a job: a failed first read leaves nothing to act on.
     selection_changed(nullptr);
+    reader_ = new BackgroundRead(this, Failure::operation(QStringLiteral("Müşteri İşleri")));
     refresh();
 }
 
 void PartyJobsTab::refresh()
 {
-    std::vector<JobSummary> jobs;
-    const bool read = guarded(this, Failure::operation(QStringLiteral("Müşteri İşleri")), [&] {
-        if (arguments_.list_party_jobs) {
-            jobs = arguments_.list_party_jobs(arguments_.party_id);
-            return;
-        }
-        for (JobSummary& job : arguments_.list_jobs()) {
-            if (job.party_id == arguments_.party_id && !job.is_deleted) {
-                jobs.push_back(std::move(job));
+    reader_->run(
+        [party_jobs = arguments_.list_party_jobs, list_jobs = arguments_.list_jobs,
+            party = arguments_.party_id] {
+            if (party_jobs) {
+                return party_jobs(party);
             }
-        }
-        std::stable_sort(jobs.begin(), jobs.end(),
-            [](const JobSummary& a, const JobSummary& b) { return a.created_at > b.created_at; });
-    });
-    if (!read) {
-        return;
-    }
+            std::vector<JobSummary> jobs;
+            for (JobSummary& job : list_jobs()) {
+                if (job.party_id == party && !job.is_deleted) {
+                    jobs.push_back(std::move(job));
+                }
+            }
+            std::stable_sort(
+                jobs.begin(), jobs.end(), [](const JobSummary& a, const JobSummary& b) {
+                    return a.created_at > b.created_at;
+                });
+            return jobs;
+        },
+        [this](std::vector<JobSummary> jobs) { show_jobs(std::move(jobs)); });
+}
+
+void PartyJobsTab::show_jobs(std::vector<JobSummary> jobs)
+{
     list_->fill(std::move(jobs));
     if (!list_->records().empty()) {
         list_->select(list_->records().front().id);
@@ -232,13 +240,13 @@ void PartyJobsTab::show_job()
     if (!job) {
         return;
     }
-    const QUuid id = job->id;
-    application::jobs::JobDetails details;
-    if (guarded(this, Failure::operation(QStringLiteral("İş Detayı")),
-            [&] { details = arguments_.get_job(id); })) {
-        JobDetailDialog dialog(details, this, true);
-        dialog.exec();
-    }
+    open_after_read(
+        this, Failure::operation(QStringLiteral("İş Detayı")),
+        [read = arguments_.get_job, id = job->id] { return read(id); },
+        [this](const application::jobs::JobDetails& details) {
+            JobDetailDialog dialog(details, this, true);
+            dialog.exec();
+        });
 }
 
 void PartyJobsTab::record_settlement()

@@ -12,6 +12,8 @@ class QPushButton;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class RecordList;
 
 // The payment state of a job in words: "İptal", "Ödendi", "Teslim edildi · Ödeme bekliyor",
@@ -50,11 +52,13 @@ public:
     void refresh();
 
 private:
+    void show_jobs(std::vector<JobSummary> jobs);
     void selection_changed(const JobSummary* job);
     void show_job();
     void record_settlement();
 
     Arguments arguments_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     RecordList<JobSummary>* list_ = nullptr;
     QLabel* count_ = nullptr;
     QLabel* sale_total_ = nullptr;

@@ -5,6 +5,7 @@
 #include "presentation/qt/parties/party_dialog.h"
 #include "presentation/qt/parties/party_texts.h"
 #include "presentation/qt/parties/party_transaction_dialog.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/flow_layout.h"
 #include "presentation/qt/widgets/form_dialog.h"
@@ -239,15 +240,14 @@ PartyPage::PartyPage(Callables callables, QWidget* parent)
         }
     });
 
+    reader_ = new BackgroundRead(this, kReadFailure);
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
 void PartyPage::refresh()
 {
-    std::vector<PartySummary> parties;
-    if (guarded(this, kReadFailure, [&] { parties = callables_.list_parties(); })) {
-        set_parties(std::move(parties));
-    }
+    reader_->run([list = callables_.list_parties] { return list(); },
+        [this](std::vector<PartySummary> parties) { set_parties(std::move(parties)); });
 }
 
 void PartyPage::set_parties(std::vector<PartySummary> parties)
@@ -361,17 +361,16 @@ void PartyPage::show_details()
             QStringLiteral("Detayını görmek için listeden bir cari hesap seçin."));
         return;
     }
-    const QUuid id = chosen->id;
-    application::parties::PartyDetails details;
-    if (!guarded(this,
-            Failure::technical(
-                kDetailTitle, kDatabaseTitle, QStringLiteral("Cari ayrıntıları yüklenemedi.")),
-            [&] { details = callables_.get_party_details(id); })) {
-        return;
-    }
-    PartyDetailDialog dialog(details, detail_callables(callables_), this);
-    dialog.exec();
-    refresh();
+    open_after_read(
+        this,
+        Failure::technical(
+            kDetailTitle, kDatabaseTitle, QStringLiteral("Cari ayrıntıları yüklenemedi.")),
+        [read = callables_.get_party_details, id = chosen->id] { return read(id); },
+        [this](const application::parties::PartyDetails& details) {
+            PartyDetailDialog dialog(details, detail_callables(callables_), this);
+            dialog.exec();
+            refresh();
+        });
 }
 
 void PartyPage::add_movement(const QString& type)

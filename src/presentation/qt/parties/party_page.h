@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class RecordList;
 template <typename Record> class PageActions;
 
@@ -52,6 +54,7 @@ private:
     void restore_party();
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     RecordList<PartySummary>* list_ = nullptr;
     PageActions<PartySummary>* actions_ = nullptr;
     QPushButton* details_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "presentation/qt/parties/party_texts.h"
 #include "presentation/qt/parties/party_transaction_dialog.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/button_column.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
@@ -157,6 +158,10 @@ PaymentsPage::PaymentsPage(Callables callables, bool can_write, QWidget* parent)
     layout->addWidget(tabs_, 1);
 
     // Every show the application makes reads the figures again.
+    reader_ = new BackgroundRead(this,
+        Failure { .title = kTitle,
+            .critical_lead = QStringLiteral("Bilgiler yüklenemedi.\n\n"),
+            .every_failure_critical = true });
     new RefreshOnShow(this, [this] { refresh(); });
 }
 
@@ -170,23 +175,19 @@ void PaymentsPage::button_column(QTableView* view, int column, const QString& te
 
 void PaymentsPage::refresh()
 {
-    std::vector<PartySummary> parties;
-    std::vector<PersonalPayableTotal> personal_payables;
-    const Failure failure { .title = kTitle,
-        .critical_lead = QStringLiteral("Bilgiler yüklenemedi.\n\n"),
-        .every_failure_critical = true };
-    const bool read = guarded(this, failure, [&] {
-        parties = callables_.list_parties();
-        personal_payables = callables_.list_personal_payables
-            ? callables_.list_personal_payables()
-            : callables_.get_overview().personal_payables;
-    });
-    if (!read) {
-        return;
-    }
-    std::erase_if(parties, [](const PartySummary& p) { return !p.is_active || p.is_deleted; });
-    parties_ = std::move(parties);
-    fill(personal_payables);
+    reader_->run(
+        [parties = callables_.list_parties, personal = callables_.list_personal_payables,
+            overview = callables_.get_overview] {
+            auto read = parties();
+            return std::pair { std::move(read),
+                personal ? personal() : overview().personal_payables };
+        },
+        [this](std::pair<std::vector<PartySummary>, std::vector<PersonalPayableTotal>> read) {
+            std::erase_if(
+                read.first, [](const PartySummary& p) { return !p.is_active || p.is_deleted; });
+            parties_ = std::move(read.first);
+            fill(read.second);
+        });
 }
 
 void PaymentsPage::fill(const std::vector<PersonalPayableTotal>& personal_payables)

@@ -14,6 +14,8 @@ class QTableView;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class RecordList;
 
 // The page "Ödemeler": what customers owe, what the company owes its suppliers, and what it
@@ -45,6 +47,7 @@ private:
         const QString& transaction_type);
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     bool can_write_ = true;
     std::vector<PartySummary> parties_;
     QLabel* summary_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/reports/report_csv.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/bar_chart_widget.h"
 #include "presentation/qt/widgets/card_grid.h"
 #include "presentation/qt/widgets/failure_guard.h"
@@ -139,16 +140,17 @@ ReportsPage::ReportsPage(Callables callables, QWidget* parent)
     months->addWidget(months_->table(), 3);
     layout->addLayout(months, 1);
 
+    reader_ = new BackgroundRead(this, Failure::operation(kTitle));
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
 void ReportsPage::refresh()
 {
-    guarded(this, Failure::operation(kTitle), [this] {
-        ReportSnapshot snapshot = callables_.get_snapshot();
-        snapshot_ = std::move(snapshot);
-        show_snapshot(*snapshot_);
-    });
+    reader_->run([read = callables_.get_snapshot] { return read(); },
+        [this](ReportSnapshot snapshot) {
+            snapshot_ = std::move(snapshot);
+            show_snapshot(*snapshot_);
+        });
 }
 
 void ReportsPage::show_snapshot(const ReportSnapshot& s)

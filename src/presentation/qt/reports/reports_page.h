@@ -10,6 +10,8 @@ class QLabel;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 class BarChartWidget;
 class CardGrid;
 template <typename Record> class RecordList;
@@ -35,6 +37,7 @@ private:
     void show_snapshot(const ReportSnapshot& snapshot);
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     std::optional<ReportSnapshot> snapshot_;
     CardGrid* cards_ = nullptr;
     std::map<QString, QLabel*> values_; // by card title

@@ -3,6 +3,7 @@
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/settings/user_columns.h"
 #include "presentation/qt/settings/user_dialog.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/record_list.h"
@@ -17,6 +18,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <exception>
+#include <optional>
 #include <utility>
 
 namespace erp::presentation {
@@ -92,18 +95,45 @@ CentralSettingsPage::CentralSettingsPage(Callables callables, bool can_write, QW
     layout->addWidget(users_->table());
     layout->addStretch();
 
+    reader_ = new BackgroundRead(this, Failure::operation(kSettingsTitle));
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
 void CentralSettingsPage::refresh()
 {
-    guarded(this, Failure::operation(kSettingsTitle), [this] {
-        CompanySettings settings = callables_.get_settings();
-        company_.fill(settings);
-        stored_ = std::move(settings);
-        roles_ = callables_.list_roles();
-        users_->fill(callables_.list_users());
-    });
+    // What was read before a failure is shown, then the failure.
+    struct Read {
+        std::optional<CompanySettings> settings;
+        std::optional<decltype(callables_.list_roles())> roles;
+        std::optional<decltype(callables_.list_users())> users;
+        std::exception_ptr failed;
+    };
+    reader_->run(
+        [settings = callables_.get_settings, roles = callables_.list_roles,
+            users = callables_.list_users] {
+            Read read;
+            try {
+                read.settings = settings();
+                read.roles = roles();
+                read.users = users();
+            } catch (...) {
+                read.failed = std::current_exception();
+            }
+            return read;
+        },
+        [this](Read read) {
+            if (read.settings) {
+                company_.fill(*read.settings);
+                stored_ = std::move(*read.settings);
+            }
+            if (read.roles) {
+                roles_ = std::move(*read.roles);
+            }
+            if (read.users) {
+                users_->fill(std::move(*read.users));
+            }
+            report_failure(this, Failure::operation(kSettingsTitle), read.failed);
+        });
 }
 
 // The form as typed; the logo and the storage path, which this page does not show, as the

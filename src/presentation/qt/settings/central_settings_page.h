@@ -11,6 +11,8 @@ class QPushButton;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class RecordList;
 
 // The page "Ayarlar" of central mode: the company profile and the program's theme as the
@@ -41,6 +43,7 @@ private:
     UpdateCompanySettingsCommand command() const;
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     std::optional<CompanySettings> stored_; // the settings last read
     std::vector<RoleSummary> roles_;
     CompanyFields company_;

@@ -3,6 +3,7 @@
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/settings/user_columns.h"
 #include "presentation/qt/settings/user_dialog.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <exception>
+#include <optional>
 #include <utility>
 
 namespace erp::presentation {
@@ -70,6 +72,7 @@ SettingsPage::SettingsPage(Callables callables, QWidget* parent)
     tabs->addTab(build_backup_tab(), QStringLiteral("Yedekleme"));
     layout->addWidget(tabs, 1);
 
+    reader_ = new BackgroundRead(this, Failure::operation(kSettingsTitle));
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
@@ -166,11 +169,38 @@ QWidget* SettingsPage::build_backup_tab()
 
 void SettingsPage::refresh()
 {
-    guarded(this, Failure::operation(kSettingsTitle), [&] {
-        fill_settings(callables_.get_settings());
-        roles_ = callables_.list_roles();
-        fill_users(callables_.list_users());
-    });
+    // What was read before a failure is shown, then the failure.
+    struct Read {
+        std::optional<CompanySettings> settings;
+        std::optional<decltype(callables_.list_roles())> roles;
+        std::optional<std::vector<UserSummary>> users;
+        std::exception_ptr failed;
+    };
+    reader_->run(
+        [settings = callables_.get_settings, roles = callables_.list_roles,
+            users = callables_.list_users] {
+            Read read;
+            try {
+                read.settings = settings();
+                read.roles = roles();
+                read.users = users();
+            } catch (...) {
+                read.failed = std::current_exception();
+            }
+            return read;
+        },
+        [this](Read read) {
+            if (read.settings) {
+                fill_settings(*read.settings);
+            }
+            if (read.roles) {
+                roles_ = std::move(*read.roles);
+            }
+            if (read.users) {
+                fill_users(std::move(*read.users));
+            }
+            report_failure(this, Failure::operation(kSettingsTitle), read.failed);
+        });
 }
 
 void SettingsPage::fill_settings(const CompanySettings& settings)

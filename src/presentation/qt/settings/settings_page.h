@@ -17,6 +17,8 @@ class QTabWidget;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 // The page "Ayarlar" of local mode: the company's settings and the program's theme, the users
 // of the company, and database backups. It knows only its callables; every failure is shown
 // as "İşlem tamamlanamadı: …" (or the refusal's own text) under the action's title.
@@ -56,6 +58,7 @@ private:
     void fill_users(std::vector<UserSummary> users);
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     std::vector<RoleSummary> roles_;
 
     CompanyFields company_;

@@ -30,6 +30,7 @@ struct StockPageCallables {
     std::function<int(const QUuid& warehouse, const QUuid& target)> close_warehouse;
     std::function<WarehouseSummary(const QUuid&)> activate_warehouse;
     std::function<void(const QUuid&)> delete_warehouse;
+    // Called from several threads at once where the refresh reads each card's levels.
     std::function<ProductDetails(const QUuid&)> get_product_details;
     std::function<ProductSummary(const QUuid&, bool)> set_product_active;
     std::function<void(const QUuid&)> delete_product;

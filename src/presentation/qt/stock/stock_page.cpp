@@ -7,6 +7,7 @@
 #include "presentation/qt/stock/stock_transfer_dialog.h"
 #include "presentation/qt/stock/warehouse_dialog.h"
 #include "presentation/qt/stock/warehouse_list_dialog.h"
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/flow_layout.h"
 #include "presentation/qt/widgets/form_dialog.h"
@@ -41,6 +42,8 @@ const QString kTitle = QStringLiteral("Stok");
 const QString kDot = QStringLiteral(" · ");
 const Failure kFailure = Failure::quiet(kTitle);
 constexpr int kQuantityColumn = 7;
+// Cards whose details central mode reads at the same time.
+constexpr int kParallelReads = 4;
 
 using Product = StockPage::ProductSummary;
 using Warehouse = StockPage::WarehouseSummary;
@@ -240,6 +243,8 @@ StockPage::StockPage(Callables callables, QWidget* parent)
     list_->on_selection([this](const Product* product) { selection_changed(product); });
     list_->on_open([this](const Product&) { show_history(); });
 
+    reader_ = new BackgroundRead(
+        this, Failure::read(kTitle, QStringLiteral("Stok kayıtları yüklenemedi:")));
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
@@ -288,32 +293,72 @@ void StockPage::selection_changed(const ProductSummary* product)
 
 void StockPage::refresh()
 {
-    guarded(this, Failure::read(kTitle, QStringLiteral("Stok kayıtları yüklenemedi:")), [this] {
-        application::inventory::InventoryOverview overview = callables_.get_overview();
-        Quantities quantities;
-        for (const Warehouse& warehouse : overview.warehouses) {
-            quantities.insert(warehouse.id, {});
-        }
-        if (callables_.stock_levels) {
-            for (const auto& level : callables_.stock_levels()) {
-                quantities[level.warehouse_id].insert(level.product_id, level.quantity);
+    // Local mode reads every level in the same call; central mode draws the page first and
+    // fills the levels in as each card's details come.
+    reader_->run(
+        [overview = callables_.get_overview, levels = callables_.stock_levels] {
+            Overview read { overview(), {} };
+            if (levels) {
+                read.levels = levels();
             }
-        } else {
-            for (const Product& product : overview.products) {
-                const ProductDetails details = callables_.get_product_details(product.id);
-                for (const auto& balance : details.warehouse_balances) {
-                    quantities[balance.warehouse_id].insert(product.id, balance.quantity);
-                }
+            return read;
+        },
+        [this, levels = bool(callables_.stock_levels)](Overview read) {
+            show_overview(std::move(read));
+            if (!levels) {
+                read_product_levels();
             }
-        }
-        // Every read went through: only now is what the page shows replaced.
-        warehouses_ = std::move(overview.warehouses);
-        quantities_ = std::move(quantities);
-        fill_warehouse_filter();
-        fill_category_filter(overview.products);
-        write_cards(overview.products);
-        write_quantity_header(); // the fill writes the cells for the warehouse kept
-        list_->fill(std::move(overview.products));
+        });
+}
+
+void StockPage::show_overview(Overview read)
+{
+    Quantities quantities;
+    for (const Warehouse& warehouse : read.overview.warehouses) {
+        quantities.insert(warehouse.id, {});
+    }
+    for (const auto& level : read.levels) {
+        quantities[level.warehouse_id].insert(level.product_id, level.quantity);
+    }
+    warehouses_ = std::move(read.overview.warehouses);
+    quantities_ = std::move(quantities);
+    fill_warehouse_filter();
+    fill_category_filter(read.overview.products);
+    write_cards(read.overview.products);
+    write_quantity_header(); // the fill writes the cells for the warehouse kept
+    list_->fill(std::move(read.overview.products));
+}
+
+void StockPage::read_product_levels()
+{
+    std::vector<QUuid> ids;
+    ids.reserve(list_->records().size());
+    for (const Product& product : list_->records()) {
+        ids.push_back(product.id);
+    }
+    reader_->run_each(
+        std::move(ids), kParallelReads,
+        [details = callables_.get_product_details](const QUuid& id) {
+            return std::pair { id, details(id) };
+        },
+        [this](std::size_t, const std::pair<QUuid, ProductDetails>& read) {
+            for (const auto& balance : read.second.warehouse_balances) {
+                quantities_[balance.warehouse_id].insert(read.first, balance.quantity);
+            }
+            rewrite_levels_soon();
+        });
+}
+
+// Many cards' levels come one after another: the column is written once they pause.
+void StockPage::rewrite_levels_soon()
+{
+    if (levels_pending_ || !warehouse_->currentData().isValid()) {
+        return;
+    }
+    levels_pending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        levels_pending_ = false;
+        list_->rewrite_column(kQuantityColumn);
     });
 }
 
@@ -422,12 +467,13 @@ void StockPage::show_history()
     if (!product) {
         return;
     }
-    const QUuid id = product->id;
-    ProductDetails details;
-    if (guarded(this, kFailure, [&] { details = callables_.get_product_details(id); })) {
-        StockDetailDialog dialog(details, this);
-        dialog.exec();
-    }
+    open_after_read(
+        this, kFailure,
+        [read = callables_.get_product_details, id = product->id] { return read(id); },
+        [this](const ProductDetails& details) {
+            StockDetailDialog dialog(details, this);
+            dialog.exec();
+        });
 }
 
 void StockPage::add_movement(const QString& type)

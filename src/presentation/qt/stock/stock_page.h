@@ -13,6 +13,8 @@ class QLabel;
 
 namespace erp::presentation {
 
+class BackgroundRead;
+
 template <typename Record> class PageActions;
 template <typename Record> class RecordList;
 
@@ -38,6 +40,16 @@ public:
 
 private:
     using Quantities = QHash<QUuid, QHash<QUuid, core::Decimal>>; // warehouse -> product -> qty
+    // What one refresh reads: the overview, and every level where one call gives them.
+    struct Overview {
+        application::inventory::InventoryOverview overview;
+        std::vector<application::inventory::StockLevel> levels;
+    };
+
+    void show_overview(Overview read);
+    // Each card's details, several at a time, its levels written as they come.
+    void read_product_levels();
+    void rewrite_levels_soon();
 
     // The quantity the list shows for a card: its total, or its quantity in the chosen
     // warehouse.
@@ -60,8 +72,10 @@ private:
     void delete_product();
 
     Callables callables_;
+    BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     std::vector<WarehouseSummary> warehouses_;
     Quantities quantities_;
+    bool levels_pending_ = false;
     RecordList<ProductSummary>* list_ = nullptr;
     PageActions<ProductSummary>* actions_ = nullptr;
     QComboBox* category_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/page_actions.h"
 
@@ -85,15 +86,17 @@ std::vector<Record> transfer_targets(const std::vector<Record>& records, const R
     return targets;
 }
 
-// The statement of `account`: `read(id)` through the guard, then the area's Dialog over it.
+// The statement of `account`: `read(id)` off the window's thread (the page's detail reader,
+// its failure as `failure` says), then the area's Dialog over it.
 template <typename Dialog, typename Record, typename Read>
 void show_statement(QWidget* page, const Failure& failure, const Record& account, Read read)
 {
-    std::optional<decltype(read(account.id))> details;
-    if (guarded(page, failure, [&] { details = read(account.id); })) {
-        Dialog dialog(*details, page);
-        dialog.exec();
-    }
+    open_after_read(
+        page, failure, [read = std::move(read), id = account.id] { return read(id); },
+        [page](const auto& details) {
+            Dialog dialog(details, page);
+            dialog.exec();
+        });
 }
 
 } // namespace erp::presentation

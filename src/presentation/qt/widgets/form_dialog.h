@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
 
 #include <QDialog>
@@ -56,7 +57,10 @@ bool submit_form(Dialog& dialog, Page* page, const Failure& failure, Read read, 
     const Failure shown = failure.critical_lead ? failure : Failure::operation(failure.title);
     while (dialog.exec() == QDialog::Accepted) {
         const auto form = read(dialog);
-        switch (guarded_save(page, shown, rereads, [&] { save(form); })) {
+        switch (guarded_save(page, shown, rereads, [&] {
+            const WriteInProgress busy;
+            save(form);
+        })) {
         case SaveOutcome::Saved:
             return true;
         case SaveOutcome::Unknown:
