@@ -106,7 +106,10 @@ void settle()
     ui_app();
     do {
         presentation::wait_for_reads();
-        for (int i = 0; i < 3; ++i) {
+        // A read's result sets off a chain (the rows, the view's scroll bars, the columns'
+        // fit on the viewport's new width), a step an event loop turn.
+        for (int i = 0; i < 6; ++i) {
+            QCoreApplication::sendPostedEvents();
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         }
     } while (presentation::reads_in_flight() > 0);
