@@ -15,6 +15,7 @@
 #include "presentation/qt/main_window.h"
 #include "presentation/qt/module_titles.h"
 #include "presentation/qt/themes.h"
+#include "presentation/qt/widgets/background_read.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,8 +32,10 @@ namespace {
 
 namespace ui = erp::presentation;
 
+// The page's reads done and what they set off laid out and painted.
 void settle()
 {
+    ui::wait_for_reads();
     for (int round = 0; round < 5; ++round) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
