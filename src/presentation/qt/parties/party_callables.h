@@ -53,7 +53,8 @@ struct PartyPageCallables {
 };
 
 // What the account card calls: its contact actions, the re-read after a job collection, and
-// the jobs tab's five; each may be missing (no jobs tab without all five of the last).
+// the jobs tab's six; each may be missing (no jobs tab without all of the last six but the
+// optional list_party_jobs).
 struct PartyDetailCallables {
     using PartyDetails = application::parties::PartyDetails;
 
