@@ -15,6 +15,7 @@
 // under the working folder (backups/database). scripts/bench screens sets all of that up.
 
 #include "agency.h"
+#include "offscreen_screen.h"
 #include "reporting_dialogs.h"
 #include "infrastructure/background_backup.h"
 #include "infrastructure/database/database.h"
@@ -558,24 +559,6 @@ template <typename Dialog, typename Read> void add_dialog(const char* name, Read
         n);
 }
 
-// Offscreen, unless another platform was asked for, on one full HD screen.
-void choose_platform(QTemporaryDir& folder)
-{
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        return;
-    }
-    const QString path = folder.filePath(QStringLiteral("screen.json"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920,
-            "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        file.close();
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
-    } else {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -596,7 +579,7 @@ int main(int argc, char** argv)
     qputenv("DATABASE_URL", QByteArray::fromStdString(g.url));
 
     QTemporaryDir platform_folder;
-    choose_platform(platform_folder);
+    bench::choose_offscreen_platform(platform_folder);
     QApplication qt(argc, argv);
     bench::ReportingDialogs dialogs;
     ui::install_dialog_service(&dialogs);

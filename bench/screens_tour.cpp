@@ -8,6 +8,7 @@
 // sets all of that up. Message boxes are written to standard error instead of waiting.
 
 #include "agency.h"
+#include "offscreen_screen.h"
 #include "reporting_dialogs.h"
 #include "infrastructure/background_backup.h"
 #include "infrastructure/database/database.h"
@@ -74,24 +75,6 @@ std::vector<QSize> sizes_of(const std::string& list)
     return sizes;
 }
 
-// One full HD screen, so that any window size fits on it.
-void choose_platform(QTemporaryDir& folder)
-{
-    if (qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        return;
-    }
-    const QString path = folder.filePath(QStringLiteral("screen.json"));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(R"({"screens": [{"name": "tour", "x": 0, "y": 0, "width": 1920,
-            "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        file.close();
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + path).toLocal8Bit());
-    } else {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -120,7 +103,7 @@ int main(int argc, char** argv)
     qputenv("DATABASE_URL", QByteArray::fromStdString(url));
 
     QTemporaryDir platform_folder;
-    choose_platform(platform_folder);
+    bench::choose_offscreen_platform(platform_folder);
     QApplication qt(argc, argv);
     bench::ReportingDialogs dialogs;
     ui::install_dialog_service(&dialogs);

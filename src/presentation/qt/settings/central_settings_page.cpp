@@ -102,38 +102,19 @@ CentralSettingsPage::CentralSettingsPage(Callables callables, bool can_write, QW
 void CentralSettingsPage::refresh()
 {
     // What was read before a failure is shown, then the failure.
-    struct Read {
-        std::optional<CompanySettings> settings;
-        std::optional<decltype(callables_.list_roles())> roles;
-        std::optional<decltype(callables_.list_users())> users;
-        std::exception_ptr failed;
-    };
-    reader_->run(
-        [settings = callables_.get_settings, roles = callables_.list_roles,
-            users = callables_.list_users] {
-            Read read;
-            try {
-                read.settings = settings();
-                read.roles = roles();
-                read.users = users();
-            } catch (...) {
-                read.failed = std::current_exception();
-            }
-            return read;
-        },
-        [this](Read read) {
-            if (read.settings) {
-                company_.fill(*read.settings);
-                stored_ = std::move(*read.settings);
-            }
-            if (read.roles) {
-                roles_ = std::move(*read.roles);
-            }
-            if (read.users) {
-                users_->fill(std::move(*read.users));
-            }
-            report_failure(this, Failure::operation(kSettingsTitle), read.failed);
-        });
+    reader_->run(settings_read(callables_), [this](auto read) {
+        if (read.settings) {
+            company_.fill(*read.settings);
+            stored_ = std::move(*read.settings);
+        }
+        if (read.roles) {
+            roles_ = std::move(*read.roles);
+        }
+        if (read.users) {
+            users_->fill(std::move(*read.users));
+        }
+        report_failure(this, Failure::operation(kSettingsTitle), read.failed);
+    });
 }
 
 // The form as typed; the logo and the storage path, which this page does not show, as the

@@ -3,6 +3,8 @@
 #include "application/backoffice/company_settings.h"
 
 #include <QString>
+#include <exception>
+#include <optional>
 
 class QComboBox;
 class QFormLayout;
@@ -40,5 +42,30 @@ struct CompanyFields {
     QString currency_code() const;
     QString theme_code() const;
 };
+
+// The read of both settings pages: the company's settings, the roles and the users, in this
+// order, off the window's thread. A failure ends it; what was read before the failure is
+// kept beside it, so that the page shows that and then the failure.
+template <typename Callables> auto settings_read(const Callables& callables)
+{
+    struct Read {
+        std::optional<decltype(callables.get_settings())> settings;
+        std::optional<decltype(callables.list_roles())> roles;
+        std::optional<decltype(callables.list_users())> users;
+        std::exception_ptr failed;
+    };
+    return [settings = callables.get_settings, roles = callables.list_roles,
+               users = callables.list_users] {
+        Read read;
+        try {
+            read.settings = settings();
+            read.roles = roles();
+            read.users = users();
+        } catch (...) {
+            read.failed = std::current_exception();
+        }
+        return read;
+    };
+}
 
 } // namespace erp::presentation

@@ -170,37 +170,18 @@ QWidget* SettingsPage::build_backup_tab()
 void SettingsPage::refresh()
 {
     // What was read before a failure is shown, then the failure.
-    struct Read {
-        std::optional<CompanySettings> settings;
-        std::optional<decltype(callables_.list_roles())> roles;
-        std::optional<std::vector<UserSummary>> users;
-        std::exception_ptr failed;
-    };
-    reader_->run(
-        [settings = callables_.get_settings, roles = callables_.list_roles,
-            users = callables_.list_users] {
-            Read read;
-            try {
-                read.settings = settings();
-                read.roles = roles();
-                read.users = users();
-            } catch (...) {
-                read.failed = std::current_exception();
-            }
-            return read;
-        },
-        [this](Read read) {
-            if (read.settings) {
-                fill_settings(*read.settings);
-            }
-            if (read.roles) {
-                roles_ = std::move(*read.roles);
-            }
-            if (read.users) {
-                fill_users(std::move(*read.users));
-            }
-            report_failure(this, Failure::operation(kSettingsTitle), read.failed);
-        });
+    reader_->run(settings_read(callables_), [this](auto read) {
+        if (read.settings) {
+            fill_settings(*read.settings);
+        }
+        if (read.roles) {
+            roles_ = std::move(*read.roles);
+        }
+        if (read.users) {
+            fill_users(std::move(*read.users));
+        }
+        report_failure(this, Failure::operation(kSettingsTitle), read.failed);
+    });
 }
 
 void SettingsPage::fill_settings(const CompanySettings& settings)
