@@ -39,13 +39,14 @@ std::vector<jobs::JobSummary> many_jobs(int count)
 {
     std::vector<jobs::JobSummary> list;
     for (int n = 0; n < count; ++n) {
-        const char* status = JOB_STATUSES[static_cast<std::size_t>(n % 13)].code;
+        const QByteArray status = JOB_STATUSES[static_cast<std::size_t>(n % 13)].code.toUtf8();
         const char* currency = n % 9 == 0 ? "USD" : (n % 11 == 0 ? "EUR" : "TRY");
         const int sale = 750 + (n * 373) % 48000;
         const int collected = n % 4 == 0 ? sale : (n % 4 == 1 ? sale / 3 : 0);
         auto summary = job(
-            qPrintable(QStringLiteral("IS-2026-%1").arg(n + 1, 4, 10, QLatin1Char('0'))), status,
-            qPrintable(QString::number(sale)), qPrintable(QString::number(collected)),
+            qPrintable(QStringLiteral("IS-2026-%1").arg(n + 1, 4, 10, QLatin1Char('0'))),
+            status.constData(), qPrintable(QString::number(sale)),
+            qPrintable(QString::number(collected)),
             n % 7 == 0 ? std::nullopt : std::optional(QDate(2026, 3, 1).addDays(n % 40)), currency);
         summary.party_code = QStringLiteral("M-%1").arg(100 + n % 37);
         summary.party_name = QString::fromUtf8(kCustomers[n % 5]);

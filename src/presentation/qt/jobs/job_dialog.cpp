@@ -46,13 +46,10 @@ QHBoxLayout* pair_row(const QString& first_label, QWidget* first, const QString&
     return row;
 }
 
-template <std::size_t N>
-QComboBox* code_combo(const std::array<CodeLabel, N>& table, QWidget* parent)
+QComboBox* code_combo(const CodeLabels& table, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
-    for (const CodeLabel& entry : table) {
-        combo->addItem(QString::fromUtf8(entry.label), QString::fromLatin1(entry.code));
-    }
+    table.fill_combo(combo);
     return combo;
 }
 

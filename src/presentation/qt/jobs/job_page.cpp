@@ -151,9 +151,7 @@ JobPage::JobPage(Callables callables, bool show_financials, QWidget* parent)
     status_filter_ = new QComboBox(this);
     status_filter_->addItem(QStringLiteral("Tüm Kayıtlı İşler"));
     status_filter_->addItem(QStringLiteral("Silinmiş İşler"), kDeletedFilter);
-    for (const CodeLabel& status : JOB_STATUSES) {
-        status_filter_->addItem(QString::fromUtf8(status.label), QString::fromLatin1(status.code));
-    }
+    JOB_STATUSES.fill_combo(status_filter_);
     filters->addWidget(search_, 1);
     filters->addWidget(status_filter_);
     layout->addLayout(filters);
@@ -433,8 +431,8 @@ void JobPage::change_status()
     QStringList labels;
     int current = 0;
     for (std::size_t index = 0; index < JOB_STATUSES.size(); ++index) {
-        labels.append(QString::fromUtf8(JOB_STATUSES[index].label));
-        if (job->status == QLatin1String(JOB_STATUSES[index].code)) {
+        labels.append(JOB_STATUSES[index].label);
+        if (job->status == JOB_STATUSES[index].code) {
             current = static_cast<int>(index);
         }
     }
@@ -443,8 +441,7 @@ void JobPage::change_status()
     if (!choice || *choice < 0 || *choice >= labels.size()) {
         return;
     }
-    const QString status
-        = QString::fromLatin1(JOB_STATUSES[static_cast<std::size_t>(*choice)].code);
+    const QString status = JOB_STATUSES[static_cast<std::size_t>(*choice)].code;
     const bool cancelling = status == QLatin1String(jobs::kStatusCancelled);
     const std::optional<QString> note = dialogs().get_text(this, QStringLiteral("Durum Notu"),
         cancelling ? QStringLiteral("İptal nedeni:") : QStringLiteral("Açıklama (isteğe bağlı):"));

@@ -63,9 +63,7 @@ JobSettlementDialog::JobSettlementDialog(jobs::JobSummary job,
     amount_ = money_spin_box(0, most, most, this);
     date_ = calendar_date_edit(screen_now().date(), this);
     channel_ = new QComboBox(this);
-    for (const CodeLabel& channel : CHANNELS) {
-        channel_->addItem(QString::fromUtf8(channel.label), QString::fromLatin1(channel.code));
-    }
+    CHANNELS.fill_combo(channel_);
     account_ = new QComboBox(this);
     reference_ = new QLineEdit(this);
     reference_->setMaxLength(static_cast<int>(jobs::kReferenceNoMaxChars));

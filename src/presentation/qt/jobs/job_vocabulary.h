@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/decimal.h"
+#include "presentation/qt/widgets/code_labels.h"
 
 #include <QDate>
-#include <QHash>
 #include <QString>
 #include <array>
 
@@ -12,13 +12,8 @@
 // them. Widget-free, so the party card's jobs tab shares them.
 namespace erp::presentation {
 
-struct CodeLabel {
-    const char* code;
-    const char* label; // UTF-8
-};
-
 // The thirteen statuses in workflow order.
-inline constexpr std::array<CodeLabel, 13> JOB_STATUSES { {
+inline const CodeLabels JOB_STATUSES {
     { "new_request", "Yeni Talep" },
     { "pricing", "Fiyatlandırılıyor" },
     { "quote_sent", "Teklif Gönderildi" },
@@ -32,42 +27,32 @@ inline constexpr std::array<CodeLabel, 13> JOB_STATUSES { {
     { "delivered", "Teslim Edildi" },
     { "completed", "Tamamlandı" },
     { "cancelled", "İptal Edildi" },
-} };
+};
 
-inline constexpr std::array<CodeLabel, 4> JOB_PRIORITIES { {
+inline const CodeLabels JOB_PRIORITIES {
     { "low", "Düşük" },
     { "normal", "Normal" },
     { "high", "Yüksek" },
     { "urgent", "Acil" },
-} };
+};
 
-inline constexpr std::array<CodeLabel, 2> BILLING_CYCLES { {
+inline const CodeLabels BILLING_CYCLES {
     { "one_time", "Tek Seferlik" },
     { "monthly", "Aylık" },
-} };
+};
 
 inline constexpr std::array<const char*, 4> JOB_CURRENCIES { { "TRY", "USD", "EUR", "GBP" } };
 
 // The channels a new collection may take, with the account each posts into.
-inline constexpr std::array<CodeLabel, 4> CHANNELS { {
+inline const CodeLabels CHANNELS {
     { "cash", "Kasa" },
     { "bank", "Banka" },
     { "barter", "Takas / Mahsup" },
     { "other", "Diğer" },
-} };
-
-// Code to label of the status and priority tables.
-extern const QHash<QString, QString> JOB_STATUS_LABELS;
-extern const QHash<QString, QString> JOB_PRIORITY_LABELS;
+};
 
 // Labels of the tables above (and of "legacy" collections, "Eski Kayıt", and of history
 // events); a code none of them knows is shown as itself.
-QString label_of(const CodeLabel* begin, const CodeLabel* end, const QString& code);
-template <std::size_t N>
-QString label_of(const std::array<CodeLabel, N>& table, const QString& code)
-{
-    return label_of(table.data(), table.data() + N, code);
-}
 QString job_status_label(const QString& code);
 QString job_priority_label(const QString& code);
 QString settlement_channel_label(const QString& code);

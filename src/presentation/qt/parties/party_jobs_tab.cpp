@@ -4,6 +4,7 @@
 #include "presentation/qt/jobs/job_detail_dialog.h"
 #include "presentation/qt/jobs/job_settlement_dialog.h"
 #include "presentation/qt/widgets/background_read.h"
+#include "presentation/qt/widgets/code_labels.h"
 #include "presentation/qt/widgets/failure_guard.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
@@ -31,7 +32,7 @@ const QString kCancelled = QString::fromLatin1(application::jobs::kStatusCancell
 // The tab's own status words, which differ from the job page's in a few entries.
 QString status_label(const QString& status)
 {
-    static const std::pair<const char*, const char*> labels[] = {
+    static const CodeLabels labels {
         { "new_request", "Yeni Talep" },
         { "pricing", "Fiyatlandırılıyor" },
         { "quote_sent", "Teklif Gönderildi" },
@@ -46,12 +47,7 @@ QString status_label(const QString& status)
         { "completed", "Tamamlandı" },
         { "cancelled", "İptal Edildi" },
     };
-    for (const auto& [code, label] : labels) {
-        if (status == QLatin1String(code)) {
-            return QString::fromUtf8(label);
-        }
-    }
-    return status;
+    return labels.label_of(status);
 }
 
 bool settleable(const JobSummary* job)
