@@ -3,6 +3,7 @@
 #include "core/exceptions.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/instruments/instrument_texts.h"
+#include "presentation/qt/widgets/code_labels.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
 
@@ -31,11 +32,11 @@ constexpr int kBankChars = 160;
 constexpr int kBranchChars = 100;
 constexpr int kAccountChars = 60;
 
-const std::pair<const char*, const char*> kCurrencies[] = {
-    { "Türk Lirası (TL)", "TRY" },
-    { "Amerikan Doları (USD)", "USD" },
-    { "Euro (EUR)", "EUR" },
-    { "İngiliz Sterlini (GBP)", "GBP" },
+const CodeLabels kCurrencies {
+    { "TRY", "Türk Lirası (TL)" },
+    { "USD", "Amerikan Doları (USD)" },
+    { "EUR", "Euro (EUR)" },
+    { "GBP", "İngiliz Sterlini (GBP)" },
 };
 
 QDateEdit* date_box(const QDate& start, QWidget* parent)
@@ -89,9 +90,7 @@ InstrumentDialog::InstrumentDialog(const QString& instrument_type,
     due_date_ = date_box(today.addDays(30), this);
     amount_ = money_spin_box(0.01, 999999999999.99, 0.01, this);
     currency_ = new QComboBox(this);
-    for (const auto& [text, code] : kCurrencies) {
-        currency_->addItem(QString::fromUtf8(text), QString::fromLatin1(code));
-    }
+    kCurrencies.fill_combo(currency_);
     const bool cheque = is_cheque_type(instrument_type);
     bank_name_ = text_box(QStringLiteral("Banka adı"), kBankChars, this);
     branch_name_ = text_box(QStringLiteral("Şube"), kBranchChars, this);

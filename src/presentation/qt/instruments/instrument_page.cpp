@@ -55,14 +55,11 @@ std::vector<Column<InstrumentSummary>> columns()
 }
 
 // "Tüm …" (no code), then each code with its label.
-QComboBox* code_filter(
-    const QString& all, const std::vector<std::pair<QString, QString>>& labels, QWidget* parent)
+QComboBox* code_filter(const QString& all, const CodeLabels& labels, QWidget* parent)
 {
     auto* combo = new QComboBox(parent);
     combo->addItem(all, QString());
-    for (const auto& [code, label] : labels) {
-        combo->addItem(label, code);
-    }
+    labels.fill_combo(combo);
     return combo;
 }
 

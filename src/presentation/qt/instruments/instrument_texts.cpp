@@ -7,23 +7,9 @@ namespace erp::presentation {
 
 namespace in = application::instruments;
 
-namespace {
-
-QString label_of(const std::vector<std::pair<QString, QString>>& labels, const QString& code)
+const CodeLabels& instrument_type_labels()
 {
-    for (const auto& [known, label] : labels) {
-        if (known == code) {
-            return label;
-        }
-    }
-    return code;
-}
-
-} // namespace
-
-const std::vector<std::pair<QString, QString>>& instrument_type_labels()
-{
-    static const std::vector<std::pair<QString, QString>> labels {
+    static const CodeLabels labels {
         { QString::fromLatin1(in::kReceivedCheque), QStringLiteral("Alınan Çek") },
         { QString::fromLatin1(in::kIssuedCheque), QStringLiteral("Verilen Çek") },
         { QString::fromLatin1(in::kReceivedNote), QStringLiteral("Alınan Senet") },
@@ -32,9 +18,9 @@ const std::vector<std::pair<QString, QString>>& instrument_type_labels()
     return labels;
 }
 
-const std::vector<std::pair<QString, QString>>& instrument_status_labels()
+const CodeLabels& instrument_status_labels()
 {
-    static const std::vector<std::pair<QString, QString>> labels {
+    static const CodeLabels labels {
         { QString::fromLatin1(in::kPortfolio), QStringLiteral("Portföyde") },
         { QString::fromLatin1(in::kIssued), QStringLiteral("Verildi") },
         { QString::fromLatin1(in::kCollected), QStringLiteral("Tahsil Edildi") },
@@ -49,12 +35,12 @@ const std::vector<std::pair<QString, QString>>& instrument_status_labels()
 
 QString instrument_type_label(const QString& type)
 {
-    return label_of(instrument_type_labels(), type);
+    return instrument_type_labels().label_of(type);
 }
 
 QString instrument_status_label(const QString& status)
 {
-    return label_of(instrument_status_labels(), status);
+    return instrument_status_labels().label_of(status);
 }
 
 bool is_open_instrument_status(const QString& status)

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/decimal.h"
+#include "presentation/qt/widgets/code_labels.h"
 
 #include <QString>
-#include <utility>
-#include <vector>
 
 namespace erp::presentation {
 
@@ -12,8 +11,8 @@ namespace erp::presentation {
 
 // The four types and the eight statuses with their labels, in the order the filters and the
 // tables offer them.
-const std::vector<std::pair<QString, QString>>& instrument_type_labels();
-const std::vector<std::pair<QString, QString>>& instrument_status_labels();
+const CodeLabels& instrument_type_labels();
+const CodeLabels& instrument_status_labels();
 // A code's label; a code without one is shown as itself.
 QString instrument_type_label(const QString& type);
 QString instrument_status_label(const QString& status);
