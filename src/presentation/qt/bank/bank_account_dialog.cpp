@@ -11,11 +11,11 @@
 
 namespace erp::presentation {
 
-const std::vector<std::pair<QString, QString>> BankAccountDialog::CURRENCIES {
-    { QStringLiteral("Türk Lirası (TL)"), QStringLiteral("TRY") },
-    { QStringLiteral("Amerikan Doları (USD)"), QStringLiteral("USD") },
-    { QStringLiteral("Euro (EUR)"), QStringLiteral("EUR") },
-    { QStringLiteral("İngiliz Sterlini (GBP)"), QStringLiteral("GBP") },
+const CodeLabels BankAccountDialog::CURRENCIES {
+    { QStringLiteral("TRY"), QStringLiteral("Türk Lirası (TL)") },
+    { QStringLiteral("USD"), QStringLiteral("Amerikan Doları (USD)") },
+    { QStringLiteral("EUR"), QStringLiteral("Euro (EUR)") },
+    { QStringLiteral("GBP"), QStringLiteral("İngiliz Sterlini (GBP)") },
 };
 
 BankAccountDialog::BankAccountDialog(QWidget* parent)
@@ -34,9 +34,7 @@ BankAccountDialog::BankAccountDialog(QWidget* parent)
     iban_->setPlaceholderText(QStringLiteral("TR00 0000 0000 0000 0000 0000 00"));
     iban_->setMaxLength(42);
     currency_ = new QComboBox(this);
-    for (const auto& [label, code] : CURRENCIES) {
-        currency_->addItem(label, code);
-    }
+    CURRENCIES.fill_combo(currency_);
     opening_balance_ = money_spin_box(0, 999999999999.99, 0, this);
     active_ = new QCheckBox(QStringLiteral("Banka hesabı aktif"), this);
     active_->setChecked(true);

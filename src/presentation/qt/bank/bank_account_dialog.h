@@ -1,10 +1,9 @@
 #pragma once
 
 #include "presentation/qt/bank/bank_forms.h"
+#include "presentation/qt/widgets/code_labels.h"
 
 #include <QDialog>
-#include <utility>
-#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -19,8 +18,8 @@ class BankAccountDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The currencies offered, in order: label and code; the first is chosen at start.
-    static const std::vector<std::pair<QString, QString>> CURRENCIES;
+    // The currencies offered, in order: code and label; the first is chosen at start.
+    static const CodeLabels CURRENCIES;
 
     explicit BankAccountDialog(QWidget* parent = nullptr);
 

@@ -6,7 +6,7 @@
 
 namespace erp::presentation {
 
-const QHash<QString, QString> BankDetailDialog::TYPE_LABELS {
+const CodeLabels BankDetailDialog::TYPE_LABELS {
     { QStringLiteral("inflow"), QStringLiteral("Para Girişi") },
     { QStringLiteral("outflow"), QStringLiteral("Para Çıkışı") },
     { QStringLiteral("transfer_in"), QStringLiteral("Transfer Giriş") },
@@ -41,9 +41,7 @@ BankDetailDialog::BankDetailDialog(
             { QStringLiteral("Tarih"),
                 [](const Line& line) { return date_time_text(line.transaction_date); } },
             { QStringLiteral("İşlem"),
-                [](const Line& line) {
-                    return TYPE_LABELS.value(line.transaction_type, line.transaction_type);
-                } },
+                [](const Line& line) { return TYPE_LABELS.label_of(line.transaction_type); } },
             { QStringLiteral("Referans No"),
                 [](const Line& line) { return line.reference_no.value_or(QString()); } },
             { QStringLiteral("Açıklama"),

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "application/bank/bank_records.h"
+#include "presentation/qt/widgets/code_labels.h"
 #include "presentation/qt/widgets/detail_dialog.h"
 
-#include <QHash>
 #include <QString>
 
 class QTableView;
@@ -17,7 +17,7 @@ class BankDetailDialog : public DetailDialog {
 
 public:
     // The statement's name of each row type; an unknown code is shown as it is.
-    static const QHash<QString, QString> TYPE_LABELS;
+    static const CodeLabels TYPE_LABELS;
 
     explicit BankDetailDialog(
         const application::bank::BankAccountDetails& details, QWidget* parent = nullptr);

@@ -21,7 +21,7 @@ bool is_outflow(const QString& type)
 
 } // namespace
 
-const QHash<QString, QString> BankTransactionDialog::LABELS {
+const CodeLabels BankTransactionDialog::LABELS {
     { QStringLiteral("inflow"), QStringLiteral("Banka Para Girişi") },
     { QStringLiteral("outflow"), QStringLiteral("Banka Para Çıkışı") },
 };
@@ -32,7 +32,7 @@ BankTransactionDialog::BankTransactionDialog(const QString& transaction_type,
     : QDialog(parent)
     , transaction_type_(transaction_type)
 {
-    const QString title = LABELS.value(transaction_type, transaction_type);
+    const QString title = LABELS.label_of(transaction_type);
     const FormDialog frame = form_dialog(*this, title, title,
         QStringLiteral("Hesap: %1 · Kullanılabilir bakiye: %2")
             .arg(account_name, money_text(balance, currency, MoneyStyle::Plain)),

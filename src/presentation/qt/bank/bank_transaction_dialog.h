@@ -2,9 +2,9 @@
 
 #include "core/decimal.h"
 #include "presentation/qt/bank/bank_forms.h"
+#include "presentation/qt/widgets/code_labels.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QString>
 
 class QDateTimeEdit;
@@ -21,7 +21,7 @@ class BankTransactionDialog : public QDialog {
 
 public:
     // The window title of each transaction type.
-    static const QHash<QString, QString> LABELS;
+    static const CodeLabels LABELS;
 
     BankTransactionDialog(const QString& transaction_type, const QString& account_name,
         const QString& currency, const core::Decimal& balance, QWidget* parent = nullptr);

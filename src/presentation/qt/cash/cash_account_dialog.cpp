@@ -11,11 +11,11 @@
 
 namespace erp::presentation {
 
-const std::vector<std::pair<QString, QString>> CashAccountDialog::CURRENCIES {
-    { QStringLiteral("Türk Lirası (TL)"), QStringLiteral("TRY") },
-    { QStringLiteral("Amerikan Doları (USD)"), QStringLiteral("USD") },
-    { QStringLiteral("Euro (EUR)"), QStringLiteral("EUR") },
-    { QStringLiteral("Altın (Gram)"), QStringLiteral("XAU") },
+const CodeLabels CashAccountDialog::CURRENCIES {
+    { QStringLiteral("TRY"), QStringLiteral("Türk Lirası (TL)") },
+    { QStringLiteral("USD"), QStringLiteral("Amerikan Doları (USD)") },
+    { QStringLiteral("EUR"), QStringLiteral("Euro (EUR)") },
+    { QStringLiteral("XAU"), QStringLiteral("Altın (Gram)") },
 };
 
 CashAccountDialog::CashAccountDialog(QWidget* parent)
@@ -28,9 +28,7 @@ CashAccountDialog::CashAccountDialog(QWidget* parent)
     name_ = new QLineEdit(this);
     name_->setPlaceholderText(QStringLiteral("Örn. Merkez TL Kasası"));
     currency_ = new QComboBox(this);
-    for (const auto& [label, code] : CURRENCIES) {
-        currency_->addItem(label, code);
-    }
+    CURRENCIES.fill_combo(currency_);
     opening_balance_ = money_spin_box(0, 999999999999.99, 0, this);
     active_ = new QCheckBox(QStringLiteral("Kasa aktif"), this);
     active_->setChecked(true);

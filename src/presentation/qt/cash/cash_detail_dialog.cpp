@@ -5,7 +5,7 @@
 
 namespace erp::presentation {
 
-const QHash<QString, QString> CashDetailDialog::TYPE_LABELS {
+const CodeLabels CashDetailDialog::TYPE_LABELS {
     { QStringLiteral("inflow"), QStringLiteral("Giriş") },
     { QStringLiteral("outflow"), QStringLiteral("Çıkış") },
     { QStringLiteral("transfer_in"), QStringLiteral("Virman Giriş") },
@@ -34,9 +34,7 @@ CashDetailDialog::CashDetailDialog(
             { QStringLiteral("Tarih"),
                 [](const Line& line) { return date_time_text(line.transaction_date); } },
             { QStringLiteral("İşlem"),
-                [](const Line& line) {
-                    return TYPE_LABELS.value(line.transaction_type, line.transaction_type);
-                } },
+                [](const Line& line) { return TYPE_LABELS.label_of(line.transaction_type); } },
             { QStringLiteral("Belge No"),
                 [](const Line& line) { return line.document_no.value_or(QString()); } },
             { QStringLiteral("Açıklama"),

@@ -11,7 +11,7 @@
 
 namespace erp::presentation {
 
-const QHash<QString, QString> CashTransactionDialog::LABELS {
+const CodeLabels CashTransactionDialog::LABELS {
     { QStringLiteral("inflow"), QStringLiteral("Kasa Girişi") },
     { QStringLiteral("outflow"), QStringLiteral("Kasa Çıkışı") },
 };
@@ -21,7 +21,7 @@ CashTransactionDialog::CashTransactionDialog(const QString& transaction_type,
     : QDialog(parent)
     , transaction_type_(transaction_type)
 {
-    const QString title = LABELS.value(transaction_type, transaction_type);
+    const QString title = LABELS.label_of(transaction_type);
     const FormDialog frame = form_dialog(*this, title, title,
         QStringLiteral("Kasa: %1 · %2").arg(account_name, currency), QStringLiteral("Kaydet"), 560);
     date_ = now_date_time_edit(this);

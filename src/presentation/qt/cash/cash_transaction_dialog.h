@@ -1,9 +1,9 @@
 #pragma once
 
 #include "presentation/qt/cash/cash_forms.h"
+#include "presentation/qt/widgets/code_labels.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QString>
 
 class QDateTimeEdit;
@@ -20,7 +20,7 @@ class CashTransactionDialog : public QDialog {
 
 public:
     // The window title of each transaction type.
-    static const QHash<QString, QString> LABELS;
+    static const CodeLabels LABELS;
 
     CashTransactionDialog(const QString& transaction_type, const QString& account_name,
         const QString& currency, QWidget* parent = nullptr);
