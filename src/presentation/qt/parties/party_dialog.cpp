@@ -1,6 +1,8 @@
 #include "presentation/qt/parties/party_dialog.h"
 
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/parties/party_texts.h"
+#include "presentation/qt/widgets/code_labels.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/text_labels.h"
 
@@ -30,19 +32,10 @@ namespace {
 const QString kFaultTitle = QStringLiteral("Eksik veya Hatalı Bilgi");
 constexpr int kIbanLength = 26;
 
-struct Choice {
-    const char* label;
-    const char* code;
-};
-constexpr Choice kTypes[] = {
-    { "Müşteri", "customer" },
-    { "Tedarikçi", "supplier" },
-    { "Müşteri + Tedarikçi", "both" },
-};
-constexpr Choice kCurrencies[] = {
-    { "Türk Lirası (TRY)", "TRY" },
-    { "Amerikan Doları (USD)", "USD" },
-    { "Euro (EUR)", "EUR" },
+const CodeLabels kCurrencies {
+    { "TRY", "Türk Lirası (TRY)" },
+    { "USD", "Amerikan Doları (USD)" },
+    { "EUR", "Euro (EUR)" },
 };
 
 QString digits_only(const QString& text)
@@ -218,9 +211,7 @@ PartyDialog::PartyDialog(QWidget* parent, const PartyDialogOptions& options)
     QGridLayout* identity_grid = group_grid(identity);
     code_ = line_field(QStringLiteral("Örn. CR-000001"), 40);
     type_ = new QComboBox;
-    for (const Choice& type : kTypes) {
-        type_->addItem(QString::fromUtf8(type.label), QString::fromLatin1(type.code));
-    }
+    party_type_labels().fill_combo(type_);
     name_ = line_field(QStringLiteral("Cari kısa ünvanı veya ad soyad"), 255);
     legal_name_ = line_field(QStringLiteral("Resmî ticari ünvan"), 255);
     authorized_person_ = line_field(QStringLiteral("Yetkili kişi"), 160);
@@ -261,9 +252,7 @@ PartyDialog::PartyDialog(QWidget* parent, const PartyDialogOptions& options)
     finance_form->setVerticalSpacing(12);
     finance_form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     currency_ = new QComboBox;
-    for (const Choice& currency : kCurrencies) {
-        currency_->addItem(QString::fromUtf8(currency.label), QString::fromLatin1(currency.code));
-    }
+    kCurrencies.fill_combo(currency_);
     risk_limit_ = money_spin_box(0, 999999999999.99, 0);
     risk_limit_->setSingleStep(1000);
     risk_limit_->setPrefix(QStringLiteral("₺ "));

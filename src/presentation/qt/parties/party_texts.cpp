@@ -6,18 +6,7 @@ namespace {
 
 using namespace application::parties;
 
-struct Label {
-    const char* code;
-    const char* text;
-};
-
-constexpr Label kTypeLabels[] = {
-    { "customer", "Müşteri" },
-    { "supplier", "Tedarikçi" },
-    { "both", "Müşteri + Tedarikçi" },
-};
-
-constexpr Label kDocumentLabels[] = {
+const CodeLabels kDocumentLabels {
     { kManualDebitDocument, "Borçlandırma" },
     { kManualCreditDocument, "Alacaklandırma" },
     { kCollectionDocument, "Tahsilat" },
@@ -28,16 +17,6 @@ constexpr Label kDocumentLabels[] = {
     { kJobCollectionDocument, "İş Tahsilatı / Mahsup" },
 };
 
-template <std::size_t N> QString label_of(const Label (&labels)[N], const QString& code)
-{
-    for (const Label& label : labels) {
-        if (code == QLatin1String(label.code)) {
-            return QString::fromUtf8(label.text);
-        }
-    }
-    return code;
-}
-
 QString display_name(const std::optional<QString>& legal_name, const QString& name)
 {
     return legal_name && !legal_name->isEmpty() ? *legal_name : name;
@@ -45,9 +24,19 @@ QString display_name(const std::optional<QString>& legal_name, const QString& na
 
 } // namespace
 
+const CodeLabels& party_type_labels()
+{
+    static const CodeLabels labels {
+        { "customer", "Müşteri" },
+        { "supplier", "Tedarikçi" },
+        { "both", "Müşteri + Tedarikçi" },
+    };
+    return labels;
+}
+
 QString party_type_label(const QString& party_type)
 {
-    return label_of(kTypeLabels, party_type);
+    return party_type_labels().label_of(party_type);
 }
 
 QString party_status_text(bool is_active, bool is_deleted)
@@ -70,7 +59,7 @@ QString party_display_name(const PartyDetails& party)
 
 QString party_document_label(const QString& document_type)
 {
-    return label_of(kDocumentLabels, document_type);
+    return kDocumentLabels.label_of(document_type);
 }
 
 PartyFormData party_form(const PartyDetails& details)

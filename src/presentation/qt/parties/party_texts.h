@@ -2,6 +2,7 @@
 
 #include "application/parties/party_records.h"
 #include "presentation/qt/parties/party_forms.h"
+#include "presentation/qt/widgets/code_labels.h"
 
 #include <QString>
 
@@ -9,6 +10,8 @@
 // account card.
 namespace erp::presentation {
 
+// The three party types with their labels, in the order the card dialog offers them.
+const CodeLabels& party_type_labels();
 // "Müşteri", "Tedarikçi", "Müşteri + Tedarikçi"; another code as it is.
 QString party_type_label(const QString& party_type);
 // "Silinmiş", else "Aktif" or "Pasif".
