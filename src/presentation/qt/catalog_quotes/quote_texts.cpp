@@ -8,12 +8,7 @@ namespace ns = application::catalog_quotes;
 
 QString quote_status_label(const QString& status)
 {
-    for (const auto& [code, label] : STATUS_LABELS) {
-        if (status == QLatin1String(code)) {
-            return QString::fromUtf8(label);
-        }
-    }
-    return status;
+    return STATUS_LABELS.label_of(status);
 }
 
 bool is_open_quote_status(const QString& status)

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "presentation/qt/widgets/code_labels.h"
+
 #include <QDate>
 #include <QString>
-#include <utility>
 
 namespace erp::presentation {
 
 // Quote status codes and their labels, for the quote list, its detail dialog and the PDF.
-inline constexpr std::pair<const char*, const char*> STATUS_LABELS[] = {
+inline const CodeLabels STATUS_LABELS {
     { "draft", "Taslak" },
     { "prepared", "Hazırlandı" },
     { "sent", "Müşteriye Gönderildi" },

@@ -1,5 +1,6 @@
 #include "presentation/qt/employees/employee_action_dialog.h"
 
+#include "presentation/qt/widgets/code_labels.h"
 #include "presentation/qt/widgets/date_fields.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
@@ -9,7 +10,6 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QPlainTextEdit>
-#include <array>
 
 namespace erp::presentation {
 
@@ -17,13 +17,13 @@ using application::backoffice::EmployeeActionCommand;
 
 namespace {
 
-constexpr std::array<std::array<const char*, 2>, 5> ACTION_TYPES { {
+const CodeLabels ACTION_TYPES {
     { "advance", "Avans" },
     { "leave", "İzin" },
     { "bonus", "Prim / İkramiye" },
     { "overtime", "Fazla Mesai" },
     { "payroll", "Bordro" },
-} };
+};
 
 } // namespace
 
@@ -36,9 +36,7 @@ EmployeeActionDialog::EmployeeActionDialog(const QUuid& employee_id, QWidget* pa
     resize(520, 400);
 
     type_ = new QComboBox(this);
-    for (const auto& [code, label] : ACTION_TYPES) {
-        type_->addItem(QString::fromUtf8(label), QString::fromLatin1(code));
-    }
+    ACTION_TYPES.fill_combo(type_);
     const QDate today = screen_now().date();
     date_ = calendar_date_edit(today, this);
     end_date_ = calendar_date_edit(today.addDays(1), this);

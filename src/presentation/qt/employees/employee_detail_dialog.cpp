@@ -1,5 +1,6 @@
 #include "presentation/qt/employees/employee_detail_dialog.h"
 
+#include "presentation/qt/widgets/code_labels.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/quantity_text.h"
@@ -14,36 +15,26 @@ using application::backoffice::EmployeeDetails;
 
 namespace {
 
-constexpr std::array<std::array<const char*, 2>, 5> TYPE_LABELS { {
+const CodeLabels TYPE_LABELS {
     { "advance", "Avans" },
     { "leave", "İzin" },
     { "bonus", "Prim" },
     { "overtime", "Fazla Mesai" },
     { "payroll", "Bordro" },
-} };
+};
 
 // The stored states of the actions; any other is shown as stored.
-constexpr std::array<std::array<const char*, 2>, 3> STATUS_LABELS { {
+const CodeLabels STATUS_LABELS {
     { "open", "Açık" },
     { "approved", "Onaylandı" },
     { "recorded", "Kaydedildi" },
-} };
+};
 
 // The kinds a leave or a bonus gets when none is typed, as they lead its text ("annual: ...").
 constexpr std::array<std::array<const char*, 3>, 2> DEFAULT_KINDS { {
     { "leave", "annual", "Yıllık izin" },
     { "bonus", "bonus", "Prim" },
 } };
-
-QString label_of(const auto& labels, const QString& code)
-{
-    for (const auto& [known, label] : labels) {
-        if (code == QLatin1String(known)) {
-            return QString::fromUtf8(label);
-        }
-    }
-    return code;
-}
 
 // The history's text with its stored words in Turkish: a default kind by its label ("annual:"
 // reads "Yıllık izin", "bonus: ek" reads "Prim: ek") and the overtime multiplier in the
@@ -86,7 +77,7 @@ QString header_text(const EmployeeDetails& details)
 
 QString EmployeeDetailDialog::type_label(const QString& code)
 {
-    return label_of(TYPE_LABELS, code);
+    return TYPE_LABELS.label_of(code);
 }
 
 EmployeeDetailDialog::EmployeeDetailDialog(const EmployeeDetails& details, QWidget* parent)
@@ -117,7 +108,7 @@ EmployeeDetailDialog::EmployeeDetailDialog(const EmployeeDetails& details, QWidg
                 true },
             { QStringLiteral("Durum"),
                 [](const EmployeeActionSummary& action) {
-                    return label_of(STATUS_LABELS, action.status);
+                    return STATUS_LABELS.label_of(action.status);
                 } },
             { QStringLiteral("Açıklama"),
                 [](const EmployeeActionSummary& action) { return description_text(action); } },

@@ -1,6 +1,7 @@
 #include "presentation/qt/income_expense/personal_expense_reimbursement_dialog.h"
 
 #include "presentation/qt/income_expense/income_expense_texts.h"
+#include "presentation/qt/widgets/code_labels.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
 
@@ -20,10 +21,10 @@ namespace {
 
 using namespace application::income_expense;
 
-constexpr std::pair<const char*, const char*> kSources[] = {
-    { "Kasadan ödeme", kChannelCash },
-    { "Bankadan ödeme", kChannelBank },
-    { "Kredi kartından ödeme", kChannelCreditCard },
+const CodeLabels kSources {
+    { kChannelCash, "Kasadan ödeme" },
+    { kChannelBank, "Bankadan ödeme" },
+    { kChannelCreditCard, "Kredi kartından ödeme" },
 };
 
 std::optional<QUuid> chosen_id(const QComboBox* list)
@@ -68,9 +69,7 @@ PersonalExpenseReimbursementDialog::PersonalExpenseReimbursementDialog(
     form_ = frame.form;
 
     source_ = new QComboBox(this);
-    for (const auto& [label, code] : kSources) {
-        source_->addItem(QString::fromUtf8(label), QString::fromLatin1(code));
-    }
+    kSources.fill_combo(source_);
     cash_ = source_list(this);
     for (const CashAccountSummary& box : cash_accounts) {
         if (box.currency == currency) {

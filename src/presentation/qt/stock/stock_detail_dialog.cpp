@@ -1,5 +1,6 @@
 #include "presentation/qt/stock/stock_detail_dialog.h"
 
+#include "presentation/qt/widgets/code_labels.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/quantity_text.h"
@@ -11,7 +12,6 @@
 #include <QLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <array>
 
 namespace erp::presentation {
 
@@ -19,14 +19,14 @@ using application::inventory::ProductDetails;
 
 namespace {
 
-constexpr std::array<std::array<const char*, 2>, 6> MOVEMENT_LABELS { {
+const CodeLabels MOVEMENT_LABELS {
     { "inflow", "Giriş" },
     { "outflow", "Çıkış" },
     { "transfer_in", "Transfer Giriş" },
     { "transfer_out", "Transfer Çıkış" },
     { "sales_invoice", "Satış Faturası Çıkış" },
     { "purchase_invoice", "Alış Faturası Giriş" },
-} };
+};
 
 const QString kDot = QStringLiteral(" · ");
 
@@ -77,12 +77,7 @@ QWidget* general_tab(const application::inventory::ProductSummary& product)
 
 QString StockDetailDialog::movement_label(const QString& type)
 {
-    for (const auto& [code, label] : MOVEMENT_LABELS) {
-        if (type == QLatin1String(code)) {
-            return QString::fromUtf8(label);
-        }
-    }
-    return type;
+    return MOVEMENT_LABELS.label_of(type);
 }
 
 StockDetailDialog::StockDetailDialog(const ProductDetails& details, QWidget* parent)
