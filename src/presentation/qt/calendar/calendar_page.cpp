@@ -1,6 +1,7 @@
 #include "presentation/qt/calendar/calendar_page.h"
 
 #include "presentation/qt/calendar/reminder_dialog.h"
+#include "presentation/qt/calendar/reminder_texts.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/failure_guard.h"
@@ -26,19 +27,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Takvim");
 
-constexpr std::array<std::array<const char*, 2>, 10> TYPE_LABELS { {
-    { "task", "Görev" },
-    { "collection", "Tahsilat" },
-    { "payment", "Ödeme" },
-    { "meeting", "Toplantı" },
-    { "call", "Arama" },
-    { "other", "Diğer" },
-    { "job_due", "İş teslimi" },
-    { "job_overdue", "Geciken iş" },
-    { "payment_due", "Ödeme vadesi" },
-    { "collection_due", "Tahsilat vadesi" },
-} };
-
 using Reminder = CalendarPage::ReminderSummary;
 
 // The state against the time of the refresh that filled the list.
@@ -54,12 +42,7 @@ QString state_text(const Reminder& reminder, const QDateTime& now)
 
 QString CalendarPage::type_label(const QString& code)
 {
-    for (const auto& [known, label] : TYPE_LABELS) {
-        if (code == QLatin1String(known)) {
-            return QString::fromUtf8(label);
-        }
-    }
-    return code;
+    return reminder_type_labels().label_of(code);
 }
 
 CalendarPage::CalendarPage(Callables callables, bool show_amounts, QWidget* parent)

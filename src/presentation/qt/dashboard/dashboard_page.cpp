@@ -1,6 +1,7 @@
 #include "presentation/qt/dashboard/dashboard_page.h"
 
 #include "presentation/qt/calendar/reminder_dialog.h"
+#include "presentation/qt/calendar/reminder_texts.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/module_titles.h"
 #include "presentation/qt/widgets/background_read.h"
@@ -36,19 +37,6 @@ const QString kReminderTitle = QStringLiteral("Not / Hatırlatma");
 constexpr std::size_t kReminderRows = 10;
 constexpr int kAlertTitles = 5;
 constexpr int kReminderInterval = 60'000;
-
-constexpr std::array<std::array<const char*, 2>, 10> TYPE_LABELS { {
-    { "task", "Görev" },
-    { "collection", "Tahsilat" },
-    { "payment", "Ödeme" },
-    { "meeting", "Toplantı" },
-    { "call", "Arama" },
-    { "other", "Not" },
-    { "job_due", "İş teslimi" },
-    { "job_overdue", "Geciken iş" },
-    { "payment_due", "Ödeme vadesi" },
-    { "collection_due", "Tahsilat vadesi" },
-} };
 
 // Replaced in this order, wherever the code stands in the text.
 constexpr std::array<std::array<const char*, 2>, 7> STATUS_LABELS { {
@@ -101,12 +89,11 @@ QString lira(const core::Decimal& value)
 
 QString DashboardPage::type_label(const QString& code)
 {
-    for (const auto& [known, label] : TYPE_LABELS) {
-        if (code == QLatin1String(known)) {
-            return QString::fromUtf8(label);
-        }
+    // The calendar's labels, except that the panel calls "other" a note.
+    if (code == QLatin1String("other")) {
+        return QStringLiteral("Not");
     }
-    return code;
+    return reminder_type_labels().label_of(code);
 }
 
 QString DashboardPage::activity_text(QString text)
