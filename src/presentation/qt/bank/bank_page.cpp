@@ -76,7 +76,7 @@ BankPage::BankPage(Callables callables, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
 {
-    QVBoxLayout* layout = account_page_layout(this);
+    QVBoxLayout* layout = page_layout(this);
     const PageHeader header = page_header(QStringLiteral("Banka Yönetimi"),
         QStringLiteral("Banka hesaplarını, para giriş-çıkışlarını, masrafları ve hesaplar arası "
                        "transferleri yönetin."));

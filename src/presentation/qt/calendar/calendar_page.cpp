@@ -50,9 +50,7 @@ CalendarPage::CalendarPage(Callables callables, bool show_amounts, QWidget* pare
     , callables_(std::move(callables))
     , show_amounts_(show_amounts)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
+    QVBoxLayout* layout = page_layout(this);
 
     const PageHeader header = page_header(QStringLiteral("Takvim ve Görevler"),
         QStringLiteral(

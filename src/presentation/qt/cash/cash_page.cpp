@@ -76,7 +76,7 @@ CashPage::CashPage(Callables callables, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
 {
-    QVBoxLayout* layout = account_page_layout(this);
+    QVBoxLayout* layout = page_layout(this);
     const PageHeader header = page_header(QStringLiteral("Kasa Yönetimi"),
         QStringLiteral("TL, USD, EUR ve altın kasalarını; giriş, çıkış, devir ve virman "
                        "hareketleriyle yönetin."));

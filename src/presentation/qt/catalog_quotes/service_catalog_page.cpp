@@ -82,9 +82,7 @@ ServiceCatalogPage::ServiceCatalogPage(Callables callables, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
+    QVBoxLayout* layout = page_layout(this);
 
     const PageHeader header = page_header(kPageTitle,
         QStringLiteral("Velkordin Medya fiyat kataloğunu yönetin. Liste fiyatları KDV hariçtir."));

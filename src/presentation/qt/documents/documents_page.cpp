@@ -59,9 +59,7 @@ DocumentsPage::DocumentsPage(Callables callables, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
+    QVBoxLayout* layout = page_layout(this);
 
     const PageHeader header = page_header(QStringLiteral("Belgeler ve Dosya Arşivi"),
         QStringLiteral("Sözleşme, fatura, personel ve diğer dosyaları güvenli arşivde saklayın."));

@@ -56,9 +56,7 @@ EmployeePage::EmployeePage(Callables callables, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
+    QVBoxLayout* layout = page_layout(this);
 
     const PageHeader header = page_header(QStringLiteral("Personel Yönetimi"),
         QStringLiteral("Personel kartları, izin, avans, prim, mesai ve bordro kayıtlarını yönetin."));

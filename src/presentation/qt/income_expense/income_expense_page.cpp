@@ -157,9 +157,7 @@ IncomeExpensePage::IncomeExpensePage(Callables callables, const QString& page_ti
     , page_title_(page_title)
     , payments_(mode == QLatin1String("payments"))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
+    QVBoxLayout* layout = page_layout(this);
 
     const PageHeader header = page_header(page_title_,
         page_subtitle.isEmpty()

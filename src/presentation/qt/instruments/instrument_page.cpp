@@ -80,7 +80,7 @@ InstrumentPage::InstrumentPage(Callables callables, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
 {
-    QVBoxLayout* layout = account_page_layout(this);
+    QVBoxLayout* layout = page_layout(this);
 
     const PageHeader header = page_header(QStringLiteral("Çek / Senet Yönetimi"),
         QStringLiteral("Alınan ve verilen çek/senetleri, vadeleri, cari bağlantıları ve "

@@ -90,7 +90,7 @@ InvoicePage::InvoicePage(Callables callables, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
 {
-    QVBoxLayout* layout = account_page_layout(this);
+    QVBoxLayout* layout = page_layout(this);
 
     const PageHeader header = page_header(QStringLiteral("Fatura Yönetimi"),
         QStringLiteral("Satış ve alış faturalarını cari hesap ve stok hareketleriyle entegre "

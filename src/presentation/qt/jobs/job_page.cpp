@@ -130,9 +130,7 @@ JobPage::JobPage(Callables callables, bool show_financials, QWidget* parent)
     , callables_(std::move(callables))
     , show_financials_(show_financials)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(12);
+    QVBoxLayout* layout = page_layout(this, 12);
 
     const PageHeader header = page_header(kTitle,
         QStringLiteral("Teklif olsun veya olmasın müşteri işlerini doğrudan açın; teslim ve "

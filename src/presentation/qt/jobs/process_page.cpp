@@ -72,9 +72,7 @@ QFrame* workflow_card(const Workflow& workflow, QWidget* parent)
 ProcessPage::ProcessPage(QWidget* parent)
     : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
+    QVBoxLayout* layout = page_layout(this);
     layout->addWidget(
         label(QStringLiteral("Süreçler ve Standartlar"), QStringLiteral("pageTitle"), this));
     layout->addWidget(label(QStringLiteral("İşlerin kişilere bağlı kalmadan aynı sırayla, "

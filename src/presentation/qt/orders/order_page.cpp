@@ -48,9 +48,7 @@ OrderPage::OrderPage(QString order_type, Callables callables, QWidget* parent)
     , order_type_(std::move(order_type))
     , callables_(std::move(callables))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
+    QVBoxLayout* layout = page_layout(this);
 
     const PageHeader header = purchase()
         ? page_header(QStringLiteral("Satın Alma Yönetimi"),

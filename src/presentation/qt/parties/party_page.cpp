@@ -127,9 +127,7 @@ PartyPage::PartyPage(Callables callables, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
+    QVBoxLayout* layout = page_layout(this);
 
     // The header with the card actions.
     const PageHeader header = page_header(kPageTitle,

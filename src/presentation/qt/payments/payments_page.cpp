@@ -93,9 +93,7 @@ PaymentsPage::PaymentsPage(Callables callables, bool can_write, QWidget* parent)
     , callables_(std::move(callables))
     , can_write_(can_write)
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(12);
+    QVBoxLayout* layout = page_layout(this, 12);
 
     const PageHeader header = page_header(kTitle,
         QStringLiteral("Müşteri alacaklarını, cari ödemelerini ve şahıs/tedarikçi borçlarını tek "

@@ -85,9 +85,7 @@ ReportsPage::ReportsPage(Callables callables, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
+    QVBoxLayout* layout = page_layout(this);
 
     const PageHeader header = page_header(kTitle,
         QStringLiteral("Finansal durum, satış, alış, nakit, banka ve stok değerlerini tek ekranda "

@@ -55,9 +55,7 @@ SettingsPage::SettingsPage(Callables callables, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
+    QVBoxLayout* layout = page_layout(this);
 
     const PageHeader header = page_header(QStringLiteral("Ayarlar ve Yönetim"),
         QStringLiteral(

@@ -89,9 +89,7 @@ StockPage::StockPage(Callables callables, QWidget* parent)
     : QWidget(parent)
     , callables_(std::move(callables))
 {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
+    QVBoxLayout* layout = page_layout(this);
 
     const PageHeader header = page_header(QStringLiteral("Stok Yönetimi"),
         QStringLiteral("Stok kartlarını, depoları, giriş-çıkışları ve depolar arası transferleri "

@@ -10,17 +10,13 @@
 #include <vector>
 
 class QLayout;
-class QVBoxLayout;
 class QWidget;
 
 namespace erp::presentation {
 
-// What the account pages (cash boxes, bank accounts, cards) share beyond the kit: the page's
-// layout, the account actions and their rules, the transfer targets, the statement. Each page
-// keeps its own texts, columns and records.
-
-// The page's vertical layout: 12 px margins, 10 px between its rows.
-QVBoxLayout* account_page_layout(QWidget* page);
+// What the account pages (cash boxes, bank accounts, cards) share beyond the kit: the account
+// actions and their rules, the transfer targets, the statement. Each page keeps its own
+// texts, columns and records.
 
 void add_widgets(QLayout* row, std::initializer_list<QWidget*> widgets);
 

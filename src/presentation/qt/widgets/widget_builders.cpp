@@ -33,6 +33,14 @@ QPushButton* button(
 
 } // namespace
 
+QVBoxLayout* page_layout(QWidget* page, int spacing)
+{
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 PageHeader page_header(const QString& title, const QString& subtitle, HeaderActions place)
 {
     auto* header = new QHBoxLayout;

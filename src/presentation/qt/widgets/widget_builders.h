@@ -18,6 +18,10 @@ class QWidget;
 
 namespace erp::presentation {
 
+// A page's vertical layout: 12 px margins and `spacing` px between its rows (10; the job and
+// payment pages use 12).
+QVBoxLayout* page_layout(QWidget* page, int spacing = 10);
+
 // The rows of a page header: the header row (object name "pageHeader") with the title label
 // ("pageTitle") over the word-wrapped subtitle ("pageSubtitle"), a stretch, and at its right
 // end the empty actions row that the page fills with its buttons (a FlowLayout: on a narrow
