@@ -73,11 +73,10 @@ ProcessPage::ProcessPage(QWidget* parent)
     : QWidget(parent)
 {
     QVBoxLayout* layout = page_layout(this);
-    layout->addWidget(
-        label(QStringLiteral("Süreçler ve Standartlar"), QStringLiteral("pageTitle"), this));
-    layout->addWidget(label(QStringLiteral("İşlerin kişilere bağlı kalmadan aynı sırayla, "
-                                           "ölçülebilir ve takip edilebilir yürütülmesi."),
-        QStringLiteral("pageSubtitle"), this));
+    layout->addLayout(page_header(QStringLiteral("Süreçler ve Standartlar"),
+        QStringLiteral("İşlerin kişilere bağlı kalmadan aynı sırayla, ölçülebilir ve takip "
+                       "edilebilir yürütülmesi."))
+                          .header);
 
     const Card intro = card_widget(this);
     intro.layout->addWidget(label(QStringLiteral("Bu ekran ne işe yarar?"), {}, intro.frame));
