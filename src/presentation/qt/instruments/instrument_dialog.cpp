@@ -126,11 +126,6 @@ InstrumentDialog::InstrumentDialog(const QString& instrument_type,
             }
         }
     }
-    for (QAbstractButton* button : frame.buttons->buttons()) {
-        if (frame.buttons->buttonRole(button) == QDialogButtonBox::RejectRole) {
-            qobject_cast<QPushButton*>(button)->setAutoDefault(false); // Enter never cancels
-        }
-    }
 
     connect(party_, &QComboBox::currentIndexChanged, this, &InstrumentDialog::party_changed);
     party_changed();

@@ -19,11 +19,9 @@ class QVBoxLayout;
 namespace erp::presentation {
 
 // The shared frame of the input dialogs: the heading (18pt bold; none when empty), an optional
-// caption line, the form of labelled rows, and the buttons `save_text` and "Vazgeç" (rejects).
-// The dialog's window title is `title`. The save button accepts at once, or, with a `check`, only
-// when the check says yes (the check shows its own message and leaves the dialog open otherwise).
-// The labels of the form are the names tests find its fields by (form_field). An
-// empty heading shows none.
+// caption line, the form of labelled rows, and the save row of save_cancel_buttons. The
+// dialog's window title is `title`. The labels of the form are the names tests find its fields
+// by (form_field).
 struct FormDialog {
     QVBoxLayout* layout = nullptr;
     QFormLayout* form = nullptr;
@@ -86,9 +84,18 @@ bool submit_form(Dialog& dialog, Page* page, const Failure& failure, Save save)
 QFrame* amount_card(const QString& caption, const QString& amount, int point_size);
 
 
-// The buttons `save_text` (the default: Enter in a field saves) and "Vazgeç" (never the
-// default; rejects the dialog). The caller connects `accepted` to its save.
-QDialogButtonBox* save_cancel_buttons(QDialog& dialog, const QString& save_text);
+// The one save row of the input dialogs: `save_text` ("primary", the default button) and
+// "Vazgeç" ("secondary", rejects). The save button accepts the dialog at once, or, with a
+// `check`, only when the check says yes (the check shows its own message and leaves the dialog
+// open otherwise).
+//
+// Enter: in a one-line field (line edit, number, date, list) Enter presses the save button,
+// unless the dialog says otherwise for itself. Enter in a multi-line field is a new line, never
+// a save. Enter never presses "Vazgeç" (it is never the default, even with the focus on it),
+// and never a button that removes something: such a button of a dialog is made with
+// setAutoDefault(false), so the focus on it does not make it the default either.
+QDialogButtonBox* save_cancel_buttons(
+    QDialog& dialog, const QString& save_text, std::function<bool()> check = {});
 
 // The single "Kapat" button box, closing the dialog.
 QDialogButtonBox* close_buttons(QDialog& dialog);
