@@ -132,7 +132,7 @@ bool JobSettlementDialog::check()
     return true;
 }
 
-jobs::RecordJobSettlementCommand JobSettlementDialog::command() const
+jobs::RecordJobSettlementCommand JobSettlementDialog::data() const
 {
     const QString code = channel();
     std::optional<QUuid> account;
