@@ -148,7 +148,7 @@ bool ServiceCatalogDialog::check()
 {
     if (code_->text().trimmed().isEmpty() || category_->text().trimmed().isEmpty()
         || name_->text().trimmed().isEmpty()) {
-        dialogs().warning(this, kTitle, QStringLiteral("Kod, kategori ve hizmet adı zorunludur."));
+        dialogs().warning(this, kTitle, QString::fromUtf8(ns::kCatalogItemTextsRequiredText));
         return false;
     }
     if (!manual_price_->isChecked() && spin_decimal(*max_price_) < spin_decimal(*min_price_)) {

@@ -380,13 +380,13 @@ bool JobDialog::check()
         return refuse("Müşteri seçilmelidir.");
     }
     if (service_name_->text().trimmed().isEmpty()) {
-        return refuse("Hizmet / iş türü zorunludur.");
+        return refuse(jobs::kServiceNameRequiredText);
     }
     if (title_->text().trimmed().isEmpty()) {
-        return refuse("İş başlığı zorunludur.");
+        return refuse(jobs::kJobTitleRequiredText);
     }
     if (spin_decimal(*collected_amount_) > spin_decimal(*sale_amount_)) {
-        return refuse("Tahsil edilen tutar satış bedelini aşamaz.");
+        return refuse(jobs::kCollectedAboveSaleText);
     }
     return true;
 }
