@@ -108,8 +108,8 @@ InstrumentDialog::InstrumentDialog(const QString& instrument_type,
     frame.form->addRow(QStringLiteral("Not"), notes_);
 
     if (parties_.empty()) {
-        QLabel* none
-            = plain_label(QStringLiteral("Bu işlem türüne uygun aktif cari hesap bulunamadı."), this);
+        QLabel* none = plain_label(
+            QStringLiteral("Bu işlem türüne uygun aktif cari hesap bulunamadı."), this);
         none->setWordWrap(true);
         none->setStyleSheet(QStringLiteral("font-weight: 700;"));
         frame.layout->insertWidget(frame.layout->indexOf(frame.buttons), none);

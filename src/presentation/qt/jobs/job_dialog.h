@@ -45,8 +45,8 @@ public:
         bool show_financials = true, QWidget* parent = nullptr);
 
     // A new card's command, or the loaded job's update (its id is the details' job id).
-    using Card = std::variant<application::jobs::CreateJobCommand,
-        application::jobs::UpdateJobCommand>;
+    using Card
+        = std::variant<application::jobs::CreateJobCommand, application::jobs::UpdateJobCommand>;
     Card data() const;
 
     // The mark of an entry that stands for a stored link no longer offered.
