@@ -15,9 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -26,6 +28,7 @@ namespace {
 using namespace erp::presentation;
 using erp::testing::dec;
 using erp::testing::DialogAnswers;
+using erp::testing::find_button;
 using erp::testing::form_field;
 using erp::testing::press;
 using erp::testing::ScriptedDialogService;
@@ -124,6 +127,53 @@ TEST_F(DialogsKitTest, ARefusedSaveOpensTheDialogAgainWithWhatWasTyped)
     EXPECT_FALSE(submit_form(
         dialog, &page, Failure::quiet("Kasa"), [&](const auto&) { tries.push_back("x"); }));
     EXPECT_EQ(tries.size(), 2U);
+}
+
+// The save row's Enter rule, on a dialog with a one-line field, a number, a multi-line note and
+// a button that removes something.
+TEST_F(DialogsKitTest, EnterSavesFromAOneLineFieldOnly)
+{
+    struct Case {
+        const char* focus; // a field's label, or a button's text
+        bool button;
+        const char* name;
+        int result; // the dialog's result after Enter; 0 while it is open
+        bool warned; // the check refused
+    };
+    const Case cases[] = {
+        { "Ad *", false, "Kasa", QDialog::Accepted, false },
+        { "Tutar", false, "Kasa", QDialog::Accepted, false },
+        { "Ad *", false, "", 0, true }, // Enter goes through the check like a click
+        { "Not", false, "Kasa", 0, false }, // a new line in the note
+        { "Vazgeç", true, "Kasa", QDialog::Accepted, false }, // never cancels
+        { "Satırı Sil", true, "Kasa", QDialog::Accepted, false }, // never removes
+    };
+    for (const Case& c : cases) {
+        const QString focus = QString::fromUtf8(c.focus);
+        NameDialog dialog;
+        auto* form = dialog.findChild<QFormLayout*>();
+        auto* note = new QPlainTextEdit(&dialog);
+        form->addRow("Not", note);
+        auto* remove = new QPushButton("Satırı Sil", &dialog);
+        remove->setAutoDefault(false);
+        form->addRow(remove);
+        int removed = 0;
+        QObject::connect(remove, &QPushButton::clicked, [&removed] { ++removed; });
+        form_field<QLineEdit>(dialog, "Ad *")->setText(QString::fromUtf8(c.name));
+        dialog.show();
+        erp::testing::settle();
+        QWidget* target
+            = c.button ? find_button(dialog, focus) : form_field<QWidget>(dialog, focus);
+        ASSERT_NE(target, nullptr) << c.focus;
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        EXPECT_EQ(dialog.result(), c.result) << c.focus;
+        EXPECT_EQ(dialog.isVisible(), c.result == 0) << c.focus;
+        EXPECT_EQ(boxes.calls().size(), c.warned ? 1U : 0U) << c.focus;
+        EXPECT_EQ(removed, 0) << c.focus;
+        EXPECT_EQ(note->toPlainText(), focus == "Not" ? "\n" : "") << c.focus;
+        boxes.clear();
+    }
 }
 
 class TabbedDetail : public DetailDialog {

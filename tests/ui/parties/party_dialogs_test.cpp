@@ -110,8 +110,7 @@ TEST_F(PartyDialogsTest, ANewCardStartsWithTheSuggestionAndHandsBackWhatWasTyped
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(shown(), QStringList {});
-    ASSERT_TRUE(dialog.result_data());
-    EXPECT_EQ(*dialog.result_data(),
+    EXPECT_EQ(dialog.data(),
         (PartyFormData { .code = "CR-000013",
             .party_type = "both",
             .name = "Deniz Yapı",
@@ -168,7 +167,6 @@ TEST_F(PartyDialogsTest, TheFirstFaultIsShownItsFieldFocusedAndTheDialogStaysOpe
         EXPECT_EQ(shown(),
             QStringList {
                 QStringLiteral("warning|Eksik veya Hatalı Bilgi|") + QString::fromUtf8(c.text) });
-        EXPECT_FALSE(dialog.result_data());
         EXPECT_EQ(dialog.result(), 0);
         EXPECT_EQ(dialog.focusWidget(), field);
         EXPECT_EQ(form_field<QLineEdit>(dialog, "Cari Kodu *")->text(),
@@ -185,8 +183,8 @@ TEST_F(PartyDialogsTest, AValidAddressPassesTheChecksWhereTheyAreSilent)
     form_field<QLineEdit>(dialog, "Vergi Numarası")->setText("12345678901");
     press(dialog, "Kaydet");
     EXPECT_EQ(shown(), QStringList {});
-    ASSERT_TRUE(dialog.result_data());
-    EXPECT_EQ(dialog.result_data()->email, "a@b@firma.com");
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.data().email, "a@b@firma.com");
 }
 
 TEST_F(PartyDialogsTest, AnEditedCardComesBackAsItWasAndAGoldCardKeepsItsCurrency)
@@ -199,15 +197,15 @@ TEST_F(PartyDialogsTest, AnEditedCardComesBackAsItWasAndAGoldCardKeepsItsCurrenc
         form_field<QComboBox>(dialog, "Varsayılan Para Birimi")->currentText(), "Altın (XAU)");
     EXPECT_FALSE(dialog.findChild<QCheckBox*>()->isChecked());
     press(dialog, "Kaydet");
-    ASSERT_TRUE(dialog.result_data());
-    EXPECT_EQ(*dialog.result_data(), gold_card());
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.data(), gold_card());
 
     PartyFormData usd = gold_card();
     usd.default_currency = "USD";
     PartyDialog second(nullptr, { .initial_data = usd });
     EXPECT_EQ(items(*form_field<QComboBox>(second, "Varsayılan Para Birimi")).size(), 3);
     press(second, "Kaydet");
-    EXPECT_EQ(second.result_data()->default_currency, "USD");
+    EXPECT_EQ(second.data().default_currency, "USD");
 }
 
 TEST_F(PartyDialogsTest, CancellingLeavesNoRecord)
@@ -215,7 +213,6 @@ TEST_F(PartyDialogsTest, CancellingLeavesNoRecord)
     PartyDialog dialog(nullptr, { .initial_data = gold_card() });
     press(dialog, "Vazgeç");
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_FALSE(dialog.result_data());
 }
 
 // ---- The contact ----
@@ -247,11 +244,11 @@ TEST_F(PartyDialogsTest, AContactNeedsANameAndAPhoneOrAnEmail)
             EXPECT_EQ(shown(),
                 QStringList {
                     QStringLiteral("warning|İlgili Kişi|") + QString::fromUtf8(*c.refusal) });
-            EXPECT_FALSE(dialog.result_data());
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
         } else {
             EXPECT_EQ(shown(), QStringList {});
-            ASSERT_TRUE(dialog.result_data());
-            EXPECT_EQ(*dialog.result_data(),
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(dialog.data(),
                 (PartyContactFormData { .name = "Ayşe Kaya", .email = "Ayse@Firma.com" }));
         }
     }
@@ -268,8 +265,8 @@ TEST_F(PartyDialogsTest, APrimaryContactIsMarked)
     EXPECT_FALSE(primary->isChecked());
     primary->setChecked(true);
     press(dialog, "Kaydet");
-    ASSERT_TRUE(dialog.result_data());
-    EXPECT_EQ(*dialog.result_data(),
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.data(),
         (PartyContactFormData { .name = "Mehmet Şahin",
             .title = "Satın Alma Müdürü",
             .phone = "0532 111 22 33",
@@ -329,8 +326,8 @@ TEST_F(PartyDialogsTest, ADebitOffersNoAccountAndCarriesTheLocalOffset)
     due->setChecked(true);
     due->setChecked(false);
     press(dialog, "Kaydet");
-    ASSERT_TRUE(dialog.result_data());
-    const PartyTransactionFormData& form = *dialog.result_data();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    const PartyTransactionFormData form = dialog.data();
     EXPECT_EQ(form,
         (PartyTransactionFormData { .transaction_type = "debit",
             .transaction_date
@@ -369,7 +366,7 @@ TEST_F(PartyDialogsTest, ACollectionOffersTheActiveAccountsOfItsCurrency)
     EXPECT_EQ(shown(),
         QStringList { "warning|Hesap Seçimi|İşlemin para birimine uygun aktif bir kasa veya banka "
                       "hesabı seçin." });
-    EXPECT_FALSE(dialog.result_data());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
 
     currency->setCurrentText("USD");
     form_field<QComboBox>(dialog, "Para Kaynağı *")->setCurrentText("Banka");
@@ -379,10 +376,10 @@ TEST_F(PartyDialogsTest, ACollectionOffersTheActiveAccountsOfItsCurrency)
     EXPECT_EQ(shown().size(), 1);
     form_field<QComboBox>(dialog, "Para Kaynağı *")->setCurrentText("Kasa");
     press(dialog, "Kaydet");
-    ASSERT_TRUE(dialog.result_data());
-    EXPECT_EQ(dialog.result_data()->currency, "USD");
-    EXPECT_EQ(dialog.result_data()->cash_account_id, boxes_list[1].id);
-    EXPECT_FALSE(dialog.result_data()->bank_account_id);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.data().currency, "USD");
+    EXPECT_EQ(dialog.data().cash_account_id, boxes_list[1].id);
+    EXPECT_FALSE(dialog.data().bank_account_id);
 }
 
 TEST_F(PartyDialogsTest, APaymentThroughTheBankNamesOnlyTheAccount)
@@ -396,10 +393,10 @@ TEST_F(PartyDialogsTest, APaymentThroughTheBankNamesOnlyTheAccount)
     due->setChecked(true);
     form_field<QDateEdit>(dialog, "Vade tarihi kullan")->setDate(QDate(2026, 4, 30));
     press(dialog, "Kaydet");
-    ASSERT_TRUE(dialog.result_data());
-    EXPECT_EQ(dialog.result_data()->bank_account_id, banks[0].id);
-    EXPECT_FALSE(dialog.result_data()->cash_account_id);
-    EXPECT_EQ(dialog.result_data()->due_date, QDate(2026, 4, 30));
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.data().bank_account_id, banks[0].id);
+    EXPECT_FALSE(dialog.data().cash_account_id);
+    EXPECT_EQ(dialog.data().due_date, QDate(2026, 4, 30));
 }
 
 } // namespace

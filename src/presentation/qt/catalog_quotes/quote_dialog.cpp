@@ -605,10 +605,10 @@ void QuoteDialog::fit_totals()
 void QuoteDialog::new_party()
 {
     PartyDialog dialog(this, { .suggested_code = suggest_next_party_code(known_codes_) });
-    if (dialog.exec() != QDialog::Accepted || !dialog.result_data()) {
+    if (dialog.exec() != QDialog::Accepted) {
         return;
     }
-    const PartyFormData form = *dialog.result_data();
+    const PartyFormData form = dialog.data();
     PartySummary created;
     if (!guarded(this, Failure::warning(QStringLiteral("Yeni Müşteri")),
             [&] { created = create_party_(form); })) {

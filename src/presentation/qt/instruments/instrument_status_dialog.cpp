@@ -5,12 +5,10 @@
 #include "presentation/qt/widgets/screen_kit.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace erp::presentation {
@@ -36,11 +34,6 @@ InstrumentStatusDialog::InstrumentStatusDialog(
     frame.form->addRow(QStringLiteral("Yeni Durum *"), status_);
     frame.form->addRow(QStringLiteral("Not"), note_);
 
-    for (QAbstractButton* button : frame.buttons->buttons()) {
-        if (frame.buttons->buttonRole(button) == QDialogButtonBox::RejectRole) {
-            qobject_cast<QPushButton*>(button)->setAutoDefault(false); // Enter never cancels
-        }
-    }
     status_->setFocus();
 }
 

@@ -6,14 +6,12 @@
 #include "presentation/qt/widgets/form_dialog.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSaveFile>
-#include <QVBoxLayout>
 #include <optional>
 #include <stdexcept>
 
@@ -57,14 +55,12 @@ EInvoiceDialog::EInvoiceDialog(
     , details_(details)
     , settings_(settings)
 {
-    setWindowTitle(QStringLiteral("e-Fatura Hazırla · ") + details.invoice.document_no);
-    setModal(true);
+    const FormDialog frame
+        = form_dialog(*this, QStringLiteral("e-Fatura Hazırla · ") + details.invoice.document_no,
+            QString(), QString(), QStringLiteral("XML Kaydet"), 620, [this] { return save(); });
     resize(700, 430);
     setMinimumSize(620, 360);
-
-    auto* layout = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    layout->addLayout(form);
+    QFormLayout* form = frame.form;
 
     seller_id_ = new QLineEdit(settings.tax_number.value_or(QString()), this);
     seller_id_->setPlaceholderText(QStringLiteral("Firma VKN/TCKN"));
@@ -87,10 +83,6 @@ EInvoiceDialog::EInvoiceDialog(
     form->addRow(QStringLiteral("Senaryo *"), scenario_);
     form->addRow(QStringLiteral("Bilgi"), info);
 
-    QDialogButtonBox* buttons = save_cancel_buttons(*this, QStringLiteral("XML Kaydet"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &EInvoiceDialog::save);
-    layout->addWidget(buttons);
-
     seller_id_->setFocus();
 }
 
@@ -109,7 +101,7 @@ QString EInvoiceDialog::proposed_folder(const QString& document_storage_path)
     return path;
 }
 
-void EInvoiceDialog::save()
+bool EInvoiceDialog::save()
 {
     std::optional<EInvoiceDraft> draft;
     try {
@@ -122,10 +114,10 @@ void EInvoiceDialog::save()
                 settings_.tax_office, buyer_id_->text(), scenario_->currentData().toString());
     } catch (const std::invalid_argument& refused) {
         dialogs().warning(this, kTitle, QString::fromUtf8(refused.what()));
-        return;
+        return false;
     } catch (const std::exception& error) {
         show_error(this, kTitle, error);
-        return;
+        return false;
     }
 
     const QString proposal = QDir(proposed_folder(settings_.document_storage_path))
@@ -133,17 +125,17 @@ void EInvoiceDialog::save()
     const QString path = dialogs().save_file(this, QStringLiteral("e-Fatura XML dosyasını kaydet"),
         proposal, QStringLiteral("XML Dosyası (*.xml)"));
     if (path.isEmpty()) {
-        return;
+        return false;
     }
     if (const std::optional<QString> failure = write_whole_file(path, draft->xml)) {
         dialogs().critical(this, kTitle, QStringLiteral("XML dosyası kaydedilemedi:\n") + *failure);
-        return;
+        return false;
     }
     written_path_ = path;
     dialogs().information(this, kTitle,
         QStringLiteral("UBL-TR XML dosyası hazırlandı. GİB Portalı veya özel entegratör "
                        "üzerinden gönderebilirsiniz."));
-    accept();
+    return true;
 }
 
 } // namespace erp::presentation

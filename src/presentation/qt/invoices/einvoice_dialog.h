@@ -34,7 +34,8 @@ public:
     static QString proposed_folder(const QString& document_storage_path);
 
 private:
-    void save();
+    // Writes the file; true once it is written (a refusal or failure was shown otherwise).
+    bool save();
 
     InvoiceDetails details_;
     CompanySettings settings_;

@@ -302,8 +302,12 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     grand_total_ = total_card(totals, QStringLiteral("Genel Toplam"), 16, 800);
     layout->addLayout(totals);
 
-    QDialogButtonBox* buttons = save_cancel_buttons(*this, QStringLiteral("Faturayı Kaydet"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &InvoiceDialog::save);
+    // save() accepts the dialog itself once the form is whole.
+    QDialogButtonBox* buttons
+        = save_cancel_buttons(*this, QStringLiteral("Faturayı Kaydet"), [this] {
+              save();
+              return false;
+          });
     layout->addWidget(buttons);
 
     connect(product_, &QComboBox::currentIndexChanged, this, &InvoiceDialog::product_changed);

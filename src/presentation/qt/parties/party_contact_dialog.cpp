@@ -58,12 +58,16 @@ bool PartyContactDialog::check()
         phone_->setFocus();
         return false;
     }
-    result_ = PartyContactFormData { .name = *name,
-        .title = optional_text(title_->text()),
-        .phone = phone,
-        .email = email,
-        .is_primary = primary_->isChecked() };
     return true;
+}
+
+PartyContactFormData PartyContactDialog::data() const
+{
+    return { .name = name_->text().trimmed(),
+        .title = optional_text(title_->text()),
+        .phone = optional_text(phone_->text()),
+        .email = optional_text(email_->text()),
+        .is_primary = primary_->isChecked() };
 }
 
 } // namespace erp::presentation

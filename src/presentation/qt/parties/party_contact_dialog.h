@@ -3,7 +3,6 @@
 #include "presentation/qt/parties/party_forms.h"
 
 #include <QDialog>
-#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -18,9 +17,8 @@ class PartyContactDialog : public QDialog {
 public:
     explicit PartyContactDialog(QWidget* parent = nullptr);
 
-    // The record of the last successful save; no value before one.
-    const std::optional<PartyContactFormData>& result_data() const { return result_; }
-    PartyContactFormData data() const { return result_.value_or(PartyContactFormData {}); }
+    // The contact as typed; what the caller saves once the dialog was accepted.
+    PartyContactFormData data() const;
 
 private:
     bool check();
@@ -30,7 +28,6 @@ private:
     QLineEdit* phone_ = nullptr;
     QLineEdit* email_ = nullptr;
     QCheckBox* primary_ = nullptr;
-    std::optional<PartyContactFormData> result_;
 };
 
 } // namespace erp::presentation

@@ -1,29 +1,30 @@
 #include "presentation/qt/parties/party_dialog.h"
 
+#include "application/parties/party_records.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/parties/party_texts.h"
 #include "presentation/qt/widgets/code_labels.h"
+#include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/text_labels.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace erp::presentation {
 
@@ -183,28 +184,22 @@ QString suggest_next_party_code(const QStringList& codes)
 PartyDialog::PartyDialog(QWidget* parent, const PartyDialogOptions& options)
     : QDialog(parent)
 {
-    setWindowTitle(options.initial_data ? QStringLiteral("Cari Kartını Düzenle")
-                                        : QStringLiteral("Yeni Cari Kartı"));
+    FormDialog frame = form_dialog(*this,
+        options.initial_data ? QStringLiteral("Cari Kartını Düzenle")
+                             : QStringLiteral("Yeni Cari Kartı"),
+        QString(), QString(), QStringLiteral("Kaydet"), 680, [this] { return check(); });
     resize(760, 720);
     setMinimumSize(680, 620);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(14);
-    layout->addWidget(text_label(QStringLiteral("Cari Kartı"), 19, 700));
-    layout->addWidget(muted_label(
-        QStringLiteral("Müşteri, tedarikçi veya çift yönlü cari hesabın temel bilgilerini girin."),
-        9, true));
-
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* content = new QWidget;
-    auto* groups = new QVBoxLayout(content);
-    groups->setContentsMargins(0, 0, 0, 0);
-    groups->setSpacing(14);
-    scroll->setWidget(content);
-    layout->addWidget(scroll, 1);
+    frame.layout->setContentsMargins(18, 18, 18, 18);
+    frame.layout->setSpacing(14);
+    frame.layout->insertWidget(0, text_label(QStringLiteral("Cari Kartı"), 19, 700));
+    frame.layout->insertWidget(1,
+        muted_label(QStringLiteral(
+                        "Müşteri, tedarikçi veya çift yönlü cari hesabın temel bilgilerini girin."),
+            9, true));
+    // The four groups are the rows of the frame's form, scrolled between the titles and the
+    // buttons.
+    frame.form->setVerticalSpacing(14);
 
     // Identity.
     auto* identity = new QGroupBox(QStringLiteral("Kimlik ve Cari Bilgileri"));
@@ -223,7 +218,7 @@ PartyDialog::PartyDialog(QWidget* parent, const PartyDialogOptions& options)
     identity_grid->addLayout(labelled(QStringLiteral("Resmî Ünvan"), legal_name_), 2, 0, 1, 2);
     identity_grid->addLayout(labelled(QStringLiteral("Yetkili Kişi"), authorized_person_), 3, 0);
     identity_grid->addWidget(active_, 3, 1, Qt::AlignLeft | Qt::AlignBottom);
-    groups->addWidget(identity);
+    frame.form->addRow(identity);
 
     // Contact and tax.
     auto* contact = new QGroupBox(QStringLiteral("İletişim ve Vergi Bilgileri"));
@@ -243,7 +238,7 @@ PartyDialog::PartyDialog(QWidget* parent, const PartyDialogOptions& options)
     contact_grid->addLayout(labelled(QStringLiteral("Vergi Numarası"), tax_number_), 1, 1);
     contact_grid->addLayout(labelled(QStringLiteral("T.C. Kimlik No"), national_id_), 2, 0);
     contact_grid->addLayout(labelled(QStringLiteral("IBAN"), iban_), 2, 1);
-    groups->addWidget(contact);
+    frame.form->addRow(contact);
 
     // Money.
     auto* finance = new QGroupBox(QStringLiteral("Finansal Ayarlar"));
@@ -259,7 +254,7 @@ PartyDialog::PartyDialog(QWidget* parent, const PartyDialogOptions& options)
     risk_limit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     finance_form->addRow(QStringLiteral("Varsayılan Para Birimi"), currency_);
     finance_form->addRow(QStringLiteral("Risk Limiti"), risk_limit_);
-    groups->addWidget(finance);
+    frame.form->addRow(finance);
 
     // Address and notes.
     auto* texts = new QGroupBox(QStringLiteral("Adres ve Notlar"));
@@ -270,29 +265,24 @@ PartyDialog::PartyDialog(QWidget* parent, const PartyDialogOptions& options)
     notes_ = text_block(QStringLiteral("Cari hesap hakkında iç notlar"), 50, 100);
     texts_form->addRow(QStringLiteral("Adres"), address_);
     texts_form->addRow(QStringLiteral("Notlar"), notes_);
-    groups->addWidget(texts);
-    groups->addStretch(1);
+    frame.form->addRow(texts);
+    scroll_form(frame);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* save_button = new QPushButton(QStringLiteral("Kaydet"));
-    auto* cancel_button = new QPushButton(QStringLiteral("Vazgeç"));
-    for (QPushButton* button : { save_button, cancel_button }) {
+    std::vector<QWidget*> order { type_, name_, legal_name_, authorized_person_, active_, phone_,
+        email_, tax_office_, tax_number_, national_id_, iban_, currency_, risk_limit_, address_,
+        notes_ };
+    for (QAbstractButton* button : frame.buttons->buttons()) {
         button->setMinimumHeight(38);
-        buttons->addWidget(button);
     }
-    save_button->setObjectName(QStringLiteral("primary"));
-    cancel_button->setObjectName(QStringLiteral("secondary"));
-    save_button->setDefault(true);
-    cancel_button->setAutoDefault(false);
-    connect(save_button, &QPushButton::clicked, this, [this] { save(); });
-    connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addLayout(buttons);
-
+    for (const auto role : { QDialogButtonBox::AcceptRole, QDialogButtonBox::RejectRole }) {
+        for (QAbstractButton* button : frame.buttons->buttons()) {
+            if (frame.buttons->buttonRole(button) == role) {
+                order.push_back(button);
+            }
+        }
+    }
     QWidget* previous = code_;
-    for (QWidget* next : std::initializer_list<QWidget*> { type_, name_, legal_name_,
-             authorized_person_, active_, phone_, email_, tax_office_, tax_number_, national_id_,
-             iban_, currency_, risk_limit_, address_, notes_, save_button, cancel_button }) {
+    for (QWidget* next : order) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -337,14 +327,15 @@ void PartyDialog::fill(const PartyFormData& card)
     currency_->setCurrentIndex(std::max(currency, 0));
 }
 
-void PartyDialog::save()
+bool PartyDialog::check()
 {
     const auto refuse = [this](QWidget* field, const QString& text) {
         dialogs().warning(this, kFaultTitle, text);
         field->setFocus();
+        return false;
     };
     if (code_->text().trimmed().isEmpty()) {
-        return refuse(code_, QStringLiteral("Cari kodu zorunludur."));
+        return refuse(code_, QString::fromUtf8(application::parties::kPartyCodeRequiredText));
     }
     if (name_->text().trimmed().isEmpty()) {
         return refuse(name_, QStringLiteral("Ünvan veya ad soyad alanı zorunludur."));
@@ -366,11 +357,10 @@ void PartyDialog::save()
         return refuse(iban_,
             QStringLiteral("Türkiye IBAN bilgisi TR ile başlamalı ve 26 karakter olmalıdır."));
     }
-    result_ = form();
-    accept();
+    return true;
 }
 
-PartyFormData PartyDialog::form() const
+PartyFormData PartyDialog::data() const
 {
     return { .code = code_->text().trimmed().toUpper(),
         .party_type = type_->currentData().toString(),

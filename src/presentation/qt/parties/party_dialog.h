@@ -37,15 +37,13 @@ class PartyDialog : public QDialog {
 public:
     explicit PartyDialog(QWidget* parent = nullptr, const PartyDialogOptions& options = {});
 
-    // The record of the last successful save; no value before one.
-    const std::optional<PartyFormData>& result_data() const { return result_; }
-    // The same, for the shared submit helpers, which ask only after an accepted save.
-    PartyFormData data() const { return result_.value_or(PartyFormData {}); }
+    // The card as typed; what the caller saves once the dialog was accepted.
+    PartyFormData data() const;
 
 private:
     void fill(const PartyFormData& card);
-    void save();
-    PartyFormData form() const;
+    // The checks of "Kaydet": the first fault is shown and its field focused.
+    bool check();
 
     QLineEdit* code_ = nullptr;
     QComboBox* type_ = nullptr;
@@ -63,7 +61,6 @@ private:
     QDoubleSpinBox* risk_limit_ = nullptr;
     QPlainTextEdit* address_ = nullptr;
     QPlainTextEdit* notes_ = nullptr;
-    std::optional<PartyFormData> result_;
 };
 
 } // namespace erp::presentation

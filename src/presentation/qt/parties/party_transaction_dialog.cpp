@@ -3,10 +3,12 @@
 #include "application/parties/party_records.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/widgets/date_fields.h"
+#include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/text_labels.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -115,26 +116,35 @@ PartyTransactionDialog::PartyTransactionDialog(const QString& party_code, const 
     , bank_accounts_(active_only(bank_accounts))
 {
     const MovementTexts texts = movement_texts(transaction_type);
-    setWindowTitle(texts.title + QStringLiteral(" — ") + party_code);
-    auto* layout = new QVBoxLayout(this);
+    FormDialog frame = form_dialog(*this, texts.title + QStringLiteral(" — ") + party_code,
+        QString(), QString(), QStringLiteral("Kaydet"), 580, [this] { return check(); });
+    QVBoxLayout* layout = frame.layout;
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(14);
     // At least 580 pixels wide, and never narrower than its form (an account list widens with
     // its longest entry).
     layout->setSizeConstraint(QLayout::SetMinimumSize);
-    layout->addWidget(text_label(texts.title, 18, 700));
-    layout->addWidget(muted_label(party_code + QStringLiteral(" — ") + party_name, 10));
+    layout->insertWidget(0, text_label(texts.title, 18, 700));
+    layout->insertWidget(1, muted_label(party_code + QStringLiteral(" — ") + party_name, 10));
     QLabel* help = text_label(texts.help, 9, 400, true);
     help->setStyleSheet(help->styleSheet()
         + QStringLiteral(" padding: 10px; background-color: rgba(80, 120, 180, 20);"));
     help->setMinimumWidth(580 - 2 * 20); // the dialog's least width, beside its margins
-    layout->addWidget(help);
+    layout->insertWidget(2, help);
 
+    // The frame's form inside the group "Hareket Bilgileri", in the form's place.
+    form_ = frame.form;
+    const int at = layout->indexOf(form_);
+    layout->removeItem(form_);
+    form_->setParent(nullptr);
     auto* group = new QGroupBox(QStringLiteral("Hareket Bilgileri"));
-    form_ = new QFormLayout(group);
+    group->setLayout(form_);
     form_->setSpacing(10);
     form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    layout->addWidget(group);
+    layout->insertWidget(at, group);
+    for (QAbstractButton* button : frame.buttons->buttons()) {
+        button->setMinimumHeight(38);
+    }
 
     amount_ = money_spin_box(0.01, 999999999999.99, 0.01);
     amount_->setSingleStep(100);
@@ -182,23 +192,6 @@ PartyTransactionDialog::PartyTransactionDialog(const QString& party_code, const 
     connect(use_due_date_, &QCheckBox::toggled, due_date_, &QWidget::setEnabled);
     form_->addRow(use_due_date_, due_date_);
 
-    auto* buttons = new QDialogButtonBox;
-    // Named before they join the box, so the style sheet's button looks apply.
-    auto* save_button = new QPushButton(QStringLiteral("Kaydet"));
-    save_button->setObjectName(QStringLiteral("primary"));
-    auto* cancel_button = new QPushButton(QStringLiteral("Vazgeç"));
-    cancel_button->setObjectName(QStringLiteral("secondary"));
-    for (QPushButton* button : { save_button, cancel_button }) {
-        button->setMinimumHeight(38);
-    }
-    buttons->addButton(save_button, QDialogButtonBox::AcceptRole);
-    buttons->addButton(cancel_button, QDialogButtonBox::RejectRole);
-    save_button->setDefault(true);
-    // The save checks first and closes only when it went through.
-    connect(save_button, &QPushButton::clicked, this, [this] { save(); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
-
     connect(currency_, &QComboBox::currentIndexChanged, this, [this] { currency_changed(); });
     currency_changed();
     amount_->setFocus();
@@ -239,33 +232,43 @@ void PartyTransactionDialog::currency_changed()
     source_changed();
 }
 
+bool PartyTransactionDialog::cash_source() const
+{
+    return source_->currentData().toString() == kCashSource;
+}
+
 void PartyTransactionDialog::source_changed()
 {
-    const bool cash = source_->currentData().toString() == kCashSource;
+    const bool cash = cash_source();
     form_->setRowVisible(cash_, cash);
     form_->setRowVisible(bank_, !cash);
 }
 
-void PartyTransactionDialog::save()
+bool PartyTransactionDialog::check()
+{
+    if (settles() && !(cash_source() ? cash_ : bank_)->currentData().isValid()) {
+        dialogs().warning(this, QStringLiteral("Hesap Seçimi"),
+            QStringLiteral("İşlemin para birimine uygun aktif bir kasa veya banka hesabı seçin."));
+        return false;
+    }
+    return true;
+}
+
+PartyTransactionFormData PartyTransactionDialog::data() const
 {
     std::optional<QUuid> cash_account;
     std::optional<QUuid> bank_account;
     if (settles()) {
-        const bool cash = source_->currentData().toString() == kCashSource;
-        const QVariant chosen = (cash ? cash_ : bank_)->currentData();
-        if (!chosen.isValid()) {
-            dialogs().warning(this, QStringLiteral("Hesap Seçimi"),
-                QStringLiteral(
-                    "İşlemin para birimine uygun aktif bir kasa veya banka hesabı seçin."));
-            return;
+        const QVariant chosen = (cash_source() ? cash_ : bank_)->currentData();
+        if (chosen.isValid()) {
+            (cash_source() ? cash_account : bank_account) = chosen.toUuid();
         }
-        (cash ? cash_account : bank_account) = chosen.toUuid();
     }
     const QDate day = date_->date();
     const QTime time(time_->time().hour(), time_->time().minute());
     // The local wall clock with the offset the local zone has at that moment.
     const int offset = QDateTime(day, time, Qt::LocalTime).offsetFromUtc();
-    result_ = PartyTransactionFormData { .transaction_type = transaction_type_,
+    return PartyTransactionFormData { .transaction_type = transaction_type_,
         .transaction_date = QDateTime(day, time, Qt::OffsetFromUTC, offset),
         .amount = spin_decimal(*amount_),
         .document_no = optional_text(document_no_->text()),
@@ -275,7 +278,6 @@ void PartyTransactionDialog::save()
         .currency = currency(),
         .cash_account_id = cash_account,
         .bank_account_id = bank_account };
-    accept();
 }
 
 } // namespace erp::presentation

@@ -36,17 +36,17 @@ public:
         const std::vector<CashAccountSummary>& cash_accounts = {},
         const std::vector<BankAccountSummary>& bank_accounts = {}, QWidget* parent = nullptr);
 
-    // The record of the last successful save; no value before one.
-    const std::optional<PartyTransactionFormData>& result_data() const { return result_; }
-    // The same, for the shared submit helpers, which ask only after an accepted save.
-    PartyTransactionFormData data() const { return result_.value_or(PartyTransactionFormData {}); }
+    // The movement as entered; what the caller posts once the dialog was accepted.
+    PartyTransactionFormData data() const;
 
 private:
     bool settles() const;
+    bool cash_source() const;
     QString currency() const;
     void currency_changed();
     void source_changed();
-    void save();
+    // The check of "Kaydet": a collection or payment needs an account of its currency.
+    bool check();
 
     QString transaction_type_;
     std::vector<CashAccountSummary> cash_accounts_;
@@ -63,7 +63,6 @@ private:
     QLineEdit* description_ = nullptr;
     QCheckBox* use_due_date_ = nullptr;
     QDateEdit* due_date_ = nullptr;
-    std::optional<PartyTransactionFormData> result_;
 };
 
 } // namespace erp::presentation

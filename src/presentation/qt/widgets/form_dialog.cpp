@@ -37,22 +37,7 @@ FormDialog form_dialog(QDialog& dialog, const QString& title, const QString& hea
     }
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    auto* buttons = new QDialogButtonBox(&dialog);
-    // Named before they are added, so the style sheet's button looks apply.
-    auto* save = new QPushButton(save_text, buttons);
-    save->setObjectName(QStringLiteral("primary"));
-    save->setDefault(true);
-    buttons->addButton(save, QDialogButtonBox::AcceptRole);
-    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
-    cancel->setObjectName(QStringLiteral("secondary"));
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    QObject::connect(
-        buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, check = std::move(check)] {
-            if (!check || check()) {
-                dialog.accept();
-            }
-        });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* buttons = save_cancel_buttons(dialog, save_text, std::move(check));
     layout->addWidget(buttons);
     return FormDialog { layout, form, buttons };
 }
@@ -136,7 +121,8 @@ QFrame* amount_card(const QString& caption, const QString& amount, int point_siz
     return frame;
 }
 
-QDialogButtonBox* save_cancel_buttons(QDialog& dialog, const QString& save_text)
+QDialogButtonBox* save_cancel_buttons(
+    QDialog& dialog, const QString& save_text, std::function<bool()> check)
 {
     auto* buttons = new QDialogButtonBox(&dialog);
     // Named before they are added, so the style sheet's button looks apply.
@@ -146,8 +132,14 @@ QDialogButtonBox* save_cancel_buttons(QDialog& dialog, const QString& save_text)
     buttons->addButton(save, QDialogButtonBox::AcceptRole);
     auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
     cancel->setObjectName(QStringLiteral("secondary"));
-    cancel->setAutoDefault(false); // Enter saves, never cancels
+    cancel->setAutoDefault(false); // focused, it never becomes the button Enter presses
     buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    QObject::connect(
+        buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, check = std::move(check)] {
+            if (!check || check()) {
+                dialog.accept();
+            }
+        });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
 }

@@ -19,11 +19,9 @@ class QVBoxLayout;
 namespace erp::presentation {
 
 // The shared frame of the input dialogs: the heading (18pt bold; none when empty), an optional
-// caption line, the form of labelled rows, and the buttons `save_text` and "Vazgeç" (rejects).
-// The dialog's window title is `title`. The save button accepts at once, or, with a `check`, only
-// when the check says yes (the check shows its own message and leaves the dialog open otherwise).
-// The labels of the form are the names tests find its fields by (form_field). An
-// empty heading shows none.
+// caption line, the form of labelled rows, and the save row of save_cancel_buttons. The
+// dialog's window title is `title`. The labels of the form are the names tests find its fields
+// by (form_field).
 struct FormDialog {
     QVBoxLayout* layout = nullptr;
     QFormLayout* form = nullptr;
@@ -48,15 +46,14 @@ void fit_scrolled_form(QDialog& dialog);
 // A save whose outcome is unknown (the central server's answer never came, so it may have been
 // stored) is said once, the dialog stays closed and the page reads itself again through its
 // `refresh()`, so that one click never stores twice; false then, as nothing sure was saved.
-// A dialog whose result is no `data()` (a command of its own) names its reader: `read(dialog)`.
-template <typename Dialog, typename Page, typename Read, typename Save>
-bool submit_form(Dialog& dialog, Page* page, const Failure& failure, Read read, Save save)
+template <typename Dialog, typename Page, typename Save>
+bool submit_form(Dialog& dialog, Page* page, const Failure& failure, Save save)
 {
     static_assert(std::is_convertible_v<Page*, QWidget*>, "the page is a widget");
     constexpr bool rereads = requires { page->refresh(); };
     const Failure shown = failure.critical_lead ? failure : Failure::operation(failure.title);
     while (dialog.exec() == QDialog::Accepted) {
-        const auto form = read(dialog);
+        const auto form = dialog.data();
         switch (guarded_save(page, shown, rereads, [&] {
             const WriteInProgress busy;
             save(form);
@@ -74,21 +71,23 @@ bool submit_form(Dialog& dialog, Page* page, const Failure& failure, Read read, 
     }
     return false;
 }
-template <typename Dialog, typename Page, typename Save>
-bool submit_form(Dialog& dialog, Page* page, const Failure& failure, Save save)
-{
-    return submit_form(
-        dialog, page, failure, [](const Dialog& open) { return open.data(); }, std::move(save));
-}
 
 // A statement's figure: a frame "card" with the caption over the amount in the given bold
 // point size.
 QFrame* amount_card(const QString& caption, const QString& amount, int point_size);
 
-
-// The buttons `save_text` (the default: Enter in a field saves) and "Vazgeç" (never the
-// default; rejects the dialog). The caller connects `accepted` to its save.
-QDialogButtonBox* save_cancel_buttons(QDialog& dialog, const QString& save_text);
+// The one save row of the input dialogs: `save_text` ("primary", the default button) and
+// "Vazgeç" ("secondary", rejects). The save button accepts the dialog at once, or, with a
+// `check`, only when the check says yes (the check shows its own message and leaves the dialog
+// open otherwise).
+//
+// Enter: in a one-line field (line edit, number, date, list) Enter presses the save button,
+// unless the dialog says otherwise for itself. Enter in a multi-line field is a new line, never
+// a save. Enter never presses "Vazgeç" (it is never the default, even with the focus on it),
+// and never a button that removes something: such a button of a dialog is made with
+// setAutoDefault(false), so the focus on it does not make it the default either.
+QDialogButtonBox* save_cancel_buttons(
+    QDialog& dialog, const QString& save_text, std::function<bool()> check = {});
 
 // The single "Kapat" button box, closing the dialog.
 QDialogButtonBox* close_buttons(QDialog& dialog);

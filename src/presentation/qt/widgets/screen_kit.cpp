@@ -201,6 +201,16 @@ QDoubleSpinBox* money_spin_box(double minimum, double maximum, double start, QWi
     return box;
 }
 
+QDoubleSpinBox* percent_spin_box(double start, QWidget* parent)
+{
+    auto* box = new QDoubleSpinBox(parent);
+    box->setDecimals(2);
+    box->setRange(0, 100);
+    box->setSuffix(QStringLiteral(" %"));
+    box->setValue(start);
+    return box;
+}
+
 QDateTimeEdit* now_date_time_edit(QWidget* parent)
 {
     auto* edit = new QDateTimeEdit(screen_now(), parent);

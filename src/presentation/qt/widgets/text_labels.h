@@ -8,6 +8,9 @@ class QWidget;
 
 namespace erp::presentation {
 
+// A label showing `text` as plain text (never read as rich text), in the style's font.
+QLabel* plain_label(const QString& text, QWidget* parent = nullptr);
+
 // A plain-text label in `point_size`, of `weight` (QFont weights: 400 normal, 700 bold), wrapped
 // when asked: the headings and sub-lines of dialogs whose Part gives their own sizes.
 QLabel* text_label(const QString& text, int point_size, int weight = 400, bool wrapped = false,
