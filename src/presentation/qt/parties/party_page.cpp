@@ -15,6 +15,7 @@
 #include "presentation/qt/widgets/row_menu.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,7 +135,7 @@ PartyPage::PartyPage(Callables callables, QWidget* parent)
         QStringLiteral("Müşteri ve tedarikçi kartlarını yönetin; pasife alın, silin veya geri "
                        "yükleyin."));
     actions_ = new PageActions<PartySummary>(this);
-    details_ = actions_->add(header.actions,
+    actions_->add(header.actions,
         { .text = QStringLiteral("Müşteri Hesabı"),
             .run = [this] { show_details(); },
             .enabled = any_selected<PartySummary> });
@@ -160,11 +161,15 @@ PartyPage::PartyPage(Callables callables, QWidget* parent)
             .run = [this] { restore_party(); },
             .enabled = deleted,
             .visible = deleted });
-    QPushButton* create = actions_->add(header.actions,
+    QAction* create = actions_->add(header.actions,
         { .text = QStringLiteral("+ Yeni Cari"),
             .run = [this] { create_party(); },
             .primary = true });
-    create->setCursor(Qt::PointingHandCursor);
+    actions_->button_of(create)->setCursor(Qt::PointingHandCursor);
+    // The statement under the name the context menu gives it.
+    statement_ = actions_->add({ .text = QStringLiteral("Detay / Ekstre"),
+        .run = [this] { show_details(); },
+        .enabled = any_selected<PartySummary> });
     layout->addLayout(header.header);
 
     // The movement row.
@@ -267,32 +272,23 @@ void PartyPage::selection_changed(const PartySummary* party)
     }
 }
 
-// The entries act as their buttons do, and are enabled with them, so a read-only user meets
-// the same locks here; only the statement, a read, is always offered.
+// The entries are the page's actions, so a read-only user meets the same locks here; only the
+// statement, a read, is always offered.
 void PartyPage::open_menu(QMenu& menu, const PartySummary& party)
 {
-    const auto entry = [](QMenu& into, const QString& text, QPushButton* button) {
-        QAction* action = into.addAction(text);
-        action->setEnabled(button->isEnabled());
-        QObject::connect(action, &QAction::triggered, button, &QPushButton::click);
-    };
-    QAction* statement = menu.addAction(QStringLiteral("Detay / Ekstre"));
-    connect(statement, &QAction::triggered, this, [this] { show_details(); });
+    menu.addAction(statement_);
     if (party.is_deleted) {
-        entry(menu, QStringLiteral("Geri Yükle"), restore_);
+        menu.addAction(restore_);
         return;
     }
-    entry(menu, QStringLiteral("Düzenle"), edit_);
+    menu.addAction(edit_);
     if (party.is_active) {
         QMenu* movement = menu.addMenu(QStringLiteral("Cari Hareketi"));
-        for (QPushButton* button : movements_) {
-            entry(*movement, button->text(), button);
-        }
+        movement->addActions(movements_);
     }
-    entry(menu, party.is_active ? QStringLiteral("Pasife Al") : QStringLiteral("Aktifleştir"),
-        status_);
+    menu.addAction(status_);
     menu.addSeparator();
-    entry(menu, QStringLiteral("Sil"), delete_);
+    menu.addAction(delete_);
 }
 
 void PartyPage::create_party()

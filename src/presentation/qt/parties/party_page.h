@@ -2,15 +2,16 @@
 
 #include "presentation/qt/parties/party_callables.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 
 namespace erp::presentation {
 
@@ -57,12 +58,12 @@ private:
     BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     RecordList<PartySummary>* list_ = nullptr;
     PageActions<PartySummary>* actions_ = nullptr;
-    QPushButton* details_ = nullptr;
-    QPushButton* edit_ = nullptr;
-    QPushButton* status_ = nullptr;
-    QPushButton* delete_ = nullptr;
-    QPushButton* restore_ = nullptr;
-    std::vector<QPushButton*> movements_;
+    QAction* statement_ = nullptr; // the details under the context menu's name
+    QAction* edit_ = nullptr;
+    QAction* status_ = nullptr;
+    QAction* delete_ = nullptr;
+    QAction* restore_ = nullptr;
+    QList<QAction*> movements_;
     QComboBox* type_filter_ = nullptr;
     QComboBox* status_filter_ = nullptr;
 };

@@ -225,15 +225,20 @@ StockPage::StockPage(Callables callables, QWidget* parent)
             .enabled = [this](const Product* p) {
                 return p && p->is_active && active_warehouses().size() >= 2;
             } });
-    QPushButton* more = actions_->add(selection_row,
+    QMenu* more = actions_->add_menu(selection_row,
         { .text = QStringLiteral("Diğer İşlemler"), .run = {}, .enabled = any_selected<Product> });
-    auto* menu = new QMenu(more);
-    toggle_entry_ = menu->addAction(QStringLiteral("Pasife Al"), this, [this] { toggle_active(); });
-    delete_entry_
-        = menu->addAction(QStringLiteral("Stok Kartını Sil"), this, [this] { delete_product(); });
-    toggle_entry_->setEnabled(false);
-    delete_entry_->setEnabled(false);
-    more->setMenu(menu);
+    actions_->add(more,
+        { .text = QStringLiteral("Pasife Al"),
+            .run = [this] { toggle_active(); },
+            .enabled = any_selected<Product>,
+            .label =
+                [](const Product& p) {
+                    return p.is_active ? QStringLiteral("Pasife Al") : QStringLiteral("Aktifleştir");
+                } });
+    actions_->add(more,
+        { .text = QStringLiteral("Stok Kartını Sil"),
+            .run = [this] { delete_product(); },
+            .enabled = any_selected<Product> });
     selection_card.layout->addLayout(selection_line);
     QWidget* table_card = list_->table()->parentWidget();
     layout->insertWidget(layout->indexOf(table_card), selection_card.frame);
@@ -278,15 +283,11 @@ void StockPage::write_quantity_header()
 void StockPage::selection_changed(const ProductSummary* product)
 {
     actions_->update(product);
-    toggle_entry_->setEnabled(product != nullptr);
-    delete_entry_->setEnabled(product != nullptr);
     if (!product) {
         selection_->setText(QStringLiteral("İşlem yapmak için listeden bir stok kartı seçin."));
         return;
     }
     selection_->setText(QStringLiteral("Seçili stok: ") + product->code + kDot + product->name);
-    toggle_entry_->setText(
-        product->is_active ? QStringLiteral("Pasife Al") : QStringLiteral("Aktifleştir"));
 }
 
 void StockPage::refresh()
