@@ -109,7 +109,7 @@ std::vector<Column<PartySummary>> columns()
         text(
             // On two lines, so the column is as wide as its amounts rather than its header.
             QStringLiteral("Net Durum\n(+ Bize Borcu / - Bizim Borcumuz)"),
-            [](const PartySummary& p) { return PartyPage::money_text(p.balance); }, true),
+            [](const PartySummary& p) { return party_money(p.balance); }, true),
         text(
             QStringLiteral("Durum"),
             [](const PartySummary& p) { return party_status_text(p.is_active, p.is_deleted); },
@@ -118,11 +118,6 @@ std::vector<Column<PartySummary>> columns()
 }
 
 } // namespace
-
-QString PartyPage::money_text(const core::Decimal& value)
-{
-    return presentation::money_text(value, QStringLiteral("TRY"), MoneyStyle::Lira);
-}
 
 PartyPage::PartyPage(Callables callables, QWidget* parent)
     : QWidget(parent)
@@ -421,7 +416,7 @@ void PartyPage::add_movement(const QString& type)
     }
     refresh();
     QString text = QStringLiteral("Cari hareketi başarıyla kaydedildi.\nGüncel bakiye: %1")
-                       .arg(money_text(after->balance));
+                       .arg(party_money(after->balance));
     if (settles) {
         text += QStringLiteral("\nSeçilen kasa veya banka hesabı da güncellendi.");
     }

@@ -35,14 +35,10 @@ public:
 
     // Reads the list again and shows it; a failed read keeps the list shown.
     void refresh();
-    // Shows `parties` in place of the list.
-    void set_parties(std::vector<PartySummary> parties);
-
-    // The money text of this page: "₺" whatever the card's currency (a summary carries none),
-    // "₺-1.234,50" for a balance the company owes.
-    static QString money_text(const core::Decimal& value);
 
 private:
+    // Shows `parties` in place of the list.
+    void set_parties(std::vector<PartySummary> parties);
     const PartySummary* selected() const;
     void selection_changed(const PartySummary* party);
     void open_menu(QMenu& menu, const PartySummary& party);
