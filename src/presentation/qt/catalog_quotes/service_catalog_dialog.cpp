@@ -2,6 +2,7 @@
 
 #include "core/exceptions.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/widgets/code_labels.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
 
@@ -81,9 +82,7 @@ ServiceCatalogDialog::ServiceCatalogDialog(
     vat_->setSuffix(QStringLiteral(" %"));
     vat_->setValue(20);
     period_ = new QComboBox(this);
-    period_->addItem(QStringLiteral("Tek Seferlik"), QStringLiteral("one_time"));
-    period_->addItem(QStringLiteral("Aylık"), QStringLiteral("monthly"));
-    period_->addItem(QStringLiteral("Yıllık"), QStringLiteral("yearly"));
+    billing_period_labels().fill_combo(period_);
     revisions_ = new QSpinBox(this);
     revisions_->setRange(-1, 100);
     revisions_->setSpecialValueText(QStringLiteral("Belirtilmedi"));

@@ -32,12 +32,7 @@ constexpr int kBankChars = 160;
 constexpr int kBranchChars = 100;
 constexpr int kAccountChars = 60;
 
-const CodeLabels kCurrencies {
-    { "TRY", "Türk Lirası (TL)" },
-    { "USD", "Amerikan Doları (USD)" },
-    { "EUR", "Euro (EUR)" },
-    { "GBP", "İngiliz Sterlini (GBP)" },
-};
+const CodeLabels kCurrencies = currency_labels({ "TRY", "USD", "EUR", "GBP" });
 
 QDateEdit* date_box(const QDate& start, QWidget* parent)
 {

@@ -196,10 +196,7 @@ PartyPage::PartyPage(Callables callables, QWidget* parent)
     list_->set_sortable(true);
     type_filter_ = new QComboBox;
     type_filter_->addItem(QStringLiteral("Tüm Cari Türleri"), QString());
-    for (const char* type : application::parties::kPartyTypes) {
-        const QString label = party_type_label(QString::fromLatin1(type));
-        type_filter_->addItem(label, label);
-    }
+    party_type_labels().fill_combo(type_filter_);
     type_filter_->setMinimumWidth(185);
     status_filter_ = new QComboBox;
     const std::pair<const char*, StatusFilter> statuses[] = {
@@ -218,8 +215,8 @@ PartyPage::PartyPage(Callables callables, QWidget* parent)
         [this] { refresh(); }, QStringLiteral("0 cari hesap"), { type_filter_, status_filter_ });
     list_->set_search(frame.search);
     list_->add_filter(type_filter_, [](const PartySummary& party, const QVariant& choice) {
-        const QString label = choice.toString();
-        return label.isEmpty() || party_type_label(party.party_type) == label;
+        const QString type = choice.toString();
+        return type.isEmpty() || party.party_type == type;
     });
     list_->add_filter(status_filter_, [](const PartySummary& party, const QVariant& choice) {
         return keeps_status(party, static_cast<StatusFilter>(choice.toInt()));
