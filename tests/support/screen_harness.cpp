@@ -12,13 +12,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QItemSelectionModel>
-#include <QTableView>
-#include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTextLayout>
 #include <QVariant>
 

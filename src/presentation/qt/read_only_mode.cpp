@@ -71,7 +71,8 @@ void apply_read_only_mode(QWidget* page)
     // group cannot be enabled again, whatever the selection says.
     QActionGroup* locked = nullptr;
     for (QAction* action : page->findChildren<QAction*>()) {
-        if (!action->property(kPageActionProperty).toBool() || is_safe_button_text(action->text())) {
+        if (!action->property(kPageActionProperty).toBool()
+            || is_safe_button_text(action->text())) {
             continue;
         }
         if (!locked) {

@@ -296,8 +296,8 @@ TEST_F(JobPageTest, AnEmptyCompany)
     for (const QAction* entry : find_button(*page, "Düzeltme ▾")->menu()->actions()) {
         corrections.append(entry->text());
     }
-    EXPECT_EQ(corrections,
-        (QStringList { "Tahsilatı Düzelt", "Yanlış Kaydı İptal Et", "Geri Yükle" }));
+    EXPECT_EQ(
+        corrections, (QStringList { "Tahsilatı Düzelt", "Yanlış Kaydı İptal Et", "Geri Yükle" }));
     EXPECT_EQ(card_values(*page),
         (QStringList { "Aktif İşler=0", "7 Gün İçinde Teslim=0", "Geciken İşler=0",
             "Tahsilat Bekleyen=0", "Toplam Kalan Tahsilat=₺0,00" }));

@@ -244,8 +244,8 @@ TEST_F(RecordListTest, ActionsFollowTheSelectionInButtonsAndMenusAlike)
     int runs = 0;
     auto* actions = new PageActions<Box>(&page);
     const QList<QAction*> all {
-        actions->add(row,
-            { .text = "Detay", .run = [&] { ++runs; }, .enabled = any_selected<Box> }),
+        actions->add(
+            row, { .text = "Detay", .run = [&] { ++runs; }, .enabled = any_selected<Box> }),
         actions->add(row,
             { .text = "Pasife Al",
                 .run = [] {},
@@ -293,11 +293,12 @@ TEST_F(RecordListTest, ActionsFollowTheSelectionInButtonsAndMenusAlike)
         { "the text is kept without a selection",
             [&] { list->fill({ { .name = "Q", .active = false } }); },
             { "Detay (kapalı)", "Pasife Al (kapalı)", "+ Yeni" } },
-        { "read-only mode", [&] {
-             select_row(*list->table(), 0);
-             apply_read_only_mode(&page);
-             erp::testing::settle();
-         },
+        { "read-only mode",
+            [&] {
+                select_row(*list->table(), 0);
+                apply_read_only_mode(&page);
+                erp::testing::settle();
+            },
             { "Detay", "Aktifleştir (kapalı)", "+ Yeni (kapalı)" } },
     };
     for (const Case& c : cases) {

@@ -226,7 +226,8 @@ void JobPage::add_actions(FlowLayout* row)
                 },
             .visible = with_finance });
     // The corrections of a wrong entry, seldom used, share one menu button in their place.
-    QMenu* corrections = actions_->add_menu(row, { .text = QStringLiteral("Düzeltme ▾"), .run = {} });
+    QMenu* corrections
+        = actions_->add_menu(row, { .text = QStringLiteral("Düzeltme ▾"), .run = {} });
     actions_->add(corrections,
         { .text = QStringLiteral("Tahsilatı Düzelt"),
             .run = [this] { correct_settlement(); },

@@ -145,7 +145,9 @@ QWidget* PartyDetailDialog::statement_tab()
                 [](const PartyTransactionRow& row) { return party_money(row.debit, row.currency); },
                 true },
             { QStringLiteral("Alacak"),
-                [](const PartyTransactionRow& row) { return party_money(row.credit, row.currency); },
+                [](const PartyTransactionRow& row) {
+                    return party_money(row.credit, row.currency);
+                },
                 true },
             { QStringLiteral("Bakiye"),
                 [](const PartyTransactionRow& row) {

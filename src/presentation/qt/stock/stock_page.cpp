@@ -4,6 +4,7 @@
 #include "presentation/qt/stock/product_dialog.h"
 #include "presentation/qt/stock/stock_detail_dialog.h"
 #include "presentation/qt/stock/stock_movement_dialog.h"
+#include "presentation/qt/stock/stock_texts.h"
 #include "presentation/qt/stock/stock_transfer_dialog.h"
 #include "presentation/qt/stock/warehouse_dialog.h"
 #include "presentation/qt/stock/warehouse_list_dialog.h"
@@ -47,11 +48,6 @@ constexpr int kParallelReads = 4;
 
 using Product = StockPage::ProductSummary;
 using Warehouse = StockPage::WarehouseSummary;
-
-QString lira(const core::Decimal& value)
-{
-    return money_text(value, {}, MoneyStyle::Lira);
-}
 
 QString state_text(bool active)
 {
@@ -118,18 +114,19 @@ StockPage::StockPage(Callables callables, QWidget* parent)
         {
             { QStringLiteral("Kod"), [](const Product& p) { return p.code; } },
             { QStringLiteral("Stok Adı"), [](const Product& p) { return p.name; } },
-            { QStringLiteral("Barkod"), [](const Product& p) { return p.barcode.value_or(QString()); } },
+            { QStringLiteral("Barkod"),
+                [](const Product& p) { return p.barcode.value_or(QString()); } },
             { QStringLiteral("Kategori"),
                 [](const Product& p) { return p.category_code + kDot + p.category_name; } },
             { QStringLiteral("Birim"), [](const Product& p) { return p.unit_code; } },
-            { QStringLiteral("Alış Fiyatı"), [](const Product& p) { return lira(p.purchase_price); },
-                true },
-            { QStringLiteral("Satış Fiyatı"), [](const Product& p) { return lira(p.sales_price); },
-                true },
+            { QStringLiteral("Alış Fiyatı"),
+                [](const Product& p) { return stock_money(p.purchase_price); }, true },
+            { QStringLiteral("Satış Fiyatı"),
+                [](const Product& p) { return stock_money(p.sales_price); }, true },
             { QStringLiteral("Toplam Stok"),
                 [this](const Product& p) { return quantity_text(shown_quantity(p)); }, true },
-            { QStringLiteral("Minimum"), [](const Product& p) { return quantity_text(p.minimum_stock); },
-                true },
+            { QStringLiteral("Minimum"),
+                [](const Product& p) { return quantity_text(p.minimum_stock); }, true },
             { QStringLiteral("Durum"), [](const Product& p) { return state_text(p.is_active); } },
         },
         1, this);
@@ -233,7 +230,8 @@ StockPage::StockPage(Callables callables, QWidget* parent)
             .enabled = any_selected<Product>,
             .label =
                 [](const Product& p) {
-                    return p.is_active ? QStringLiteral("Pasife Al") : QStringLiteral("Aktifleştir");
+                    return p.is_active ? QStringLiteral("Pasife Al")
+                                       : QStringLiteral("Aktifleştir");
                 } });
     actions_->add(more,
         { .text = QStringLiteral("Stok Kartını Sil"),

@@ -70,7 +70,8 @@ QString money(const Decimal& value, const QString& currency)
 QString money(double value, const QString& currency)
 {
     const std::optional<Decimal> decimal = from_double(value);
-    return decimal ? money(*decimal, currency) : money_prefix(currency, MoneyStyle::Shared) + non_finite_text(value);
+    return decimal ? money(*decimal, currency)
+                   : money_prefix(currency, MoneyStyle::Shared) + non_finite_text(value);
 }
 
 QString quantity(const Decimal& value)
