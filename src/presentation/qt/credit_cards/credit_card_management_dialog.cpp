@@ -86,6 +86,7 @@ CreditCardManagementDialog::CreditCardManagementDialog(Callables callables, QWid
     }
 
     summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("cardSummary"));
     summary_->setTextFormat(Qt::PlainText);
     summary_->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 700; padding: 8px;"));
     layout->addWidget(summary_);
