@@ -20,7 +20,7 @@ enum class MoneyStyle {
     Gold,
     // "₺", "$", "€"; gold as "gr 10,50"; any other code and a blank before: a party's card.
     GoldPrefix,
-    // "₺" whatever the currency: party balances, which carry none.
+    // "₺" whatever the currency: stock values, which carry none.
     Lira,
     // "1.234,50 TRY": the code after a blank; an account offered to a party movement.
     CodeAfter,
