@@ -3,6 +3,7 @@
 #include "presentation/qt/widgets/background_read.h"
 #include "support/screen_harness.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QSize>
@@ -115,12 +116,17 @@ protected:
         presentation::wait_for_reads();
         return list_footer(page);
     }
+    // Whether the button `text`, or the menu entry `text` where no button shows the action, is
+    // enabled.
     static bool enabled(QWidget& page, const char* text)
     {
         presentation::wait_for_reads();
-        QPushButton* button = find_button(page, QString::fromUtf8(text));
-        EXPECT_NE(button, nullptr) << text;
-        return button && button->isEnabled();
+        if (QPushButton* button = find_button(page, QString::fromUtf8(text))) {
+            return button->isEnabled();
+        }
+        QAction* action = find_action(page, QString::fromUtf8(text));
+        EXPECT_NE(action, nullptr) << text;
+        return action && action->isEnabled();
     }
 
     Fake fake;

@@ -2,21 +2,22 @@
 
 #include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/button_column.h"
+#include "presentation/qt/widgets/page_actions.h"
 #include "presentation/qt/widgets/screen_kit.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
-#include <QItemSelectionModel>
-#include <QTableView>
-#include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTableView>
 #include <QTextLayout>
 #include <QVariant>
 
@@ -316,9 +317,30 @@ QPushButton* find_button(QWidget& root, const QString& text)
     return nullptr;
 }
 
+QAction* find_action(QWidget& root, const QString& text)
+{
+    reads_done();
+    for (QAction* action : root.findChildren<QAction*>()) {
+        if (action->property(presentation::kPageActionProperty).toBool()
+            && action->text().remove(QLatin1Char('&')).trimmed() == text) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
 void press(QWidget& root, const QString& text)
 {
     QPushButton* button = find_button(root, text);
+    if (QAction* action = button ? nullptr : find_action(root, text)) {
+        if (!action->isEnabled()) {
+            ADD_FAILURE() << "action \"" << text.toStdString() << "\" is disabled";
+            return;
+        }
+        action->trigger();
+        reads_done();
+        return;
+    }
     if (!button) {
         ADD_FAILURE() << "no button \"" << text.toStdString() << '"';
         return;

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QAbstractItemView;
+class QAction;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -143,7 +144,11 @@ void press_row_button(QAbstractItemView& table, const QString& text, int row);
 // The push button inside `root` whose text, "&" removed and trimmed, is `text`; nullptr when
 // there is none.
 QPushButton* find_button(QWidget& root, const QString& text);
-// Clicks that button; a missing or disabled button fails the test and clicks nothing.
+// The page action (PageActions) inside `root` whose text is `text`, shown by a button or only by
+// a menu entry; nullptr when there is none.
+QAction* find_action(QWidget& root, const QString& text);
+// Clicks that button, or triggers that action where no button shows it; a missing or disabled
+// one fails the test and clicks nothing.
 void press(QWidget& root, const QString& text);
 
 // A label's text as the user reads it: no-break spaces read as blanks, word joiners unseen.

@@ -37,7 +37,7 @@ EmployeeSummary BackofficeService::create_employee(const CreateEmployeeCommand& 
     };
     if (normalized.employee_no.isEmpty() || normalized.first_name.isEmpty()
         || normalized.last_name.isEmpty()) {
-        throw core::ValidationError("Personel no, ad ve soyad zorunludur.");
+        throw core::ValidationError(kEmployeeNamesRequired);
     }
     if (normalized.salary.is_negative()) {
         throw core::ValidationError("Maaş negatif olamaz.");

@@ -14,6 +14,10 @@ namespace erp::application::backoffice {
 inline constexpr const char* kEmployeeActionTypes[]
     = { "bonus", "leave", "advance", "payroll", "overtime" };
 
+// The refusal of a card without its number or names; the card dialog checks the same before it
+// closes.
+inline constexpr const char* kEmployeeNamesRequired = "Personel no, ad ve soyad zorunludur.";
+
 struct EmployeeSummary {
     QUuid id;
     QString employee_no;

@@ -9,16 +9,6 @@
 
 namespace erp::application::backoffice {
 
-// The reminder types the reminder dialog offers, with their labels; the service takes any code.
-inline constexpr const char* kReminderTypes[][2] = {
-    { "task", "Görev" },
-    { "collection", "Tahsilat Hatırlatması" },
-    { "payment", "Ödeme Hatırlatması" },
-    { "meeting", "Toplantı" },
-    { "call", "Arama" },
-    { "other", "Diğer" },
-};
-
 struct CreateReminderCommand {
     QString reminder_type;
     QString title;

@@ -1,5 +1,9 @@
 #include "presentation/qt/read_only_mode.h"
 
+#include "presentation/qt/widgets/page_actions.h"
+
+#include <QAction>
+#include <QActionGroup>
 #include <QEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -62,6 +66,21 @@ void apply_read_only_mode(QWidget* page)
         button->setEnabled(false);
         button->setToolTip(read_only_tooltip());
         button->installEventFilter(lock);
+    }
+    // The page's actions, which their buttons and menu entries show: an action of a disabled
+    // group cannot be enabled again, whatever the selection says.
+    QActionGroup* locked = nullptr;
+    for (QAction* action : page->findChildren<QAction*>()) {
+        if (!action->property(kPageActionProperty).toBool()
+            || is_safe_button_text(action->text())) {
+            continue;
+        }
+        if (!locked) {
+            locked = new QActionGroup(lock);
+            locked->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+            locked->setEnabled(false);
+        }
+        locked->addAction(action);
     }
 }
 

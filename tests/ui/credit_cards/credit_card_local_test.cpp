@@ -59,7 +59,10 @@ protected:
         return -1;
     }
     QTableView& table() const { return *dialog_->findChild<QTableView*>(QStringLiteral("dataTable")); }
-    QString summary() const { return dialog_->findChildren<QLabel*>()[2]->text(); }
+    QString summary() const
+    {
+        return dialog_->findChild<QLabel*>(QStringLiteral("cardSummary"))->text();
+    }
 
     std::unique_ptr<CreditCardManagementDialog> dialog_;
 };

@@ -244,7 +244,11 @@ TEST_F(CreditCardManagementTest, NewCardHandsBackWhatWasTyped)
             (QStringList { "Yeni Kredi Kartı",
                 "Karttan yapılan giderler kart borcuna eklenir; banka hesabı bakiyesi "
                 "değişmez." }));
-        EXPECT_TRUE(form.findChildren<QLabel*>()[1]->wordWrap());
+        for (const QLabel* label : form.findChildren<QLabel*>()) {
+            if (label->text().startsWith("Karttan yapılan giderler")) {
+                EXPECT_TRUE(label->wordWrap());
+            }
+        }
         auto* rows = form.findChild<QFormLayout*>();
         QStringList captions;
         for (int row = 0; row < rows->rowCount(); ++row) {

@@ -315,9 +315,10 @@ TEST_F(DashboardPageTest, TheModernWeekIsTheCurrentWeekWithTodayMarked)
     QStringList days;
     QString active;
     for (QFrame* chip : dashboard->findChildren<QFrame*>(QStringLiteral("projectDay"))) {
-        const auto labels = chip->findChildren<QLabel*>();
-        ASSERT_EQ(labels.size(), 2);
-        const QString day = labels[0]->text() + QLatin1Char(' ') + labels[1]->text();
+        ASSERT_EQ(chip->findChildren<QLabel*>().size(), 2);
+        const QString day = chip->findChild<QLabel*>(QStringLiteral("metricSubtitle"))->text()
+            + QLatin1Char(' ')
+            + chip->findChild<QLabel*>(QStringLiteral("projectDayNumber"))->text();
         days.append(day);
         if (chip->property("active").toBool()) {
             active = day;
@@ -331,7 +332,7 @@ TEST_F(DashboardPageTest, TheModernWeekIsTheCurrentWeekWithTodayMarked)
     auto next = page();
     QStringList numbers;
     for (QFrame* chip : next->findChildren<QFrame*>(QStringLiteral("projectDay"))) {
-        numbers.append(chip->findChildren<QLabel*>()[1]->text()
+        numbers.append(chip->findChild<QLabel*>(QStringLiteral("projectDayNumber"))->text()
             + (chip->property("active").toBool() ? QStringLiteral("*") : QString()));
     }
     EXPECT_EQ(numbers, (QStringList { "28", "29", "30", "31", "1", "2", "3*" }));

@@ -87,7 +87,7 @@ TEST_F(IncomeExpenseDialogsTest, EachChannelOffersItsOwnFields)
     EXPECT_EQ(items(form_field<QComboBox>(*income, "Ödeme Kaynağı *")),
         (QStringList {
             "Şirket kasasından / kasaya", "Şirket bankasından / bankaya", "Takas / Mahsuplaşma" }));
-    EXPECT_EQ(income->findChildren<QLabel*>()[1]->text(),
+    EXPECT_EQ(income->findChild<QLabel*>("entryHelp")->text(),
         "Bu kayıt aynı anda kasaya giriş hareketi oluşturacaktır.");
 
     auto expense = entry_dialog("expense");
@@ -129,7 +129,7 @@ TEST_F(IncomeExpenseDialogsTest, EachChannelOffersItsOwnFields)
             }) != c.shown.end();
             EXPECT_EQ(row_shown(*expense, row), wanted) << row;
         }
-        EXPECT_EQ(expense->findChildren<QLabel*>()[1]->text(), QString::fromUtf8(c.help));
+        EXPECT_EQ(expense->findChild<QLabel*>("entryHelp")->text(), QString::fromUtf8(c.help));
         EXPECT_EQ(expense->data().payment_channel, c.code);
     }
 }
@@ -264,8 +264,13 @@ TEST_F(IncomeExpenseDialogsTest, AReimbursementListsOnlyTheEntrysCurrency)
     PersonalExpenseReimbursementDialog dialog(
         owed, book.boxes(), { book.pound_bank, passive_lira }, book.cards());
     EXPECT_EQ(dialog.windowTitle(), "Şirket Borcunu Öde");
-    const auto labels = dialog.findChildren<QLabel*>();
-    EXPECT_EQ(labels[1]->text(), "Alacaklı: Ayşe Yılmaz · Kalan borç: ₺750,00");
+    QStringList creditor;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().startsWith("Alacaklı:")) {
+            creditor.append(label->text());
+        }
+    }
+    EXPECT_EQ(creditor, QStringList { "Alacaklı: Ayşe Yılmaz · Kalan borç: ₺750,00" });
     auto* amount = form_field<QDoubleSpinBox>(dialog, "Ödenecek Tutar *");
     EXPECT_EQ(amount->value(), 750.0);
     EXPECT_EQ(amount->maximum(), 750.0);

@@ -121,21 +121,8 @@ std::vector<RemoteRow> income_expense_rows()
     };
 }
 
-class IncomeExpenseRowTest : public ::testing::TestWithParam<RemoteRow> { };
-
-TEST_P(IncomeExpenseRowTest, SendsOneRequest)
-{
-    expect_one_request(GetParam());
-}
-
-TEST_P(IncomeExpenseRowTest, AReadOnlyUserSendsNothingForAWrite)
-{
-    expect_write_check(GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(IncomeExpense, IncomeExpenseRowTest,
-    ::testing::ValuesIn(income_expense_rows()),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    IncomeExpense, CentralRowTest, ::testing::ValuesIn(income_expense_rows()), row_name);
 
 TEST(IncomeExpenseRemoteTest, ThePageOverTheCentralClient)
 {

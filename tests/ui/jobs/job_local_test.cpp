@@ -17,6 +17,7 @@
 #include "support/local_round_trip.h"
 #include "support/refusals.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -170,7 +171,7 @@ TEST_F(JobLocalTest, AJobFromOpeningToRestoring)
 
     // A job with a collection cannot be hidden: its collection is corrected first.
     select_row(table(page), 0);
-    EXPECT_FALSE(erp::testing::find_button(page, "Yanlış Kaydı İptal Et")->isEnabled());
+    EXPECT_FALSE(erp::testing::find_action(page, "Yanlış Kaydı İptal Et")->isEnabled());
 
     select_row(table(page), 0);
     boxes.choices = { 0 };

@@ -11,11 +11,13 @@
 #include "support/screen_harness.h"
 #include "ui/jobs/job_samples.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -289,8 +291,13 @@ TEST_F(JobPageTest, AnEmptyCompany)
     EXPECT_EQ(order,
         (QStringList { "↻ Yenile/secondary", "Detay / Geçmiş/secondary", "Düzenle/secondary",
             "Durum Değiştir/secondary", "Pano görünümü/secondary", "Tahsilat Gir/secondary",
-            "Düzeltme ▾/secondary", "Tahsilatı Düzelt/secondary", "Yanlış Kaydı İptal Et/secondary", "Geri Yükle/secondary",
-            "+ Yeni İş/primary" }));
+            "Düzeltme ▾/secondary", "+ Yeni İş/primary" }));
+    QStringList corrections;
+    for (const QAction* entry : find_button(*page, "Düzeltme ▾")->menu()->actions()) {
+        corrections.append(entry->text());
+    }
+    EXPECT_EQ(
+        corrections, (QStringList { "Tahsilatı Düzelt", "Yanlış Kaydı İptal Et", "Geri Yükle" }));
     EXPECT_EQ(card_values(*page),
         (QStringList { "Aktif İşler=0", "7 Gün İçinde Teslim=0", "Geciken İşler=0",
             "Tahsilat Bekleyen=0", "Toplam Kalan Tahsilat=₺0,00" }));
@@ -512,7 +519,7 @@ TEST_F(JobPageTest, ButtonsFollowTheSelectedJob)
     const QStringList selectable { "Detay / Geçmiş", "Düzenle", "Durum Değiştir", "Tahsilat Gir",
         "Tahsilatı Düzelt", "Yanlış Kaydı İptal Et", "Geri Yükle" };
     for (const QString& text : selectable) {
-        EXPECT_FALSE(find_button(*page, text)->isEnabled()) << text.toStdString();
+        EXPECT_FALSE(enabled(*page, qPrintable(text))) << text.toStdString();
     }
     for (const char* text : { "↻ Yenile", "Pano görünümü", "+ Yeni İş" }) {
         EXPECT_TRUE(enabled(*page, text)) << text;
@@ -521,7 +528,7 @@ TEST_F(JobPageTest, ButtonsFollowTheSelectedJob)
         select(*page, c.job_no);
         QStringList on;
         for (const QString& text : selectable) {
-            if (find_button(*page, text)->isEnabled()) {
+            if (enabled(*page, qPrintable(text))) {
                 on.append(text);
             }
         }
@@ -555,8 +562,9 @@ TEST_F(JobPageTest, WithoutTheFinanceRightNoMoney)
     }
     EXPECT_EQ(shown_columns, 8);
     EXPECT_EQ(card_values(*page).size(), 3);
+    EXPECT_TRUE(find_button(*page, "Tahsilat Gir")->isHidden());
     for (const char* text : { "Tahsilat Gir", "Tahsilatı Düzelt", "Yanlış Kaydı İptal Et" }) {
-        EXPECT_TRUE(find_button(*page, text)->isHidden()) << text;
+        EXPECT_FALSE(erp::testing::find_action(*page, text)->isVisible()) << text;
     }
 
     // The job dialog opens without its money rows; the detail too.

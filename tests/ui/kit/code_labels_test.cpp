@@ -3,6 +3,7 @@
 #include "support/ui_app.h"
 
 #include <QComboBox>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +55,25 @@ TEST(CodeLabelsTest, FillsACombo)
         EXPECT_EQ(combo.itemText(index + 1), QString::fromUtf8(expected[index][0]));
         EXPECT_EQ(combo.itemData(index + 1).toString(), QString::fromUtf8(expected[index][1]));
     }
+}
+
+// A picked vocabulary keeps the order asked for and leaves out what it does not know; the
+// currency lists name each currency once, the lira as the dialog writes it.
+TEST(CodeLabelsTest, PicksEntriesInTheOrderAsked)
+{
+    const auto entries = [](const CodeLabels& labels) {
+        QStringList texts;
+        for (const CodeLabels::Entry& entry : labels) {
+            texts.append(entry.code + "=" + entry.label);
+        }
+        return texts;
+    };
+    EXPECT_EQ(entries(statuses().only({ "closed", "missing", "open" })),
+        (QStringList { "closed=Kapandı", "open=Açık" }));
+    EXPECT_EQ(entries(erp::presentation::currency_labels({ "XAU", "TRY", "GBP" })),
+        (QStringList { "XAU=Altın (Gram)", "TRY=Türk Lirası (TL)", "GBP=İngiliz Sterlini (GBP)" }));
+    EXPECT_EQ(entries(erp::presentation::currency_labels({ "TRY", "USD" }, "Türk Lirası (TRY)")),
+        (QStringList { "TRY=Türk Lirası (TRY)", "USD=Amerikan Doları (USD)" }));
 }
 
 } // namespace

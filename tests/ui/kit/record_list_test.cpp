@@ -7,6 +7,7 @@
 #include "presentation/qt/widgets/record_model.h"
 #include "support/screen_harness.h"
 
+#include <QAction>
 #include <QBrush>
 #include <QComboBox>
 #include <QHeaderView>
@@ -221,66 +222,113 @@ TEST_F(RecordListTest, LongTextsGiveWayWhenTheTableIsNarrow)
     EXPECT_GE(header.sectionSize(0), QFontMetrics(table.font()).horizontalAdvance(description));
 }
 
-TEST_F(RecordListTest, ActionsFollowTheSelection)
+// What a menu shows of its entries: "text", "text (kapalı)" for a disabled one; a hidden one
+// is left out, submenus not opened.
+QStringList menu_entries(const QMenu& menu)
+{
+    QStringList texts;
+    for (const QAction* entry : menu.actions()) {
+        if (entry->isVisible()) {
+            texts.append(entry->text() + (entry->isEnabled() ? "" : " (kapalı)"));
+        }
+    }
+    return texts;
+}
+
+// Each action is one QAction: its button and its menu entry read the same text, are enabled
+// and shown alike as the selection decides, and read-only mode locks both.
+TEST_F(RecordListTest, ActionsFollowTheSelectionInButtonsAndMenusAlike)
 {
     auto* row = new FlowLayout;
     static_cast<QBoxLayout*>(page.layout())->addLayout(row); // the page owns the row
     int runs = 0;
     auto* actions = new PageActions<Box>(&page);
-    QPushButton* details = actions->add(row,
-        { .text = "Detay",
-            .run = [&] { ++runs; },
-            .enabled = any_selected<Box>,
-            .in_context_menu = true });
-    QPushButton* status = actions->add(row,
-        { .text = "Pasife Al",
-            .run = [] {},
-            .enabled = any_selected<Box>,
-            .label = [](const Box& b) { return b.active ? "Pasife Al" : "Aktifleştir"; } });
-    QPushButton* only_sale = actions->add(row,
-        { .text = "Satış",
-            .run = [] {},
-            .visible = [](const Box* b) { return b && b->kind == "sale"; } });
-    QPushButton* create = actions->add(row, { .text = "+ Yeni", .run = [] {}, .primary = true });
+    const QList<QAction*> all {
+        actions->add(
+            row, { .text = "Detay", .run = [&] { ++runs; }, .enabled = any_selected<Box> }),
+        actions->add(row,
+            { .text = "Pasife Al",
+                .run = [] {},
+                .enabled = any_selected<Box>,
+                .label = [](const Box& b) { return b.active ? "Pasife Al" : "Aktifleştir"; } }),
+        actions->add(row,
+            { .text = "Satış",
+                .run = [] {},
+                .visible = [](const Box* b) { return b && b->kind == "sale"; } }),
+        actions->add(row, { .text = "+ Yeni", .run = [] {}, .primary = true }),
+    };
+    QMenu menu;
+    menu.addActions(all); // as a context menu adds them
     list->on_selection([actions](const Box* box) { actions->update(box); });
     list->fill({ { .name = "A", .kind = "sale" }, { .name = "P", .active = false } });
+    page.resize(800, 400);
+    page.show();
+    erp::testing::settle();
+    const auto buttons = [&] {
+        QStringList texts;
+        for (const QAction* action : all) {
+            const QPushButton* button = actions->button_of(action);
+            if (button->isVisible()) {
+                texts.append(button->text() + (button->isEnabled() ? "" : " (kapalı)"));
+            }
+        }
+        return texts;
+    };
+    EXPECT_EQ(actions->button_of(all[3])->objectName(), "primary");
+    EXPECT_EQ(actions->button_of(all[0])->objectName(), "secondary");
 
-    EXPECT_FALSE(details->isEnabled());
-    EXPECT_FALSE(status->isEnabled());
-    EXPECT_TRUE(only_sale->isHidden());
-    EXPECT_TRUE(create->isEnabled());
-    EXPECT_EQ(create->objectName(), "primary");
-    EXPECT_EQ(details->objectName(), "secondary");
-    select_row(*list->table(), 1);
-    EXPECT_TRUE(details->isEnabled());
-    EXPECT_EQ(status->text(), "Aktifleştir");
-    EXPECT_TRUE(only_sale->isHidden());
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        QStringList shown;
+    };
+    const std::vector<Case> cases {
+        { "no selection", [] {}, { "Detay (kapalı)", "Pasife Al (kapalı)", "+ Yeni" } },
+        { "a passive record", [&] { select_row(*list->table(), 1); },
+            { "Detay", "Aktifleştir", "+ Yeni" } },
+        { "a sale", [&] { select_row(*list->table(), 0); },
+            { "Detay", "Pasife Al", "Satış", "+ Yeni" } },
+        { "a refill keeps the selection", [&] { list->fill(list->records()); },
+            { "Detay", "Pasife Al", "Satış", "+ Yeni" } },
+        { "the text is kept without a selection",
+            [&] { list->fill({ { .name = "Q", .active = false } }); },
+            { "Detay (kapalı)", "Pasife Al (kapalı)", "+ Yeni" } },
+        { "read-only mode",
+            [&] {
+                select_row(*list->table(), 0);
+                apply_read_only_mode(&page);
+                erp::testing::settle();
+            },
+            { "Detay", "Aktifleştir (kapalı)", "+ Yeni (kapalı)" } },
+    };
+    for (const Case& c : cases) {
+        c.step();
+        EXPECT_EQ(buttons(), c.shown) << c.what;
+        EXPECT_EQ(menu_entries(menu), c.shown) << c.what;
+    }
+
+    actions->button_of(all[0])->click();
+    all[0]->trigger();
+    EXPECT_EQ(runs, 2) << "the button and the entry run the one action";
     select_row(*list->table(), 0);
-    EXPECT_EQ(status->text(), "Pasife Al");
-    EXPECT_FALSE(only_sale->isHidden());
-    details->click();
-    EXPECT_EQ(runs, 1);
-    list->fill(list->records());
-    EXPECT_TRUE(status->isEnabled()) << "the selection survives a refill";
-    list->fill({ { .name = "Q" } });
-    EXPECT_EQ(status->text(), "Pasife Al") << "the text is kept without a selection";
-    EXPECT_FALSE(status->isEnabled());
+    all[1]->setEnabled(true);
+    EXPECT_FALSE(all[1]->isEnabled()) << "a locked action stays locked";
 }
 
-// Buttons behind a menu button: each entry is its button, as the buttons stand when the menu
-// opens; read-only mode locks them as it locks any other.
-TEST_F(RecordListTest, AMenuButtonOffersItsButtonsAsEntries)
+// Actions behind a menu button: entries of its menu, as the actions stand when the menu opens;
+// read-only mode locks them as it locks any other.
+TEST_F(RecordListTest, AMenuButtonOffersItsActionsAsEntries)
 {
     auto* row = new FlowLayout;
     static_cast<QBoxLayout*>(page.layout())->addLayout(row);
     int restores = 0;
     auto* actions = new PageActions<Box>(&page);
-    QLayout* menu_row = add_menu_button(row, "Düzeltme ▾");
-    QPushButton* restore = actions->add(menu_row,
+    QMenu* corrections = actions->add_menu(row, { .text = "Düzeltme ▾", .run = {} });
+    actions->add(corrections,
         { .text = "Geri Yükle",
             .run = [&] { ++restores; },
             .enabled = [](const Box* b) { return b && !b->active; } });
-    actions->add(menu_row,
+    actions->add(corrections,
         { .text = "Satış",
             .run = [] {},
             .visible = [](const Box* b) { return b && b->kind == "sale"; } });
@@ -292,28 +340,21 @@ TEST_F(RecordListTest, AMenuButtonOffersItsButtonsAsEntries)
 
     QPushButton* opener = erp::testing::find_button(page, "Düzeltme ▾");
     ASSERT_NE(opener, nullptr);
-    ASSERT_NE(opener->menu(), nullptr);
+    ASSERT_EQ(opener->menu(), corrections);
     EXPECT_TRUE(opener->isVisible());
-    EXPECT_FALSE(restore->isVisible()) << "the buttons stand behind the menu";
-    const auto entries = [&] {
-        Q_EMIT opener->menu()->aboutToShow();
-        QStringList texts;
-        for (QAction* entry : opener->menu()->actions()) {
-            texts.append(entry->text() + (entry->isEnabled() ? "" : " (kapalı)"));
-        }
-        return texts;
-    };
-    EXPECT_EQ(entries(), (QStringList { "Geri Yükle (kapalı)" }));
+    EXPECT_EQ(erp::testing::find_button(page, "Geri Yükle"), nullptr)
+        << "the entries stand behind the menu";
+    EXPECT_EQ(menu_entries(*corrections), (QStringList { "Geri Yükle (kapalı)" }));
     select_row(*list->table(), 0);
-    EXPECT_EQ(entries(), (QStringList { "Geri Yükle (kapalı)", "Satış" }));
+    EXPECT_EQ(menu_entries(*corrections), (QStringList { "Geri Yükle (kapalı)", "Satış" }));
     select_row(*list->table(), 1);
-    EXPECT_EQ(entries(), (QStringList { "Geri Yükle" }));
-    opener->menu()->actions().front()->trigger();
+    EXPECT_EQ(menu_entries(*corrections), (QStringList { "Geri Yükle" }));
+    corrections->actions().front()->trigger();
     EXPECT_EQ(restores, 1);
 
     apply_read_only_mode(&page);
     EXPECT_FALSE(opener->isEnabled());
-    EXPECT_EQ(entries(), (QStringList { "Geri Yükle (kapalı)" }));
+    EXPECT_EQ(menu_entries(*corrections), (QStringList { "Geri Yükle (kapalı)" }));
 }
 
 } // namespace

@@ -304,7 +304,7 @@ TEST_F(PartyPageTest, RowsShowTheCardsAndTheLiraBalance)
             { "CR-000001", "Müşteri + Tedarikçi", "Kuyumcu", "Selin Aydın", "0216 444 12 12",
                 "muhasebe@ornek.com.tr", "1234567890", "₺12,50", "Pasif" } }));
     EXPECT_EQ(erp::testing::cell_data(table(*page), 0, 7, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
-    EXPECT_EQ(PartyPage::money_text(dec("1234567.891")), "₺1.234.567,89");
+    EXPECT_EQ(erp::presentation::party_money(dec("1234567.891")), "₺1.234.567,89");
 }
 
 TEST_F(PartyPageTest, TheFiltersAndTheSearchTogether)

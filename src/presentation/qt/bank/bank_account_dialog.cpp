@@ -11,12 +11,7 @@
 
 namespace erp::presentation {
 
-const CodeLabels BankAccountDialog::CURRENCIES {
-    { QStringLiteral("TRY"), QStringLiteral("Türk Lirası (TL)") },
-    { QStringLiteral("USD"), QStringLiteral("Amerikan Doları (USD)") },
-    { QStringLiteral("EUR"), QStringLiteral("Euro (EUR)") },
-    { QStringLiteral("GBP"), QStringLiteral("İngiliz Sterlini (GBP)") },
-};
+const CodeLabels BankAccountDialog::CURRENCIES = currency_labels({ "TRY", "USD", "EUR", "GBP" });
 
 BankAccountDialog::BankAccountDialog(QWidget* parent)
     : QDialog(parent)

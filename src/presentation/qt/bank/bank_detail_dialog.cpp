@@ -1,6 +1,7 @@
 #include "presentation/qt/bank/bank_detail_dialog.h"
 
 #include "presentation/qt/bank/bank_page.h"
+#include "presentation/qt/bank/bank_texts.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 
@@ -21,19 +22,16 @@ BankDetailDialog::BankDetailDialog(
     const auto& account = details.account;
     add_line(QStringLiteral("IBAN: ") + BankPage::iban_text(account.iban));
 
-    const auto money = [](const core::Decimal& value, const QString& currency) {
-        return money_text(value, currency, MoneyStyle::Symbol);
-    };
     const QString& currency = account.currency;
-    add_cards({ { QStringLiteral("Devir"), money(account.opening_balance, currency) },
-                  { QStringLiteral("Toplam Giriş"), money(account.total_inflow, currency) },
-                  { QStringLiteral("Toplam Çıkış"), money(account.total_outflow, currency) },
-                  { QStringLiteral("Banka Masrafı"), money(account.total_fees, currency) },
-                  { QStringLiteral("Güncel Bakiye"), money(account.balance, currency) } },
+    add_cards({ { QStringLiteral("Devir"), bank_money(account.opening_balance, currency) },
+                  { QStringLiteral("Toplam Giriş"), bank_money(account.total_inflow, currency) },
+                  { QStringLiteral("Toplam Çıkış"), bank_money(account.total_outflow, currency) },
+                  { QStringLiteral("Banka Masrafı"), bank_money(account.total_fees, currency) },
+                  { QStringLiteral("Güncel Bakiye"), bank_money(account.balance, currency) } },
         15);
 
-    const auto optional_amount = [money](const core::Decimal& value, const QString& code) {
-        return nonzero_amount_text(value, money(value, code));
+    const auto optional_amount = [](const core::Decimal& value, const QString& code) {
+        return nonzero_amount_text(value, bank_money(value, code));
     };
     using Line = application::bank::BankTransactionRow;
     const RecordList<Line>* lines = add_table<Line>(
@@ -63,7 +61,7 @@ BankDetailDialog::BankDetailDialog(
                     const Line& line) { return optional_amount(line.fee_amount, line.currency); },
                 true },
             { QStringLiteral("Bakiye"),
-                [money](const Line& line) { return money(line.running_balance, line.currency); },
+                [](const Line& line) { return bank_money(line.running_balance, line.currency); },
                 true },
         },
         3, details.transactions);

@@ -2,6 +2,7 @@
 
 #include "presentation/qt/bank/bank_account_dialog.h"
 #include "presentation/qt/bank/bank_detail_dialog.h"
+#include "presentation/qt/bank/bank_texts.h"
 #include "presentation/qt/bank/bank_transaction_dialog.h"
 #include "presentation/qt/bank/bank_transfer_dialog.h"
 #include "presentation/qt/credit_cards/credit_card_management_dialog.h"
@@ -29,16 +30,12 @@ const QString kTitle = QStringLiteral("Banka");
 const QString kTransferTitle = QStringLiteral("Banka Transferi");
 const Failure kFailure = Failure::quiet(kTitle);
 
-QString money(const core::Decimal& value, const QString& currency)
-{
-    return money_text(value, currency, MoneyStyle::Symbol);
-}
-
 std::vector<Column<BankAccountSummary>> columns()
 {
     using Account = BankAccountSummary;
     const auto amount = [](core::Decimal Account::*field) {
-        return [field](const Account& account) { return money(account.*field, account.currency); };
+        return [field](
+                   const Account& account) { return bank_money(account.*field, account.currency); };
     };
     return {
         { QStringLiteral("Banka"), [](const Account& a) { return a.bank_name; }, false, true },
@@ -155,7 +152,7 @@ void BankPage::update_cards()
     }
     count_value_->setText(QString::number(list_->records().size()));
     active_value_->setText(QString::number(active));
-    try_balance_value_->setText(money(try_balance, QStringLiteral("TRY")));
+    try_balance_value_->setText(bank_money(try_balance, QStringLiteral("TRY")));
 }
 
 void BankPage::create_account()

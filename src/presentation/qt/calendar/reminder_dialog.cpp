@@ -1,5 +1,6 @@
 #include "presentation/qt/calendar/reminder_dialog.h"
 
+#include "presentation/qt/calendar/reminder_texts.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
@@ -16,7 +17,6 @@
 namespace erp::presentation {
 
 using application::backoffice::CreateReminderCommand;
-using application::backoffice::kReminderTypes;
 using application::common::LookupOption;
 
 namespace {
@@ -39,9 +39,7 @@ ReminderDialog::ReminderDialog(
     resize(560, 460);
 
     type_ = new QComboBox(this);
-    for (const auto& [code, label] : kReminderTypes) {
-        type_->addItem(QString::fromUtf8(label), QString::fromLatin1(code));
-    }
+    reminder_entry_labels().fill_combo(type_);
     title_ = new QLineEdit(this);
     title_->setMaxLength(kTitleLimit);
     due_at_ = now_date_time_edit(this);

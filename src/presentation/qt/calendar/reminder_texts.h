@@ -23,4 +23,19 @@ inline const CodeLabels& reminder_type_labels()
     return labels;
 }
 
+// The six types a user enters, as the reminder dialog offers them (the service takes any
+// code).
+inline const CodeLabels& reminder_entry_labels()
+{
+    static const CodeLabels labels {
+        { "task", "Görev" },
+        { "collection", "Tahsilat Hatırlatması" },
+        { "payment", "Ödeme Hatırlatması" },
+        { "meeting", "Toplantı" },
+        { "call", "Arama" },
+        { "other", "Diğer" },
+    };
+    return labels;
+}
+
 } // namespace erp::presentation

@@ -11,12 +11,7 @@
 
 namespace erp::presentation {
 
-const CodeLabels CashAccountDialog::CURRENCIES {
-    { QStringLiteral("TRY"), QStringLiteral("Türk Lirası (TL)") },
-    { QStringLiteral("USD"), QStringLiteral("Amerikan Doları (USD)") },
-    { QStringLiteral("EUR"), QStringLiteral("Euro (EUR)") },
-    { QStringLiteral("XAU"), QStringLiteral("Altın (Gram)") },
-};
+const CodeLabels CashAccountDialog::CURRENCIES = currency_labels({ "TRY", "USD", "EUR", "XAU" });
 
 CashAccountDialog::CashAccountDialog(QWidget* parent)
     : QDialog(parent)

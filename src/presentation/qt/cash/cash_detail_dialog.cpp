@@ -1,5 +1,6 @@
 #include "presentation/qt/cash/cash_detail_dialog.h"
 
+#include "presentation/qt/cash/cash_texts.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 
@@ -18,14 +19,11 @@ CashDetailDialog::CashDetailDialog(
         details.account.code + QStringLiteral(" · ") + details.account.name, parent)
 {
     const auto& account = details.account;
-    const auto money = [](const core::Decimal& value, const QString& currency) {
-        return money_text(value, currency, MoneyStyle::Gold);
-    };
     add_cards(
-        { { QStringLiteral("Devir"), money(account.opening_balance, account.currency) },
-            { QStringLiteral("Toplam Giriş"), money(account.total_inflow, account.currency) },
-            { QStringLiteral("Toplam Çıkış"), money(account.total_outflow, account.currency) },
-            { QStringLiteral("Güncel Bakiye"), money(account.balance, account.currency) } },
+        { { QStringLiteral("Devir"), cash_money(account.opening_balance, account.currency) },
+            { QStringLiteral("Toplam Giriş"), cash_money(account.total_inflow, account.currency) },
+            { QStringLiteral("Toplam Çıkış"), cash_money(account.total_outflow, account.currency) },
+            { QStringLiteral("Güncel Bakiye"), cash_money(account.balance, account.currency) } },
         16);
 
     using Line = application::cash::CashTransactionRow;
@@ -44,17 +42,18 @@ CashDetailDialog::CashDetailDialog(
                     return line.counter_cash_account_name.value_or(QString());
                 } },
             { QStringLiteral("Giriş"),
-                [money](const Line& line) {
-                    return nonzero_amount_text(line.inflow, money(line.inflow, line.currency));
+                [](const Line& line) {
+                    return nonzero_amount_text(line.inflow, cash_money(line.inflow, line.currency));
                 },
                 true },
             { QStringLiteral("Çıkış"),
-                [money](const Line& line) {
-                    return nonzero_amount_text(line.outflow, money(line.outflow, line.currency));
+                [](const Line& line) {
+                    return nonzero_amount_text(
+                        line.outflow, cash_money(line.outflow, line.currency));
                 },
                 true },
             { QStringLiteral("Bakiye"),
-                [money](const Line& line) { return money(line.running_balance, line.currency); },
+                [](const Line& line) { return cash_money(line.running_balance, line.currency); },
                 true },
         },
         3, details.transactions);

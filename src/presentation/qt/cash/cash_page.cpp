@@ -2,6 +2,7 @@
 
 #include "presentation/qt/cash/cash_account_dialog.h"
 #include "presentation/qt/cash/cash_detail_dialog.h"
+#include "presentation/qt/cash/cash_texts.h"
 #include "presentation/qt/cash/cash_transaction_dialog.h"
 #include "presentation/qt/cash/cash_transfer_dialog.h"
 #include "presentation/qt/dialogs.h"
@@ -26,16 +27,11 @@ const QString kTitle = QStringLiteral("Kasa");
 const QString kTransferTitle = QStringLiteral("Virman");
 const Failure kFailure = Failure::quiet(kTitle);
 
-QString money(const core::Decimal& value, const QString& currency)
-{
-    return money_text(value, currency, MoneyStyle::Gold);
-}
-
 std::vector<Column<CashAccountSummary>> columns()
 {
     using Box = CashAccountSummary;
     const auto amount = [](core::Decimal Box::*field) {
-        return [field](const Box& box) { return money(box.*field, box.currency); };
+        return [field](const Box& box) { return cash_money(box.*field, box.currency); };
     };
     return {
         { QStringLiteral("Kod"), [](const Box& box) { return box.code; }, false, true },
@@ -65,7 +61,7 @@ QString footer(const std::vector<const CashAccountSummary*>& shown, std::size_t)
     }
     QStringList entries;
     for (const auto& [currency, total] : totals) {
-        entries.append(currency + QStringLiteral(": ") + money(total, currency));
+        entries.append(currency + QStringLiteral(": ") + cash_money(total, currency));
     }
     return text + QStringLiteral(" · ") + entries.join(QStringLiteral(" · "));
 }

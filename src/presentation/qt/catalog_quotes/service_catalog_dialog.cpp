@@ -1,6 +1,7 @@
 #include "presentation/qt/catalog_quotes/service_catalog_dialog.h"
 
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/widgets/code_labels.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
 
@@ -77,9 +78,7 @@ ServiceCatalogDialog::ServiceCatalogDialog(
     currency_->addItems(quote_currencies());
     vat_ = percent_spin_box(20, this);
     period_ = new QComboBox(this);
-    period_->addItem(QStringLiteral("Tek Seferlik"), QStringLiteral("one_time"));
-    period_->addItem(QStringLiteral("Aylık"), QStringLiteral("monthly"));
-    period_->addItem(QStringLiteral("Yıllık"), QStringLiteral("yearly"));
+    billing_period_labels().fill_combo(period_);
     revisions_ = new QSpinBox(this);
     revisions_->setRange(-1, 100);
     revisions_->setSpecialValueText(QStringLiteral("Belirtilmedi"));

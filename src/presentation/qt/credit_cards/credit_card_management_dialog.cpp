@@ -1,6 +1,7 @@
 #include "presentation/qt/credit_cards/credit_card_management_dialog.h"
 
 #include "presentation/qt/credit_cards/credit_card_dialog.h"
+#include "presentation/qt/credit_cards/credit_card_texts.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/widgets/account_page.h"
 #include "presentation/qt/widgets/form_dialog.h"
@@ -22,16 +23,11 @@ namespace {
 const QString kTitle = QStringLiteral("Kredi Kartları");
 const Failure kFailure = Failure::quiet(kTitle);
 
-QString money(const core::Decimal& value, const QString& currency)
-{
-    return money_text(value, currency, MoneyStyle::Symbol);
-}
-
 std::vector<Column<CreditCardSummary>> columns()
 {
     using Card = CreditCardSummary;
     const auto amount = [](core::Decimal Card::*field) {
-        return [field](const Card& card) { return money(card.*field, card.currency); };
+        return [field](const Card& card) { return card_money(card.*field, card.currency); };
     };
     return {
         { QStringLiteral("Banka"), [](const Card& c) { return c.bank_name; } },
@@ -90,6 +86,7 @@ CreditCardManagementDialog::CreditCardManagementDialog(Callables callables, QWid
     }
 
     summary_ = new QLabel(this);
+    summary_->setObjectName(QStringLiteral("cardSummary"));
     summary_->setTextFormat(Qt::PlainText);
     summary_->setStyleSheet(QStringLiteral("font-size: 12pt; font-weight: 700; padding: 8px;"));
     layout->addWidget(summary_);
@@ -129,7 +126,7 @@ bool CreditCardManagementDialog::read()
     }
     summary_->setText(QStringLiteral("%1 kart · Toplam TRY kart borcu: %2")
                           .arg(list_->records().size())
-                          .arg(money(try_debt, QStringLiteral("TRY"))));
+                          .arg(card_money(try_debt, QStringLiteral("TRY"))));
     return true;
 }
 

@@ -202,7 +202,8 @@ QFrame* modern_schedule(DashboardBlocks& blocks)
         QLabel* name = DashboardBlocks::label(
             weekdays[static_cast<std::size_t>(offset)], QStringLiteral("metricSubtitle"));
         name->setAlignment(Qt::AlignCenter);
-        QLabel* day = DashboardBlocks::label(QString::number(date.day()));
+        QLabel* day = DashboardBlocks::label(
+            QString::number(date.day()), QStringLiteral("projectDayNumber"));
         day->setAlignment(Qt::AlignCenter);
         column->addWidget(name);
         column->addWidget(day);

@@ -79,12 +79,6 @@ QString page_object_name(const QString& theme_key)
     return QString::fromLatin1(LAYOUTS[0][1]);
 }
 
-// The dashboard's figures carry no currency: the shared form in Turkish lira.
-QString lira(const core::Decimal& value)
-{
-    return money_text(value, QStringLiteral("TRY"), MoneyStyle::Shared);
-}
-
 } // namespace
 
 QString DashboardPage::type_label(const QString& code)
@@ -266,19 +260,19 @@ void DashboardPage::fill_figures(const DashboardSnapshot& snapshot)
     const auto set = [this](const QString& key, const QString& text) {
         widgets_.values.at(key)->setText(text);
     };
-    set(kCash, lira(snapshot.cash_total));
-    set(kBank, lira(snapshot.bank_total));
-    set(kReceivable, lira(snapshot.receivables));
-    set(kPayable, lira(snapshot.payables));
+    set(kCash, money(snapshot.cash_total));
+    set(kBank, money(snapshot.bank_total));
+    set(kReceivable, money(snapshot.receivables));
+    set(kPayable, money(snapshot.payables));
     if (widgets_.values.contains(kMonthCollections)) {
-        set(kMonthCollections, lira(snapshot.month_collections));
+        set(kMonthCollections, money(snapshot.month_collections));
     }
     set(kActiveJobs, QString::number(snapshot.active_jobs));
     set(kDeliveredJobs, QString::number(snapshot.delivered_jobs));
     set(kTotalJobs, QString::number(snapshot.total_jobs));
     set(kCollectionJobs, QString::number(snapshot.collection_waiting_jobs));
     if (widgets_.wallet_value) {
-        widgets_.wallet_value->setText(lira(snapshot.cash_total + snapshot.bank_total));
+        widgets_.wallet_value->setText(money(snapshot.cash_total + snapshot.bank_total));
     }
 
     widgets_.status_chart->set_data({

@@ -60,7 +60,7 @@ bool EmployeeDialog::complete()
     for (QLineEdit* required : { employee_no_, first_name_, last_name_ }) {
         if (required->text().trimmed().isEmpty()) {
             dialogs().warning(this, QStringLiteral("Personel"),
-                QStringLiteral("Personel no, ad ve soyad zorunludur."));
+                QString::fromUtf8(application::backoffice::kEmployeeNamesRequired));
             required->setFocus();
             return false;
         }

@@ -142,6 +142,7 @@ IncomeExpenseEntryDialog::IncomeExpenseEntryDialog(const QString& entry_type,
         = form_dialog(*this, title, title, QString(), QStringLiteral("Kaydet"), 640);
     form_ = frame.form;
     help_ = new QLabel(this);
+    help_->setObjectName(QStringLiteral("entryHelp"));
     help_->setTextFormat(Qt::PlainText);
     help_->setWordWrap(true);
     frame.layout->insertWidget(1, help_);

@@ -34,12 +34,7 @@ constexpr int kBankChars = 160;
 constexpr int kBranchChars = 100;
 constexpr int kAccountChars = 60;
 
-const CodeLabels kCurrencies {
-    { "TRY", "Türk Lirası (TL)" },
-    { "USD", "Amerikan Doları (USD)" },
-    { "EUR", "Euro (EUR)" },
-    { "GBP", "İngiliz Sterlini (GBP)" },
-};
+const CodeLabels kCurrencies = currency_labels({ "TRY", "USD", "EUR", "GBP" });
 
 QLineEdit* text_box(const QString& placeholder, int max_chars, QWidget* parent)
 {

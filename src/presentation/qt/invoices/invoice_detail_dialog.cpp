@@ -1,6 +1,7 @@
 #include "presentation/qt/invoices/invoice_detail_dialog.h"
 
 #include "presentation/qt/invoices/invoice_dialog.h"
+#include "presentation/qt/invoices/invoice_texts.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/quantity_text.h"
@@ -71,8 +72,8 @@ QFrame* totals_card(const InvoiceSummary& invoice)
     };
     for (int row = 0; row < 4; ++row) {
         grid->addWidget(plain_label(totals[row].first, card.frame), row, 0);
-        QLabel* value = plain_label(
-            money_text(totals[row].second, invoice.currency, MoneyStyle::Symbol), card.frame);
+        QLabel* value
+            = plain_label(invoice_money(totals[row].second, invoice.currency), card.frame);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (row == 3) {
             value->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: 800;"));
@@ -105,9 +106,7 @@ InvoiceDetailDialog::InvoiceDetailDialog(const InvoiceDetails& details, QWidget*
     layout()->setSpacing(12);
     add_widget(facts_card(invoice));
 
-    const auto money = [currency = invoice.currency](const core::Decimal& value, int decimals = 2) {
-        return money_text(value, currency, MoneyStyle::Symbol, decimals);
-    };
+    const QString& currency = invoice.currency;
     add_table<InvoiceLineRow>(
         {
             { QStringLiteral("Sıra"),
@@ -124,15 +123,24 @@ InvoiceDetailDialog::InvoiceDetailDialog(const InvoiceDetails& details, QWidget*
                 [](const InvoiceLineRow& line) { return quantity_text(line.quantity); }, true },
             { QStringLiteral("Birim"), [](const InvoiceLineRow& line) { return line.unit_code; } },
             { QStringLiteral("Birim Fiyat"),
-                [money](const InvoiceLineRow& line) { return money(line.unit_price, 4); }, true },
+                [currency](const InvoiceLineRow& line) {
+                    return invoice_money(line.unit_price, currency, 4);
+                },
+                true },
             { QStringLiteral("İndirim"),
                 [](const InvoiceLineRow& line) { return percent(line.discount_rate); }, true },
             { QStringLiteral("KDV"),
                 [](const InvoiceLineRow& line) { return percent(line.vat_rate); }, true },
             { QStringLiteral("Net"),
-                [money](const InvoiceLineRow& line) { return money(line.net_amount); }, true },
+                [currency](const InvoiceLineRow& line) {
+                    return invoice_money(line.net_amount, currency);
+                },
+                true },
             { QStringLiteral("Satır Toplamı"),
-                [money](const InvoiceLineRow& line) { return money(line.line_total); }, true },
+                [currency](const InvoiceLineRow& line) {
+                    return invoice_money(line.line_total, currency);
+                },
+                true },
         },
         2, details.lines);
 

@@ -4,6 +4,7 @@
 #include "presentation/qt/invoices/einvoice_dialog.h"
 #include "presentation/qt/invoices/invoice_detail_dialog.h"
 #include "presentation/qt/invoices/invoice_dialog.h"
+#include "presentation/qt/invoices/invoice_texts.h"
 #include "presentation/qt/widgets/account_page.h"
 #include "presentation/qt/widgets/background_read.h"
 #include "presentation/qt/widgets/card_row.h"
@@ -41,20 +42,10 @@ bool is_sales(const InvoiceSummary& invoice)
     return invoice.invoice_type == QLatin1String(kSalesInvoice);
 }
 
-QString money(const core::Decimal& value, const QString& currency)
-{
-    return money_text(value, currency, MoneyStyle::Symbol);
-}
-
-QString lira(const core::Decimal& value)
-{
-    return money(value, QStringLiteral("TRY"));
-}
-
 std::vector<Column<InvoiceSummary>> columns()
 {
     const auto amount = [](core::Decimal InvoiceSummary::*field) {
-        return [field](const InvoiceSummary& i) { return money(i.*field, i.currency); };
+        return [field](const InvoiceSummary& i) { return invoice_money(i.*field, i.currency); };
     };
     return {
         { QStringLiteral("Tarih"),
@@ -168,9 +159,9 @@ void InvoicePage::show_overview(InvoiceOverview overview)
     const core::Decimal sales = overview_.sales_total();
     const core::Decimal purchases = overview_.purchase_total();
     count_->setText(QString::number(overview_.invoices.size()));
-    sales_->setText(lira(sales));
-    purchases_->setText(lira(purchases));
-    balance_->setText(lira(sales - purchases));
+    sales_->setText(invoice_money(sales));
+    purchases_->setText(invoice_money(purchases));
+    balance_->setText(invoice_money(sales - purchases));
     list_->fill(overview_.invoices);
 }
 

@@ -18,12 +18,14 @@
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
+#include <QAction>
 #include <QColor>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -224,7 +226,8 @@ void JobPage::add_actions(FlowLayout* row)
                 },
             .visible = with_finance });
     // The corrections of a wrong entry, seldom used, share one menu button in their place.
-    QLayout* corrections = add_menu_button(row, QStringLiteral("Düzeltme ▾"));
+    QMenu* corrections
+        = actions_->add_menu(row, { .text = QStringLiteral("Düzeltme ▾"), .run = {} });
     actions_->add(corrections,
         { .text = QStringLiteral("Tahsilatı Düzelt"),
             .run = [this] { correct_settlement(); },

@@ -13,7 +13,7 @@ class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class QAction;
 class QStackedWidget;
 class QTimer;
 
@@ -73,7 +73,7 @@ private:
     QStackedWidget* views_ = nullptr;
     JobBoard* board_ = nullptr;
     QTimer* board_delay_ = nullptr;
-    QPushButton* view_button_ = nullptr;
+    QAction* view_button_ = nullptr;
     QLabel* active_count_ = nullptr;
     QLabel* due_soon_count_ = nullptr;
     QLabel* overdue_count_ = nullptr;

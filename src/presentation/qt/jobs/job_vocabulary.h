@@ -36,10 +36,7 @@ inline const CodeLabels JOB_PRIORITIES {
     { "urgent", "Acil" },
 };
 
-inline const CodeLabels BILLING_CYCLES {
-    { "one_time", "Tek Seferlik" },
-    { "monthly", "Aylık" },
-};
+inline const CodeLabels BILLING_CYCLES = billing_period_labels().only({ "one_time", "monthly" });
 
 inline constexpr std::array<const char*, 4> JOB_CURRENCIES { { "TRY", "USD", "EUR", "GBP" } };
 

@@ -58,11 +58,6 @@ QString status_style(const application::parties::PartyDetails& details)
 
 } // namespace
 
-QString PartyDetailDialog::money_text(const core::Decimal& value, const QString& currency)
-{
-    return presentation::money_text(value, currency, MoneyStyle::GoldPrefix);
-}
-
 PartyDetailDialog::PartyDetailDialog(
     const PartyDetails& details, PartyDetailCallables callables, QWidget* parent)
     : DetailDialog(QStringLiteral("Cari Detayı — ") + details.code, { 940, 680 }, QString(), parent)
@@ -147,14 +142,16 @@ QWidget* PartyDetailDialog::statement_tab()
                     return row.description.value_or(QString());
                 } },
             { QStringLiteral("Borç"),
-                [](const PartyTransactionRow& row) { return money_text(row.debit, row.currency); },
+                [](const PartyTransactionRow& row) { return party_money(row.debit, row.currency); },
                 true },
             { QStringLiteral("Alacak"),
-                [](const PartyTransactionRow& row) { return money_text(row.credit, row.currency); },
+                [](const PartyTransactionRow& row) {
+                    return party_money(row.credit, row.currency);
+                },
                 true },
             { QStringLiteral("Bakiye"),
                 [](const PartyTransactionRow& row) {
-                    return money_text(row.running_balance, row.currency);
+                    return party_money(row.running_balance, row.currency);
                 },
                 true },
         },
@@ -202,7 +199,7 @@ QWidget* PartyDetailDialog::general_tab()
     line(QStringLiteral("T.C. Kimlik No"), optional(d.national_id));
     line(QStringLiteral("IBAN"), optional(d.iban));
     line(QStringLiteral("Adres"), optional(d.address));
-    line(QStringLiteral("Risk Limiti"), money_text(d.risk_limit, d.default_currency));
+    line(QStringLiteral("Risk Limiti"), party_money(d.risk_limit, d.default_currency));
     line(QStringLiteral("Para Birimi"), d.default_currency);
     line(QStringLiteral("Durum"), party_status_text(d.is_active, d.is_deleted));
     line(QStringLiteral("Notlar"), optional(d.notes));
@@ -254,7 +251,7 @@ QWidget* PartyDetailDialog::contacts_tab()
 void PartyDetailDialog::show_balance()
 {
     balance_caption_->setText(balance_caption(details_.balance, false));
-    balance_amount_->setText(money_text(details_.balance.abs(), details_.default_currency));
+    balance_amount_->setText(party_money(details_.balance.abs(), details_.default_currency));
 }
 
 void PartyDetailDialog::fill_statement()
@@ -264,7 +261,7 @@ void PartyDetailDialog::fill_statement()
         QStringLiteral("%1 hareket • %2: %3")
             .arg(details_.transactions.size())
             .arg(balance_caption(details_.balance, true),
-                money_text(details_.balance.abs(), details_.default_currency)));
+                party_money(details_.balance.abs(), details_.default_currency)));
 }
 
 void PartyDetailDialog::fill_contacts()

@@ -29,9 +29,6 @@ public:
     // after a save whose outcome is unknown).
     void refresh();
 
-    // The money text of the card: "₺", "$", "€", "gr " for gold, any other code and a blank.
-    static QString money_text(const core::Decimal& value, const QString& currency);
-
 private:
     QWidget* statement_tab();
     QWidget* general_tab();

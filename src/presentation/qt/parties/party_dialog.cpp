@@ -33,11 +33,7 @@ namespace {
 const QString kFaultTitle = QStringLiteral("Eksik veya Hatalı Bilgi");
 constexpr int kIbanLength = 26;
 
-const CodeLabels kCurrencies {
-    { "TRY", "Türk Lirası (TRY)" },
-    { "USD", "Amerikan Doları (USD)" },
-    { "EUR", "Euro (EUR)" },
-};
+const CodeLabels kCurrencies = currency_labels({ "TRY", "USD", "EUR" }, "Türk Lirası (TRY)");
 
 QString digits_only(const QString& text)
 {

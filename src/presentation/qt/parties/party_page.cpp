@@ -15,6 +15,7 @@
 #include "presentation/qt/widgets/row_menu.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,7 +109,7 @@ std::vector<Column<PartySummary>> columns()
         text(
             // On two lines, so the column is as wide as its amounts rather than its header.
             QStringLiteral("Net Durum\n(+ Bize Borcu / - Bizim Borcumuz)"),
-            [](const PartySummary& p) { return PartyPage::money_text(p.balance); }, true),
+            [](const PartySummary& p) { return party_money(p.balance); }, true),
         text(
             QStringLiteral("Durum"),
             [](const PartySummary& p) { return party_status_text(p.is_active, p.is_deleted); },
@@ -117,11 +118,6 @@ std::vector<Column<PartySummary>> columns()
 }
 
 } // namespace
-
-QString PartyPage::money_text(const core::Decimal& value)
-{
-    return presentation::money_text(value, QStringLiteral("TRY"), MoneyStyle::Lira);
-}
 
 PartyPage::PartyPage(Callables callables, QWidget* parent)
     : QWidget(parent)
@@ -134,7 +130,7 @@ PartyPage::PartyPage(Callables callables, QWidget* parent)
         QStringLiteral("Müşteri ve tedarikçi kartlarını yönetin; pasife alın, silin veya geri "
                        "yükleyin."));
     actions_ = new PageActions<PartySummary>(this);
-    details_ = actions_->add(header.actions,
+    actions_->add(header.actions,
         { .text = QStringLiteral("Müşteri Hesabı"),
             .run = [this] { show_details(); },
             .enabled = any_selected<PartySummary> });
@@ -160,11 +156,15 @@ PartyPage::PartyPage(Callables callables, QWidget* parent)
             .run = [this] { restore_party(); },
             .enabled = deleted,
             .visible = deleted });
-    QPushButton* create = actions_->add(header.actions,
+    QAction* create = actions_->add(header.actions,
         { .text = QStringLiteral("+ Yeni Cari"),
             .run = [this] { create_party(); },
             .primary = true });
-    create->setCursor(Qt::PointingHandCursor);
+    actions_->button_of(create)->setCursor(Qt::PointingHandCursor);
+    // The statement under the name the context menu gives it.
+    statement_ = actions_->add({ .text = QStringLiteral("Detay / Ekstre"),
+        .run = [this] { show_details(); },
+        .enabled = any_selected<PartySummary> });
     layout->addLayout(header.header);
 
     // The movement row.
@@ -196,10 +196,7 @@ PartyPage::PartyPage(Callables callables, QWidget* parent)
     list_->set_sortable(true);
     type_filter_ = new QComboBox;
     type_filter_->addItem(QStringLiteral("Tüm Cari Türleri"), QString());
-    for (const char* type : application::parties::kPartyTypes) {
-        const QString label = party_type_label(QString::fromLatin1(type));
-        type_filter_->addItem(label, label);
-    }
+    party_type_labels().fill_combo(type_filter_);
     type_filter_->setMinimumWidth(185);
     status_filter_ = new QComboBox;
     const std::pair<const char*, StatusFilter> statuses[] = {
@@ -218,8 +215,8 @@ PartyPage::PartyPage(Callables callables, QWidget* parent)
         [this] { refresh(); }, QStringLiteral("0 cari hesap"), { type_filter_, status_filter_ });
     list_->set_search(frame.search);
     list_->add_filter(type_filter_, [](const PartySummary& party, const QVariant& choice) {
-        const QString label = choice.toString();
-        return label.isEmpty() || party_type_label(party.party_type) == label;
+        const QString type = choice.toString();
+        return type.isEmpty() || party.party_type == type;
     });
     list_->add_filter(status_filter_, [](const PartySummary& party, const QVariant& choice) {
         return keeps_status(party, static_cast<StatusFilter>(choice.toInt()));
@@ -267,32 +264,23 @@ void PartyPage::selection_changed(const PartySummary* party)
     }
 }
 
-// The entries act as their buttons do, and are enabled with them, so a read-only user meets
-// the same locks here; only the statement, a read, is always offered.
+// The entries are the page's actions, so a read-only user meets the same locks here; only the
+// statement, a read, is always offered.
 void PartyPage::open_menu(QMenu& menu, const PartySummary& party)
 {
-    const auto entry = [](QMenu& into, const QString& text, QPushButton* button) {
-        QAction* action = into.addAction(text);
-        action->setEnabled(button->isEnabled());
-        QObject::connect(action, &QAction::triggered, button, &QPushButton::click);
-    };
-    QAction* statement = menu.addAction(QStringLiteral("Detay / Ekstre"));
-    connect(statement, &QAction::triggered, this, [this] { show_details(); });
+    menu.addAction(statement_);
     if (party.is_deleted) {
-        entry(menu, QStringLiteral("Geri Yükle"), restore_);
+        menu.addAction(restore_);
         return;
     }
-    entry(menu, QStringLiteral("Düzenle"), edit_);
+    menu.addAction(edit_);
     if (party.is_active) {
         QMenu* movement = menu.addMenu(QStringLiteral("Cari Hareketi"));
-        for (QPushButton* button : movements_) {
-            entry(*movement, button->text(), button);
-        }
+        movement->addActions(movements_);
     }
-    entry(menu, party.is_active ? QStringLiteral("Pasife Al") : QStringLiteral("Aktifleştir"),
-        status_);
+    menu.addAction(status_);
     menu.addSeparator();
-    entry(menu, QStringLiteral("Sil"), delete_);
+    menu.addAction(delete_);
 }
 
 void PartyPage::create_party()
@@ -425,7 +413,7 @@ void PartyPage::add_movement(const QString& type)
     }
     refresh();
     QString text = QStringLiteral("Cari hareketi başarıyla kaydedildi.\nGüncel bakiye: %1")
-                       .arg(money_text(after->balance));
+                       .arg(party_money(after->balance));
     if (settles) {
         text += QStringLiteral("\nSeçilen kasa veya banka hesabı da güncellendi.");
     }

@@ -2,15 +2,16 @@
 
 #include "presentation/qt/parties/party_callables.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <vector>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QPushButton;
 
 namespace erp::presentation {
 
@@ -34,14 +35,10 @@ public:
 
     // Reads the list again and shows it; a failed read keeps the list shown.
     void refresh();
-    // Shows `parties` in place of the list.
-    void set_parties(std::vector<PartySummary> parties);
-
-    // The money text of this page: "₺" whatever the card's currency (a summary carries none),
-    // "₺-1.234,50" for a balance the company owes.
-    static QString money_text(const core::Decimal& value);
 
 private:
+    // Shows `parties` in place of the list.
+    void set_parties(std::vector<PartySummary> parties);
     const PartySummary* selected() const;
     void selection_changed(const PartySummary* party);
     void open_menu(QMenu& menu, const PartySummary& party);
@@ -57,12 +54,12 @@ private:
     BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     RecordList<PartySummary>* list_ = nullptr;
     PageActions<PartySummary>* actions_ = nullptr;
-    QPushButton* details_ = nullptr;
-    QPushButton* edit_ = nullptr;
-    QPushButton* status_ = nullptr;
-    QPushButton* delete_ = nullptr;
-    QPushButton* restore_ = nullptr;
-    std::vector<QPushButton*> movements_;
+    QAction* statement_ = nullptr; // the details under the context menu's name
+    QAction* edit_ = nullptr;
+    QAction* status_ = nullptr;
+    QAction* delete_ = nullptr;
+    QAction* restore_ = nullptr;
+    QList<QAction*> movements_;
     QComboBox* type_filter_ = nullptr;
     QComboBox* status_filter_ = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "presentation/qt/parties/party_texts.h"
 
+#include "presentation/qt/widgets/money_text.h"
+
 namespace erp::presentation {
 
 namespace {
@@ -23,6 +25,11 @@ QString display_name(const std::optional<QString>& legal_name, const QString& na
 }
 
 } // namespace
+
+QString party_money(const core::Decimal& value, const QString& currency)
+{
+    return money_text(value, currency, MoneyStyle::GoldPrefix);
+}
 
 const CodeLabels& party_type_labels()
 {

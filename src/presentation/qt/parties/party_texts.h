@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/parties/party_records.h"
+#include "core/decimal.h"
 #include "presentation/qt/parties/party_forms.h"
 #include "presentation/qt/widgets/code_labels.h"
 
@@ -9,6 +10,11 @@
 // The words the party screens show for the area's codes, written once for the page and the
 // account card.
 namespace erp::presentation {
+
+// The party screens' money: "₺1.234,50", "$", "€"; gold as "gr 10,50"; any other code and a
+// blank before; "₺-1.234,50" for a balance the company owes. A list's balance carries no
+// currency and reads in lira.
+QString party_money(const core::Decimal& value, const QString& currency = QStringLiteral("TRY"));
 
 // The three party types with their labels, in the order the card dialog offers them.
 const CodeLabels& party_type_labels();

@@ -5,6 +5,7 @@
 #include "presentation/qt/widgets/date_fields.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
+#include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/text_labels.h"
 
@@ -64,7 +65,7 @@ MovementTexts movement_texts(const QString& type)
 // "1.234,50 TRY": an offered account's balance.
 QString balance_text(const core::Decimal& balance, const QString& currency)
 {
-    return amount_text(balance, QString(), QStringLiteral(" ") + currency);
+    return money_text(balance, currency, MoneyStyle::CodeAfter);
 }
 
 template <typename Account> std::vector<Account> active_only(const std::vector<Account>& accounts)

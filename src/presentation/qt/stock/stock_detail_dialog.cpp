@@ -1,5 +1,6 @@
 #include "presentation/qt/stock/stock_detail_dialog.h"
 
+#include "presentation/qt/stock/stock_texts.h"
 #include "presentation/qt/widgets/code_labels.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
@@ -29,11 +30,6 @@ const CodeLabels MOVEMENT_LABELS {
 };
 
 const QString kDot = QStringLiteral(" · ");
-
-QString lira(const core::Decimal& value)
-{
-    return money_text(value, {}, MoneyStyle::Lira);
-}
 
 QString party_text(const application::inventory::StockMovementRow& row)
 {
@@ -90,8 +86,8 @@ StockDetailDialog::StockDetailDialog(const ProductDetails& details, QWidget* par
     };
     add_cards({ { QStringLiteral("Toplam Stok"), with_unit(product.total_quantity) },
                   { QStringLiteral("Minimum Stok"), with_unit(product.minimum_stock) },
-                  { QStringLiteral("Alış Fiyatı"), lira(product.purchase_price) },
-                  { QStringLiteral("Satış Fiyatı"), lira(product.sales_price) },
+                  { QStringLiteral("Alış Fiyatı"), stock_money(product.purchase_price) },
+                  { QStringLiteral("Satış Fiyatı"), stock_money(product.sales_price) },
                   { QStringLiteral("Durum"),
                       product.is_active ? QStringLiteral("Aktif") : QStringLiteral("Pasif") } },
         15);
@@ -134,8 +130,8 @@ StockDetailDialog::StockDetailDialog(const ProductDetails& details, QWidget* par
                 [](const Movement& m) { return quantity_text(m.quantity_out); }, true },
             { QStringLiteral("Depo Bakiyesi"),
                 [](const Movement& m) { return quantity_text(m.running_quantity); }, true },
-            { QStringLiteral("Birim Maliyet"), [](const Movement& m) { return lira(m.unit_cost); },
-                true },
+            { QStringLiteral("Birim Maliyet"),
+                [](const Movement& m) { return stock_money(m.unit_cost); }, true },
         },
         6, details.movements);
 

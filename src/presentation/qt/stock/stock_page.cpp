@@ -4,6 +4,7 @@
 #include "presentation/qt/stock/product_dialog.h"
 #include "presentation/qt/stock/stock_detail_dialog.h"
 #include "presentation/qt/stock/stock_movement_dialog.h"
+#include "presentation/qt/stock/stock_texts.h"
 #include "presentation/qt/stock/stock_transfer_dialog.h"
 #include "presentation/qt/stock/warehouse_dialog.h"
 #include "presentation/qt/stock/warehouse_list_dialog.h"
@@ -47,11 +48,6 @@ constexpr int kParallelReads = 4;
 
 using Product = StockPage::ProductSummary;
 using Warehouse = StockPage::WarehouseSummary;
-
-QString lira(const core::Decimal& value)
-{
-    return money_text(value, {}, MoneyStyle::Lira);
-}
 
 QString state_text(bool active)
 {
@@ -118,18 +114,19 @@ StockPage::StockPage(Callables callables, QWidget* parent)
         {
             { QStringLiteral("Kod"), [](const Product& p) { return p.code; } },
             { QStringLiteral("Stok Adı"), [](const Product& p) { return p.name; } },
-            { QStringLiteral("Barkod"), [](const Product& p) { return p.barcode.value_or(QString()); } },
+            { QStringLiteral("Barkod"),
+                [](const Product& p) { return p.barcode.value_or(QString()); } },
             { QStringLiteral("Kategori"),
                 [](const Product& p) { return p.category_code + kDot + p.category_name; } },
             { QStringLiteral("Birim"), [](const Product& p) { return p.unit_code; } },
-            { QStringLiteral("Alış Fiyatı"), [](const Product& p) { return lira(p.purchase_price); },
-                true },
-            { QStringLiteral("Satış Fiyatı"), [](const Product& p) { return lira(p.sales_price); },
-                true },
+            { QStringLiteral("Alış Fiyatı"),
+                [](const Product& p) { return stock_money(p.purchase_price); }, true },
+            { QStringLiteral("Satış Fiyatı"),
+                [](const Product& p) { return stock_money(p.sales_price); }, true },
             { QStringLiteral("Toplam Stok"),
                 [this](const Product& p) { return quantity_text(shown_quantity(p)); }, true },
-            { QStringLiteral("Minimum"), [](const Product& p) { return quantity_text(p.minimum_stock); },
-                true },
+            { QStringLiteral("Minimum"),
+                [](const Product& p) { return quantity_text(p.minimum_stock); }, true },
             { QStringLiteral("Durum"), [](const Product& p) { return state_text(p.is_active); } },
         },
         1, this);
@@ -225,15 +222,21 @@ StockPage::StockPage(Callables callables, QWidget* parent)
             .enabled = [this](const Product* p) {
                 return p && p->is_active && active_warehouses().size() >= 2;
             } });
-    QPushButton* more = actions_->add(selection_row,
+    QMenu* more = actions_->add_menu(selection_row,
         { .text = QStringLiteral("Diğer İşlemler"), .run = {}, .enabled = any_selected<Product> });
-    auto* menu = new QMenu(more);
-    toggle_entry_ = menu->addAction(QStringLiteral("Pasife Al"), this, [this] { toggle_active(); });
-    delete_entry_
-        = menu->addAction(QStringLiteral("Stok Kartını Sil"), this, [this] { delete_product(); });
-    toggle_entry_->setEnabled(false);
-    delete_entry_->setEnabled(false);
-    more->setMenu(menu);
+    actions_->add(more,
+        { .text = QStringLiteral("Pasife Al"),
+            .run = [this] { toggle_active(); },
+            .enabled = any_selected<Product>,
+            .label =
+                [](const Product& p) {
+                    return p.is_active ? QStringLiteral("Pasife Al")
+                                       : QStringLiteral("Aktifleştir");
+                } });
+    actions_->add(more,
+        { .text = QStringLiteral("Stok Kartını Sil"),
+            .run = [this] { delete_product(); },
+            .enabled = any_selected<Product> });
     selection_card.layout->addLayout(selection_line);
     QWidget* table_card = list_->table()->parentWidget();
     layout->insertWidget(layout->indexOf(table_card), selection_card.frame);
@@ -278,15 +281,11 @@ void StockPage::write_quantity_header()
 void StockPage::selection_changed(const ProductSummary* product)
 {
     actions_->update(product);
-    toggle_entry_->setEnabled(product != nullptr);
-    delete_entry_->setEnabled(product != nullptr);
     if (!product) {
         selection_->setText(QStringLiteral("İşlem yapmak için listeden bir stok kartı seçin."));
         return;
     }
     selection_->setText(QStringLiteral("Seçili stok: ") + product->code + kDot + product->name);
-    toggle_entry_->setText(
-        product->is_active ? QStringLiteral("Pasife Al") : QStringLiteral("Aktifleştir"));
 }
 
 void StockPage::refresh()

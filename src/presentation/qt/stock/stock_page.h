@@ -7,7 +7,6 @@
 #include <QWidget>
 #include <vector>
 
-class QAction;
 class QComboBox;
 class QLabel;
 
@@ -87,8 +86,6 @@ private:
     QLabel* total_quantity_ = nullptr;
     QLabel* critical_count_ = nullptr;
     QLabel* warehouse_count_ = nullptr;
-    QAction* toggle_entry_ = nullptr;
-    QAction* delete_entry_ = nullptr;
 };
 
 } // namespace erp::presentation

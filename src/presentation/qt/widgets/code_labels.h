@@ -32,6 +32,10 @@ public:
         : entries_(entries)
     {
     }
+    explicit CodeLabels(std::vector<Entry> entries)
+        : entries_(std::move(entries))
+    {
+    }
 
     // The code's label; a code without one is shown as itself.
     QString label_of(const QString& code) const { return label_or(code, code); }
@@ -54,6 +58,8 @@ public:
     }
     // One item per entry, in order: the label shown, the code as the item's data.
     void fill_combo(QComboBox* combo) const;
+    // The entries of `codes` alone, in the order of `codes` (a code without a label is left out).
+    CodeLabels only(std::initializer_list<const char*> codes) const;
 
     std::size_t size() const { return entries_.size(); }
     const Entry& operator[](std::size_t index) const { return entries_[index]; }
@@ -73,5 +79,14 @@ private:
 
     std::vector<Entry> entries_;
 };
+
+// The price periods of a catalogue service; a job bills "Tek Seferlik" or "Aylık" of them.
+const CodeLabels& billing_period_labels();
+
+// The currencies an input dialog offers, named once ("Amerikan Doları (USD)", "Altın (Gram)"
+// …); `codes` picks them in their order. The lira reads `lira`: "Türk Lirası (TL)" but on the
+// party card, which writes "Türk Lirası (TRY)".
+CodeLabels currency_labels(
+    std::initializer_list<const char*> codes, const char* lira = "Türk Lirası (TL)");
 
 } // namespace erp::presentation

@@ -1,5 +1,7 @@
 #include "presentation/qt/widgets/formatters.h"
 
+#include "presentation/qt/widgets/money_text.h"
+
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -29,23 +31,6 @@ QString non_finite_text(double value)
         return QStringLiteral("NaN");
     }
     return value < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
-}
-
-QString currency_prefix(const QString& currency)
-{
-    if (currency == QLatin1String("TRY")) {
-        return QStringLiteral("₺");
-    }
-    if (currency == QLatin1String("USD")) {
-        return QStringLiteral("$");
-    }
-    if (currency == QLatin1String("EUR")) {
-        return QStringLiteral("€");
-    }
-    if (currency == QLatin1String("GBP")) {
-        return QStringLiteral("£");
-    }
-    return currency + QLatin1Char(' ');
 }
 
 // Digits of the whole part with `separator` between groups of three.
@@ -79,13 +64,14 @@ QString amount_text(
 
 QString money(const Decimal& value, const QString& currency)
 {
-    return amount_text(value, currency_prefix(currency));
+    return money_text(value, currency, MoneyStyle::Shared);
 }
 
 QString money(double value, const QString& currency)
 {
     const std::optional<Decimal> decimal = from_double(value);
-    return decimal ? money(*decimal, currency) : currency_prefix(currency) + non_finite_text(value);
+    return decimal ? money(*decimal, currency)
+                   : money_prefix(currency, MoneyStyle::Shared) + non_finite_text(value);
 }
 
 QString quantity(const Decimal& value)

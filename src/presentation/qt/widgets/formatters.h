@@ -12,9 +12,9 @@ namespace erp::presentation {
 // Display formats of amounts, rounded half to even. A floating-point value is first taken
 // through its shortest text form, so 0.1 is the decimal 0.1.
 
-// "₺1.234,50": two decimals, "." between thousands, "," before the decimals, prefixed by
-// "₺" (TRY), "$" (USD), "€" (EUR), "£" (GBP) or any other code and a blank; the minus sign
-// follows the prefix ("₺-5,00").
+// "₺1.234,50": money_text's shared form (MoneyStyle::Shared): two decimals, "." between
+// thousands, "," before the decimals, prefixed by "₺" (TRY), "$" (USD), "€" (EUR), "£" (GBP) or
+// any other code and a blank; the minus sign follows the prefix ("₺-5,00").
 QString money(const core::Decimal& value, const QString& currency = QStringLiteral("TRY"));
 // The money digits with a caller's prefix and suffix, for pages whose money text differs from
 // money(): "{prefix}[-]1.234,50{suffix}", two decimals (or `decimals`) half to even.

@@ -13,6 +13,9 @@ struct Affixes {
 
 Affixes affixes(const QString& currency, MoneyStyle style)
 {
+    if (style == MoneyStyle::CodeAfter) {
+        return { {}, QLatin1Char(' ') + currency };
+    }
     if (style == MoneyStyle::Lira || currency == QLatin1String("TRY")) {
         return { QStringLiteral("₺"), {} };
     }
@@ -62,6 +65,11 @@ QString money_text(
     }
     const Affixes sign = affixes(currency, style);
     return amount_text(value, sign.prefix, sign.suffix, decimals);
+}
+
+QString money_prefix(const QString& currency, MoneyStyle style)
+{
+    return style == MoneyStyle::Plain ? QString() : affixes(currency, style).prefix;
 }
 
 } // namespace erp::presentation

@@ -20,8 +20,10 @@ enum class MoneyStyle {
     Gold,
     // "₺", "$", "€"; gold as "gr 10,50"; any other code and a blank before: a party's card.
     GoldPrefix,
-    // "₺" whatever the currency: party balances, which carry none.
+    // "₺" whatever the currency: stock values, which carry none.
     Lira,
+    // "1.234,50 TRY": the code after a blank; an account offered to a party movement.
+    CodeAfter,
     // "1,234.50 TRY": "," between thousands, "." before the decimals, a blank and the code
     // (nothing after the number without a code); the captions of input dialogs.
     Plain,
@@ -31,5 +33,7 @@ enum class MoneyStyle {
 // two always.
 QString money_text(
     const core::Decimal& value, const QString& currency, MoneyStyle style, int decimals = 2);
+// What `style` writes before the digits of `currency` ("₺", "XAU ", nothing for gold in grams).
+QString money_prefix(const QString& currency, MoneyStyle style);
 
 } // namespace erp::presentation

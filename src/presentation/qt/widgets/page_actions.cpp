@@ -2,81 +2,14 @@
 
 #include "presentation/qt/widgets/widget_builders.h"
 
+#include <QAction>
 #include <QLayout>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace erp::presentation {
 
-ActionButtons::ActionButtons(QWidget* page)
-    : QObject(page)
-{
-}
-
-QPushButton* ActionButtons::make_button(
-    const QString& text, bool primary, std::function<void()> run, bool in_context_menu)
-{
-    // Parented by the layout it goes into, so the page's children keep the layout's order.
-    QPushButton* button
-        = primary ? primary_button(text, std::move(run)) : normal_button(text, std::move(run));
-    buttons_.push_back(button);
-    if (in_context_menu) {
-        menu_entries_.push_back(button);
-    }
-    return button;
-}
-
-void ActionButtons::attach_context_menu(QTableView* table)
-{
-    table->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(table, &QWidget::customContextMenuRequested, this, [this, table](const QPoint& at) {
-        QMenu menu(table);
-        for (QPushButton* button : menu_entries_) {
-            if (button->isHidden()) {
-                continue;
-            }
-            QAction* entry = menu.addAction(button->text());
-            entry->setEnabled(button->isEnabled());
-            // The entry is the button: a click through it meets every lock the button meets.
-            connect(entry, &QAction::triggered, button, &QPushButton::click);
-        }
-        if (!menu.isEmpty()) {
-            menu.exec(table->viewport()->mapToGlobal(at));
-        }
-    });
-}
-
-QLayout* add_menu_button(QLayout* row, const QString& text)
-{
-    QPushButton* opener = normal_button(text);
-    // The buttons' own place: a hidden child of the opener, so they belong to the page.
-    auto* holder = new QWidget(opener);
-    holder->hide();
-    auto* buttons = new QVBoxLayout(holder);
-    auto* menu = new QMenu(opener);
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, holder, buttons] {
-        menu->clear();
-        for (int index = 0; index < buttons->count(); ++index) {
-            auto* button = qobject_cast<QPushButton*>(buttons->itemAt(index)->widget());
-            if (!button || !button->isVisibleTo(holder)) {
-                continue;
-            }
-            QAction* entry = menu->addAction(button->text());
-            entry->setEnabled(button->isEnabled());
-            QObject::connect(entry, &QAction::triggered, button, &QPushButton::click);
-        }
-    });
-    opener->setMenu(menu);
-    row->addWidget(opener);
-    return buttons;
-}
-
-void set_button_enabled(QPushButton* button, bool enabled)
-{
-    button->setEnabled(enabled);
-}
+namespace {
 
 void set_button_visible(QPushButton* button, bool visible)
 {
@@ -89,14 +22,82 @@ void set_button_visible(QPushButton* button, bool visible)
     button->setVisible(visible);
 }
 
-void set_button_text(QPushButton* button, const QString& text)
+} // namespace
+
+ActionButtons::ActionButtons(QWidget* page)
+    : QObject(page)
 {
-    button->setText(text);
 }
 
-void add_to_row(QLayout* row, QPushButton* button)
+QAction* ActionButtons::make_action(const QString& text, std::function<void()> run)
 {
+    auto* action = new QAction(text, this);
+    action->setProperty(kPageActionProperty, true);
+    if (run) {
+        connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
+    }
+    return action;
+}
+
+QPushButton* ActionButtons::make_button(QLayout* row, QAction* action, bool primary)
+{
+    // Parented by the layout it goes into, so the page's children keep the layout's order.
+    const auto trigger = [action] { action->trigger(); };
+    QPushButton* button = primary ? primary_button(action->text(), trigger)
+                                  : normal_button(action->text(), trigger);
     row->addWidget(button);
+    const auto show = [button, action] {
+        button->setText(action->text());
+        button->setEnabled(action->isEnabled());
+        // Only a change of the action's visibility touches the button's: a button that is
+        // merely not in a window yet stays unhidden.
+        const bool hidden = button->testAttribute(Qt::WA_WState_ExplicitShowHide)
+            && button->testAttribute(Qt::WA_WState_Hidden);
+        if (action->isVisible() == hidden) {
+            set_button_visible(button, action->isVisible());
+        }
+    };
+    connect(action, &QAction::changed, button, show);
+    show();
+    buttons_.emplace_back(action, button);
+    return button;
+}
+
+QPushButton* ActionButtons::button_of(const QAction* action) const
+{
+    for (const auto& [shown, button] : buttons_) {
+        if (shown == action) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+QMenu* ActionButtons::make_menu(QPushButton* button)
+{
+    auto* menu = new QMenu(button);
+    button->setMenu(menu);
+    return menu;
+}
+
+void set_action_enabled(QAction* action, bool enabled)
+{
+    action->setEnabled(enabled);
+}
+
+void set_action_visible(QAction* action, bool visible)
+{
+    action->setVisible(visible);
+}
+
+void set_action_text(QAction* action, const QString& text)
+{
+    action->setText(text);
+}
+
+void add_to_menu(QMenu* menu, QAction* action)
+{
+    menu->addAction(action);
 }
 
 } // namespace erp::presentation
