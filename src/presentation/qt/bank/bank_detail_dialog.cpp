@@ -4,6 +4,8 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 
+#include <utility>
+
 namespace erp::presentation {
 
 const CodeLabels BankDetailDialog::TYPE_LABELS {
@@ -14,7 +16,7 @@ const CodeLabels BankDetailDialog::TYPE_LABELS {
 };
 
 BankDetailDialog::BankDetailDialog(
-    const application::bank::BankAccountDetails& details, QWidget* parent)
+    application::bank::BankAccountDetails details, QWidget* parent)
     : DetailDialog(QStringLiteral("Banka Ekstresi - ") + details.account.bank_name, { 1220, 700 },
         details.account.display_name(), parent)
 {
@@ -66,7 +68,7 @@ BankDetailDialog::BankDetailDialog(
                 [money](const Line& line) { return money(line.running_balance, line.currency); },
                 true },
         },
-        3, details.transactions);
+        3, std::move(details.transactions));
     table_ = lines->table();
 }
 

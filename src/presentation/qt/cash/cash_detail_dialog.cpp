@@ -3,6 +3,8 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 
+#include <utility>
+
 namespace erp::presentation {
 
 const CodeLabels CashDetailDialog::TYPE_LABELS {
@@ -13,7 +15,7 @@ const CodeLabels CashDetailDialog::TYPE_LABELS {
 };
 
 CashDetailDialog::CashDetailDialog(
-    const application::cash::CashAccountDetails& details, QWidget* parent)
+    application::cash::CashAccountDetails details, QWidget* parent)
     : DetailDialog(QStringLiteral("Kasa Ekstresi - ") + details.account.name, { 1100, 650 },
         details.account.code + QStringLiteral(" · ") + details.account.name, parent)
 {
@@ -57,7 +59,7 @@ CashDetailDialog::CashDetailDialog(
                 [money](const Line& line) { return money(line.running_balance, line.currency); },
                 true },
         },
-        3, details.transactions);
+        3, std::move(details.transactions));
     table_ = lines->table();
 }
 

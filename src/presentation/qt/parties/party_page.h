@@ -34,8 +34,6 @@ public:
 
     // Reads the list again and shows it; a failed read keeps the list shown.
     void refresh();
-    // Shows `parties` in place of the list.
-    void set_parties(std::vector<PartySummary> parties);
 
     // The money text of this page: "₺" whatever the card's currency (a summary carries none),
     // "₺-1.234,50" for a balance the company owes.

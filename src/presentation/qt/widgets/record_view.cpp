@@ -83,7 +83,7 @@ RecordFilter::RecordFilter(RecordModelBase* source, QObject* parent)
 
 void RecordFilter::set_keys(std::vector<QString> keys)
 {
-    keys_ = std::move(keys);
+    release_rows(std::exchange(keys_, std::move(keys)));
     matched_.clear();
     matched_key_.clear();
 }
