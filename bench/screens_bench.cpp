@@ -37,6 +37,7 @@
 #include "presentation/qt/parties/party_detail_dialog.h"
 #include "presentation/qt/stock/stock_detail_dialog.h"
 #include "presentation/qt/themes.h"
+#include "presentation/qt/widgets/background_read.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -104,12 +105,14 @@ void spin(int milliseconds)
     loop.exec();
 }
 
-// Settles, then keeps the event loop running while a unit of work of `database` or a pooled
-// thread is still busy, so that reads running off the window's thread are waited for too.
+// Settles, then keeps the event loop running while a unit of work of `database`, a pooled
+// thread or a page's read is still busy, so that reads running off the window's thread (and
+// what they make ready after their unit of work) are waited for too.
 void settle_until_done(const db::Database& database)
 {
     settle();
-    while (database.units_running() > 0 || QThreadPool::globalInstance()->activeThreadCount() > 0) {
+    while (database.units_running() > 0 || QThreadPool::globalInstance()->activeThreadCount() > 0
+        || ui::reads_in_flight() > 0) {
         spin(2);
         settle();
     }
@@ -218,17 +221,23 @@ double milliseconds(std::chrono::nanoseconds span)
     return std::chrono::duration<double, std::milli>(span).count();
 }
 
-// Runs `act`, which does what the user waits for and gives the widget that shows it, waits for
-// the reads it started, and paints that widget: the wait, the time of the units of work of
-// `database` meanwhile, the statements they sent and the longest stall of the window's thread.
-Sample timed(const db::Database& database, const std::function<QWidget*()>& act)
+// Runs `act`, which does what the user waits for, waits for the reads it started, and paints
+// the widget `shown()` then gives: the wait, the time of the units of work of `database`
+// meanwhile, the statements they sent and the longest stall of the window's thread.
+Sample timed(const db::Database& database, const std::function<void()>& act,
+    const std::function<QWidget*()>& shown_widget)
 {
     const auto calls_before = database.unit_time();
     const long long statements_before = database.statement_count();
     StallMeter stalls;
     const auto started = Clock::now();
-    QWidget* shown = act();
+    act();
     settle_until_done(database);
+    QWidget* shown = shown_widget();
+    if (shown == nullptr) {
+        std::fprintf(stderr, "nothing was opened\n");
+        std::exit(1);
+    }
     const QPixmap painted = shown->grab();
     const auto ended = Clock::now();
     const double stall = stalls.stop_ms();
@@ -238,6 +247,13 @@ Sample timed(const db::Database& database, const std::function<QWidget*()>& act)
         .statements = double(database.statement_count() - statements_before),
         .rows = double(table_rows(shown)),
         .stall_ms = stall };
+}
+
+// The same for an `act` that gives the widget that shows what it did.
+Sample timed(const db::Database& database, const std::function<QWidget*()>& act)
+{
+    QWidget* shown = nullptr;
+    return timed(database, [&] { shown = act(); }, [&] { return shown; });
 }
 
 // Times `open` (which builds and shows a screen) to the first filled paint; the screen is
@@ -287,28 +303,54 @@ void page(benchmark::State& state, ui::PageFactory ui::PageFactories::*factory)
     measure(state, [factory] { return in_window((g.factories.*factory)()); });
 }
 
-// The login as the user meets it: the password check, the start of the main window and the
-// dashboard painted. On the first login of the day the day's dump starts beside the window;
-// it is waited for outside the clock and removed, so the next sample is a first login again.
+// The login as the user meets it: the password check and the login's unit of work, the start
+// of the main window, and the dashboard's first paint (its frame; its figures follow from a
+// read beside the window). "open" ends at that paint; the pieces, and when the figures are in
+// and painted too, are given beside. On the first login of the day the day's dump starts
+// beside the window; it is waited for outside the clock and removed, so the next sample is a
+// first login again.
 void login(benchmark::State& state, bool first_of_day)
 {
     const auto remove_dumps = [] { QDir(QStringLiteral("backups")).removeRecursively(); };
-    std::vector<double> dumps;
+    std::vector<double> dumps, checks, windows, paints, figures;
     const auto one = [&] {
         if (first_of_day) {
             remove_dumps();
         }
         // Made before the clock: it opens nothing until the login.
         auto program = std::make_unique<ui::QtApplication>(*qApp);
-        const Sample s = timed(program->database(), [&program] {
-            if (!program->login(QStringLiteral("admin"), bench::password(), std::nullopt)
-                     .accepted) {
-                std::fprintf(stderr, "the login was refused\n");
-                std::exit(1);
-            }
-            program->start_local_application();
-            return program->main_window();
-        });
+        const db::Database& database = program->database();
+        const auto calls_before = database.unit_time();
+        const long long statements_before = database.statement_count();
+        StallMeter stalls;
+        const auto started = Clock::now();
+        if (!program->login(QStringLiteral("admin"), bench::password(), std::nullopt).accepted) {
+            std::fprintf(stderr, "the login was refused\n");
+            std::exit(1);
+        }
+        const auto checked = Clock::now();
+        program->start_local_application();
+        const auto built = Clock::now();
+        settle();
+        QWidget* window = program->main_window();
+        QPixmap painted = window->grab();
+        const auto first_paint = Clock::now();
+        const auto calls_at_paint = database.unit_time();
+        const long long statements_at_paint = database.statement_count();
+        settle_until_done(database);
+        painted = window->grab();
+        const auto complete = Clock::now();
+        const double stall = stalls.stop_ms();
+        benchmark::DoNotOptimize(painted);
+        checks.push_back(milliseconds(checked - started));
+        windows.push_back(milliseconds(built - checked));
+        paints.push_back(milliseconds(first_paint - built));
+        figures.push_back(milliseconds(complete - started));
+        const Sample s { .open_ms = milliseconds(first_paint - started),
+            .calls_ms = milliseconds(calls_at_paint - calls_before),
+            .statements = double(statements_at_paint - statements_before),
+            .rows = double(table_rows(window)),
+            .stall_ms = stall };
         const auto ended = Clock::now();
         // Written beside the window, measured from the window to its end.
         erp::infrastructure::BackgroundBackup::wait_for_running();
@@ -318,11 +360,17 @@ void login(benchmark::State& state, bool first_of_day)
         return s;
     };
     const std::vector<Sample> samples = repeat(state, one);
+    for (auto* warm : { &dumps, &checks, &windows, &paints, &figures }) {
+        warm->erase(warm->begin()); // the warm-up's
+    }
     if (first_of_day) {
         remove_dumps();
-        dumps.erase(dumps.begin()); // the warm-up's
         state.counters["dump_s"] = median(dumps);
     }
+    state.counters["check_ms"] = median(checks);
+    state.counters["window_ms"] = median(windows);
+    state.counters["paint_ms"] = median(paints);
+    state.counters["figures_ms"] = median(figures);
     report(state, samples, kLoginTarget);
 }
 
@@ -523,6 +571,14 @@ public:
                 verdict += " (a message box was shown)";
             }
             std::string name = run.run_name.function_name;
+            if (const double check = counter("check_ms"); check >= 0) {
+                char note[160];
+                std::snprintf(note, sizeof note,
+                    " (password check and login %.0f ms, window %.0f ms, first paint %.0f ms; "
+                    "figures in at %.0f ms)",
+                    check, counter("window_ms"), counter("paint_ms"), counter("figures_ms"));
+                name += note;
+            }
             if (const double dump = counter("dump_s"); dump >= 0) {
                 char note[64];
                 std::snprintf(note, sizeof note, " (dump beside it: %.1f s)", dump);
@@ -548,13 +604,36 @@ template <typename Function> void add(const char* name, Function function, int i
         ->Iterations(iterations);
 }
 
-// A dialog as its page opens it: the page's read of one record, then `Dialog` over it.
+// A dialog as its page opens it: the page's read of one record beside the window, then the
+// dialog `open(result)` makes over it on the window's thread (open_after_read, as the pages
+// call it).
+template <typename Read, typename Open>
+void dialog_after_read(benchmark::State& state, const Read& read, const Open& open)
+{
+    QWidget page; // what the dialog is opened from
+    const auto one = [&] {
+        std::unique_ptr<QWidget> dialog;
+        const Sample sampled = timed(
+            *g.database,
+            [&] {
+                ui::open_after_read(&page, ui::Failure::operation(QStringLiteral("Ölçüm")), read,
+                    [&dialog, &open](auto details) { dialog = open(std::move(details)); });
+            },
+            [&dialog] { return dialog.get(); });
+        dialog.reset();
+        settle_until_done(*g.database);
+        return sampled;
+    };
+    report(state, repeat(state, one), kOwnTarget);
+}
+
 template <typename Dialog, typename Read> void add_dialog(const char* name, Read read, int n)
 {
     add(
         name,
         [read](benchmark::State& s) {
-            measure(s, [&read] { return shown(std::make_unique<Dialog>(read())); });
+            dialog_after_read(s, read,
+                [](auto details) { return shown(std::make_unique<Dialog>(std::move(details))); });
         },
         n);
 }
@@ -686,10 +765,12 @@ int main(int argc, char** argv)
         add(
             name,
             [&c, party](benchmark::State& s) {
-                measure(s, [&c, party] {
-                    return shown(std::make_unique<ui::PartyDetailDialog>(
-                        c.parties->get_party_details(*party), ui::detail_callables(*c.parties)));
-                });
+                dialog_after_read(
+                    s, [read = c.parties->get_party_details, id = *party] { return read(id); },
+                    [&c](const erp::application::parties::PartyDetails& details) {
+                        return shown(std::make_unique<ui::PartyDetailDialog>(
+                            details, ui::detail_callables(*c.parties)));
+                    });
             },
             n);
     }

@@ -548,6 +548,9 @@ TEST_F(DbSessionTest, LongResultsAreReadIntoTheSameRecordsInOrder)
         EXPECT_TRUE(read == one_by_one);
         EXPECT_EQ(read.back().n, rows);
         EXPECT_EQ(read[1].status, QStringLiteral("şimdi"));
+        // From a later row on (a statement's movements after its head row).
+        const std::vector<Record> after_head = result.records(convert, 1);
+        EXPECT_TRUE(after_head == std::vector<Record>(one_by_one.begin() + 1, one_by_one.end()));
     }
     const SqlResult mixed = database_->run([](Session& session) {
         return session.exec("SELECT CASE WHEN g = $1 THEN 'x' ELSE g::text END AS n"

@@ -80,31 +80,34 @@ public:
     iterator begin() const { return iterator(this, 0); }
     iterator end() const { return iterator(this, size()); }
 
-    // Every row turned into a record by `convert`, in order, in a list sized once. A long
-    // result is read in contiguous parts on several threads (detail::decoding_parts), so
-    // `convert` must read only its row and keep no state of its own; the first failure in
-    // row order leaves this call once every part has ended.
-    template <typename Convert> auto records(Convert&& convert) const
+    // Every row from `first` on turned into a record by `convert`, in order, in a list sized
+    // once. A long result is read in contiguous parts on several threads
+    // (detail::decoding_parts), so `convert` must read only its row and keep no state of its
+    // own; the first failure in row order leaves this call once every part has ended.
+    template <typename Convert> auto records(Convert&& convert, int first = 0) const
     {
         using Record = std::invoke_result_t<Convert&, const SqlRow&>;
-        const int rows = size();
+        const int from = std::min(std::max(first, 0), size());
+        const int rows = size() - from;
         std::vector<Record> list;
         list.reserve(static_cast<std::size_t>(rows));
         const int parts = detail::decoding_parts(rows);
         if (parts <= 1) {
-            for (const SqlRow& row : *this) {
-                list.push_back(convert(row));
+            for (int index = from; index < size(); ++index) {
+                list.push_back(convert(row(index)));
             }
             return list;
         }
         std::vector<std::vector<Record>> read(static_cast<std::size_t>(parts));
         detail::run_in_parts(parts, [&](int part) {
-            const int first = static_cast<int>(static_cast<long long>(rows) * part / parts);
-            const int last = static_cast<int>(static_cast<long long>(rows) * (part + 1) / parts);
+            const int begin
+                = from + static_cast<int>(static_cast<long long>(rows) * part / parts);
+            const int end
+                = from + static_cast<int>(static_cast<long long>(rows) * (part + 1) / parts);
             detail::TextMemo recent; // this part's own repeated texts
             std::vector<Record>& out = read[static_cast<std::size_t>(part)];
-            out.reserve(static_cast<std::size_t>(last - first));
-            for (int index = first; index < last; ++index) {
+            out.reserve(static_cast<std::size_t>(end - begin));
+            for (int index = begin; index < end; ++index) {
                 out.push_back(convert(borrowed_row(index, recent.get())));
             }
         });

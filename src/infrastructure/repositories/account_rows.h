@@ -30,18 +30,17 @@ bool remove_account(database::Session& session, const database::TableDef& table,
 
 // The movements of a statement that one statement read: the account's own row first (the
 // caller's), then its movements in statement order. Each row becomes a movement through
-// `read(row)`; `step(movement)` adds it to the caller's totals and answers the running figure
-// after it, which the movement's `running` member receives brought to 0.01 (half to even).
+// `read(row)` (a long statement on several threads, see SqlResult::records: `read` reads only
+// its row); then, in statement order, `step(movement)` adds it to the caller's totals and
+// answers the running figure after it, which the movement's `running` member receives brought
+// to 0.01 (half to even).
 template <typename Movement, typename Read, typename Step>
 std::vector<Movement> statement_movements(
     const database::SqlResult& result, core::Decimal Movement::*running, Read&& read, Step&& step)
 {
-    std::vector<Movement> movements;
-    movements.reserve(static_cast<std::size_t>(result.size() - 1));
-    for (int i = 1; i < result.size(); ++i) {
-        Movement movement = read(result[i]);
+    std::vector<Movement> movements = result.records(std::forward<Read>(read), 1);
+    for (Movement& movement : movements) {
         movement.*running = application::common::money(step(std::as_const(movement)));
-        movements.push_back(std::move(movement));
     }
     return movements;
 }

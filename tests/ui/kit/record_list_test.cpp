@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -98,6 +99,38 @@ TEST_F(RecordListTest, FillsSearchesFiltersAndSums)
     EXPECT_EQ(footer->text(), "2 / 3 kayıt · 3");
     search->setText("ank");
     EXPECT_EQ(footer->text(), "1 / 3 kayıt · -2");
+}
+
+TEST_F(RecordListTest, RowsKeyedOnAnotherThreadAreSearchedAsAFillsRowsAre)
+{
+    search->setText("ank");
+    std::vector<Box> boxes(12000, Box { .name = "Bursa", .kind = "cost", .amount = 1 });
+    boxes[7].name = "Ankara";
+    // Keyed on a worker, as a page's read keys them, then swapped in here.
+    KeyedRecords<Box> keyed;
+    std::thread([&keyed, &boxes, keyer = list->keyer()] { keyed = keyer(boxes); }).join();
+    ASSERT_EQ(keyed.keys.size(), boxes.size());
+    list->fill_keyed(std::move(keyed));
+    EXPECT_EQ(footer->text(), "1 / 12000 kayıt · 1");
+    search->clear();
+    EXPECT_EQ(footer->text(), "12000 / 12000 kayıt · 12000");
+    // The long list's rows are let go of beside the window; the new ones are searched.
+    list->fill(std::vector<Box>(3, Box { .name = "İzmir" }));
+    search->setText("izmir");
+    EXPECT_EQ(footer->text(), "3 / 3 kayıt · 0");
+}
+
+TEST_F(RecordListTest, ARefillUnderANarrowedSearchSearchesTheNewRowsAfresh)
+{
+    list->fill({ { .name = "Bursa", .amount = 1 }, { .name = "Ankara", .amount = 2 } });
+    search->setText("a");
+    search->setText("an"); // narrowed: only the rows "a" matched were searched
+    EXPECT_EQ(footer->text(), "1 / 2 kayıt · 2");
+    // The first new row matches where the first old one did not.
+    list->fill({ { .name = "Antalya", .amount = 3 }, { .name = "Bursa", .amount = 4 } });
+    EXPECT_EQ(footer->text(), "1 / 2 kayıt · 3");
+    search->setText("ant");
+    EXPECT_EQ(footer->text(), "1 / 2 kayıt · 3");
 }
 
 TEST_F(RecordListTest, AFillIsPaintedAndItsColumnsFitTheNewTexts)

@@ -5,6 +5,8 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 
+#include <utility>
+
 namespace erp::presentation {
 
 const CodeLabels BankDetailDialog::TYPE_LABELS {
@@ -15,7 +17,7 @@ const CodeLabels BankDetailDialog::TYPE_LABELS {
 };
 
 BankDetailDialog::BankDetailDialog(
-    const application::bank::BankAccountDetails& details, QWidget* parent)
+    application::bank::BankAccountDetails details, QWidget* parent)
     : DetailDialog(QStringLiteral("Banka Ekstresi - ") + details.account.bank_name, { 1220, 700 },
         details.account.display_name(), parent)
 {
@@ -64,7 +66,7 @@ BankDetailDialog::BankDetailDialog(
                 [](const Line& line) { return bank_money(line.running_balance, line.currency); },
                 true },
         },
-        3, details.transactions);
+        3, std::move(details.transactions));
     table_ = lines->table();
 }
 

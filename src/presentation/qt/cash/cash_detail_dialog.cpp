@@ -4,6 +4,8 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 
+#include <utility>
+
 namespace erp::presentation {
 
 const CodeLabels CashDetailDialog::TYPE_LABELS {
@@ -14,7 +16,7 @@ const CodeLabels CashDetailDialog::TYPE_LABELS {
 };
 
 CashDetailDialog::CashDetailDialog(
-    const application::cash::CashAccountDetails& details, QWidget* parent)
+    application::cash::CashAccountDetails details, QWidget* parent)
     : DetailDialog(QStringLiteral("Kasa Ekstresi - ") + details.account.name, { 1100, 650 },
         details.account.code + QStringLiteral(" · ") + details.account.name, parent)
 {
@@ -56,7 +58,7 @@ CashDetailDialog::CashDetailDialog(
                 [](const Line& line) { return cash_money(line.running_balance, line.currency); },
                 true },
         },
-        3, details.transactions);
+        3, std::move(details.transactions));
     table_ = lines->table();
 }
 

@@ -18,8 +18,8 @@ public:
     // The statement's name of each row type; an unknown code is shown as it is.
     static const CodeLabels TYPE_LABELS;
 
-    explicit CashDetailDialog(
-        const application::cash::CashAccountDetails& details, QWidget* parent = nullptr);
+    // Takes the statement's rows over (a long statement is not copied).
+    explicit CashDetailDialog(application::cash::CashAccountDetails details, QWidget* parent = nullptr);
 
     QTableView* table() const { return table_; }
 

@@ -142,6 +142,20 @@ void set_figure(QLabel* value, const QString& text)
     value->setToolTip(lines <= 2 ? QString() : text);
 }
 
+// The overview made ready for the page: the currencies its entries are in, the entries with
+// their search keys (`keyer`, the list's), the personal payables.
+template <typename Read, typename Keyer>
+Read made_ready(IncomeExpenseOverview overview, const Keyer& keyer)
+{
+    Read read;
+    for (const Entry& entry : overview.entries) {
+        read.currencies.insert(entry.currency);
+    }
+    read.payables = std::move(overview.personal_payables);
+    read.entries = keyer(std::move(overview.entries));
+    return read;
+}
+
 } // namespace
 
 struct IncomeExpensePage::Accounts {
@@ -259,68 +273,96 @@ IncomeExpensePage::IncomeExpensePage(Callables callables, const QString& page_ti
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
+// What one refresh read, made ready for the page where it was read (off the window's thread):
+// the entries with their search keys and the currencies they are in.
+struct IncomeExpensePage::Read {
+    std::vector<IncomeExpenseCategorySummary> categories {};
+    RecordList<Entry>::Keyed entries {};
+    std::vector<PersonalPayableTotal> payables {};
+    std::set<QString> currencies {};
+};
+
 void IncomeExpensePage::refresh()
 {
     reader_->run(
-        [categories = callables_.list_categories, overview = callables_.get_overview] {
-            auto read = categories();
-            return std::pair { std::move(read), overview() };
+        [categories = callables_.list_categories, overview = callables_.get_overview,
+            keyer = list_->keyer()] {
+            auto read_categories = categories();
+            Read read = made_ready<Read>(overview(), keyer);
+            read.categories = std::move(read_categories);
+            return read;
         },
-        [this](std::pair<std::vector<IncomeExpenseCategorySummary>, IncomeExpenseOverview> read) {
-            categories_ = std::move(read.first);
-            show_overview(read.second);
+        [this](Read read) {
+            categories_ = std::move(read.categories);
+            show_read(std::move(read));
         });
 }
 
-void IncomeExpensePage::show_overview(const IncomeExpenseOverview& overview)
+// After a write, which answers with the overview on the window's thread.
+void IncomeExpensePage::show_overview(IncomeExpenseOverview overview)
 {
-    std::set<QString> currencies;
-    for (const Entry& entry : overview.entries) {
-        currencies.insert(entry.currency);
-    }
+    show_read(made_ready<Read>(std::move(overview), list_->keyer()));
+}
+
+void IncomeExpensePage::show_read(Read read)
+{
     {
         const QSignalBlocker quiet(currency_filter_);
         const QString previous = currency_filter_->currentData().toString();
         currency_filter_->clear();
         currency_filter_->addItem(QStringLiteral("Tüm Para Birimleri"), kAll);
-        for (const QString& currency : currencies) {
+        for (const QString& currency : read.currencies) {
             currency_filter_->addItem(currency, currency);
         }
         const int again = currency_filter_->findData(previous);
         currency_filter_->setCurrentIndex(again >= 0 ? again : 0);
     }
-    list_->fill(overview.entries);
-    update_payables(overview);
+    list_->fill_keyed(std::move(read.entries));
+    update_payables(read.payables);
 }
 
 void IncomeExpensePage::update_totals(const std::vector<const Entry*>& shown)
 {
+    struct Sums {
+        core::Decimal in;
+        core::Decimal out;
+    };
+    std::map<QString, Sums> sums;
+    // Rows of one currency mostly follow each other: its sums are looked up again only when
+    // the currency changes.
+    const QString* last_currency = nullptr;
+    Sums* last = nullptr;
+    for (const Entry* entry : shown) {
+        if (!last_currency || entry->currency != *last_currency) {
+            last_currency = &entry->currency;
+            last = &sums[entry->currency];
+        }
+        (is(entry->entry_type, kIncome) ? last->in : last->out) += entry->amount;
+    }
     std::map<QString, core::Decimal> incomes;
     std::map<QString, core::Decimal> expenses;
     std::map<QString, core::Decimal> nets;
-    for (const Entry* entry : shown) {
-        const bool income = is(entry->entry_type, kIncome);
-        core::Decimal& in = incomes[entry->currency];
-        core::Decimal& out = expenses[entry->currency];
-        (income ? in : out) += entry->amount;
-        nets[entry->currency] = in - out;
+    for (const auto& [currency, sum] : sums) {
+        incomes[currency] = sum.in;
+        expenses[currency] = sum.out;
+        nets[currency] = sum.in - sum.out;
     }
     set_figure(card_values_[0], per_currency(incomes));
     set_figure(card_values_[1], per_currency(expenses));
     set_figure(card_values_[2], per_currency(nets));
 }
 
-void IncomeExpensePage::update_payables(const IncomeExpenseOverview& overview)
+void IncomeExpensePage::update_payables(const std::vector<PersonalPayableTotal>& payables)
 {
     QLabel* value = card_values_[3];
-    if (overview.personal_payables.empty()) {
+    if (payables.empty()) {
         value->setText(kZero);
         value->setToolTip(QString());
         return;
     }
     std::map<QString, core::Decimal> sums;
     QStringList tips;
-    for (const PersonalPayableTotal& payable : overview.personal_payables) {
+    for (const PersonalPayableTotal& payable : payables) {
         sums[payable.currency] += payable.amount;
         tips.append(html_escaped(QStringLiteral("%1: %2").arg(
             payable.paid_by_name, income_expense_money(payable.amount, payable.currency))));
@@ -330,7 +372,7 @@ void IncomeExpensePage::update_payables(const IncomeExpenseOverview& overview)
         amounts.append(income_expense_money(amount, currency));
     }
     value->setText(amounts.join(QStringLiteral(" · ")) + QLatin1Char('\n')
-        + QStringLiteral("%1 alacaklı").arg(overview.personal_payables.size()));
+        + QStringLiteral("%1 alacaklı").arg(payables.size()));
     // Rich text, so a name is never read as markup and each pair keeps its own line.
     value->setToolTip(
         QStringLiteral("<qt>") + tips.join(QStringLiteral("<br>")) + QStringLiteral("</qt>"));
@@ -392,7 +434,7 @@ void IncomeExpensePage::create_entry(const QString& entry_type)
     if (!saved) {
         return;
     }
-    show_overview(after);
+    show_overview(std::move(after));
     QString text;
     const QString& channel = saved_form.payment_channel;
     if (is(channel, kChannelPersonal)) {
@@ -442,7 +484,7 @@ void IncomeExpensePage::edit_entry()
             after = callables_.update_entry(entry.id, form);
         });
     if (saved) {
-        show_overview(after);
+        show_overview(std::move(after));
         dialogs().information(
             this, kTitle, QStringLiteral("Kayıt ve bağlı kasa hareketi güncellendi."));
     }
@@ -470,7 +512,7 @@ void IncomeExpensePage::delete_entry()
     if (!guarded(this, Failure::operation(kTitle), [&] { after = callables_.delete_entry(id); })) {
         return;
     }
-    show_overview(after);
+    show_overview(std::move(after));
     dialogs().information(
         this, kTitle, QStringLiteral("Yanlış kayıt ve bağlı kasa hareketleri silindi."));
 }
@@ -500,7 +542,7 @@ void IncomeExpensePage::reimburse()
             after = callables_.reimburse_personal_expense(entry.id, form);
         });
     if (saved) {
-        show_overview(after);
+        show_overview(std::move(after));
         dialogs().information(
             this, kTitle, QStringLiteral("Borç ödendi ve seçilen hesapta çıkış yapıldı."));
     }

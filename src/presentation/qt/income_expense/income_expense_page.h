@@ -41,9 +41,12 @@ public:
 
 private:
     struct Accounts;
-    void show_overview(const IncomeExpenseOverview& overview);
+    struct Read;
+    void show_overview(IncomeExpenseOverview overview);
+    void show_read(Read read);
     void update_totals(const std::vector<const IncomeExpenseEntrySummary*>& shown);
-    void update_payables(const IncomeExpenseOverview& overview);
+    void update_payables(
+        const std::vector<application::income_expense::PersonalPayableTotal>& payables);
     bool read_accounts(Accounts& accounts);
     void create_category();
     void create_entry(const QString& entry_type);

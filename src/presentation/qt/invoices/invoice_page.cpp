@@ -147,22 +147,33 @@ InvoicePage::InvoicePage(Callables callables, QWidget* parent)
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
+// What a read shows: the overview's totals and its invoices with their search keys.
+struct InvoicePage::Shown {
+    core::Decimal sales;
+    core::Decimal purchases;
+    KeyedRecords<InvoiceSummary> invoices;
+};
+
 void InvoicePage::refresh()
 {
-    reader_->run([read = callables_.get_overview] { return read(); },
-        [this](InvoiceOverview overview) { show_overview(std::move(overview)); });
+    // The totals and the search keys are made beside the window too.
+    reader_->run(
+        [read = callables_.get_overview, keyer = list_->keyer()] {
+            InvoiceOverview overview = read();
+            const core::Decimal sales = overview.sales_total();
+            const core::Decimal purchases = overview.purchase_total();
+            return Shown { sales, purchases, keyer(std::move(overview.invoices)) };
+        },
+        [this](Shown shown) { show_read(std::move(shown)); });
 }
 
-void InvoicePage::show_overview(InvoiceOverview overview)
+void InvoicePage::show_read(Shown shown)
 {
-    overview_ = std::move(overview);
-    const core::Decimal sales = overview_.sales_total();
-    const core::Decimal purchases = overview_.purchase_total();
-    count_->setText(QString::number(overview_.invoices.size()));
-    sales_->setText(invoice_money(sales));
-    purchases_->setText(invoice_money(purchases));
-    balance_->setText(invoice_money(sales - purchases));
-    list_->fill(overview_.invoices);
+    count_->setText(QString::number(shown.invoices.records.size()));
+    sales_->setText(invoice_money(shown.sales));
+    purchases_->setText(invoice_money(shown.purchases));
+    balance_->setText(invoice_money(shown.sales - shown.purchases));
+    list_->fill_keyed(std::move(shown.invoices));
 }
 
 void InvoicePage::new_invoice(const QString& invoice_type)

@@ -19,7 +19,7 @@ template <typename Record> class PageActions;
 // The page "Fatura Yönetimi" (module "Faturalar"): the sales and purchase invoices under four
 // figures in TRY, with a search and a type filter; from there a new sales or purchase invoice,
 // an invoice's detail and, with the e-invoice flag, a sales invoice's UBL-TR file. Invoices are
-// never changed here. It keeps only the overview it last read.
+// never changed here. It keeps only the invoices it last read.
 class InvoicePage : public QWidget {
     Q_OBJECT
 
@@ -34,14 +34,14 @@ public:
     void refresh();
 
 private:
-    void show_overview(InvoiceOverview overview);
+    struct Shown;
+    void show_read(Shown shown);
     void new_invoice(const QString& invoice_type);
     void show_details();
     void export_einvoice();
 
     Callables callables_;
     BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
-    InvoiceOverview overview_;
     RecordList<InvoiceSummary>* list_ = nullptr;
     PageActions<InvoiceSummary>* actions_ = nullptr;
     QComboBox* type_ = nullptr;

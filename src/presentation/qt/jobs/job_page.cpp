@@ -279,16 +279,18 @@ const JobSummary* JobPage::selected() const
 void JobPage::refresh()
 {
     reader_->run(
-        [list = callables_.list_jobs, overview = callables_.get_overview] {
-            auto jobs = list(true);
+        [list = callables_.list_jobs, overview = callables_.get_overview,
+            keyer = list_->keyer()] {
+            // The search keys are made here too, beside the window.
+            auto jobs = keyer(list(true));
             return std::pair { std::move(jobs), overview() };
         },
-        [this](std::pair<std::vector<JobSummary>, jobs::JobOverview> read) {
+        [this](std::pair<RecordList<JobSummary>::Keyed, jobs::JobOverview> read) {
             show_jobs(std::move(read.first), read.second);
         });
 }
 
-void JobPage::show_jobs(std::vector<JobSummary> jobs, const jobs::JobOverview& overview)
+void JobPage::show_jobs(KeyedRecords<JobSummary> jobs, const jobs::JobOverview& overview)
 {
     active_count_->setText(QString::number(overview.active_count));
     due_soon_count_->setText(QString::number(overview.due_soon_count));
@@ -306,7 +308,7 @@ void JobPage::show_jobs(std::vector<JobSummary> jobs, const jobs::JobOverview& o
         }
         return RowColours { .background = colours->first, .text = colours->second };
     });
-    list_->fill(std::move(jobs));
+    list_->fill_keyed(std::move(jobs));
     filters_changed();
     if (kept) {
         list_->select(*kept);

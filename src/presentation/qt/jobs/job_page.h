@@ -25,6 +25,7 @@ class FlowLayout;
 class JobBoard;
 template <typename Record> class PageActions;
 template <typename Record> class RecordList;
+template <typename Record> struct KeyedRecords;
 
 // The page "İş Takibi": every job card of the company in a table or on a board of four lanes,
 // five figures above, and from there new cards, edits, status changes, collections and their
@@ -44,7 +45,8 @@ public:
     void refresh();
 
 private:
-    void show_jobs(std::vector<JobSummary> jobs, const application::jobs::JobOverview& overview);
+    void show_jobs(
+        KeyedRecords<JobSummary> jobs, const application::jobs::JobOverview& overview);
     void add_actions(FlowLayout* row);
     QHBoxLayout* figure_cards();
     void filters_changed();

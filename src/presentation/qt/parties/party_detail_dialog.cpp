@@ -59,9 +59,9 @@ QString status_style(const application::parties::PartyDetails& details)
 } // namespace
 
 PartyDetailDialog::PartyDetailDialog(
-    const PartyDetails& details, PartyDetailCallables callables, QWidget* parent)
+    PartyDetails details, PartyDetailCallables callables, QWidget* parent)
     : DetailDialog(QStringLiteral("Cari Detayı — ") + details.code, { 940, 680 }, QString(), parent)
-    , details_(details)
+    , details_(std::move(details))
     , callables_(std::move(callables))
 {
     setMinimumSize(760, 560);
@@ -256,10 +256,11 @@ void PartyDetailDialog::show_balance()
 
 void PartyDetailDialog::fill_statement()
 {
-    statement_->fill(details_.transactions);
+    // The list keeps the rows; the card keeps the rest.
+    statement_->fill(std::exchange(details_.transactions, {}));
     statement_footer_->setText(
         QStringLiteral("%1 hareket • %2: %3")
-            .arg(details_.transactions.size())
+            .arg(statement_->records().size())
             .arg(balance_caption(details_.balance, true),
                 party_money(details_.balance.abs(), details_.default_currency)));
 }

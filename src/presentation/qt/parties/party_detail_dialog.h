@@ -20,8 +20,9 @@ class PartyDetailDialog : public DetailDialog {
 public:
     using PartyDetails = application::parties::PartyDetails;
 
+    // Takes the card's rows over (a long statement is not copied).
     PartyDetailDialog(
-        const PartyDetails& details, PartyDetailCallables callables, QWidget* parent = nullptr);
+        PartyDetails details, PartyDetailCallables callables, QWidget* parent = nullptr);
 
     // The card read again (after a job collection): the balance, the statement and its footer.
     void refresh_finance();

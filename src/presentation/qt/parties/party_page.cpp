@@ -241,13 +241,9 @@ PartyPage::PartyPage(Callables callables, QWidget* parent)
 
 void PartyPage::refresh()
 {
-    reader_->run([list = callables_.list_parties] { return list(); },
-        [this](std::vector<PartySummary> parties) { set_parties(std::move(parties)); });
-}
-
-void PartyPage::set_parties(std::vector<PartySummary> parties)
-{
-    list_->fill(std::move(parties));
+    // The search keys are made beside the window too.
+    reader_->run([list = callables_.list_parties, keyer = list_->keyer()] { return keyer(list()); },
+        [this](KeyedRecords<PartySummary> parties) { list_->fill_keyed(std::move(parties)); });
 }
 
 const PartySummary* PartyPage::selected() const
@@ -352,8 +348,8 @@ void PartyPage::show_details()
         Failure::technical(
             kDetailTitle, kDatabaseTitle, QStringLiteral("Cari ayrıntıları yüklenemedi.")),
         [read = callables_.get_party_details, id = chosen->id] { return read(id); },
-        [this](const application::parties::PartyDetails& details) {
-            PartyDetailDialog dialog(details, detail_callables(callables_), this);
+        [this](application::parties::PartyDetails details) {
+            PartyDetailDialog dialog(std::move(details), detail_callables(callables_), this);
             dialog.exec();
             refresh();
         });

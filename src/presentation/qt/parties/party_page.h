@@ -37,8 +37,6 @@ public:
     void refresh();
 
 private:
-    // Shows `parties` in place of the list.
-    void set_parties(std::vector<PartySummary> parties);
     const PartySummary* selected() const;
     void selection_changed(const PartySummary* party);
     void open_menu(QMenu& menu, const PartySummary& party);

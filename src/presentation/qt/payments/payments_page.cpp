@@ -171,67 +171,78 @@ void PaymentsPage::button_column(QTableView* view, int column, const QString& te
     buttons->set_enabled(can_write_);
 }
 
+// What one read shows, made beside the window: the summary line and the three lists with
+// their search keys.
+struct PaymentsPage::Shown {
+    QString summary;
+    KeyedRecords<PartySummary> owing;
+    KeyedRecords<PartySummary> parties;
+    KeyedRecords<DebtRow> debts;
+};
+
 void PaymentsPage::refresh()
 {
     reader_->run(
         [parties = callables_.list_parties, personal = callables_.list_personal_payables,
-            overview = callables_.get_overview] {
+            overview = callables_.get_overview, owing_keys = receivables_->keyer(),
+            party_keys = movements_->keyer(), debt_keys = debts_->keyer()] {
             auto read = parties();
-            return std::pair { std::move(read),
-                personal ? personal() : overview().personal_payables };
-        },
-        [this](std::pair<std::vector<PartySummary>, std::vector<PersonalPayableTotal>> read) {
+            const std::vector<PersonalPayableTotal> payables
+                = personal ? personal() : overview().personal_payables;
             std::erase_if(
-                read.first, [](const PartySummary& p) { return !p.is_active || p.is_deleted; });
-            parties_ = std::move(read.first);
-            fill(read.second);
-        });
+                read, [](const PartySummary& p) { return !p.is_active || p.is_deleted; });
+            core::Decimal receivable;
+            core::Decimal payable;
+            core::Decimal personal_total;
+            std::vector<PartySummary> owing;
+            std::vector<DebtRow> debts;
+            for (const PartySummary& party : read) {
+                if (party.balance > 0) {
+                    receivable += party.balance;
+                    owing.push_back(party);
+                } else if (party.balance < 0) {
+                    payable -= party.balance;
+                    debts.push_back({ .id = party.id,
+                        .creditor = party.name,
+                        .description = QStringLiteral("Cari tedarikçi borcu"),
+                        .amount = money(-party.balance),
+                        .party = true });
+                }
+            }
+            for (const PersonalPayableTotal& debt : payables) {
+                personal_total += debt.amount;
+                debts.push_back({ .creditor = debt.paid_by_name,
+                    .description = QStringLiteral("Şahıs cebinden yapılan harcama"),
+                    .amount = money(debt.amount, debt.currency) });
+            }
+            // A narrow page breaks the line between its figures, never before an amount.
+            QString summary = unbroken_pieces(
+                { QStringLiteral("Cari alacak: ") + money(receivable),
+                    QStringLiteral("Cari borç: ") + money(payable),
+                    QStringLiteral("Şahıs/tedarikçi borcu: ") + money(personal_total) },
+                QStringLiteral("   •   "));
+            return Shown { std::move(summary), owing_keys(std::move(owing)),
+                party_keys(std::move(read)), debt_keys(std::move(debts)) };
+        },
+        [this](Shown shown) { show_read(std::move(shown)); });
 }
 
-void PaymentsPage::fill(const std::vector<PersonalPayableTotal>& personal_payables)
+void PaymentsPage::show_read(Shown shown)
 {
-    core::Decimal receivable;
-    core::Decimal payable;
-    core::Decimal personal;
-    std::vector<PartySummary> owing;
-    std::vector<DebtRow> debts;
-    for (const PartySummary& party : parties_) {
-        if (party.balance > 0) {
-            receivable += party.balance;
-            owing.push_back(party);
-        } else if (party.balance < 0) {
-            payable -= party.balance;
-            debts.push_back({ .id = party.id,
-                .creditor = party.name,
-                .description = QStringLiteral("Cari tedarikçi borcu"),
-                .amount = money(-party.balance),
-                .party = true });
-        }
-    }
-    for (const PersonalPayableTotal& debt : personal_payables) {
-        personal += debt.amount;
-        debts.push_back({ .creditor = debt.paid_by_name,
-            .description = QStringLiteral("Şahıs cebinden yapılan harcama"),
-            .amount = money(debt.amount, debt.currency) });
-    }
-    // A narrow page breaks the line between its figures, never before an amount.
-    summary_->setText(unbroken_pieces({ QStringLiteral("Cari alacak: ") + money(receivable),
-                                          QStringLiteral("Cari borç: ") + money(payable),
-                                          QStringLiteral("Şahıs/tedarikçi borcu: ")
-                                              + money(personal) },
-        QStringLiteral("   •   ")));
-    receivables_->fill(std::move(owing));
-    movements_->fill(parties_);
-    debts_->fill(std::move(debts));
+    summary_->setText(shown.summary);
+    receivables_->fill_keyed(std::move(shown.owing));
+    movements_->fill_keyed(std::move(shown.parties));
+    debts_->fill_keyed(std::move(shown.debts));
 }
 
 void PaymentsPage::post(const QTableView* view, int row, const QString& transaction_type)
 {
     // The row's party by the id its list keeps in the row's first cell.
     const QVariant id = view->model()->index(row, 0).data(Qt::UserRole);
-    const auto found = std::find_if(parties_.begin(), parties_.end(),
+    const std::vector<PartySummary>& parties = movements_->records();
+    const auto found = std::find_if(parties.begin(), parties.end(),
         [&id](const PartySummary& p) { return id.isValid() && p.id == id.toUuid(); });
-    if (found == parties_.end()) {
+    if (found == parties.end()) {
         return;
     }
     const PartySummary party = *found;

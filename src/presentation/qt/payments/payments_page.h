@@ -17,6 +17,7 @@ namespace erp::presentation {
 class BackgroundRead;
 
 template <typename Record> class RecordList;
+template <typename Record> struct KeyedRecords;
 
 // The page "Ödemeler": what customers owe, what the company owes its suppliers, and what it
 // owes people who paid company expenses from their own pocket, in one place. A customer
@@ -39,8 +40,8 @@ public:
 private:
     struct DebtRow;
 
-    void fill(
-        const std::vector<application::income_expense::PersonalPayableTotal>& personal_payables);
+    struct Shown;
+    void show_read(Shown shown);
     // The movement dialog for the party of `row` of `view` (a party row's button).
     void post(const QTableView* view, int row, const QString& transaction_type);
     void button_column(QTableView* view, int column, const QString& text, bool primary,
@@ -49,7 +50,6 @@ private:
     Callables callables_;
     BackgroundRead* reader_ = nullptr; // the page's reads, off the window's thread
     bool can_write_ = true;
-    std::vector<PartySummary> parties_;
     QLabel* summary_ = nullptr;
     QLineEdit* search_ = nullptr;
     QTabWidget* tabs_ = nullptr;

@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace erp::presentation {
 
@@ -76,7 +77,7 @@ QString StockDetailDialog::movement_label(const QString& type)
     return MOVEMENT_LABELS.label_of(type);
 }
 
-StockDetailDialog::StockDetailDialog(const ProductDetails& details, QWidget* parent)
+StockDetailDialog::StockDetailDialog(ProductDetails details, QWidget* parent)
     : DetailDialog(QStringLiteral("Stok Kartı — ") + details.product.code, { 1120, 720 },
         details.product.code + kDot + details.product.name, parent)
 {
@@ -133,7 +134,7 @@ StockDetailDialog::StockDetailDialog(const ProductDetails& details, QWidget* par
             { QStringLiteral("Birim Maliyet"),
                 [](const Movement& m) { return stock_money(m.unit_cost); }, true },
         },
-        6, details.movements);
+        6, std::move(details.movements));
 
     tabs()->insertTab(0, general_tab(product), QStringLiteral("Genel Bilgiler"));
     tabs()->setCurrentIndex(0);

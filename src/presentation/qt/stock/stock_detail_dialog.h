@@ -13,8 +13,9 @@ class StockDetailDialog : public DetailDialog {
     Q_OBJECT
 
 public:
+    // Takes the card's rows over (a long ledger is not copied).
     explicit StockDetailDialog(
-        const application::inventory::ProductDetails& details, QWidget* parent = nullptr);
+        application::inventory::ProductDetails details, QWidget* parent = nullptr);
 
     // The ledger's label of a stored movement type; an unknown type is shown as its code.
     static QString movement_label(const QString& type);

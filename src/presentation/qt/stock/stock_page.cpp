@@ -467,8 +467,8 @@ void StockPage::show_history()
     open_after_read(
         this, kFailure,
         [read = callables_.get_product_details, id = product->id] { return read(id); },
-        [this](const ProductDetails& details) {
-            StockDetailDialog dialog(details, this);
+        [this](ProductDetails details) {
+            StockDetailDialog dialog(std::move(details), this);
             dialog.exec();
         });
 }

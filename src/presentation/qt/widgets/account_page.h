@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 class QLayout;
@@ -89,8 +90,8 @@ void show_statement(QWidget* page, const Failure& failure, const Record& account
 {
     open_after_read(
         page, failure, [read = std::move(read), id = account.id] { return read(id); },
-        [page](const auto& details) {
-            Dialog dialog(details, page);
+        [page](auto details) {
+            Dialog dialog(std::move(details), page);
             dialog.exec();
         });
 }

@@ -73,12 +73,10 @@ void RecordTable::apply()
     applied();
 }
 
-void RecordTable::gather_keys(std::size_t rows, const std::function<QString(std::size_t)>& key)
+std::vector<QString> make_search_keys(
+    std::size_t rows, const std::function<QString(std::size_t)>& key)
 {
     std::vector<QString> keys(rows);
-    // A long list's keys are made by several threads, each over its own run of rows, while the
-    // window waits: the records and the page's settings do not change meanwhile, and a column
-    // only reads them.
     const std::size_t threads = rows < kRowsPerThread
         ? 1
         : std::min<std::size_t>({ rows / kRowsPerThread, kMaxThreads,
@@ -98,11 +96,16 @@ void RecordTable::gather_keys(std::size_t rows, const std::function<QString(std:
         }
         make(0, std::min(rows, step));
     }
+    return keys;
+}
+
+void RecordTable::gather_keys(std::vector<QString> keys)
+{
     filter_->set_keys(std::move(keys));
 }
 
 void RecordTable::refill(const std::function<void(const std::function<void()>&)>& fill,
-    bool searched, const std::function<QString(std::size_t)>& key)
+    bool searched, const std::function<std::vector<QString>()>& keys)
 {
     const std::optional<QUuid> kept = selected_id();
     {
@@ -110,13 +113,7 @@ void RecordTable::refill(const std::function<void(const std::function<void()>&)>
         const QScopedValueRollback quiet(refilling_, true);
         filter_->set_filter(
             search_ ? search_key(search_->text()) : QString(), keeps_ ? keeps_() : Keeps());
-        fill([&] {
-            if (searched) {
-                gather_keys(static_cast<std::size_t>(model_->rowCount()), key);
-            } else {
-                filter_->set_keys({});
-            }
-        });
+        fill([&] { filter_->set_keys(searched ? keys() : std::vector<QString> {}); });
         // The reset cleared the selection; the record selected before is selected again.
         if (kept) {
             select(*kept);

@@ -25,6 +25,17 @@ namespace erp::presentation {
 
 class RecordFilter;
 
+// Records with their search keys made beside them, where they were read (RecordList::keyer).
+template <typename Record> struct KeyedRecords {
+    std::vector<Record> records;
+    std::vector<QString> keys;
+};
+
+// The search keys of `rows` rows, `key(row)` each; a long list's on several threads at once,
+// each over its own run of rows (`key` reads only what does not change meanwhile).
+std::vector<QString> make_search_keys(
+    std::size_t rows, const std::function<QString(std::size_t)>& key);
+
 // Shared by every RecordList: the current item's data of a drop-down, the footer.
 QVariant combo_choice(const QComboBox* combo);
 void show_footer_text(QLabel* label, const QString& text);
@@ -58,16 +69,17 @@ protected:
     // The model rows shown, in view order.
     std::vector<std::size_t> shown_rows() const;
     // Replaces the rows: `fill` swaps the records into the model. The search keys of the new
-    // rows come from `key(row)`; the selected record stays selected when it is still shown.
+    // rows come from `keys()` (none when the list has no search); the selected record stays
+    // selected when it is still shown.
     void refill(const std::function<void(const std::function<void()>&)>& fill, bool searched,
-        const std::function<QString(std::size_t)>& key);
+        const std::function<std::vector<QString>()>& keys);
     // The drop-down filters: `keeps()` gives, for the choices made now, whether a model row
     // stays; checked after the search. No function when the list has no drop-down.
     using Keeps = std::function<bool(std::size_t)>;
     void set_keeps(std::function<Keeps()> keeps);
     void watch(QComboBox* filter);
     // The search keys of every row made again (a searched column's text changed).
-    void gather_keys(std::size_t rows, const std::function<QString(std::size_t)>& key);
+    void gather_keys(std::vector<QString> keys);
     // Filters the rows again after a change of the search or a drop-down.
     void apply();
 
@@ -136,7 +148,8 @@ public:
     {
         model_->column_changed(column);
         if (columns()[static_cast<std::size_t>(column)].searched) {
-            gather_keys(records().size(), [this](std::size_t row) { return key(row); });
+            gather_keys(make_search_keys(
+                records().size(), [this](std::size_t row) { return key(row); }));
             apply();
         }
     }
@@ -150,7 +163,39 @@ public:
     {
         refill([&](const std::function<void()>& gathered) {
             model_->fill(std::move(records), gathered);
-        }, searched(), [this](std::size_t row) { return key(row); });
+        }, searched(), [this] {
+            return make_search_keys(
+                model_->records().size(), [this](std::size_t row) { return key(row); });
+        });
+    }
+
+    using Keyed = KeyedRecords<Record>;
+    // Makes a Keyed list on any thread (a page's read, off the window's thread), with the
+    // list's columns as they are now: fill_keyed() then only swaps the records and keys in. For
+    // lists whose searched texts depend on their record alone.
+    std::function<Keyed(std::vector<Record>)> keyer() const
+    {
+        return [columns = columns(), fields = search_fields_, searched = searched()](
+                   std::vector<Record> records) {
+            Keyed keyed { std::move(records), {} };
+            if (searched) {
+                keyed.keys = make_search_keys(keyed.records.size(), [&](std::size_t row) {
+                    return record_key(keyed.records[row], fields, columns);
+                });
+            }
+            return keyed;
+        };
+    }
+    void fill_keyed(Keyed keyed)
+    {
+        refill([&](const std::function<void()>& gathered) {
+            model_->fill(std::move(keyed.records), gathered);
+        }, searched(), [&] {
+            return keyed.keys.size() == records().size()
+                ? std::move(keyed.keys)
+                : make_search_keys(
+                      records().size(), [this](std::size_t row) { return key(row); });
+        });
     }
 
     const std::vector<Record>& records() const { return model_->records(); }
@@ -236,9 +281,14 @@ private:
     // The row's search texts: its own search fields, then every searched column's text.
     QString key(std::size_t row) const
     {
-        const Record& record = model_->record(row);
-        QStringList texts = search_fields_ ? search_fields_(record) : QStringList();
-        for (const Column<Record>& column : columns()) {
+        return record_key(model_->record(row), search_fields_, columns());
+    }
+    static QString record_key(const Record& record,
+        const std::function<QStringList(const Record&)>& fields,
+        const std::vector<Column<Record>>& columns)
+    {
+        QStringList texts = fields ? fields(record) : QStringList();
+        for (const Column<Record>& column : columns) {
             if (column.searched) {
                 texts.append(column.search_text ? column.search_text(record) : column.text(record));
             }

@@ -1,6 +1,13 @@
 #include "presentation/qt/widgets/record_model.h"
 
+#include <QThreadPool>
+
 namespace erp::presentation {
+
+void release_beside(std::function<void()> release)
+{
+    QThreadPool::globalInstance()->start(std::move(release));
+}
 
 RecordModelBase::RecordModelBase(std::vector<ColumnInfo> columns, QObject* parent)
     : QAbstractTableModel(parent)

@@ -10,11 +10,26 @@
 #include <QVariant>
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace erp::presentation {
+
+// Runs `release` (what lets go of a long list's old rows) on a worker, not on the window's
+// thread: freeing some hundred thousand records takes the window tens of milliseconds.
+void release_beside(std::function<void()> release);
+
+// Hands `rows` to release_beside() when they are many, else lets them go here.
+template <typename Rows> void release_rows(Rows rows)
+{
+    constexpr std::size_t kReleasedBeside = 10000;
+    if (rows.size() < kReleasedBeside) {
+        return;
+    }
+    release_beside([held = std::make_shared<Rows>(std::move(rows))]() mutable { held.reset(); });
+}
 
 // One column of a table of records, defined once: its header, its cell text, whether it is an
 // amount (right-aligned, vertically centred, never narrowed), whether the search looks into
@@ -107,6 +122,9 @@ public:
         , columns_(std::move(columns))
     {
     }
+    ~RecordModel() override { release_rows(std::move(records_)); }
+    RecordModel(const RecordModel&) = delete;
+    RecordModel& operator=(const RecordModel&) = delete;
 
     const std::vector<Column<Record>>& columns() const { return columns_; }
     const std::vector<Record>& records() const { return records_; }
@@ -116,12 +134,14 @@ public:
     void fill(std::vector<Record> records, const std::function<void()>& gathered = {})
     {
         const std::size_t rows = records.size();
+        std::vector<Record> old;
         reset(rows, [&] {
-            records_ = std::move(records);
+            old = std::exchange(records_, std::move(records));
             if (gathered) {
                 gathered();
             }
         });
+        release_rows(std::move(old));
     }
     void set_row_colours(Colours colours) { colours_ = std::move(colours); }
 

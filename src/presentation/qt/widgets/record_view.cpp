@@ -83,9 +83,12 @@ RecordFilter::RecordFilter(RecordModelBase* source, QObject* parent)
 
 void RecordFilter::set_keys(std::vector<QString> keys)
 {
-    keys_ = std::move(keys);
+    release_rows(std::exchange(keys_, std::move(keys)));
+    // What the last key matched was of the old rows: the new ones are searched afresh.
     matched_.clear();
     matched_key_.clear();
+    matching_.clear();
+    since_ = Since::Nothing;
 }
 
 void RecordFilter::set_filter(const QString& key, Keeps keeps)
