@@ -26,6 +26,20 @@ QLabel* muted_label(const QString& text, int point_size, bool wrapped, QWidget* 
     return label;
 }
 
+QLabel* plain_label(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* field_caption(const QString& caption, QWidget* field, QWidget* parent)
+{
+    QLabel* label = plain_label(caption, parent);
+    label->setBuddy(field);
+    return label;
+}
+
 QString unbroken_pieces(const QStringList& pieces, const QString& separator)
 {
     QStringList kept;
