@@ -4,6 +4,7 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/money_text.h"
 #include "presentation/qt/widgets/quantity_text.h"
+#include "presentation/qt/widgets/text_labels.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QFrame>
@@ -20,13 +21,6 @@ namespace {
 using application::invoices::InvoiceDetails;
 using application::invoices::InvoiceLineRow;
 using application::invoices::InvoiceSummary;
-
-QLabel* plain_label(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QString date_text(const QDate& date)
 {
