@@ -18,6 +18,10 @@ inline constexpr const char* kCatalogQuoteCurrencies[] = { "EUR", "GBP", "TRY", 
 inline constexpr const char* kOneTime = "one_time";
 inline constexpr const char* kBillingPeriods[] = { "one_time", "monthly", "yearly" };
 
+// A refusal of the catalogue rules that the item form also checks before it closes.
+inline constexpr const char* kCatalogItemTextsRequiredText
+    = "Kod, kategori ve hizmet adı zorunludur.";
+
 // `price_display` of a quote: net prices only, or list price and discount shown.
 inline constexpr const char* kNetOnly = "net_only";
 inline constexpr const char* kPriceDisplays[] = { "net_only", "show_discount" };

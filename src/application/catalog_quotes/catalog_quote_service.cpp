@@ -45,7 +45,7 @@ void normalize_catalog_fields(Command& normalized, const std::optional<QString>&
     const std::optional<QString> category = cleaned(normalized.category);
     const std::optional<QString> name = cleaned(normalized.name);
     if ((code && code->isEmpty()) || !category || !name) {
-        throw core::ValidationError("Kod, kategori ve hizmet adı zorunludur.");
+        throw core::ValidationError(QString::fromUtf8(kCatalogItemTextsRequiredText));
     }
     check_max_chars(code, 60, max_chars_text(QStringLiteral("Hizmet kodu"), 60));
     check_max_chars(*category, 120, max_chars_text(QStringLiteral("Kategori"), 120));

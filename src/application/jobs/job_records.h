@@ -40,6 +40,13 @@ inline constexpr const char* kChannelOther = "other";
 inline constexpr const char* kChannelLegacy = "legacy";
 inline constexpr const char* kNewSettlementChannels[] = { "cash", "bank", "barter", "other" };
 
+// Refusals of the job rules that the job forms also check before they close.
+inline constexpr const char* kJobTitleRequiredText = "İş başlığı zorunludur.";
+inline constexpr const char* kServiceNameRequiredText = "Hizmet / iş türü zorunludur.";
+inline constexpr const char* kCollectedAboveSaleText = "Tahsil edilen tutar satış bedelini aşamaz.";
+inline constexpr const char* kSettlementNotPositiveText
+    = "Tahsilat tutarı sıfırdan büyük olmalıdır.";
+
 // The channel's label as descriptions show it; an unknown channel shows its code.
 QString channel_label(const QString& channel);
 

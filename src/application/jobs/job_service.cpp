@@ -31,10 +31,10 @@ const char* const kCollectedNotCancelled
 template <typename Command> Command normalized_job(const Command& command)
 {
     Command normalized = command;
-    normalized.title = required_text(command.title, QStringLiteral("İş başlığı zorunludur."));
+    normalized.title = required_text(command.title, QString::fromUtf8(kJobTitleRequiredText));
     check_max_chars(normalized.title, kTitleMaxChars, max_chars_text("İş başlığı", kTitleMaxChars));
     normalized.service_name
-        = required_text(command.service_name, QStringLiteral("Hizmet / iş türü zorunludur."));
+        = required_text(command.service_name, QString::fromUtf8(kServiceNameRequiredText));
     check_max_chars(normalized.service_name, kServiceNameMaxChars,
         max_chars_text("Hizmet / iş türü", kServiceNameMaxChars));
     normalized.description = cleaned(command.description);
@@ -71,7 +71,7 @@ void check_collected(const core::Decimal& collected, const core::Decimal& sale)
         throw core::ValidationError("Tutarlar negatif olamaz.");
     }
     if (collected > sale) {
-        throw core::ValidationError("Tahsil edilen tutar satış bedelini aşamaz.");
+        throw core::ValidationError(QString::fromUtf8(kCollectedAboveSaleText));
     }
 }
 
@@ -178,7 +178,7 @@ JobDetails JobService::record_settlement(const RecordJobSettlementCommand& comma
     normalized.amount = checked_money(command.amount, QStringLiteral("Tahsilat tutarı"));
     normalized.channel = common::lower_code(command.channel);
     if (normalized.amount <= 0) {
-        throw core::ValidationError("Tahsilat tutarı sıfırdan büyük olmalıdır.");
+        throw core::ValidationError(QString::fromUtf8(kSettlementNotPositiveText));
     }
     if (normalized.amount > current.job.remaining_amount()) {
         throw core::ValidationError("Tahsilat tutarı kalan tutarı aşamaz.");

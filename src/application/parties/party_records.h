@@ -24,6 +24,9 @@ inline constexpr const char* kPaymentMovement = "payment";
 inline constexpr const char* kMovementTypes[]
     = { kDebitMovement, kCreditMovement, kCollectionMovement, kPaymentMovement };
 
+// A refusal of the party rules that the card form also checks before it closes.
+inline constexpr const char* kPartyCodeRequiredText = "Cari kodu zorunludur.";
+
 // Which column of a ledger row holds the amount.
 enum class LedgerSide { Debit, Credit };
 

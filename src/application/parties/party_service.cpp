@@ -49,7 +49,7 @@ template <typename Card> void normalize_card(Card& card)
     card.notes = cleaned(card.notes);
 
     if (card.code.isEmpty()) {
-        throw core::ValidationError("Cari kodu zorunludur.");
+        throw core::ValidationError(QString::fromUtf8(kPartyCodeRequiredText));
     }
     if (character_count(card.code) > 40) {
         throw core::ValidationError("Cari kodu en fazla 40 karakter olabilir.");

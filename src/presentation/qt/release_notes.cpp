@@ -1,6 +1,7 @@
 #include "presentation/qt/release_notes.h"
 
 #include "core/version.h"
+#include "presentation/qt/widgets/text_labels.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,13 +17,6 @@ const QString kLastSeenKey = QStringLiteral("updates/last_seen_version");
 QSettings user_settings()
 {
     return QSettings(QStringLiteral("Velkordin Medya"), QStringLiteral("Velkordin ERP"));
-}
-
-QLabel* plain_label(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
 }
 
 } // namespace

@@ -352,12 +352,12 @@ TEST(ReminderDialogTest, FieldsTheirStartAndTheTitleCheck)
     EXPECT_EQ(amount->maximum(), 999'999'999);
     EXPECT_EQ(form_field<QLineEdit>(dialog, "Başlık:")->maxLength(), 255);
 
-    const auto command = dialog.command();
+    const auto command = dialog.data();
     EXPECT_EQ(command.reminder_type, QStringLiteral("task"));
     EXPECT_EQ(command.currency, QStringLiteral("TRY")) << "also without an amount";
     EXPECT_FALSE(command.party_id);
     amount->setValue(1500.5);
-    EXPECT_EQ(dialog.command().amount, std::optional(dec("1500.5")));
+    EXPECT_EQ(dialog.data().amount, std::optional(dec("1500.5")));
 
     dialog.show();
     form_field<QLineEdit>(dialog, "Başlık:")->setText(QStringLiteral("   "));
@@ -368,7 +368,7 @@ TEST(ReminderDialogTest, FieldsTheirStartAndTheTitleCheck)
     EXPECT_EQ(boxes.calls()[0].kind, QStringLiteral("warning"));
     EXPECT_EQ(boxes.calls()[0].title, QStringLiteral("Takvim"));
     EXPECT_EQ(boxes.calls()[0].text, QStringLiteral("Başlık zorunludur."));
-    EXPECT_EQ(dialog.command().amount, std::optional(dec("1500.5")));
+    EXPECT_EQ(dialog.data().amount, std::optional(dec("1500.5")));
 }
 
 } // namespace

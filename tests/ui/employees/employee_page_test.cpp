@@ -409,13 +409,13 @@ TEST_F(EmployeeDialogsTest, TheActionFormFollowsItsType)
         type->setCurrentIndex(c.index);
         EXPECT_EQ(end->isEnabled(), c.end_enabled);
         EXPECT_EQ(amount->suffix(), QString::fromUtf8(c.suffix));
-        const auto command = dialog.command();
+        const auto command = dialog.data();
         EXPECT_EQ(command.employee_id, employee);
         EXPECT_EQ(command.action_type, QString::fromLatin1(c.code));
         EXPECT_EQ(command.end_date.has_value(), c.end_enabled) << "an end date only for a leave";
     }
     amount->setValue(2.5);
-    EXPECT_EQ(dialog.command().amount, dec("2.5"));
+    EXPECT_EQ(dialog.data().amount, dec("2.5"));
 }
 
 TEST_F(EmployeeDialogsTest, TheDetailShowsTheCardAndTheHistory)

@@ -101,6 +101,16 @@ TEST(JobVocabulary, UnknownCodesShowThemselves)
     EXPECT_EQ(job_event_label("import"), "import");
 }
 
+// The command a new card's dialog gives, and an edited card's.
+app::jobs::CreateJobCommand created(const JobDialog& dialog)
+{
+    return std::get<app::jobs::CreateJobCommand>(dialog.data());
+}
+app::jobs::UpdateJobCommand updated(const JobDialog& dialog)
+{
+    return std::get<app::jobs::UpdateJobCommand>(dialog.data());
+}
+
 class JobDialogTest : public ::testing::Test {
 protected:
     void SetUp() override { erp::testing::ui_app(); }
@@ -160,7 +170,7 @@ TEST_F(JobDialogTest, NewFormRowsAndStartValues)
     EXPECT_EQ(form_field<QLabel>(*dialog, "Finans Özeti:")->text(),
         "Kalan tahsilat: ₺0,00   ·   Tahmini net kazanç: ₺0,00");
 
-    const auto command = dialog->create_command();
+    const auto command = created(*dialog);
     EXPECT_EQ(command.party_id, parties[0].id);
     EXPECT_EQ(command.job_no, "IS-2026-0007");
     EXPECT_EQ(command.status, "new_request");
@@ -216,11 +226,11 @@ TEST_F(JobDialogTest, OtherCatalogueItemsSetThePriceAndCurrency)
     form_field<QComboBox>(*dialog, "Katalog Hizmeti:")->setCurrentIndex(3);
     EXPECT_EQ(form_field<QComboBox>(*dialog, "Fiyatlandırma:")->currentText(), "Tek Seferlik");
     EXPECT_EQ(form_field<QDoubleSpinBox>(*dialog, "Satış Bedeli:")->value(), 800);
-    EXPECT_EQ(dialog->create_command().service_item_id, services[2].id);
+    EXPECT_EQ(created(*dialog).service_item_id, services[2].id);
     // The entry without an item changes nothing.
     form_field<QComboBox>(*dialog, "Katalog Hizmeti:")->setCurrentIndex(0);
     EXPECT_EQ(form_field<QDoubleSpinBox>(*dialog, "Satış Bedeli:")->value(), 800);
-    EXPECT_EQ(dialog->create_command().service_item_id, std::nullopt);
+    EXPECT_EQ(created(*dialog).service_item_id, std::nullopt);
 }
 
 TEST_F(JobDialogTest, WithoutTheFinanceRightTheMoneyStaysOutOfTheFormButInTheCommand)
@@ -235,7 +245,7 @@ TEST_F(JobDialogTest, WithoutTheFinanceRightTheMoneyStaysOutOfTheFormButInTheCom
         EXPECT_FALSE(box->isVisible());
     }
     form_field<QComboBox>(*dialog, "Katalog Hizmeti:")->setCurrentIndex(2);
-    const auto command = dialog->create_command();
+    const auto command = created(*dialog);
     EXPECT_EQ(command.currency, "USD");
     EXPECT_EQ(command.sale_amount, dec("4500"));
     EXPECT_EQ(command.regular_amount, dec("4500"));
@@ -299,7 +309,7 @@ TEST_F(JobDialogTest, TheEditFormShowsExactlyTheStoredValues)
     EXPECT_EQ(form_field<QLabel>(dialog, "Finans Özeti:")->text(),
         "Kalan tahsilat: €734,56   ·   Tahmini net kazanç: €1.034,46");
 
-    const auto command = dialog.update_command(stored.id);
+    const auto command = updated(dialog);
     EXPECT_EQ(command.job_id, stored.id);
     EXPECT_EQ(command.party_id, parties[1].id);
     EXPECT_EQ(command.responsible_employee_id, employees[1].id);
@@ -338,7 +348,7 @@ TEST_F(JobDialogTest, StoredLinksNoLongerOfferedKeepEntriesOfTheirOwn)
 
     press(dialog, "Kaydet");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    const auto command = dialog.update_command(stored.id);
+    const auto command = updated(dialog);
     EXPECT_EQ(command.party_id, stored.party_id);
     EXPECT_EQ(command.responsible_employee_id, stored.responsible_employee_id);
     EXPECT_EQ(command.service_item_id, stored.service_item_id);
@@ -346,7 +356,7 @@ TEST_F(JobDialogTest, StoredLinksNoLongerOfferedKeepEntriesOfTheirOwn)
     // Another customer can still be chosen.
     auto* customer = form_field<QComboBox>(dialog, "Müşteri:");
     customer->setCurrentIndex(customer->findText("M-001 · Kuzey Işıkları Reklam"));
-    EXPECT_EQ(dialog.update_command(stored.id).party_id, parties[0].id);
+    EXPECT_EQ(updated(dialog).party_id, parties[0].id);
 }
 
 struct Refused {
@@ -401,7 +411,7 @@ TEST_F(JobDialogTest, SavingChecksInOrderAndKeepsTheDialogOpen)
         } else {
             EXPECT_TRUE(boxes.calls().empty()) << c.case_name;
             EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.case_name;
-            EXPECT_EQ(dialog.update_command(stored.id).party_id, parties[1].id) << c.case_name;
+            EXPECT_EQ(updated(dialog).party_id, parties[1].id) << c.case_name;
         }
     }
 }
@@ -419,7 +429,7 @@ TEST_F(JobDialogTest, TheCreateCommandCarriesTheTextsAsTyped)
     form_field<QDoubleSpinBox>(*dialog, "İşe Bağlı Masraf:")->setValue(0.1);
     press(*dialog, "Kaydet");
     ASSERT_EQ(dialog->result(), QDialog::Accepted);
-    const auto command = dialog->create_command();
+    const auto command = created(*dialog);
     EXPECT_EQ(command.job_no, " is-2026-0100 ");
     EXPECT_EQ(command.service_name, " Tabela ");
     EXPECT_EQ(command.responsible_employee_id, employees[0].id);
@@ -481,7 +491,7 @@ TEST_F(JobSettlementDialogTest, OffersTheRemainingAmountAndTheJobsAccounts)
     amount->setValue(1000);
     press(dialog, "Tahsilatı Kaydet");
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
-    const auto command = dialog.command();
+    const auto command = dialog.data();
     EXPECT_EQ(command.job_id, summary.id);
     EXPECT_EQ(command.settlement_date, QDateTime(QDate(2026, 3, 5), QTime(12, 0), Qt::UTC));
     EXPECT_EQ(command.settlement_date.timeSpec(), Qt::UTC);
@@ -498,7 +508,7 @@ TEST_F(JobSettlementDialogTest, BarterAndOtherSendNoAccount)
     JobSettlementDialog dialog(job("IS-2026-0002", "ready", "100"), boxes_, accounts);
     form_field<QComboBox>(dialog, "Tahsilat Şekli:")->setCurrentIndex(3);
     press(dialog, "Tahsilatı Kaydet");
-    const auto command = dialog.command();
+    const auto command = dialog.data();
     EXPECT_EQ(command.channel, "other");
     EXPECT_EQ(command.cash_account_id, std::nullopt);
     EXPECT_EQ(command.bank_account_id, std::nullopt);

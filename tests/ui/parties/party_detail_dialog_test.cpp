@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -194,6 +195,10 @@ TEST_F(PartyDetailDialogTest, ContactsAreAddedAndRemovedAndRefusalsShown)
     EXPECT_EQ(shown(),
         QStringList { "information|İlgili Kişi|Silmek için listeden bir ilgili kişi seçin." });
     erp::testing::select_row(*contacts, 1);
+    // Enter on the removal button neither asks nor removes.
+    QTest::keyClick(erp::testing::find_button(dialog, "Seçileni Sil"), Qt::Key_Return);
+    EXPECT_EQ(shown(), QStringList {});
+    EXPECT_TRUE(removed.empty());
     boxes.answers = { true };
     press(dialog, "Seçileni Sil");
     EXPECT_EQ(removed, std::vector<QUuid> { after.contacts[1].id });

@@ -81,7 +81,7 @@ bool ReminderDialog::title_given()
     return true;
 }
 
-CreateReminderCommand ReminderDialog::command() const
+CreateReminderCommand ReminderDialog::data() const
 {
     const core::Decimal amount = spin_decimal(*amount_);
     const QVariant party = party_->currentData();

@@ -28,9 +28,7 @@ public:
         QWidget* parent = nullptr);
 
     // The reminder as entered: no amount when the amount is 0, the due time zone-less.
-    application::backoffice::CreateReminderCommand command() const;
-    // The same, under the name the kit's submit_form asks for.
-    application::backoffice::CreateReminderCommand data() const { return command(); }
+    application::backoffice::CreateReminderCommand data() const;
 
 private:
     bool title_given();

@@ -80,15 +80,6 @@ void add_labelled(QHBoxLayout* row, const QString& label, QWidget* field, int st
     row->addWidget(field, stretch);
 }
 
-// A rate field in percent, its unit after the number.
-QDoubleSpinBox* percent_box(double start, QWidget* parent)
-{
-    QDoubleSpinBox* box = percent_spin_box(start, parent);
-    box->setSuffix(QStringLiteral(" %"));
-    box->setGroupSeparatorShown(false);
-    return box;
-}
-
 // The form's place in the frame taken by a scroll area holding it: the dialog adds its further
 // rows (lines, totals, terms) to the returned layout, which scrolls on a screen lower than the
 // dialog wants while the buttons stay in sight.
@@ -252,9 +243,9 @@ void QuoteDialog::build_line_form(QVBoxLayout* body, QWidget* content)
     unit_->addItems(quote_units());
     unit_->lineEdit()->setMaxLength(40);
     list_price_ = unit_price_spin_box(0, 999999999, 0, content);
-    discount_percent_ = percent_box(0, content);
+    discount_percent_ = percent_spin_box(0, content);
     discount_amount_ = money_spin_box(0, 999999999, 0, content);
-    vat_ = percent_box(20, content);
+    vat_ = percent_spin_box(20, content);
     // One kind of discount per line: a value in one field clears the other.
     const auto clears = [this](QDoubleSpinBox* other) {
         return [this, other](double value) {

@@ -1,6 +1,5 @@
 #include "presentation/qt/catalog_quotes/service_catalog_dialog.h"
 
-#include "core/exceptions.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
@@ -12,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <utility>
 
 namespace erp::presentation {
 
@@ -75,11 +75,7 @@ ServiceCatalogDialog::ServiceCatalogDialog(
     unit_->lineEdit()->setMaxLength(40);
     currency_ = new QComboBox(this);
     currency_->addItems(quote_currencies());
-    vat_ = new QDoubleSpinBox(this);
-    vat_->setRange(0, 100);
-    vat_->setDecimals(2);
-    vat_->setSuffix(QStringLiteral(" %"));
-    vat_->setValue(20);
+    vat_ = percent_spin_box(20, this);
     period_ = new QComboBox(this);
     period_->addItem(QStringLiteral("Tek Seferlik"), QStringLiteral("one_time"));
     period_->addItem(QStringLiteral("Aylık"), QStringLiteral("monthly"));
@@ -152,7 +148,7 @@ bool ServiceCatalogDialog::check()
 {
     if (code_->text().trimmed().isEmpty() || category_->text().trimmed().isEmpty()
         || name_->text().trimmed().isEmpty()) {
-        dialogs().warning(this, kTitle, QStringLiteral("Kod, kategori ve hizmet adı zorunludur."));
+        dialogs().warning(this, kTitle, QString::fromUtf8(ns::kCatalogItemTextsRequiredText));
         return false;
     }
     if (!manual_price_->isChecked() && spin_decimal(*max_price_) < spin_decimal(*min_price_)) {
@@ -162,50 +158,36 @@ bool ServiceCatalogDialog::check()
     return true;
 }
 
-ns::CreateServiceCatalogItemCommand ServiceCatalogDialog::create_command() const
+template <typename Command> Command ServiceCatalogDialog::filled(Command command) const
 {
     const Decimal extra = spin_decimal(*extra_revision_);
-    return {
-        .code = code_->text(),
-        .category = category_->text(),
-        .name = name_->text(),
-        .description = typed_or_none(description_),
-        .min_price = spin_decimal(*min_price_),
-        .max_price = spin_decimal(*max_price_),
-        .unit = unit_->currentText(),
-        .currency = currency_->currentText(),
-        .vat_rate = spin_decimal(*vat_).divide(100, 4, core::Rounding::HalfEven),
-        .billing_period = period_->currentData().toString(),
-        .revision_limit
-        = revisions_->value() < 0 ? std::nullopt : std::optional<int>(revisions_->value()),
-        .extra_revision_price = extra.is_zero() ? std::nullopt : std::optional<Decimal>(extra),
-        .notes = typed_or_none(notes_),
-        .requires_manual_price = manual_price_->isChecked(),
-    };
+    command.category = category_->text();
+    command.name = name_->text();
+    command.description = typed_or_none(description_);
+    command.min_price = spin_decimal(*min_price_);
+    command.max_price = spin_decimal(*max_price_);
+    command.unit = unit_->currentText();
+    command.currency = currency_->currentText();
+    command.vat_rate = spin_decimal(*vat_).divide(100, 4, core::Rounding::HalfEven);
+    command.billing_period = period_->currentData().toString();
+    command.revision_limit
+        = revisions_->value() < 0 ? std::nullopt : std::optional<int>(revisions_->value());
+    command.extra_revision_price = extra.is_zero() ? std::nullopt : std::optional<Decimal>(extra);
+    command.notes = typed_or_none(notes_);
+    command.requires_manual_price = manual_price_->isChecked();
+    return command;
 }
 
-ns::UpdateServiceCatalogItemCommand ServiceCatalogDialog::update_command() const
+ServiceCatalogDialog::Data ServiceCatalogDialog::data() const
 {
-    if (!item_) {
-        throw core::ErpError("Düzenlenecek hizmet kaydı yok.");
+    if (item_) {
+        ns::UpdateServiceCatalogItemCommand update;
+        update.item_id = item_->id;
+        return filled(std::move(update));
     }
-    const ns::CreateServiceCatalogItemCommand c = create_command();
-    return {
-        .item_id = item_->id,
-        .category = c.category,
-        .name = c.name,
-        .description = c.description,
-        .min_price = c.min_price,
-        .max_price = c.max_price,
-        .unit = c.unit,
-        .currency = c.currency,
-        .vat_rate = c.vat_rate,
-        .billing_period = c.billing_period,
-        .revision_limit = c.revision_limit,
-        .extra_revision_price = c.extra_revision_price,
-        .notes = c.notes,
-        .requires_manual_price = c.requires_manual_price,
-    };
+    ns::CreateServiceCatalogItemCommand create;
+    create.code = code_->text();
+    return filled(std::move(create));
 }
 
 } // namespace erp::presentation

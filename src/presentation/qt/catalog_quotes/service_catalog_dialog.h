@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <optional>
+#include <variant>
 
 class QCheckBox;
 class QComboBox;
@@ -16,7 +17,7 @@ namespace erp::presentation {
 
 // "Yeni Hizmet / Paket" or "Hizmet / Paket Düzenle": one catalogue item. It checks the
 // required texts and the price range before it closes and calls nothing; the caller reads
-// create_command (new item) or update_command (the item it was opened on).
+// data(): a new item's command, or the update of the item it was opened on.
 class ServiceCatalogDialog : public QDialog {
     Q_OBJECT
 
@@ -27,11 +28,13 @@ public:
         const std::optional<ServiceCatalogItemSummary>& item = std::nullopt,
         QWidget* parent = nullptr);
 
-    application::catalog_quotes::CreateServiceCatalogItemCommand create_command() const;
-    // Throws for a dialog opened without an item.
-    application::catalog_quotes::UpdateServiceCatalogItemCommand update_command() const;
+    using Data = std::variant<application::catalog_quotes::CreateServiceCatalogItemCommand,
+        application::catalog_quotes::UpdateServiceCatalogItemCommand>;
+    Data data() const;
 
 private:
+    // `command` with the fields both commands share, by name, taken from the form.
+    template <typename Command> Command filled(Command command) const;
     void load(const ServiceCatalogItemSummary& item);
     bool check();
     void set_manual_price(bool manual);

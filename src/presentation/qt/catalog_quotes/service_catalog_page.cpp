@@ -26,6 +26,8 @@ namespace erp::presentation {
 namespace {
 
 using Item = application::catalog_quotes::ServiceCatalogItemSummary;
+using application::catalog_quotes::CreateServiceCatalogItemCommand;
+using application::catalog_quotes::UpdateServiceCatalogItemCommand;
 
 const QString kPageTitle = QStringLiteral("Hizmetler ve Paketler");
 const QString kTitle = QStringLiteral("Hizmet / Paket");
@@ -68,13 +70,6 @@ std::vector<Column<Item>> columns()
             false, true },
     };
 }
-
-// The dialog as the shared save loop sees it: what it returns is the command it was opened for.
-template <auto Command> struct CatalogForm {
-    ServiceCatalogDialog& dialog;
-    int exec() { return dialog.exec(); }
-    auto data() const { return (dialog.*Command)(); }
-};
 
 } // namespace
 
@@ -188,9 +183,10 @@ void ServiceCatalogPage::show_items(std::vector<Item> items)
 void ServiceCatalogPage::create_item()
 {
     ServiceCatalogDialog dialog(std::nullopt, this);
-    CatalogForm<&ServiceCatalogDialog::create_command> form { dialog };
-    if (submit_form(form, this, Failure::operation(kTitle),
-            [this](const auto& command) { callables_.create_item(command); })) {
+    if (submit_form(dialog, this, Failure::operation(kTitle),
+            [this](const ServiceCatalogDialog::Data& item) {
+                callables_.create_item(std::get<CreateServiceCatalogItemCommand>(item));
+            })) {
         refresh();
         dialogs().information(this, kTitle, QStringLiteral("Hizmet kataloğa eklendi."));
     }
@@ -203,9 +199,10 @@ void ServiceCatalogPage::edit_item()
         return;
     }
     ServiceCatalogDialog dialog(*item, this);
-    CatalogForm<&ServiceCatalogDialog::update_command> form { dialog };
-    if (submit_form(form, this, Failure::operation(kTitle),
-            [this](const auto& command) { callables_.update_item(command); })) {
+    if (submit_form(dialog, this, Failure::operation(kTitle),
+            [this](const ServiceCatalogDialog::Data& item) {
+                callables_.update_item(std::get<UpdateServiceCatalogItemCommand>(item));
+            })) {
         refresh();
         dialogs().information(this, kTitle, QStringLiteral("Hizmet bilgileri güncellendi."));
     }

@@ -62,7 +62,7 @@ bool DocumentDialog::file_chosen()
     return true;
 }
 
-AddDocumentCommand DocumentDialog::command() const
+AddDocumentCommand DocumentDialog::data() const
 {
     return { .source_path = path_->text(),
         .document_type = type_->currentText(),

@@ -19,9 +19,7 @@ public:
     explicit DocumentDialog(QWidget* parent = nullptr);
 
     // The chosen path, the chosen type's label and the description as typed.
-    application::backoffice::AddDocumentCommand command() const;
-    // The same, under the name the kit's submit_form asks for.
-    application::backoffice::AddDocumentCommand data() const { return command(); }
+    application::backoffice::AddDocumentCommand data() const;
 
 private:
     void choose_file();

@@ -61,7 +61,7 @@ void EmployeeActionDialog::follow_type()
     amount_->setSuffix(type == QLatin1String("overtime") ? QStringLiteral(" saat") : QString());
 }
 
-EmployeeActionCommand EmployeeActionDialog::command() const
+EmployeeActionCommand EmployeeActionDialog::data() const
 {
     const QString type = type_->currentData().toString();
     return EmployeeActionCommand {

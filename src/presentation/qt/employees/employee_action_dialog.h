@@ -21,9 +21,7 @@ public:
     explicit EmployeeActionDialog(const QUuid& employee_id, QWidget* parent = nullptr);
 
     // The action as entered: an end date only for a leave, the text as typed.
-    application::backoffice::EmployeeActionCommand command() const;
-    // The same, under the name the kit's submit_form asks for.
-    application::backoffice::EmployeeActionCommand data() const { return command(); }
+    application::backoffice::EmployeeActionCommand data() const;
 
 private:
     void follow_type();

@@ -68,7 +68,7 @@ bool EmployeeDialog::complete()
     return true;
 }
 
-CreateEmployeeCommand EmployeeDialog::command() const
+CreateEmployeeCommand EmployeeDialog::data() const
 {
     return CreateEmployeeCommand {
         .employee_no = employee_no_->text(),

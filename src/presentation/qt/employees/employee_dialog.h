@@ -19,9 +19,7 @@ public:
     explicit EmployeeDialog(QWidget* parent = nullptr);
 
     // The card as typed (empty fields as empty texts).
-    application::backoffice::CreateEmployeeCommand command() const;
-    // The same, under the name the kit's submit_form asks for.
-    application::backoffice::CreateEmployeeCommand data() const { return command(); }
+    application::backoffice::CreateEmployeeCommand data() const;
 
 private:
     bool complete();

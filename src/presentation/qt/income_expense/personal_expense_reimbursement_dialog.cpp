@@ -4,15 +4,14 @@
 #include "presentation/qt/widgets/code_labels.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/text_labels.h"
 
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace erp::presentation {
@@ -56,14 +55,11 @@ PersonalExpenseReimbursementDialog::PersonalExpenseReimbursementDialog(
         : QStringLiteral("—");
     const FormDialog frame = form_dialog(*this, QStringLiteral("Şirket Borcunu Öde"), QString(),
         QString(), QStringLiteral("Borcu Öde"), 560);
-    auto* heading = new QLabel(QStringLiteral("Bekleyen Şirket Borcunu Öde"), this);
-    heading->setTextFormat(Qt::PlainText);
-    heading->setStyleSheet(QStringLiteral("font-size: 17pt; font-weight: 700;"));
-    frame.layout->insertWidget(0, heading);
-    auto* owed = new QLabel(QStringLiteral("Alacaklı: %1 · Kalan borç: %2")
-                                .arg(creditor, income_expense_money(remaining, currency)),
+    frame.layout->insertWidget(
+        0, text_label(QStringLiteral("Bekleyen Şirket Borcunu Öde"), 17, 700, false, this));
+    QLabel* owed = plain_label(QStringLiteral("Alacaklı: %1 · Kalan borç: %2")
+                                   .arg(creditor, income_expense_money(remaining, currency)),
         this);
-    owed->setTextFormat(Qt::PlainText);
     owed->setWordWrap(true);
     frame.layout->insertWidget(1, owed);
     form_ = frame.form;
@@ -97,11 +93,8 @@ PersonalExpenseReimbursementDialog::PersonalExpenseReimbursementDialog(
     }
     date_ = now_date_time_edit(this);
     const double most = remaining.to_double();
-    amount_ = new QDoubleSpinBox(this);
-    amount_->setDecimals(2);
-    amount_->setGroupSeparatorShown(false);
-    amount_->setRange(0.01, most);
-    amount_->setValue(most);
+    amount_ = money_spin_box(0.01, most, most, this);
+    amount_->setGroupSeparatorShown(false); // this amount is shown without grouping
     notes_ = new QLineEdit(this);
     notes_->setPlaceholderText(QStringLiteral("Örn. Ayşe'ye gider geri ödemesi"));
 

@@ -4,9 +4,12 @@
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/instruments/instrument_texts.h"
 #include "presentation/qt/widgets/code_labels.h"
+#include "presentation/qt/widgets/date_fields.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/text_labels.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
@@ -15,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace erp::presentation {
@@ -38,14 +40,6 @@ const CodeLabels kCurrencies {
     { "EUR", "Euro (EUR)" },
     { "GBP", "İngiliz Sterlini (GBP)" },
 };
-
-QDateEdit* date_box(const QDate& start, QWidget* parent)
-{
-    auto* box = new QDateEdit(start, parent);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return box;
-}
 
 QLineEdit* text_box(const QString& placeholder, int max_chars, QWidget* parent)
 {
@@ -86,8 +80,8 @@ InstrumentDialog::InstrumentDialog(const QString& instrument_type,
     serial_no_
         = text_box(QStringLiteral("Çek / senet seri veya belge numarası"), kSerialChars, this);
     const QDate today = screen_now().date();
-    issue_date_ = date_box(today, this);
-    due_date_ = date_box(today.addDays(30), this);
+    issue_date_ = calendar_date_edit(today, this);
+    due_date_ = calendar_date_edit(today.addDays(30), this);
     amount_ = money_spin_box(0.01, 999999999999.99, 0.01, this);
     currency_ = new QComboBox(this);
     kCurrencies.fill_combo(currency_);
@@ -114,9 +108,8 @@ InstrumentDialog::InstrumentDialog(const QString& instrument_type,
     frame.form->addRow(QStringLiteral("Not"), notes_);
 
     if (parties_.empty()) {
-        auto* none = new QLabel(
+        QLabel* none = plain_label(
             QStringLiteral("Bu işlem türüne uygun aktif cari hesap bulunamadı."), this);
-        none->setTextFormat(Qt::PlainText);
         none->setWordWrap(true);
         none->setStyleSheet(QStringLiteral("font-weight: 700;"));
         frame.layout->insertWidget(frame.layout->indexOf(frame.buttons), none);

@@ -62,6 +62,15 @@ QDoubleSpinBox* entry_number(QDoubleSpinBox* box, double step, const QString& sa
     return box;
 }
 
+// A rate of the entry row: its caption names the unit ("İndirim %"), the field shows the number.
+QDoubleSpinBox* rate_box(double start, QWidget* parent)
+{
+    QDoubleSpinBox* box = percent_spin_box(start, parent);
+    box->setSuffix(QString());
+    box->setGroupSeparatorShown(true);
+    return box;
+}
+
 // Fields under their captions: the captions in `row`, the fields in the row below.
 void captioned_row(QGridLayout* grid, int row, const QStringList& captions,
     const QList<QWidget*>& fields, QWidget* parent)
@@ -198,8 +207,8 @@ QWidget* InvoiceDialog::build_entry_row()
     unit_->setMinimumWidth(48);
     unit_price_ = entry_number(
         unit_price_spin_box(0, kMaximum, 0, entry.frame), 0.0001, QStringLiteral("99.999,9999"));
-    discount_ = entry_number(percent_spin_box(0, entry.frame), 0.01, QStringLiteral("100,00"));
-    vat_ = entry_number(percent_spin_box(20, entry.frame), 0.01, QStringLiteral("100,00"));
+    discount_ = entry_number(rate_box(0, entry.frame), 0.01, QStringLiteral("100,00"));
+    vat_ = entry_number(rate_box(20, entry.frame), 0.01, QStringLiteral("100,00"));
     auto* add = primary_button(
         QStringLiteral("+ Satır Ekle"), [this] { add_line(); }, entry.frame);
     add->setMinimumHeight(36);

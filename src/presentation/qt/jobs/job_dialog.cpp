@@ -83,26 +83,6 @@ void set_amount(QDoubleSpinBox* box, const core::Decimal& value)
 
 } // namespace
 
-struct JobDialog::Common {
-    QUuid party_id;
-    std::optional<QUuid> responsible_employee_id;
-    std::optional<QUuid> service_item_id;
-    QString title;
-    QString service_name;
-    QString description;
-    QString priority;
-    QString status;
-    QDate start_date;
-    QDate due_date;
-    QString currency;
-    core::Decimal sale_amount;
-    core::Decimal collected_amount;
-    core::Decimal expense_amount;
-    QString notes;
-    QString billing_cycle;
-    core::Decimal regular_amount;
-};
-
 QString JobDialog::unlisted(const QString& entry)
 {
     return entry + QStringLiteral(" (artık listede yok)");
@@ -400,82 +380,49 @@ bool JobDialog::check()
         return refuse("Müşteri seçilmelidir.");
     }
     if (service_name_->text().trimmed().isEmpty()) {
-        return refuse("Hizmet / iş türü zorunludur.");
+        return refuse(jobs::kServiceNameRequiredText);
     }
     if (title_->text().trimmed().isEmpty()) {
-        return refuse("İş başlığı zorunludur.");
+        return refuse(jobs::kJobTitleRequiredText);
     }
     if (spin_decimal(*collected_amount_) > spin_decimal(*sale_amount_)) {
-        return refuse("Tahsil edilen tutar satış bedelini aşamaz.");
+        return refuse(jobs::kCollectedAboveSaleText);
     }
     return true;
 }
 
-JobDialog::Common JobDialog::common() const
+template <typename Command> Command JobDialog::filled(Command command) const
 {
-    return Common { .party_id = chosen_party().value_or(QUuid()),
-        .responsible_employee_id = current_id(employee_),
-        .service_item_id = current_id(service_),
-        .title = title_->text(),
-        .service_name = service_name_->text(),
-        .description = description_->toPlainText(),
-        .priority = current_code(priority_),
-        .status = current_code(status_),
-        .start_date = start_date_->date(),
-        .due_date = due_date_->date(),
-        .currency = currency_->currentText(),
-        .sale_amount = spin_decimal(*sale_amount_),
-        .collected_amount = spin_decimal(*collected_amount_),
-        .expense_amount = spin_decimal(*expense_amount_),
-        .notes = notes_->toPlainText(),
-        .billing_cycle = current_code(billing_cycle_),
-        .regular_amount = spin_decimal(*regular_amount_) };
+    command.party_id = chosen_party().value_or(QUuid());
+    command.responsible_employee_id = current_id(employee_);
+    command.service_item_id = current_id(service_);
+    command.title = title_->text();
+    command.service_name = service_name_->text();
+    command.description = description_->toPlainText();
+    command.priority = current_code(priority_);
+    command.status = current_code(status_);
+    command.start_date = start_date_->date();
+    command.due_date = due_date_->date();
+    command.currency = currency_->currentText();
+    command.sale_amount = spin_decimal(*sale_amount_);
+    command.collected_amount = spin_decimal(*collected_amount_);
+    command.expense_amount = spin_decimal(*expense_amount_);
+    command.notes = notes_->toPlainText();
+    command.billing_cycle = current_code(billing_cycle_);
+    command.regular_amount = spin_decimal(*regular_amount_);
+    return command;
 }
 
-jobs::CreateJobCommand JobDialog::create_command() const
+JobDialog::Card JobDialog::data() const
 {
-    const Common c = common();
-    return { .party_id = c.party_id,
-        .responsible_employee_id = c.responsible_employee_id,
-        .service_item_id = c.service_item_id,
-        .job_no = job_no_->text(),
-        .title = c.title,
-        .service_name = c.service_name,
-        .description = c.description,
-        .priority = c.priority,
-        .status = c.status,
-        .start_date = c.start_date,
-        .due_date = c.due_date,
-        .currency = c.currency,
-        .sale_amount = c.sale_amount,
-        .collected_amount = c.collected_amount,
-        .expense_amount = c.expense_amount,
-        .notes = c.notes,
-        .billing_cycle = c.billing_cycle,
-        .regular_amount = c.regular_amount };
-}
-
-jobs::UpdateJobCommand JobDialog::update_command(const QUuid& job_id) const
-{
-    const Common c = common();
-    return { .job_id = job_id,
-        .party_id = c.party_id,
-        .responsible_employee_id = c.responsible_employee_id,
-        .service_item_id = c.service_item_id,
-        .title = c.title,
-        .service_name = c.service_name,
-        .description = c.description,
-        .priority = c.priority,
-        .status = c.status,
-        .start_date = c.start_date,
-        .due_date = c.due_date,
-        .currency = c.currency,
-        .sale_amount = c.sale_amount,
-        .collected_amount = c.collected_amount,
-        .expense_amount = c.expense_amount,
-        .notes = c.notes,
-        .billing_cycle = c.billing_cycle,
-        .regular_amount = c.regular_amount };
+    if (details_) {
+        jobs::UpdateJobCommand update;
+        update.job_id = details_->job.id;
+        return filled(std::move(update));
+    }
+    jobs::CreateJobCommand create;
+    create.job_no = job_no_->text();
+    return filled(std::move(create));
 }
 
 } // namespace erp::presentation

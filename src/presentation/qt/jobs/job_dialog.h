@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUuid>
 #include <optional>
+#include <variant>
 #include <vector>
 
 class QCheckBox;
@@ -26,8 +27,8 @@ namespace erp::presentation {
 // The job card form, new or loaded from a job's details: the customer, the responsible
 // employee, an optional catalogue item that fills the pricing, the texts, priority, status and
 // dates, and (with the finance right) the money side with a live summary. It sends nothing:
-// after acceptance the caller takes `create_command()` or `update_command(job id)`. The
-// vocabulary it offers is job_vocabulary.h's.
+// after acceptance the caller takes `data()`, the command of the dialog's kind (a new card's
+// or the loaded job's). The vocabulary it offers is job_vocabulary.h's.
 //
 // An edited job whose customer, employee or catalogue item is not among the offered entries
 // (a passive customer, an employee who has left, an inactive item) gets an entry of its own for
@@ -43,15 +44,17 @@ public:
         const QString& next_job_no, std::optional<application::jobs::JobDetails> details,
         bool show_financials = true, QWidget* parent = nullptr);
 
-    application::jobs::CreateJobCommand create_command() const;
-    application::jobs::UpdateJobCommand update_command(const QUuid& job_id) const;
+    // A new card's command, or the loaded job's update (its id is the details' job id).
+    using Card
+        = std::variant<application::jobs::CreateJobCommand, application::jobs::UpdateJobCommand>;
+    Card data() const;
 
     // The mark of an entry that stands for a stored link no longer offered.
     static QString unlisted(const QString& entry);
 
 private:
-    struct Common;
-    Common common() const;
+    // `command` with the fields both commands share, by name, taken from the form.
+    template <typename Command> Command filled(Command command) const;
     void load(const application::jobs::JobDetails& details);
     void choose_by_id(QComboBox* combo, const std::optional<QUuid>& id);
     void service_chosen();

@@ -364,9 +364,9 @@ void JobPage::new_job()
         return;
     }
     JobDialog dialog(parties, employees, services, number, std::nullopt, show_financials_, this);
-    if (submit_form(
-            dialog, this, failure, [](const JobDialog& form) { return form.create_command(); },
-            [this](const jobs::CreateJobCommand& command) { callables_.create_job(command); })) {
+    if (submit_form(dialog, this, failure, [this](const JobDialog::Card& card) {
+            callables_.create_job(std::get<jobs::CreateJobCommand>(card));
+        })) {
         refresh();
         dialogs().information(this, kTitle, QStringLiteral("Yeni iş kartı oluşturuldu."));
     }
@@ -395,9 +395,9 @@ void JobPage::edit_job()
     const QString number = details.job.job_no;
     JobDialog dialog(
         parties, employees, services, number, std::move(details), show_financials_, this);
-    if (submit_form(
-            dialog, this, failure, [id](const JobDialog& form) { return form.update_command(id); },
-            [this](const jobs::UpdateJobCommand& command) { callables_.update_job(command); })) {
+    if (submit_form(dialog, this, failure, [this](const JobDialog::Card& card) {
+            callables_.update_job(std::get<jobs::UpdateJobCommand>(card));
+        })) {
         refresh();
         dialogs().information(this, kTitle, QStringLiteral("İş kartı güncellendi."));
     }
@@ -487,11 +487,9 @@ void JobPage::record_settlement()
         return;
     }
     JobSettlementDialog dialog(job, cash, bank, this);
-    if (submit_form(
-            dialog, this, failure, [](const JobSettlementDialog& form) { return form.command(); },
-            [this](const jobs::RecordJobSettlementCommand& command) {
-                callables_.record_settlement(command);
-            })) {
+    if (submit_form(dialog, this, failure, [this](const jobs::RecordJobSettlementCommand& command) {
+            callables_.record_settlement(command);
+        })) {
         refresh();
         dialogs().information(this, kSettlementTitle,
             QStringLiteral("Tahsilat; iş kartına, cari hesaba, gelir kaydına ve seçilen "

@@ -117,8 +117,7 @@ void JobSettlementDialog::fill_accounts()
 bool JobSettlementDialog::check()
 {
     if (spin_decimal(*amount_) <= core::Decimal(0)) {
-        dialogs().warning(
-            this, kTitle, QStringLiteral("Tahsilat tutarı sıfırdan büyük olmalıdır."));
+        dialogs().warning(this, kTitle, QString::fromUtf8(jobs::kSettlementNotPositiveText));
         return false;
     }
     const QString code = channel();
@@ -132,7 +131,7 @@ bool JobSettlementDialog::check()
     return true;
 }
 
-jobs::RecordJobSettlementCommand JobSettlementDialog::command() const
+jobs::RecordJobSettlementCommand JobSettlementDialog::data() const
 {
     const QString code = channel();
     std::optional<QUuid> account;

@@ -17,7 +17,7 @@ namespace erp::presentation {
 
 // One collection on a job: the amount (at most what remains), the day, the channel and, for
 // cash and bank, the active box or account of the job's currency, with a reference and a note.
-// It sends nothing: after acceptance the caller takes `command()`.
+// It sends nothing: after acceptance the caller takes `data()`.
 class JobSettlementDialog : public QDialog {
     Q_OBJECT
 
@@ -28,7 +28,7 @@ public:
         QWidget* parent = nullptr);
 
     // The collection as entered, dated on the chosen day at 12:00 UTC.
-    application::jobs::RecordJobSettlementCommand command() const;
+    application::jobs::RecordJobSettlementCommand data() const;
 
 private:
     QString channel() const;

@@ -225,6 +225,7 @@ QWidget* PartyDetailDialog::contacts_tab()
         QStringLiteral("+ İlgili Kişi Ekle"), [this] { add_contact(); }, page);
     QPushButton* remove = normal_button(
         QStringLiteral("Seçileni Sil"), [this] { delete_contact(); }, page);
+    remove->setAutoDefault(false); // Enter never removes a contact
     add->setEnabled(callables_.add_contact && !details_.is_deleted);
     remove->setEnabled(callables_.delete_contact && !details_.is_deleted);
     buttons->addWidget(add);

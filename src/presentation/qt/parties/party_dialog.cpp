@@ -1,5 +1,6 @@
 #include "presentation/qt/parties/party_dialog.h"
 
+#include "application/parties/party_records.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/parties/party_texts.h"
 #include "presentation/qt/widgets/code_labels.h"
@@ -7,6 +8,7 @@
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/text_labels.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -21,8 +23,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace erp::presentation {
 
@@ -333,7 +335,7 @@ bool PartyDialog::check()
         return false;
     };
     if (code_->text().trimmed().isEmpty()) {
-        return refuse(code_, QStringLiteral("Cari kodu zorunludur."));
+        return refuse(code_, QString::fromUtf8(application::parties::kPartyCodeRequiredText));
     }
     if (name_->text().trimmed().isEmpty()) {
         return refuse(name_, QStringLiteral("Ünvan veya ad soyad alanı zorunludur."));

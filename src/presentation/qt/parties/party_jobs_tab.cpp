@@ -263,8 +263,7 @@ void PartyJobsTab::record_settlement()
     }
     JobSettlementDialog dialog(job, boxes, banks, this);
     // A refused collection brings the dialog back with what was entered.
-    const bool recorded = submit_form(
-        dialog, this, failure, [](const JobSettlementDialog& open) { return open.command(); },
+    const bool recorded = submit_form(dialog, this, failure,
         [this](const application::jobs::RecordJobSettlementCommand& command) {
             arguments_.record_settlement(command);
         });

@@ -48,15 +48,14 @@ void fit_scrolled_form(QDialog& dialog);
 // A save whose outcome is unknown (the central server's answer never came, so it may have been
 // stored) is said once, the dialog stays closed and the page reads itself again through its
 // `refresh()`, so that one click never stores twice; false then, as nothing sure was saved.
-// A dialog whose result is no `data()` (a command of its own) names its reader: `read(dialog)`.
-template <typename Dialog, typename Page, typename Read, typename Save>
-bool submit_form(Dialog& dialog, Page* page, const Failure& failure, Read read, Save save)
+template <typename Dialog, typename Page, typename Save>
+bool submit_form(Dialog& dialog, Page* page, const Failure& failure, Save save)
 {
     static_assert(std::is_convertible_v<Page*, QWidget*>, "the page is a widget");
     constexpr bool rereads = requires { page->refresh(); };
     const Failure shown = failure.critical_lead ? failure : Failure::operation(failure.title);
     while (dialog.exec() == QDialog::Accepted) {
-        const auto form = read(dialog);
+        const auto form = dialog.data();
         switch (guarded_save(page, shown, rereads, [&] {
             const WriteInProgress busy;
             save(form);
@@ -74,17 +73,10 @@ bool submit_form(Dialog& dialog, Page* page, const Failure& failure, Read read, 
     }
     return false;
 }
-template <typename Dialog, typename Page, typename Save>
-bool submit_form(Dialog& dialog, Page* page, const Failure& failure, Save save)
-{
-    return submit_form(
-        dialog, page, failure, [](const Dialog& open) { return open.data(); }, std::move(save));
-}
 
 // A statement's figure: a frame "card" with the caption over the amount in the given bold
 // point size.
 QFrame* amount_card(const QString& caption, const QString& amount, int point_size);
-
 
 // The one save row of the input dialogs: `save_text` ("primary", the default button) and
 // "Vazgeç" ("secondary", rejects). The save button accepts the dialog at once, or, with a

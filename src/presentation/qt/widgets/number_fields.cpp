@@ -40,17 +40,6 @@ private:
     QString sample_;
 };
 
-QDoubleSpinBox* grouped_box(
-    int decimals, double minimum, double maximum, double start, QWidget* parent)
-{
-    QDoubleSpinBox* box = number_spin_box(parent);
-    box->setDecimals(decimals);
-    box->setRange(minimum, maximum);
-    box->setGroupSeparatorShown(true);
-    box->setValue(start);
-    return box;
-}
-
 } // namespace
 
 QDoubleSpinBox* number_spin_box(QWidget* parent)
@@ -60,12 +49,12 @@ QDoubleSpinBox* number_spin_box(QWidget* parent)
 
 QDoubleSpinBox* unit_price_spin_box(double minimum, double maximum, double start, QWidget* parent)
 {
-    return grouped_box(4, minimum, maximum, start, parent);
-}
-
-QDoubleSpinBox* percent_spin_box(double start, QWidget* parent)
-{
-    return grouped_box(2, 0, 100, start, parent);
+    QDoubleSpinBox* box = number_spin_box(parent);
+    box->setDecimals(4);
+    box->setRange(minimum, maximum);
+    box->setGroupSeparatorShown(true);
+    box->setValue(start);
+    return box;
 }
 
 void narrow_number_box(QDoubleSpinBox& box, const QString& sample)

@@ -202,6 +202,16 @@ QDoubleSpinBox* money_spin_box(double minimum, double maximum, double start, QWi
     return box;
 }
 
+QDoubleSpinBox* percent_spin_box(double start, QWidget* parent)
+{
+    QDoubleSpinBox* box = number_spin_box(parent);
+    box->setDecimals(2);
+    box->setRange(0, 100);
+    box->setSuffix(QStringLiteral(" %"));
+    box->setValue(start);
+    return box;
+}
+
 QDateTimeEdit* now_date_time_edit(QWidget* parent)
 {
     auto* edit = new QDateTimeEdit(screen_now(), parent);

@@ -68,6 +68,8 @@ QDoubleSpinBox* money_spin_box(
 QDateTimeEdit* now_date_time_edit(QWidget* parent = nullptr);
 QPlainTextEdit* description_edit(int max_height, QWidget* parent = nullptr);
 QLabel* dialog_heading(const QString& text, QWidget* parent = nullptr);
+// A rate in per cent: 0 to 100, two decimals, the suffix " %".
+QDoubleSpinBox* percent_spin_box(double start, QWidget* parent = nullptr);
 
 // The zone-less local wall-clock time of a date-time box (Qt::LocalTime), as the business
 // areas read it.

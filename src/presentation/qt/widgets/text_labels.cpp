@@ -6,10 +6,16 @@
 
 namespace erp::presentation {
 
-QLabel* text_label(const QString& text, int point_size, int weight, bool wrapped, QWidget* parent)
+QLabel* plain_label(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel* text_label(const QString& text, int point_size, int weight, bool wrapped, QWidget* parent)
+{
+    QLabel* label = plain_label(text, parent);
     label->setWordWrap(wrapped);
     // A style sheet, so the theme's own label rules cannot override the size.
     label->setStyleSheet(
@@ -23,13 +29,6 @@ QLabel* muted_label(const QString& text, int point_size, bool wrapped, QWidget* 
     auto* effect = new QGraphicsOpacityEffect(label);
     effect->setOpacity(0.75);
     label->setGraphicsEffect(effect);
-    return label;
-}
-
-QLabel* plain_label(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
