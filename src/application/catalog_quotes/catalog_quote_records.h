@@ -26,6 +26,9 @@ inline constexpr const char* kCatalogItemTextsRequiredText
 inline constexpr const char* kNetOnly = "net_only";
 inline constexpr const char* kPriceDisplays[] = { "net_only", "show_discount" };
 
+// The refusal of a quote without a number (the quote dialog checks it before closing).
+inline constexpr const char* kQuoteNoRequiredText = "Teklif numarası zorunludur.";
+
 // Quote `status`; new quotes and revisions start as draft.
 inline constexpr const char* kDraft = "draft";
 inline constexpr const char* kPrepared = "prepared";

@@ -1,7 +1,6 @@
 #include "application/catalog_quotes/catalog_quote_service.h"
 
 #include "application/catalog_quotes/quote_pricing.h"
-
 #include "application/common/checks.h"
 #include "application/common/normalize.h"
 #include "core/exceptions.h"
@@ -136,7 +135,7 @@ PricedSalesQuote CatalogQuoteService::normalized_quote(const CreateSalesQuoteCom
     PricedSalesQuote quote;
     quote.party_id = command.party_id;
     quote.document_no = common::required_text(
-        common::upper_code(command.document_no), "Teklif numarası zorunludur.");
+        common::upper_code(command.document_no), QString::fromUtf8(kQuoteNoRequiredText));
     check_max_chars(quote.document_no, 50, max_chars_text(QStringLiteral("Teklif numarası"), 50));
 
     check_date(command.quote_date, QStringLiteral("Teklif tarihi"));

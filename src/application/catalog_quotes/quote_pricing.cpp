@@ -59,7 +59,7 @@ CalculatedQuoteLine calculate_line(const QuoteLineInput& line)
     priced.quantity = checked_number(line.quantity, common::kQuantityColumn,
         too_large_text(QStringLiteral("Miktar")), Rounding::HalfUp);
     if (priced.quantity <= 0) {
-        throw core::ValidationError("Miktar sıfırdan büyük olmalıdır.");
+        throw core::ValidationError(common::kQuantityNotPositiveText);
     }
 
     priced.list_unit_price

@@ -71,6 +71,10 @@ struct NumericColumn {
 };
 inline constexpr NumericColumn kAmountColumn { 20, 2 };
 inline constexpr NumericColumn kQuantityColumn { 20, 4 };
+
+// The refusal of a quantity of zero or less (stock movements, quote lines; the invoice dialog
+// checks an entered line with it).
+inline constexpr const char* kQuantityNotPositiveText = "Miktar sıfırdan büyük olmalıdır.";
 inline constexpr NumericColumn kRateColumn { 20, 8 };
 inline constexpr NumericColumn kPercentColumn { 8, 4 };
 

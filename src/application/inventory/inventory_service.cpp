@@ -331,7 +331,7 @@ ProductDetails InventoryService::add_movement(const CreateStockMovementCommand& 
     normalized.unit_cost = _decimal(command.unit_cost, QStringLiteral("Birim maliyet"));
     normalise_movement_texts(normalized);
     if (normalized.quantity <= 0) {
-        throw core::ValidationError("Miktar sıfırdan büyük olmalıdır.");
+        throw core::ValidationError(common::kQuantityNotPositiveText);
     }
     if (normalized.unit_cost.is_negative()) {
         throw core::ValidationError("Birim maliyet negatif olamaz.");

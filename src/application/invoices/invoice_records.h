@@ -24,6 +24,8 @@ inline constexpr const char* kInvoiceCurrencies[] = { "EUR", "GBP", "TRY", "USD"
 inline constexpr const char* kPostedStatus = "posted";
 
 inline constexpr int kMaxDocumentNoChars = 50;
+// The refusal of an invoice without a number (the invoice dialog checks it before closing).
+inline constexpr const char* kDocumentNoRequiredText = "Fatura numarası zorunludur.";
 
 // What a save refused by the unique key of (company, fiscal period, type, number) reads as,
 // once the composition root has rolled it back: another desktop took the number meanwhile.

@@ -195,7 +195,7 @@ InvoiceDetails InvoiceService::create_invoice(const CreateInvoiceCommand& given)
 
     // 2-5. The header and the number of lines.
     if (command.document_no.isEmpty()) {
-        throw core::ValidationError(QStringLiteral("Fatura numarası zorunludur."));
+        throw core::ValidationError(kDocumentNoRequiredText);
     }
     common::check_max_chars(command.document_no, kMaxDocumentNoChars,
         QStringLiteral("Fatura numarası en fazla 50 karakter olabilir."));

@@ -132,14 +132,13 @@ TEST_F(QuoteDialogTest, TheLinesShowWhatTheServiceStores)
     type_line(*dialog, "Sosyal Medya Postu", 2, 99.99, 0, 10, 10);
     press(*dialog, "+ Satır Ekle");
 
-    const cq::CreateSalesQuoteCommand command = dialog->command();
+    const cq::CreateSalesQuoteCommand command = dialog->data();
     ASSERT_EQ(command.lines.size(), 3u);
     const auto rows = visible_rows(lines(*dialog));
     ASSERT_EQ(rows.size(), 3u);
     cq::CalculatedQuoteLine sum;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const cq::CalculatedQuoteLine stored
-            = cq::calculate_line(command.lines[i]);
+        const cq::CalculatedQuoteLine stored = cq::calculate_line(command.lines[i]);
         EXPECT_EQ(rows[i][7], money(stored.net_total)) << i;
         EXPECT_EQ(rows[i][8], money(stored.vat_amount)) << i;
         EXPECT_EQ(rows[i][9], money(stored.gross_total)) << i;
@@ -225,8 +224,8 @@ TEST_F(QuoteDialogTest, TheCatalogueFillsTheLineAndTheFirstItemTheCurrency)
     EXPECT_EQ(currency->currentText(), "USD");
     EXPECT_EQ(price->value(), 1200);
     press(*dialog, "+ Satır Ekle");
-    ASSERT_EQ(dialog->command().lines.size(), 1u);
-    EXPECT_EQ(dialog->command().lines[0].item_code, "HZM-0201");
+    ASSERT_EQ(dialog->data().lines.size(), 1u);
+    EXPECT_EQ(dialog->data().lines[0].item_code, "HZM-0201");
     EXPECT_EQ(visible_rows(lines(*dialog))[0][5], "$1.200,00");
 
     // With lines present an item of another currency comes without a price, its price noted.
@@ -265,7 +264,7 @@ TEST_F(QuoteDialogTest, EditAndRemoveALine)
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][3], "4");
     EXPECT_EQ(rows[1][7], "₺600,00");
-    EXPECT_EQ(dialog->command().lines[1].quantity, dec("4"));
+    EXPECT_EQ(dialog->data().lines[1].quantity, dec("4"));
     EXPECT_NE(erp::testing::find_button(*dialog, "+ Satır Ekle"), nullptr);
     press_row_button(lines(*dialog), "Sil", 0);
     rows = visible_rows(lines(*dialog));
@@ -275,8 +274,8 @@ TEST_F(QuoteDialogTest, EditAndRemoveALine)
     press_row_button(lines(*dialog), "Düzenle", 1);
     EXPECT_EQ(labelled<QLineEdit>(*dialog, "Hizmet:")->text(), "Antetli Kağıt");
     press_row_button(lines(*dialog), "Sil", 0);
-    ASSERT_EQ(dialog->command().lines.size(), 1u);
-    EXPECT_EQ(dialog->command().lines[0].description, "Antetli Kağıt");
+    ASSERT_EQ(dialog->data().lines.size(), 1u);
+    EXPECT_EQ(dialog->data().lines[0].description, "Antetli Kağıt");
     EXPECT_EQ(labelled<QLineEdit>(*dialog, "Hizmet:")->text(), "") << "the form is cleared";
 }
 
@@ -410,26 +409,23 @@ TEST_F(QuoteDialogTest, TheLinesAndTheirTotalsStayInSightOnALowScreen)
     EXPECT_EQ(erp::testing::cut_pieces(*totals_label, "   "), QStringList());
 }
 
-TEST_F(QuoteDialogTest, EnterAddsTheTypedLineAndNeverSaves)
+// "Kaydet" is pressed on purpose: Enter in a field of the quote's head saves nothing (the line
+// form's Enter is the line-entry rule's).
+TEST_F(QuoteDialogTest, EnterInAFieldNeverSaves)
 {
     auto dialog = open();
     dialog->show();
     type_line(*dialog, "Afiş", 1, 100);
-    QLineEdit* description = labelled<QLineEdit>(*dialog, "Hizmet:");
-    description->setFocus();
-    QTest::keyClick(description, Qt::Key_Return);
+    press(*dialog, "+ Satır Ekle");
+    for (const char* caption : { "Teklif No:", "Teklif Tarihi:" }) {
+        QWidget* field = form_field<QWidget>(*dialog, caption);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_TRUE(dialog->isVisible()) << caption;
+        EXPECT_EQ(dialog->result(), 0) << caption;
+    }
     EXPECT_EQ(row_count(lines(*dialog)), 1);
-    // With a line in the table, Enter in a field again adds the typed line: no row's
-    // "Düzenle" or "Sil" is pressed.
-    type_line(*dialog, "Broşür", 2, 50);
-    QTest::keyClick(labelled<QDoubleSpinBox>(*dialog, "Miktar:"), Qt::Key_Return);
-    const auto rows = visible_rows(lines(*dialog));
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0][1], "Afiş");
-    EXPECT_EQ(rows[1][1], "Broşür");
-    EXPECT_NE(erp::testing::find_button(*dialog, "+ Satır Ekle"), nullptr) << "not in edit mode";
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->result(), 0);
+    EXPECT_TRUE(boxes.calls().empty());
 }
 
 } // namespace

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableView>
-#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -175,16 +174,21 @@ TEST_F(InvoiceDialogTest, EachRemoveButtonRemovesItsOwnLine)
     EXPECT_EQ(rows[1][2], QStringLiteral("4"));
 }
 
-TEST_F(InvoiceDialogTest, EnterInAFieldSavesAndNeverRemovesALine)
+// Enter in a field of the header saves (the entry row's Enter is the line-entry rule's).
+TEST_F(InvoiceDialogTest, EnterInAHeaderFieldSavesAndNeverRemovesALine)
 {
     auto d = dialog();
     d->show();
     enter_line(*d, 0, 0, 2);
-    auto* quantity = captioned<QDoubleSpinBox>(*d, "Miktar *");
-    quantity->setFocus();
-    QTest::keyClick(quantity, Qt::Key_Return);
+    auto* number = captioned<QLineEdit>(*d, "Fatura No *");
+    number->setFocus();
+    QTest::keyClick(number, Qt::Key_Return);
+    ASSERT_EQ(boxes.calls().size(), 1U);
     EXPECT_EQ(boxes.calls().back().text, QStringLiteral("Fatura numarası zorunludur."));
     EXPECT_EQ(row_count(lines(*d)), 1);
+    number->setText(QStringLiteral("SF-9"));
+    QTest::keyClick(number, Qt::Key_Return);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
 }
 
 TEST_F(InvoiceDialogTest, ACurrencyChangeChangesTheSymbolsOnly)
@@ -234,7 +238,7 @@ TEST_F(InvoiceDialogTest, SavingRefusesWhatIsMissingAndKeepsTheEntries)
     EXPECT_EQ(boxes.calls().back().text, QStringLiteral("Fatura numarası zorunludur."));
     EXPECT_EQ(d->focusWidget(), captioned<QLineEdit>(*d, "Fatura No *"));
     EXPECT_EQ(row_count(lines(*d)), 1);
-    EXPECT_FALSE(d->result_data());
+    EXPECT_NE(d->result(), QDialog::Accepted);
 
     auto empty = dialog();
     captioned<QLineEdit>(*empty, "Fatura No *")->setText(QStringLiteral("F-1"));
@@ -257,9 +261,8 @@ TEST_F(InvoiceDialogTest, TheFormHoldsWhatWasEnteredInOrder)
     enter_line(*d, 1, 1, 2.5, 3.1234, 12.5, 8);
     enter_line(*d, 0, 0, 1);
     press(*d, QStringLiteral("Faturayı Kaydet"));
-    ASSERT_TRUE(d->result_data());
-    EXPECT_EQ(d->result(), QDialog::Accepted);
-    const InvoiceFormData& form = *d->result_data();
+    ASSERT_EQ(d->result(), QDialog::Accepted);
+    const InvoiceFormData form = d->data();
     EXPECT_EQ(form.invoice_type, QStringLiteral("purchase"));
     EXPECT_EQ(form.document_no, QStringLiteral("AF-77"));
     EXPECT_EQ(form.invoice_date, kToday);
@@ -279,9 +282,9 @@ TEST_F(InvoiceDialogTest, TheFormHoldsWhatWasEnteredInOrder)
     auto with_due = dialog();
     with_due->findChild<QCheckBox*>()->setChecked(true);
     erp::testing::fill_and_save(*with_due, QStringLiteral("SF-1"));
-    ASSERT_TRUE(with_due->result_data());
-    EXPECT_EQ(with_due->result_data()->due_date, kToday);
-    EXPECT_FALSE(with_due->result_data()->notes);
+    ASSERT_EQ(with_due->result(), QDialog::Accepted);
+    EXPECT_EQ(with_due->data().due_date, kToday);
+    EXPECT_FALSE(with_due->data().notes);
 }
 
 TEST(InvoiceDetailDialogTest, ShowsTheStoredInvoice)

@@ -146,7 +146,7 @@ TEST_F(OrderDialogsTest, LinesShowTheirAmountsAndTheTotalOfTheUnroundedAmounts)
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][0], QStringLiteral("ETK-09"));
     EXPECT_EQ(rows[1][0], QStringLiteral("KAĞ-A4"));
-    const auto command = dialog.order_command();
+    const auto command = dialog.data();
     ASSERT_EQ(command.lines.size(), 2u);
     EXPECT_FALSE(command.lines[1].product_id.isNull());
     EXPECT_EQ(command.lines[1].description, QStringLiteral("A4 Fotokopi Kağıdı"));
@@ -194,15 +194,16 @@ TEST_F(OrderDialogsTest, SavingNeedsAPartyANumberAndALineInThatOrder)
     }
 }
 
-TEST_F(OrderDialogsTest, EnterInAFieldSavesAndNeverRemovesALine)
+// Enter in a field of the form saves (the entry row's Enter is the line-entry rule's).
+TEST_F(OrderDialogsTest, EnterInAFormFieldSavesAndNeverRemovesALine)
 {
     OrderDialog dialog(QStringLiteral("sales"), erp::testing::order_parties(),
         erp::testing::order_products());
     dialog.show();
     press(dialog, "+ Satır Ekle");
-    auto* quantity = entry_field<QDoubleSpinBox>(dialog, "Miktar:");
-    quantity->setFocus();
-    QTest::keyClick(quantity, Qt::Key_Return);
+    auto* number = form_field<QLineEdit>(dialog, "Sipariş No:");
+    number->setFocus();
+    QTest::keyClick(number, Qt::Key_Return);
     ASSERT_EQ(boxes.calls().size(), 1u);
     EXPECT_EQ(boxes.calls()[0].text, QStringLiteral("Belge numarası girin."));
     EXPECT_EQ(row_count(lines(dialog)), 1);
@@ -236,9 +237,8 @@ TEST_F(OrderDialogsTest, TheReceiptFormAndItsCheck)
     number->setText(QStringLiteral("İR-9"));
     press(dialog, "Kaydet");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    const QUuid order = QUuid::createUuid();
-    const auto command = dialog.command(order);
-    EXPECT_EQ(command.order_id, order);
+    const auto command = dialog.data();
+    EXPECT_TRUE(command.order_id.isNull()) << "the page names the order";
     EXPECT_EQ(command.operation_date, QDateTime(kNow.date(), QTime(12, 0)));
     EXPECT_EQ(command.notes, std::optional<QString>(QString())) << "the text as typed";
 }

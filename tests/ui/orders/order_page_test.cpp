@@ -284,7 +284,7 @@ TEST_F(OrderPageTest, ARefusedOrderComesBackWithItsLines)
         press(dialog, "Kaydet");
     });
     answers.answer_as<OrderDialog>([&lines_again](OrderDialog& dialog) {
-        lines_again = static_cast<int>(dialog.order_command().lines.size());
+        lines_again = static_cast<int>(dialog.data().lines.size());
         dialog.reject();
     });
     fake.write_failure

@@ -5,20 +5,24 @@
 #include "presentation/qt/catalog_quotes/service_catalog_dialog.h"
 #include "presentation/qt/dialogs.h"
 #include "presentation/qt/parties/party_dialog.h"
+#include "presentation/qt/widgets/date_fields.h"
 #include "presentation/qt/widgets/failure_guard.h"
+#include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/line_table.h"
+#include "presentation/qt/widgets/number_fields.h"
+#include "presentation/qt/widgets/quantity_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
 #include "presentation/qt/widgets/text_labels.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -69,25 +73,30 @@ std::optional<CalculatedQuoteLine> priced(const QuoteLineInput& line)
     }
 }
 
-QDoubleSpinBox* number_box(double minimum, double maximum, int decimals, double start,
-    const QString& suffix, bool grouped, QWidget* parent)
-{
-    auto* box = new QDoubleSpinBox(parent);
-    box->setRange(minimum, maximum);
-    box->setDecimals(decimals);
-    box->setSuffix(suffix);
-    box->setGroupSeparatorShown(grouped);
-    box->setValue(start);
-    return box;
-}
-
 // A label before its field on one row; the label names the field (its buddy).
 void add_labelled(QHBoxLayout* row, const QString& label, QWidget* field, int stretch = 0)
 {
-    auto* text = new QLabel(label);
-    text->setBuddy(field);
-    row->addWidget(text);
+    row->addWidget(field_caption(label, field));
     row->addWidget(field, stretch);
+}
+
+// The form's place in the frame taken by a scroll area holding it: the dialog adds its further
+// rows (lines, totals, terms) to the returned layout, which scrolls on a screen lower than the
+// dialog wants while the buttons stay in sight.
+QVBoxLayout* scrolled_body(const FormDialog& frame, QScrollArea*& scroll)
+{
+    const int at = frame.layout->indexOf(frame.form);
+    frame.layout->removeItem(frame.form);
+    frame.form->setParent(nullptr);
+    scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* content = new QWidget(scroll);
+    auto* body = new QVBoxLayout(content);
+    body->setContentsMargins(0, 0, 6, 0);
+    scroll->setWidget(content);
+    frame.layout->insertWidget(at, scroll, 1);
+    return body;
 }
 
 } // namespace
@@ -110,12 +119,10 @@ QuoteDialog::QuoteDialog(const std::vector<PartySummary>& parties,
             services_.push_back(service);
         }
     }
-    setWindowTitle(source_quote ? QStringLiteral("Yeni Teklif Revizyonu")
-                                : QStringLiteral("Yeni Fiyat Teklifi"));
-    setModal(true);
+    build(source_quote ? QStringLiteral("Yeni Teklif Revizyonu")
+                       : QStringLiteral("Yeni Fiyat Teklifi"));
     setMinimumSize(980, 680);
     resize(1280, 860);
-    build();
     document_no_->setText(suggested_document_no);
     fill_parties(std::nullopt);
     fill_picker();
@@ -126,29 +133,30 @@ QuoteDialog::QuoteDialog(const std::vector<PartySummary>& parties,
     party_->setFocus();
 }
 
-void QuoteDialog::build()
+void QuoteDialog::build(const QString& title)
 {
-    auto* outer = new QVBoxLayout(this);
-    // The content scrolls on a screen lower than the dialog wants; the buttons stay in sight.
-    auto* scroll = new QScrollArea(this);
-    scroll_ = scroll;
-    scroll->viewport()->installEventFilter(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* content = new QWidget(scroll);
-    auto* layout = new QVBoxLayout(content);
-    layout->setContentsMargins(0, 0, 6, 0);
-    scroll->setWidget(content);
-    outer->addWidget(scroll, 1);
+    const FormDialog frame = form_dialog(
+        *this, title, {}, {}, QStringLiteral("Kaydet"), 980, [this] { return check(); });
+    QVBoxLayout* body = scrolled_body(frame, scroll_);
+    scroll_->viewport()->installEventFilter(this);
+    QWidget* content = scroll_->widget();
+    build_head(body, frame.form, content);
+    build_catalogue_row(body, content);
+    build_line_form(body, content);
+    build_lines(body, content);
+    build_terms(body, content);
+}
 
+void QuoteDialog::build_head(QVBoxLayout* body, QFormLayout* form, QWidget* content)
+{
     // The quote's head in two columns side by side, in its order (down the first, then the
     // second), so the lines and their totals stay in sight on a low screen.
     auto* head = new QHBoxLayout;
-    auto* form = new QFormLayout;
     party_ = new QComboBox(content);
     auto* party_row = new QHBoxLayout;
     party_row->addWidget(party_, 1);
     auto* add_party = new QPushButton(QStringLiteral("+ Yeni Müşteri"), content);
+    add_party->setAutoDefault(false);
     connect(add_party, &QPushButton::clicked, this, [this] { new_party(); });
     party_row->addWidget(add_party);
     form->addRow(QStringLiteral("Müşteri:"), party_row);
@@ -156,12 +164,8 @@ void QuoteDialog::build()
     document_no_->setMaxLength(50);
     form->addRow(QStringLiteral("Teklif No:"), document_no_);
     const QDate today = screen_now().date();
-    quote_date_ = new QDateEdit(today, content);
-    valid_until_ = new QDateEdit(today.addDays(7), content);
-    for (QDateEdit* date : { quote_date_, valid_until_ }) {
-        date->setCalendarPopup(true);
-        date->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
+    quote_date_ = calendar_date_edit(today, content);
+    valid_until_ = calendar_date_edit(today.addDays(7), content);
     connect(quote_date_, &QDateEdit::dateChanged, this,
         [this](const QDate& date) { valid_until_->setDate(date.addDays(7)); });
     form->addRow(QStringLiteral("Teklif Tarihi:"), quote_date_);
@@ -169,16 +173,16 @@ void QuoteDialog::build()
     head->addLayout(form, 1);
     // A spacing item: the forms keep the content's row spacing.
     head->addSpacing(18);
-    form = new QFormLayout;
+    auto* second = new QFormLayout;
     currency_ = new QComboBox(content);
     currency_->addItems(quote_currencies());
-    form->addRow(QStringLiteral("Para Birimi:"), currency_);
+    second->addRow(QStringLiteral("Para Birimi:"), currency_);
     payment_plan_ = new QComboBox(content);
     payment_plan_->setEditable(true);
     payment_plan_->addItems({ QStringLiteral("%50 peşin, %50 teslimde"),
         QStringLiteral("Tamamı peşin"), QStringLiteral("%60 peşin, %40 teslimde"),
         QStringLiteral("Aylık peşin ödeme"), QStringLiteral("Özel ödeme planı") });
-    form->addRow(QStringLiteral("Ödeme Planı:"), payment_plan_);
+    second->addRow(QStringLiteral("Ödeme Planı:"), payment_plan_);
     price_display_ = new QComboBox(content);
     price_display_->addItem(
         QStringLiteral("Müşteriye yalnızca net fiyatı göster"), QStringLiteral("net_only"));
@@ -190,14 +194,16 @@ void QuoteDialog::build()
         choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         choice->setMinimumContentsLength(12);
     }
-    form->addRow(QStringLiteral("Fiyat Görünümü:"), price_display_);
+    second->addRow(QStringLiteral("Fiyat Görünümü:"), price_display_);
     notes_ = description_edit(60, content);
     notes_->setMinimumHeight(36);
-    form->addRow(QStringLiteral("Teklif Notu:"), notes_);
-    head->addLayout(form, 1);
-    layout->addLayout(head);
+    second->addRow(QStringLiteral("Teklif Notu:"), notes_);
+    head->addLayout(second, 1);
+    body->addLayout(head);
+}
 
-    // The catalogue row.
+void QuoteDialog::build_catalogue_row(QVBoxLayout* body, QWidget* content)
+{
     auto* catalogue = new QHBoxLayout;
     category_ = new QComboBox(content);
     category_->addItem(kAllCategories, QString());
@@ -218,63 +224,70 @@ void QuoteDialog::build()
     add_labelled(catalogue, QStringLiteral("Kategori:"), category_);
     add_labelled(catalogue, QStringLiteral("Hizmet / Paket:"), picker_, 1);
     auto* custom = new QPushButton(QStringLiteral("+ Özel Satır"), content);
+    custom->setAutoDefault(false);
     connect(custom, &QPushButton::clicked, this, [this] { custom_line(); });
     catalogue->addWidget(custom);
-    layout->addLayout(catalogue);
+    body->addLayout(catalogue);
+}
 
-    // The line form.
-    auto* line_row = new QHBoxLayout;
+void QuoteDialog::build_line_form(QVBoxLayout* body, QWidget* content)
+{
     description_ = new QLineEdit(content);
     description_->setPlaceholderText(QStringLiteral("Hizmet adı"));
     description_->setMaxLength(500);
     description_->setMinimumWidth(220);
-    quantity_ = number_box(0.0001, 999999, 4, 1, QString(), false, content);
+    quantity_ = quantity_spin_box(0.0001, 999999, 1, content);
+    quantity_->setGroupSeparatorShown(false);
     unit_ = new QComboBox(content);
     unit_->setEditable(true);
     unit_->addItems(quote_units());
     unit_->lineEdit()->setMaxLength(40);
-    list_price_ = number_box(0, 999999999, 4, 0, QString(), true, content);
-    discount_percent_ = number_box(0, 100, 2, 0, QStringLiteral(" %"), false, content);
-    discount_amount_ = number_box(0, 999999999, 2, 0, QString(), true, content);
-    vat_ = number_box(0, 100, 2, 20, QStringLiteral(" %"), false, content);
+    list_price_ = unit_price_spin_box(0, 999999999, 0, content);
+    discount_percent_ = percent_spin_box(0, content);
+    discount_amount_ = money_spin_box(0, 999999999, 0, content);
+    vat_ = percent_spin_box(20, content);
     // One kind of discount per line: a value in one field clears the other.
-    connect(discount_percent_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        if (value > 0 && !discount_guard_) {
-            discount_guard_ = true;
-            discount_amount_->setValue(0);
-            discount_guard_ = false;
-        }
-    });
-    connect(discount_amount_, &QDoubleSpinBox::valueChanged, this, [this](double value) {
-        if (value > 0 && !discount_guard_) {
-            discount_guard_ = true;
-            discount_percent_->setValue(0);
-            discount_guard_ = false;
-        }
-    });
+    const auto clears = [this](QDoubleSpinBox* other) {
+        return [this, other](double value) {
+            if (value > 0 && !discount_guard_) {
+                discount_guard_ = true;
+                other->setValue(0);
+                discount_guard_ = false;
+            }
+        };
+    };
+    connect(discount_percent_, &QDoubleSpinBox::valueChanged, this, clears(discount_amount_));
+    connect(discount_amount_, &QDoubleSpinBox::valueChanged, this, clears(discount_percent_));
     // The line form in two rows, in its order, so that it fits the dialog's smallest width.
+    auto* line_row = new QHBoxLayout;
     add_labelled(line_row, QStringLiteral("Hizmet:"), description_, 2);
     add_labelled(line_row, QStringLiteral("Miktar:"), quantity_);
     add_labelled(line_row, QStringLiteral("Birim:"), unit_);
-    layout->addLayout(line_row);
+    body->addLayout(line_row);
     auto* price_row = new QHBoxLayout;
     add_labelled(price_row, QStringLiteral("Liste Fiyatı:"), list_price_, 1);
     add_labelled(price_row, QStringLiteral("İndirim %:"), discount_percent_);
     add_labelled(price_row, QStringLiteral("İndirim TL:"), discount_amount_, 1);
     add_labelled(price_row, QStringLiteral("KDV:"), vat_);
     add_line_ = new QPushButton(kAddLine, content);
-    // Enter adds the line being typed; it never saves the quote or removes a line.
-    add_line_->setDefault(true);
+    add_line_->setAutoDefault(false);
     connect(add_line_, &QPushButton::clicked, this, [this] { add_or_update_line(); });
     price_row->addWidget(add_line_);
-    layout->addLayout(price_row);
+    body->addLayout(price_row);
+    // Enter in the line form neither saves the quote nor adds the line; the scope below is
+    // free text, where Enter starts a new line.
+    line_entry_row(
+        { description_, quantity_, unit_, list_price_, discount_percent_, discount_amount_, vat_ });
     detail_ = description_edit(70, content);
     // On a low screen the two free texts give up height first, to the lines and the totals.
     detail_->setMinimumHeight(36);
     detail_->setPlaceholderText(
         QStringLiteral("Paket kapsamı, dahil olanlar veya satıra özel açıklama"));
-    layout->addWidget(detail_);
+    body->addWidget(detail_);
+}
 
+void QuoteDialog::build_lines(QVBoxLayout* body, QWidget* content)
+{
     // The lines, priced by the service's own function.
     using Line = QuoteLineInput;
     const auto money_of = [this](auto field) {
@@ -325,39 +338,23 @@ void QuoteDialog::build()
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->horizontalHeader()->setMinimumSectionSize(90);
-    layout->addWidget(table, 1);
+    body->addWidget(table, 1);
     totals_ = new QLabel(content);
     totals_->setTextFormat(Qt::PlainText);
     totals_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totals_->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700;"));
     // Wrapped only when one line does not fit (fit_totals).
-    layout->addWidget(totals_);
+    body->addWidget(totals_);
+}
 
-    // The terms.
+void QuoteDialog::build_terms(QVBoxLayout* body, QWidget* content)
+{
     auto* terms_form = new QFormLayout;
     terms_ = description_edit(125, content);
     terms_->setMinimumHeight(52);
     terms_->setPlainText(QString::fromUtf8(ns::DEFAULT_TERMS));
     terms_form->addRow(QStringLiteral("Teklif Şartları:"), terms_);
-    layout->addLayout(terms_form);
-
-    auto* buttons = new QDialogButtonBox(this);
-    auto* save = new QPushButton(QStringLiteral("Kaydet"), buttons);
-    save->setObjectName(QStringLiteral("primary"));
-    // "Kaydet" is pressed on purpose, never by Enter in a field.
-    save->setAutoDefault(false);
-    buttons->addButton(save, QDialogButtonBox::AcceptRole);
-    auto* cancel = new QPushButton(QStringLiteral("Vazgeç"), buttons);
-    cancel->setObjectName(QStringLiteral("secondary"));
-    cancel->setAutoDefault(false);
-    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        if (check()) {
-            accept();
-        }
-    });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    outer->addWidget(buttons);
+    body->addLayout(terms_form);
 }
 
 QString QuoteDialog::currency() const
@@ -571,14 +568,23 @@ void QuoteDialog::redraw()
         }
     }
     const QString& c = drawn_currency_;
-    totals_->setText(unbroken_pieces({ QStringLiteral("Liste: ") + money(list, c),
-                                         QStringLiteral("İndirim: ") + money(discount, c),
-                                         QStringLiteral("Hizmet Bedeli: ")
-                                             + money(list - discount, c),
-                                         QStringLiteral("KDV: ") + money(vat, c),
-                                         QStringLiteral("Genel Toplam: ") + money(gross, c) },
-        QStringLiteral("   ")));
+    totals_->setText(
+        unbroken_pieces({ QStringLiteral("Liste: ") + money(list, c),
+                            QStringLiteral("İndirim: ") + money(discount, c),
+                            QStringLiteral("Hizmet Bedeli: ") + money(list - discount, c),
+                            QStringLiteral("KDV: ") + money(vat, c),
+                            QStringLiteral("Genel Toplam: ") + money(gross, c) },
+            QStringLiteral("   ")));
     fit_totals();
+}
+
+void QuoteDialog::keyPressEvent(QKeyEvent* event)
+{
+    // "Kaydet" is pressed on purpose, never by Enter in a field (Escape still cancels).
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool QuoteDialog::eventFilter(QObject* watched, QEvent* event)
@@ -668,7 +674,7 @@ bool QuoteDialog::check()
     if (party_->currentIndex() < 0 || !party_->currentData().isValid()) {
         fault = "Müşteri seçin.";
     } else if (document_no_->text().trimmed().isEmpty()) {
-        fault = "Teklif numarası zorunludur.";
+        fault = ns::kQuoteNoRequiredText;
     } else if (valid_until_->date() < quote_date_->date()) {
         fault = "Son geçerlilik tarihi teklif tarihinden önce olamaz.";
     } else if (lines_.empty()) {
@@ -681,7 +687,7 @@ bool QuoteDialog::check()
     return true;
 }
 
-ns::CreateSalesQuoteCommand QuoteDialog::command() const
+ns::CreateSalesQuoteCommand QuoteDialog::data() const
 {
     return {
         .party_id = party_->currentData().toUuid(),

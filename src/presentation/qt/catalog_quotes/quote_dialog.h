@@ -18,7 +18,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QEvent;
+class QKeyEvent;
 class QScrollArea;
+class QFormLayout;
+class QVBoxLayout;
 
 namespace erp::presentation {
 
@@ -28,7 +31,7 @@ template <typename Line> class LineTable;
 // payment plan and price display of a quote and its lines, each from the catalogue or typed.
 // Every line and total is priced by the quote service's own line pricing, so what it shows is
 // what will be stored. It stores nothing but a new customer (through `create_party`); the
-// caller reads `command` after "Kaydet".
+// caller reads `data()` after "Kaydet".
 class QuoteDialog : public QDialog {
     Q_OBJECT
 
@@ -45,13 +48,13 @@ public:
         const std::optional<SalesQuoteDetails>& source_quote = std::nullopt,
         QWidget* parent = nullptr);
 
-    application::catalog_quotes::CreateSalesQuoteCommand command() const;
-    // The same, for the shared save loop.
-    application::catalog_quotes::CreateSalesQuoteCommand data() const { return command(); }
+    // The quote as entered, for the page's save once "Kaydet" accepted the dialog.
+    application::catalog_quotes::CreateSalesQuoteCommand data() const;
 
 protected:
     // The scrolled content's width decides whether the totals wrap.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Offered {
@@ -60,7 +63,12 @@ private:
         QString name;
     };
 
-    void build();
+    void build(const QString& title);
+    void build_head(QVBoxLayout* body, QFormLayout* form, QWidget* content);
+    void build_catalogue_row(QVBoxLayout* body, QWidget* content);
+    void build_line_form(QVBoxLayout* body, QWidget* content);
+    void build_lines(QVBoxLayout* body, QWidget* content);
+    void build_terms(QVBoxLayout* body, QWidget* content);
     void fill_parties(const std::optional<QUuid>& select);
     void fill_picker();
     void pick_item(int index);

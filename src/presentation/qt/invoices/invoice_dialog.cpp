@@ -1,13 +1,17 @@
 #include "presentation/qt/invoices/invoice_dialog.h"
 
+#include "application/common/checks.h"
 #include "application/invoices/invoice_pricing.h"
 #include "presentation/qt/dialogs.h"
+#include "presentation/qt/widgets/date_fields.h"
 #include "presentation/qt/widgets/form_dialog.h"
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/line_table.h"
 #include "presentation/qt/widgets/money_text.h"
+#include "presentation/qt/widgets/number_fields.h"
 #include "presentation/qt/widgets/quantity_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/text_labels.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QCheckBox>
@@ -15,8 +19,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFontMetrics>
-#include <QFrame>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +28,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <utility>
 
 namespace erp::presentation {
@@ -39,69 +41,7 @@ using core::Decimal;
 const QString kTitle = QStringLiteral("Fatura");
 const QStringList kCurrencies = { QStringLiteral("TRY"), QStringLiteral("USD"),
     QStringLiteral("EUR"), QStringLiteral("GBP") };
-
-QLabel* plain_label(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-// A number field as wide as `sample` needs (a value of everyday size), not as its largest
-// value would: the entry row gives its spare width to the product and warehouse choices.
-class SizedNumberBox : public QDoubleSpinBox {
-public:
-    SizedNumberBox(QString sample, QWidget* parent)
-        : QDoubleSpinBox(parent)
-        , sample_(std::move(sample))
-    {
-    }
-
-    QSize sizeHint() const override { return narrowed(QDoubleSpinBox::sizeHint()); }
-    QSize minimumSizeHint() const override
-    {
-        return narrowed(QDoubleSpinBox::minimumSizeHint());
-    }
-
-private:
-    // Qt measures the longest of the range's ends; the field gives back what they need
-    // beyond the sample.
-    QSize narrowed(QSize size) const
-    {
-        const QFontMetrics metrics = fontMetrics();
-        const int widest = std::max(metrics.horizontalAdvance(textFromValue(minimum())),
-            metrics.horizontalAdvance(textFromValue(maximum())));
-        size.rwidth() -= std::max(0, widest - metrics.horizontalAdvance(sample_));
-        return size;
-    }
-
-    QString sample_;
-};
-
-QDoubleSpinBox* number_box(int decimals, double step, double maximum, double start,
-    const QString& sample, QWidget* parent)
-{
-    auto* box = new SizedNumberBox(sample, parent);
-    // Typed, or stepped with the arrow keys and the wheel: without the step buttons and the
-    // room the design keeps for them, the row has width for the names.
-    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    box->setStyleSheet(QStringLiteral("padding-right: 8px;"));
-    box->setDecimals(decimals);
-    box->setSingleStep(step);
-    box->setRange(0, maximum);
-    box->setGroupSeparatorShown(true);
-    box->setValue(start);
-    return box;
-}
-
-// The caption above a field, naming it for assistive tools (and for tests, which find a field
-// by its caption).
-QLabel* captioned(const QString& caption, QWidget* field, QWidget* parent)
-{
-    QLabel* label = plain_label(caption, parent);
-    label->setBuddy(field);
-    return label;
-}
+constexpr double kMaximum = 999999999;
 
 // A choice of long names that asks for `characters` of width, not for its longest item's (the
 // grid gives it the spare width; the list shows the whole names).
@@ -113,12 +53,34 @@ QComboBox* name_choice(int characters, QWidget* parent)
     return combo;
 }
 
-QDateEdit* date_box(QWidget* parent)
+// A number field of the entry row, as wide as `sample` needs (a value of everyday size): the
+// row gives its spare width to the product and warehouse choices.
+QDoubleSpinBox* entry_number(QDoubleSpinBox* box, double step, const QString& sample)
 {
-    auto* box = new QDateEdit(screen_now().date(), parent);
-    box->setCalendarPopup(true);
-    box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    box->setSingleStep(step);
+    narrow_number_box(*box, sample);
     return box;
+}
+
+// A rate of the entry row: its caption names the unit ("İndirim %"), the field shows the number.
+QDoubleSpinBox* rate_box(double start, QWidget* parent)
+{
+    QDoubleSpinBox* box = percent_spin_box(start, parent);
+    box->setSuffix(QString());
+    box->setGroupSeparatorShown(true);
+    return box;
+}
+
+// Fields under their captions: the captions in `row`, the fields in the row below.
+void captioned_row(QGridLayout* grid, int row, const QStringList& captions,
+    const QList<QWidget*>& fields, QWidget* parent)
+{
+    for (int column = 0; column < fields.size(); ++column) {
+        if (column < captions.size()) {
+            grid->addWidget(field_caption(captions[column], fields[column], parent), row, column);
+        }
+        grid->addWidget(fields[column], row + 1, column);
+    }
 }
 
 // A figure under the lines: the caption over its right-aligned value.
@@ -127,19 +89,12 @@ QLabel* total_card(QHBoxLayout* row, const QString& caption, int point_size, int
     const Card card = card_widget();
     card.layout->setContentsMargins(14, 8, 14, 8);
     card.layout->addWidget(plain_label(caption, card.frame));
-    QLabel* value = plain_label(
-        money_text(Decimal(0), QStringLiteral("TRY"), MoneyStyle::Symbol), card.frame);
+    QLabel* value = text_label(money_text(Decimal(0), QStringLiteral("TRY"), MoneyStyle::Symbol),
+        point_size, weight, false, card.frame);
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    value->setStyleSheet(
-        QStringLiteral("font-size: %1pt; font-weight: %2;").arg(point_size).arg(weight));
     card.layout->addWidget(value);
     row->addWidget(card.frame);
     return value;
-}
-
-double as_double(const Decimal& value)
-{
-    return value.to_double();
 }
 
 } // namespace
@@ -161,31 +116,44 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     , warehouses_(std::move(warehouses))
 {
     const QString title = type_title(invoice_type_);
-    setWindowTitle(QStringLiteral("Yeni ") + title);
-    setModal(true);
+    const FormDialog frame = form_dialog(*this, QStringLiteral("Yeni ") + title, title,
+        QStringLiteral("Fatura kaydedildiğinde cari hesap ve stok hareketleri aynı işlem içinde "
+                       "oluşturulur."),
+        QStringLiteral("Faturayı Kaydet"), 920, [this] { return check(); });
     resize(1100, 720);
     setMinimumSize(920, 620);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(18, 18, 18, 18);
-    layout->setSpacing(12);
+    frame.layout->setContentsMargins(18, 18, 18, 18);
+    frame.layout->setSpacing(12);
+    // The invoice's heading is larger than the frame's.
+    if (auto* heading = qobject_cast<QLabel*>(frame.layout->itemAt(0)->widget())) {
+        heading->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: 700;"));
+    }
 
-    QLabel* heading = plain_label(title, this);
-    heading->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: 700;"));
-    layout->addWidget(heading);
-    QLabel* caption = plain_label(QStringLiteral("Fatura kaydedildiğinde cari hesap ve stok "
-                                                 "hareketleri aynı işlem içinde oluşturulur."),
-        this);
-    caption->setWordWrap(true);
-    layout->addWidget(caption);
+    frame.form->addRow(build_header());
+    const auto before_buttons = [&frame] { return frame.layout->indexOf(frame.buttons); };
+    frame.layout->insertWidget(before_buttons(), build_entry_row());
+    frame.layout->insertWidget(before_buttons(), build_lines(), 1);
+    frame.layout->insertLayout(before_buttons(), build_totals());
 
-    // The header.
+    connect(product_, &QComboBox::currentIndexChanged, this, &InvoiceDialog::product_changed);
+    connect(party_, &QComboBox::currentIndexChanged, this, &InvoiceDialog::party_changed);
+    connect(invoice_date_, &QDateEdit::dateChanged, this, &InvoiceDialog::invoice_date_changed);
+    connect(has_due_date_, &QCheckBox::toggled, due_date_, &QWidget::setEnabled);
+    connect(currency_, &QComboBox::currentIndexChanged, this, &InvoiceDialog::redraw);
+
+    product_changed();
+    party_changed();
+    redraw();
+    party_->setFocus();
+}
+
+QWidget* InvoiceDialog::build_header()
+{
     const Card header = card_widget(this);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(14);
     grid->setVerticalSpacing(8);
     header.layout->addLayout(grid);
-    const QStringList captions = { QStringLiteral("Cari Hesap *"), QStringLiteral("Fatura No *"),
-        QStringLiteral("Fatura Tarihi *"), QStringLiteral("Para Birimi *") };
     party_ = name_choice(24, header.frame);
     for (const InvoicePartyOption& party : parties_) {
         party_->addItem(party.display_name());
@@ -193,39 +161,37 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     document_no_ = new QLineEdit(header.frame);
     document_no_->setPlaceholderText(QStringLiteral("Fatura / belge numarası"));
     document_no_->setMaxLength(application::invoices::kMaxDocumentNoChars);
-    invoice_date_ = date_box(header.frame);
+    const QDate today = screen_now().date();
+    invoice_date_ = calendar_date_edit(today, header.frame);
     currency_ = new QComboBox(header.frame);
     currency_->addItems(kCurrencies);
-    const QList<QWidget*> header_fields = { party_, document_no_, invoice_date_, currency_ };
-    for (int column = 0; column < captions.size(); ++column) {
-        grid->addWidget(
-            captioned(captions[column], header_fields[column], header.frame), 0, column);
-        grid->addWidget(header_fields[column], 1, column);
-    }
+    captioned_row(grid, 0,
+        { QStringLiteral("Cari Hesap *"), QStringLiteral("Fatura No *"),
+            QStringLiteral("Fatura Tarihi *"), QStringLiteral("Para Birimi *") },
+        { party_, document_no_, invoice_date_, currency_ }, header.frame);
     has_due_date_ = new QCheckBox(QStringLiteral("Vade tarihi"), header.frame);
-    due_date_ = date_box(header.frame);
+    due_date_ = calendar_date_edit(today, header.frame);
     due_date_->setEnabled(false);
     grid->addWidget(has_due_date_, 2, 0);
     grid->addWidget(due_date_, 2, 1);
     notes_ = new QPlainTextEdit(header.frame);
-    grid->addWidget(captioned(QStringLiteral("Not"), notes_, header.frame), 3, 0);
+    grid->addWidget(field_caption(QStringLiteral("Not"), notes_, header.frame), 3, 0);
     notes_->setPlaceholderText(QStringLiteral("Fatura notu (isteğe bağlı)"));
     notes_->setMaximumHeight(80);
     notes_->setTabChangesFocus(true);
     grid->addWidget(notes_, 4, 0, 1, 4);
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 1);
-    layout->addWidget(header.frame);
+    return header.frame;
+}
 
-    // The entry row.
+QWidget* InvoiceDialog::build_entry_row()
+{
     const Card entry = card_widget(this);
-    auto* entry_grid = new QGridLayout;
-    entry_grid->setHorizontalSpacing(10);
-    entry_grid->setVerticalSpacing(7);
-    entry.layout->addLayout(entry_grid);
-    const QStringList entry_captions = { QStringLiteral("Ürün *"), QStringLiteral("Depo *"),
-        QStringLiteral("Miktar *"), QStringLiteral("Birim"), QStringLiteral("Birim Fiyat *"),
-        QStringLiteral("İndirim %"), QStringLiteral("KDV %") };
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(7);
+    entry.layout->addLayout(grid);
     product_ = name_choice(8, entry.frame);
     for (const InvoiceProductOption& product : products_) {
         product_->addItem(product.display_name());
@@ -234,37 +200,38 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
     for (const InvoiceWarehouseOption& warehouse : warehouses_) {
         warehouse_->addItem(warehouse.display_name());
     }
-    quantity_ = number_box(4, 0.0001, 999999999, 1, QStringLiteral("9.999,9999"), entry.frame);
+    quantity_ = entry_number(
+        quantity_spin_box(0, kMaximum, 1, entry.frame), 0.0001, QStringLiteral("9.999,9999"));
     unit_ = plain_label(QStringLiteral("—"), entry.frame);
     unit_->setAlignment(Qt::AlignCenter);
     unit_->setMinimumWidth(48);
-    unit_price_
-        = number_box(4, 0.0001, 999999999, 0, QStringLiteral("99.999,9999"), entry.frame);
-    discount_ = number_box(2, 0.01, 100, 0, QStringLiteral("100,00"), entry.frame);
-    vat_ = number_box(2, 0.01, 100, 20, QStringLiteral("100,00"), entry.frame);
+    unit_price_ = entry_number(
+        unit_price_spin_box(0, kMaximum, 0, entry.frame), 0.0001, QStringLiteral("99.999,9999"));
+    discount_ = entry_number(rate_box(0, entry.frame), 0.01, QStringLiteral("100,00"));
+    vat_ = entry_number(rate_box(20, entry.frame), 0.01, QStringLiteral("100,00"));
     auto* add = primary_button(
         QStringLiteral("+ Satır Ekle"), [this] { add_line(); }, entry.frame);
     add->setMinimumHeight(36);
     add->setAutoDefault(false);
-    const QList<QWidget*> fields
-        = { product_, warehouse_, quantity_, unit_, unit_price_, discount_, vat_, add };
-    for (int column = 0; column < fields.size(); ++column) {
-        if (column < entry_captions.size()) {
-            entry_grid->addWidget(
-                captioned(entry_captions[column], fields[column], entry.frame), 0, column);
-        }
-        entry_grid->addWidget(fields[column], 1, column);
-    }
+    captioned_row(grid, 0,
+        { QStringLiteral("Ürün *"), QStringLiteral("Depo *"), QStringLiteral("Miktar *"),
+            QStringLiteral("Birim"), QStringLiteral("Birim Fiyat *"), QStringLiteral("İndirim %"),
+            QStringLiteral("KDV %") },
+        { product_, warehouse_, quantity_, unit_, unit_price_, discount_, vat_, add }, entry.frame);
+    // Enter in the row neither saves the invoice nor adds the line.
+    line_entry_row({ product_, warehouse_, quantity_, unit_price_, discount_, vat_ });
     // The names take twice the spare width of the quantity and the price; the two rates
     // (at most 100) keep the width their values need.
-    entry_grid->setColumnStretch(0, 2);
-    entry_grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(0, 2);
+    grid->setColumnStretch(1, 2);
     for (int column : { 2, 4 }) {
-        entry_grid->setColumnStretch(column, 1);
+        grid->setColumnStretch(column, 1);
     }
-    layout->addWidget(entry.frame);
+    return entry.frame;
+}
 
-    // The lines.
+QWidget* InvoiceDialog::build_lines()
+{
     table_ = new LineTable<EnteredLine>(
         {
             { QStringLiteral("Ürün"),
@@ -291,35 +258,18 @@ InvoiceDialog::InvoiceDialog(const QString& invoice_type, std::vector<InvoicePar
         },
         { 0, 1 }, { QStringLiteral("Sil") }, this);
     table_->on_button([this](int, std::size_t line) { remove_line(line); });
-    layout->addWidget(table_->table(), 1);
+    return table_->table();
+}
 
-    // The totals.
+QLayout* InvoiceDialog::build_totals()
+{
     auto* totals = new QHBoxLayout;
     totals->addStretch(1);
     subtotal_ = total_card(totals, QStringLiteral("Ara Toplam"), 13, 700);
     discount_total_ = total_card(totals, QStringLiteral("İndirim"), 13, 700);
     vat_total_ = total_card(totals, QStringLiteral("KDV"), 13, 700);
     grand_total_ = total_card(totals, QStringLiteral("Genel Toplam"), 16, 800);
-    layout->addLayout(totals);
-
-    // save() accepts the dialog itself once the form is whole.
-    QDialogButtonBox* buttons
-        = save_cancel_buttons(*this, QStringLiteral("Faturayı Kaydet"), [this] {
-              save();
-              return false;
-          });
-    layout->addWidget(buttons);
-
-    connect(product_, &QComboBox::currentIndexChanged, this, &InvoiceDialog::product_changed);
-    connect(party_, &QComboBox::currentIndexChanged, this, &InvoiceDialog::party_changed);
-    connect(invoice_date_, &QDateEdit::dateChanged, this, &InvoiceDialog::invoice_date_changed);
-    connect(has_due_date_, &QCheckBox::toggled, due_date_, &QWidget::setEnabled);
-    connect(currency_, &QComboBox::currentIndexChanged, this, &InvoiceDialog::redraw);
-
-    product_changed();
-    party_changed();
-    redraw();
-    party_->setFocus();
+    return totals;
 }
 
 QString InvoiceDialog::currency() const
@@ -343,8 +293,8 @@ void InvoiceDialog::product_changed()
     const InvoiceProductOption& product = products_[static_cast<std::size_t>(index)];
     unit_->setText(product.unit_code);
     const bool sales = invoice_type_ == QLatin1String(application::invoices::kSalesInvoice);
-    unit_price_->setValue(as_double(sales ? product.sales_price : product.purchase_price));
-    vat_->setValue(as_double(product.vat_rate));
+    unit_price_->setValue((sales ? product.sales_price : product.purchase_price).to_double());
+    vat_->setValue(product.vat_rate.to_double());
 }
 
 void InvoiceDialog::party_changed()
@@ -377,7 +327,8 @@ void InvoiceDialog::add_line()
     }
     const Decimal quantity = spin_decimal(*quantity_);
     if (quantity.is_zero()) {
-        dialogs().warning(this, kTitle, QStringLiteral("Miktar sıfırdan büyük olmalıdır."));
+        dialogs().warning(
+            this, kTitle, QString::fromUtf8(application::common::kQuantityNotPositiveText));
         return;
     }
     const InvoiceProductOption& chosen = products_[static_cast<std::size_t>(product)];
@@ -422,26 +373,34 @@ void InvoiceDialog::redraw()
     grand_total_->setText(money(total));
 }
 
-void InvoiceDialog::save()
+bool InvoiceDialog::check()
 {
     const int party = party_->currentIndex();
     if (party < 0 || party >= static_cast<int>(parties_.size())) {
         dialogs().warning(this, kTitle, QStringLiteral("Cari hesap seçilmelidir."));
-        return;
+        return false;
     }
-    const QString number = document_no_->text().trimmed();
-    if (number.isEmpty()) {
-        dialogs().warning(this, kTitle, QStringLiteral("Fatura numarası zorunludur."));
+    if (document_no_->text().trimmed().isEmpty()) {
+        dialogs().warning(
+            this, kTitle, QString::fromUtf8(application::invoices::kDocumentNoRequiredText));
         document_no_->setFocus();
-        return;
+        return false;
     }
     if (lines_.empty()) {
         dialogs().warning(this, kTitle, QStringLiteral("En az bir ürün satırı eklenmelidir."));
-        return;
+        return false;
     }
+    return true;
+}
+
+InvoiceFormData InvoiceDialog::data() const
+{
+    const int party = party_->currentIndex();
     InvoiceFormData form { .invoice_type = invoice_type_,
-        .party_id = parties_[static_cast<std::size_t>(party)].id,
-        .document_no = number,
+        .party_id = party >= 0 && party < static_cast<int>(parties_.size())
+            ? parties_[static_cast<std::size_t>(party)].id
+            : QUuid(),
+        .document_no = document_no_->text().trimmed(),
         .invoice_date = invoice_date_->date(),
         .due_date = has_due_date_->isChecked() ? std::optional(due_date_->date()) : std::nullopt,
         .currency = currency_->currentText(),
@@ -450,8 +409,7 @@ void InvoiceDialog::save()
     for (const EnteredLine& line : lines_) {
         form.lines.push_back(line.form);
     }
-    result_ = std::move(form);
-    accept();
+    return form;
 }
 
 } // namespace erp::presentation

@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QString>
-#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -13,6 +12,7 @@ class QComboBox;
 class QDateEdit;
 class QDoubleSpinBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -43,22 +43,26 @@ public:
         std::vector<InvoiceProductOption> products, std::vector<InvoiceWarehouseOption> warehouses,
         QWidget* parent = nullptr);
 
-    // The form after a successful save, otherwise nothing.
-    const std::optional<InvoiceFormData>& result_data() const { return result_; }
-    // The same, for the page's save (valid once the dialog was accepted).
-    InvoiceFormData data() const { return result_.value_or(InvoiceFormData {}); }
+    // The form as entered: the number and the note stripped (an empty note as no value), the
+    // due date only while "Vade tarihi" is checked, the lines in entry order. The page reads it
+    // once the dialog is accepted, which "Faturayı Kaydet" does only after its checks.
+    InvoiceFormData data() const;
 
     // "Satış Faturası" or "Alış Faturası".
     static QString type_title(const QString& invoice_type);
 
 private:
+    QWidget* build_header();
+    QWidget* build_entry_row();
+    QWidget* build_lines();
+    QLayout* build_totals();
     void product_changed();
     void party_changed();
     void invoice_date_changed();
     void add_line();
     void remove_line(std::size_t line);
     void redraw();
-    void save();
+    bool check();
     QString currency() const;
     QString money(const core::Decimal& value, int decimals = 2) const;
 
@@ -67,7 +71,6 @@ private:
     std::vector<InvoiceProductOption> products_;
     std::vector<InvoiceWarehouseOption> warehouses_;
     std::vector<EnteredLine> lines_;
-    std::optional<InvoiceFormData> result_;
 
     QComboBox* party_ = nullptr;
     QLineEdit* document_no_ = nullptr;

@@ -6,7 +6,10 @@
 #include "presentation/qt/widgets/formatters.h"
 #include "presentation/qt/widgets/line_table.h"
 #include "presentation/qt/widgets/money_text.h"
+#include "presentation/qt/widgets/number_fields.h"
+#include "presentation/qt/widgets/quantity_text.h"
 #include "presentation/qt/widgets/screen_kit.h"
+#include "presentation/qt/widgets/text_labels.h"
 #include "presentation/qt/widgets/widget_builders.h"
 
 #include <QComboBox>
@@ -39,24 +42,6 @@ Decimal amount_of(const OrderLineInput& line)
     return line.quantity * line.unit_price;
 }
 
-QDoubleSpinBox* four_place_box(double minimum, double start, QWidget* parent)
-{
-    auto* box = new QDoubleSpinBox(parent);
-    box->setDecimals(4);
-    box->setRange(minimum, kMaximum);
-    box->setGroupSeparatorShown(true);
-    box->setValue(start);
-    return box;
-}
-
-// A label of the entry row, naming its field for the keyboard and for assistive tools.
-QLabel* entry_label(const QString& text, QWidget* field, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(field);
-    return label;
-}
-
 } // namespace
 
 Decimal OrderDialog::proposed_price(const QString& extra, const QString& order_type)
@@ -78,7 +63,8 @@ OrderDialog::OrderDialog(const QString& order_type, const std::vector<LookupOpti
 {
     const bool purchase = order_type == QLatin1String("purchase");
     const FormDialog frame = form_dialog(*this,
-        purchase ? QStringLiteral("Yeni Satın Alma Siparişi") : QStringLiteral("Yeni Satış Siparişi"),
+        purchase ? QStringLiteral("Yeni Satın Alma Siparişi")
+                 : QStringLiteral("Yeni Satış Siparişi"),
         {}, {}, QStringLiteral("Kaydet"), 640, [this] { return complete(); });
     resize(980, 720);
 
@@ -108,18 +94,21 @@ OrderDialog::OrderDialog(const QString& order_type, const std::vector<LookupOpti
     for (const LookupOption& product : products_) {
         product_->addItem(product.display_name(), product.id);
     }
-    quantity_ = four_place_box(0.0001, 1, this);
-    unit_price_ = four_place_box(0, 0, this);
-    auto* add = normal_button(QStringLiteral("+ Satır Ekle"), [this] { add_line(); }, this);
+    quantity_ = quantity_spin_box(0.0001, kMaximum, 1, this);
+    unit_price_ = unit_price_spin_box(0, kMaximum, 0, this);
+    auto* add = normal_button(
+        QStringLiteral("+ Satır Ekle"), [this] { add_line(); }, this);
     add->setAutoDefault(false);
     auto* entry = new QHBoxLayout;
-    entry->addWidget(entry_label(QStringLiteral("Ürün:"), product_, this));
+    entry->addWidget(field_caption(QStringLiteral("Ürün:"), product_, this));
     entry->addWidget(product_, 1);
-    entry->addWidget(entry_label(QStringLiteral("Miktar:"), quantity_, this));
+    entry->addWidget(field_caption(QStringLiteral("Miktar:"), quantity_, this));
     entry->addWidget(quantity_);
-    entry->addWidget(entry_label(QStringLiteral("Birim Fiyat:"), unit_price_, this));
+    entry->addWidget(field_caption(QStringLiteral("Birim Fiyat:"), unit_price_, this));
     entry->addWidget(unit_price_);
     entry->addWidget(add);
+    // Enter in the row neither saves the order nor adds the line.
+    line_entry_row({ product_, quantity_, unit_price_ });
     frame.layout->insertLayout(frame.layout->indexOf(frame.buttons), entry);
 
     table_ = new LineTable<EnteredLine>(
@@ -222,7 +211,7 @@ bool OrderDialog::complete()
     return true;
 }
 
-CreateOrderCommand OrderDialog::order_command() const
+CreateOrderCommand OrderDialog::data() const
 {
     std::vector<OrderLineInput> lines;
     lines.reserve(lines_.size());

@@ -32,9 +32,7 @@ public:
         const std::vector<LookupOption>& products, QWidget* parent = nullptr);
 
     // The order as entered: the number and the note as typed, the lines in entry order.
-    application::backoffice::CreateOrderCommand order_command() const;
-    // The same, under the name the kit's submit_form asks for.
-    application::backoffice::CreateOrderCommand data() const { return order_command(); }
+    application::backoffice::CreateOrderCommand data() const;
 
     // The price an option's `extra` ("purchase|sales") proposes for `order_type`; 0 when that
     // part is missing or no number.

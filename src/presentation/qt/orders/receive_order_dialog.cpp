@@ -50,8 +50,8 @@ ReceiveOrderDialog::ReceiveOrderDialog(
 bool ReceiveOrderDialog::complete()
 {
     if (warehouse_->currentIndex() < 0 || document_no_->text().trimmed().isEmpty()) {
-        dialogs().warning(this, QStringLiteral("Sipariş"),
-            QStringLiteral("Depo ve belge numarası zorunludur."));
+        dialogs().warning(
+            this, QStringLiteral("Sipariş"), QStringLiteral("Depo ve belge numarası zorunludur."));
         (warehouse_->currentIndex() < 0 ? static_cast<QWidget*>(warehouse_) : document_no_)
             ->setFocus();
         return false;
@@ -59,10 +59,10 @@ bool ReceiveOrderDialog::complete()
     return true;
 }
 
-ReceiveOrderCommand ReceiveOrderDialog::command(const QUuid& order_id) const
+ReceiveOrderCommand ReceiveOrderDialog::data() const
 {
     return ReceiveOrderCommand {
-        .order_id = order_id,
+        .order_id = {},
         .warehouse_id = warehouse_->currentData().toUuid(),
         .document_no = document_no_->text(),
         .operation_date = QDateTime(date_->date(), QTime(12, 0), Qt::LocalTime),

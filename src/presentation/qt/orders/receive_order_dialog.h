@@ -4,7 +4,6 @@
 #include "application/common/lookup_option.h"
 
 #include <QDialog>
-#include <QUuid>
 #include <vector>
 
 class QComboBox;
@@ -24,11 +23,9 @@ public:
     ReceiveOrderDialog(const std::vector<application::common::LookupOption>& warehouses,
         const QString& title, QWidget* parent = nullptr);
 
-    // The step for `order_id` as entered: the number and the note as typed, the chosen day at
-    // 12:00 without zone.
-    application::backoffice::ReceiveOrderCommand command(const QUuid& order_id) const;
-    // The same without the order, which the page names (the kit's submit_form asks for it).
-    application::backoffice::ReceiveOrderCommand data() const { return command({}); }
+    // The step as entered: the number and the note as typed, the chosen day at 12:00 without
+    // zone. The order is the page's to name (`order_id` stays empty).
+    application::backoffice::ReceiveOrderCommand data() const;
 
 private:
     bool complete();

@@ -3,14 +3,19 @@
 #include "presentation/qt/widgets/column_fit.h"
 #include "presentation/qt/widgets/screen_kit.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -152,6 +157,55 @@ QDialogButtonBox* close_buttons(QDialog& dialog)
     buttons->addButton(close, QDialogButtonBox::RejectRole);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
+}
+
+namespace {
+
+// Takes Enter from one field of a line-entry row before the field passes it on to the dialog.
+class LineEntryEnter : public QObject {
+public:
+    LineEntryEnter(QWidget& field, QAbstractButton* add)
+        : QObject(&field)
+        , add_(add)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) {
+            return false;
+        }
+        if (add_ && add_->isEnabled()) {
+            // The text typed in a number field counts before the line is read.
+            if (auto* box = qobject_cast<QAbstractSpinBox*>(parent())) {
+                box->interpretText();
+            }
+            add_->click();
+        }
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> add_;
+};
+
+} // namespace
+
+void line_entry_row(const QList<QWidget*>& fields, QAbstractButton* add)
+{
+    for (QWidget* field : fields) {
+        auto* filter = new LineEntryEnter(*field, add);
+        field->installEventFilter(filter);
+        // An editable choice or a number field types into a line edit of its own.
+        for (QLineEdit* edit : field->findChildren<QLineEdit*>()) {
+            edit->installEventFilter(filter);
+        }
+    }
 }
 
 } // namespace erp::presentation

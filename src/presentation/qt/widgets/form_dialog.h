@@ -4,11 +4,13 @@
 #include "presentation/qt/widgets/failure_guard.h"
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <type_traits>
 #include <utility>
 
+class QAbstractButton;
 class QDialog;
 class QDialogButtonBox;
 class QFormLayout;
@@ -91,5 +93,11 @@ QDialogButtonBox* save_cancel_buttons(
 
 // The single "Kapat" button box, closing the dialog.
 QDialogButtonBox* close_buttons(QDialog& dialog);
+
+// A line-entry row: the fields where a line is typed before its add button. Enter (or the
+// keypad's Enter) in one of them never reaches the dialog's default button, so it never saves
+// the dialog and never presses a line's button: with `add` it presses `add` (the typed line is
+// added), without it does nothing. An open list or calendar of a field keeps its own Enter.
+void line_entry_row(const QList<QWidget*>& fields, QAbstractButton* add = nullptr);
 
 } // namespace erp::presentation

@@ -1,6 +1,7 @@
 #include "presentation/qt/widgets/screen_kit.h"
 
 #include "presentation/qt/widgets/formatters.h"
+#include "presentation/qt/widgets/number_fields.h"
 
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
@@ -193,7 +194,7 @@ QFrame* metric_card(
 
 QDoubleSpinBox* money_spin_box(double minimum, double maximum, double start, QWidget* parent)
 {
-    auto* box = new QDoubleSpinBox(parent);
+    QDoubleSpinBox* box = number_spin_box(parent);
     box->setDecimals(2);
     box->setRange(minimum, maximum);
     box->setGroupSeparatorShown(true);
@@ -203,7 +204,7 @@ QDoubleSpinBox* money_spin_box(double minimum, double maximum, double start, QWi
 
 QDoubleSpinBox* percent_spin_box(double start, QWidget* parent)
 {
-    auto* box = new QDoubleSpinBox(parent);
+    QDoubleSpinBox* box = number_spin_box(parent);
     box->setDecimals(2);
     box->setRange(0, 100);
     box->setSuffix(QStringLiteral(" %"));

@@ -32,6 +32,13 @@ QLabel* muted_label(const QString& text, int point_size, bool wrapped, QWidget* 
     return label;
 }
 
+QLabel* field_caption(const QString& caption, QWidget* field, QWidget* parent)
+{
+    QLabel* label = plain_label(caption, parent);
+    label->setBuddy(field);
+    return label;
+}
+
 QString unbroken_pieces(const QStringList& pieces, const QString& separator)
 {
     QStringList kept;

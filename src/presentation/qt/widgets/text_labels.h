@@ -19,6 +19,10 @@ QLabel* text_label(const QString& text, int point_size, int weight = 400, bool w
 QLabel* muted_label(
     const QString& text, int point_size, bool wrapped = false, QWidget* parent = nullptr);
 
+// The caption of a field (above or before it) that names the field: its buddy, for the
+// keyboard and assistive tools, and for tests, which find a field by its caption.
+QLabel* field_caption(const QString& caption, QWidget* field, QWidget* parent = nullptr);
+
 // `pieces` joined by `separator`, for a wrapped line of figures ("Genel Toplam: ₺1.234,50"):
 // nothing inside a piece breaks (its blanks are no-break spaces, a slash is followed by a word
 // joiner), so the line breaks only between two pieces and a caption stays beside its figure.
