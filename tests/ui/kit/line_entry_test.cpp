@@ -1,5 +1,5 @@
-// Enter in the line-entry rows of the document dialogs: it never saves the dialog, never adds
-// the typed line where the dialog does not ask for it and never presses a line's "Sil".
+// Enter in the line-entry rows of the document dialogs: it does what the row's "+ Satır Ekle"
+// does, never saves the dialog and never presses a line's "Sil".
 #include "presentation/qt/catalog_quotes/quote_dialog.h"
 #include "presentation/qt/invoices/invoice_dialog.h"
 #include "presentation/qt/orders/order_dialog.h"
@@ -58,12 +58,12 @@ std::unique_ptr<QDialog> filled_quote()
         [](const PartyFormData&) { return erp::application::parties::PartySummary {}; });
     form_field<QLineEdit>(*dialog, "Hizmet:")->setText(QStringLiteral("Afiş"));
     press(*dialog, "+ Satır Ekle");
-    // A typed line waits in the form: Enter does not add it.
+    // A second line waits in the form.
     form_field<QLineEdit>(*dialog, "Hizmet:")->setText(QStringLiteral("Broşür"));
     return dialog;
 }
 
-TEST(LineEntryTest, EnterInALineEntryRowNeitherSavesNorAddsNorRemoves)
+TEST(LineEntryTest, EnterInALineEntryRowAddsAsItsButtonAndNeverSaves)
 {
     erp::testing::ui_app();
     ScriptedDialogService boxes;
@@ -82,6 +82,12 @@ TEST(LineEntryTest, EnterInALineEntryRowNeitherSavesNorAddsNorRemoves)
                 "KDV:" } },
     };
     for (const Row& row : rows) {
+        // What the button does with the line the dialog holds typed.
+        const std::unique_ptr<QDialog> clicked = row.open();
+        press(*clicked, "+ Satır Ekle");
+        const int lines = row_count(erp::testing::data_table(*clicked));
+        const std::size_t messages = boxes.calls().size();
+        boxes.clear();
         for (const char* caption : row.fields) {
             for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Enter }) {
                 SCOPED_TRACE(std::string(row.dialog) + " / " + caption);
@@ -96,8 +102,8 @@ TEST(LineEntryTest, EnterInALineEntryRowNeitherSavesNorAddsNorRemoves)
                     focused, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
                 EXPECT_TRUE(dialog->isVisible());
                 EXPECT_EQ(dialog->result(), 0);
-                EXPECT_EQ(row_count(erp::testing::data_table(*dialog)), 1);
-                EXPECT_TRUE(boxes.calls().empty());
+                EXPECT_EQ(row_count(erp::testing::data_table(*dialog)), lines);
+                EXPECT_EQ(boxes.calls().size(), messages);
                 boxes.clear();
             }
         }

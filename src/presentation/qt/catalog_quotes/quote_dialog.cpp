@@ -274,10 +274,11 @@ void QuoteDialog::build_line_form(QVBoxLayout* body, QWidget* content)
     connect(add_line_, &QPushButton::clicked, this, [this] { add_or_update_line(); });
     price_row->addWidget(add_line_);
     body->addLayout(price_row);
-    // Enter in the line form neither saves the quote nor adds the line; the scope below is
+    // Enter in the line form adds the typed line and never saves the quote; the scope below is
     // free text, where Enter starts a new line.
     line_entry_row(
-        { description_, quantity_, unit_, list_price_, discount_percent_, discount_amount_, vat_ });
+        { description_, quantity_, unit_, list_price_, discount_percent_, discount_amount_, vat_ },
+        add_line_);
     detail_ = description_edit(70, content);
     // On a low screen the two free texts give up height first, to the lines and the totals.
     detail_->setMinimumHeight(36);

@@ -218,8 +218,8 @@ QWidget* InvoiceDialog::build_entry_row()
             QStringLiteral("Birim"), QStringLiteral("Birim Fiyat *"), QStringLiteral("İndirim %"),
             QStringLiteral("KDV %") },
         { product_, warehouse_, quantity_, unit_, unit_price_, discount_, vat_, add }, entry.frame);
-    // Enter in the row neither saves the invoice nor adds the line.
-    line_entry_row({ product_, warehouse_, quantity_, unit_price_, discount_, vat_ });
+    // Enter in the row adds the typed line, never saves the invoice.
+    line_entry_row({ product_, warehouse_, quantity_, unit_price_, discount_, vat_ }, add);
     // The names take twice the spare width of the quantity and the price; the two rates
     // (at most 100) keep the width their values need.
     grid->setColumnStretch(0, 2);

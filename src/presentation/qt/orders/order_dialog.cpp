@@ -107,8 +107,8 @@ OrderDialog::OrderDialog(const QString& order_type, const std::vector<LookupOpti
     entry->addWidget(field_caption(QStringLiteral("Birim Fiyat:"), unit_price_, this));
     entry->addWidget(unit_price_);
     entry->addWidget(add);
-    // Enter in the row neither saves the order nor adds the line.
-    line_entry_row({ product_, quantity_, unit_price_ });
+    // Enter in the row adds the typed line, never saves the order.
+    line_entry_row({ product_, quantity_, unit_price_ }, add);
     frame.layout->insertLayout(frame.layout->indexOf(frame.buttons), entry);
 
     table_ = new LineTable<EnteredLine>(

@@ -96,8 +96,9 @@ QDialogButtonBox* close_buttons(QDialog& dialog);
 
 // A line-entry row: the fields where a line is typed before its add button. Enter (or the
 // keypad's Enter) in one of them never reaches the dialog's default button, so it never saves
-// the dialog and never presses a line's button: with `add` it presses `add` (the typed line is
-// added), without it does nothing. An open list or calendar of a field keeps its own Enter.
+// the dialog and never presses a line's button: it presses `add`, as a click would (the typed
+// line is added, or refused with the add button's own message); without `add` it does
+// nothing. An open list or calendar of a field keeps its own Enter.
 void line_entry_row(const QList<QWidget*>& fields, QAbstractButton* add = nullptr);
 
 } // namespace erp::presentation
