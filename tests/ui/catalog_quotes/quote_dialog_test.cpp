@@ -342,7 +342,7 @@ TEST_F(QuoteDialogTest, ANewCustomerComesFromThePartyDialogAndIsSelected)
         "CR-000006 · Yeni Açılan Kırtasiye");
 
     // Any failed creation, of the family or not, is the warning "Yeni Müşteri" with the
-    // failure's text; the list stays.
+    // failure's text, and the card comes back as it was typed; the list stays.
     const std::pair<std::function<void()>, const char*> failures[] = {
         { [] {
              throw erp::core::BusinessRuleError(
@@ -358,6 +358,10 @@ TEST_F(QuoteDialogTest, ANewCustomerComesFromThePartyDialogAndIsSelected)
             EXPECT_EQ(form_field<QLineEdit>(party, "Cari Kodu *")->text(), "CR-000007");
             form_field<QLineEdit>(party, "Ünvan / Ad Soyad *")->setText("Kopya");
             press(party, "Kaydet");
+        });
+        answers.answer_as<PartyDialog>([](PartyDialog& party) {
+            EXPECT_EQ(form_field<QLineEdit>(party, "Ünvan / Ad Soyad *")->text(), "Kopya");
+            press(party, "Vazgeç");
         });
         press(*dialog, "+ Yeni Müşteri");
         EXPECT_EQ(boxes.take_summaries(),

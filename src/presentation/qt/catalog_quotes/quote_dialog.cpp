@@ -612,13 +612,10 @@ void QuoteDialog::fit_totals()
 void QuoteDialog::new_party()
 {
     PartyDialog dialog(this, { .suggested_code = suggest_next_party_code(known_codes_) });
-    if (dialog.exec() != QDialog::Accepted) {
-        return;
-    }
-    const PartyFormData form = dialog.data();
+    // A refused card comes back with what was typed in it.
     PartySummary created;
-    if (!guarded(this, Failure::warning(QStringLiteral("Yeni Müşteri")),
-            [&] { created = create_party_(form); })) {
+    if (!submit_form(dialog, this, Failure::warning(QStringLiteral("Yeni Müşteri")),
+            [&](const PartyFormData& form) { created = create_party_(form); })) {
         return;
     }
     known_codes_.append(created.code);
