@@ -430,12 +430,32 @@ TEST_F(DashboardPageTest, TheAlertCountsEveryDueReminderAndListsFive)
         fake.reminders.push_back(reminder_at(kNow, -60 * (7 - i), QStringLiteral("Görev %1").arg(i)));
     }
     fake.reminders.push_back(reminder_at(kNow, 24 * 60, QStringLiteral("Yarın")));
+    // Today's last minute is due; tomorrow's first is not.
+    fake.reminders.push_back(reminder_at(kNow, 12 * 60 + 54, QStringLiteral("Gece yarısından önce")));
+    fake.reminders.push_back(reminder_at(kNow, 12 * 60 + 55, QStringLiteral("Gece yarısı")));
     auto dashboard = page();
     const auto alerts = boxes.calls_of("information");
     ASSERT_EQ(alerts.size(), 1U);
     EXPECT_TRUE(alerts[0].text.startsWith(
-        QStringLiteral("Bugün veya daha önce zamanı gelmiş 7 hatırlatmanız var:\n\n• Görev 0\n")));
+        QStringLiteral("Bugün veya daha önce zamanı gelmiş 8 hatırlatmanız var:\n\n• Görev 0\n")));
     EXPECT_TRUE(alerts[0].text.endsWith(QStringLiteral("• Görev 4")));
+}
+
+// The page built after a theme change shows the open reminders it is given and, even without
+// a session to ask, does not announce them a second time.
+TEST_F(DashboardPageTest, APageKeepingTheFiguresShowsTheRemindersWithoutASecondAlert)
+{
+    fake.reminders = busy_reminders(kNow);
+    auto first = page();
+    ASSERT_EQ(boxes.calls_of("information").size(), 1U);
+    DashboardPage second(fake.callables(), true, true);
+    second.keep_figures_of(*first);
+    erp::testing::settle();
+    EXPECT_EQ(fake.snapshot_reads, 1);
+    EXPECT_EQ(visible_rows(*second.widgets().reminders->table()).size(), 10U);
+    EXPECT_EQ(second.widgets().reminders_footer->text(),
+        QStringLiteral("12 açık hatırlatma · 3 gecikmiş"));
+    EXPECT_EQ(boxes.calls_of("information").size(), 1U);
 }
 
 TEST_F(DashboardPageTest, NoOpenReminderNoAlert)

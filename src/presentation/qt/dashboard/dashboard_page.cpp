@@ -206,11 +206,15 @@ void DashboardPage::keep_figures_of(const DashboardPage& previous)
         return;
     }
     figures_kept_ = true;
+    // Reminders the previous page announced are not announced again.
+    alert_shown_ = previous.alert_shown_;
     snapshot_ = previous.snapshot_;
     fill_figures(*snapshot_);
-    show_reminders(previous.callables_.list_reminders
-            ? std::optional<std::vector<ReminderSummary>>(previous.open_reminders_)
-            : std::nullopt);
+    if (previous.callables_.list_reminders) {
+        show_open_reminders(previous.open_reminders_);
+    } else {
+        show_reminders(std::nullopt);
+    }
 }
 
 void DashboardPage::refresh()
@@ -300,15 +304,22 @@ void DashboardPage::fill_figures(const DashboardSnapshot& snapshot)
 
 void DashboardPage::show_reminders(const std::optional<std::vector<ReminderSummary>>& read)
 {
-    widgets_.reminders->fill({});
     if (!read) {
+        widgets_.reminders->fill({});
         widgets_.reminders_footer->setText(QStringLiteral("Hatırlatma bağlantısı hazır değil"));
         return;
     }
     const std::vector<ReminderSummary>& reminders = *read;
-    open_reminders_.clear();
-    std::copy_if(reminders.begin(), reminders.end(), std::back_inserter(open_reminders_),
+    std::vector<ReminderSummary> open;
+    std::copy_if(reminders.begin(), reminders.end(), std::back_inserter(open),
         [](const ReminderSummary& reminder) { return !reminder.completed_at.has_value(); });
+    show_open_reminders(std::move(open));
+}
+
+void DashboardPage::show_open_reminders(std::vector<ReminderSummary> open)
+{
+    widgets_.reminders->fill({});
+    open_reminders_ = std::move(open);
 
     const QDateTime now = screen_now().toLocalTime();
     const QDate today = now.date();
@@ -330,8 +341,10 @@ void DashboardPage::show_reminders(const std::optional<std::vector<ReminderSumma
     }
     widgets_.reminders->fill(std::move(rows));
 
+    // Against instants in UTC, as the reminders' own are: no time zone look-up per reminder.
+    const QDateTime now_utc = now.toUTC();
     const auto overdue = std::count_if(open_reminders_.begin(), open_reminders_.end(),
-        [&now](const ReminderSummary& reminder) { return reminder.due_at < now; });
+        [&now_utc](const ReminderSummary& reminder) { return reminder.due_at < now_utc; });
     widgets_.reminders_footer->setText(QStringLiteral("%1 açık hatırlatma · %2 gecikmiş")
                                            .arg(open_reminders_.size())
                                            .arg(overdue));
@@ -344,10 +357,12 @@ void DashboardPage::show_due_alert(const QDateTime& now)
     if (alert_shown_) {
         return;
     }
+    // Due today or before: before the start of tomorrow here (an unreadable time counts too).
+    const QDateTime tomorrow = now.date().addDays(1).startOfDay().toUTC();
     QStringList titles;
     int due = 0;
     for (const ReminderSummary& reminder : open_reminders_) {
-        if (local_date(reminder.due_at) <= now.date()) {
+        if (!reminder.due_at.isValid() || reminder.due_at < tomorrow) {
             ++due;
             if (titles.size() < kAlertTitles) {
                 titles.append(QStringLiteral("• ") + reminder.title);

@@ -66,6 +66,8 @@ private:
     void fill_figures(const DashboardSnapshot& snapshot);
     // The reminders read (none: no reminder callable), shown in the table and the footer.
     void show_reminders(const std::optional<std::vector<ReminderSummary>>& reminders);
+    // The open ones among them.
+    void show_open_reminders(std::vector<ReminderSummary> open);
     void show_due_alert(const QDateTime& now);
     const ReminderSummary* selected_reminder() const;
     void update_complete_button();
