@@ -47,14 +47,20 @@ QDoubleSpinBox* number_spin_box(QWidget* parent)
     return new NumberBox(parent);
 }
 
-QDoubleSpinBox* unit_price_spin_box(double minimum, double maximum, double start, QWidget* parent)
+QDoubleSpinBox* grouped_spin_box(
+    int decimals, double minimum, double maximum, double start, QWidget* parent)
 {
     QDoubleSpinBox* box = number_spin_box(parent);
-    box->setDecimals(4);
+    box->setDecimals(decimals);
     box->setRange(minimum, maximum);
     box->setGroupSeparatorShown(true);
     box->setValue(start);
     return box;
+}
+
+QDoubleSpinBox* unit_price_spin_box(double minimum, double maximum, double start, QWidget* parent)
+{
+    return grouped_spin_box(4, minimum, maximum, start, parent);
 }
 
 void narrow_number_box(QDoubleSpinBox& box, const QString& sample)

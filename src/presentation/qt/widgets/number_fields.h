@@ -12,6 +12,11 @@ namespace erp::presentation {
 // an everyday value.
 QDoubleSpinBox* number_spin_box(QWidget* parent = nullptr);
 
+// A number field with `decimals` places and group separators, in the range given, at `start`:
+// what money_spin_box, quantity_spin_box and unit_price_spin_box each fix.
+QDoubleSpinBox* grouped_spin_box(
+    int decimals, double minimum, double maximum, double start, QWidget* parent = nullptr);
+
 // A unit price: four decimals with group separators, in the range given.
 QDoubleSpinBox* unit_price_spin_box(
     double minimum, double maximum, double start, QWidget* parent = nullptr);

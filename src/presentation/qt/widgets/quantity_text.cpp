@@ -2,18 +2,12 @@
 
 #include "presentation/qt/widgets/number_fields.h"
 
-#include <QDoubleSpinBox>
 
 namespace erp::presentation {
 
 QDoubleSpinBox* quantity_spin_box(double minimum, double maximum, double start, QWidget* parent)
 {
-    QDoubleSpinBox* box = number_spin_box(parent);
-    box->setDecimals(4);
-    box->setRange(minimum, maximum);
-    box->setGroupSeparatorShown(true);
-    box->setValue(start);
-    return box;
+    return grouped_spin_box(4, minimum, maximum, start, parent);
 }
 
 } // namespace erp::presentation

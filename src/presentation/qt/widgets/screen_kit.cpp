@@ -194,12 +194,7 @@ QFrame* metric_card(
 
 QDoubleSpinBox* money_spin_box(double minimum, double maximum, double start, QWidget* parent)
 {
-    QDoubleSpinBox* box = number_spin_box(parent);
-    box->setDecimals(2);
-    box->setRange(minimum, maximum);
-    box->setGroupSeparatorShown(true);
-    box->setValue(start);
-    return box;
+    return grouped_spin_box(2, minimum, maximum, start, parent);
 }
 
 QDoubleSpinBox* percent_spin_box(double start, QWidget* parent)
