@@ -12,8 +12,12 @@
 #include "presentation/qt/themes.h"
 #include "support/page_factories.h"
 #include "support/refusals.h"
+#include "support/form_field.h"
 #include "support/screen_harness.h"
 
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -195,6 +199,15 @@ TEST(PartyScreenshotsTest, TheDialogsInEachDesign)
         movement.show();
         erp::testing::settle();
         erp::testing::save_screenshot(movement, QStringLiteral("party-movement-%1").arg(design));
+        // The box's entry, its balance last, whole in the design's font and padding.
+        auto* box = erp::testing::form_field<QComboBox>(movement, "Kasa *");
+        ASSERT_NE(box, nullptr);
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        const QRect text = box->style()->subControlRect(
+            QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        EXPECT_GE(text.width(), box->fontMetrics().horizontalAdvance(box->currentText()))
+            << design.toStdString();
 
         PartyContactDialog contact;
         contact.show();

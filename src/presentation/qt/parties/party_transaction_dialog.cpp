@@ -97,7 +97,8 @@ void fill_accounts(QComboBox* list, const std::vector<Account>& accounts, const 
     }
     list->setCurrentIndex(0);
     // Wide enough for its longest entry (with the style's padding and arrow), so the dialog
-    // grows rather than cut a balance.
+    // grows rather than cut a balance; measured in the font the design gives the list.
+    list->ensurePolished();
     int widest = 0;
     for (int index = 0; index < list->count(); ++index) {
         widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(index)));
