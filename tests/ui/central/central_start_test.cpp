@@ -33,6 +33,17 @@ std::string body_of(const erp::infrastructure::api::HttpRequest& request)
     return request.body ? request.body->toStdString() : std::string("(none)");
 }
 
+// The dashboard's figures of an agency with nothing booked yet.
+QByteArray dashboard_answer(int pending_reminders = 0)
+{
+    return QByteArray(R"({"receivables": "0", "payables": "0", "cash_total": "0",
+        "bank_total": "0", "today_sales": "0", "today_purchases": "0", "low_stock_count": 0,
+        "open_instruments": 0, "pending_orders": 0, "pending_reminders": )")
+        + QByteArray::number(pending_reminders) + R"(, "active_jobs": 0,
+        "delivered_jobs": 0, "total_jobs": 0, "collection_waiting_jobs": 0, "overdue_jobs": 0,
+        "due_soon_jobs": 0, "month_collections": "0", "recent_activity": []})";
+}
+
 // Types the credentials into the login window and submits them.
 void type_and_submit(DialogAnswers& answers, const QString& password = QStringLiteral("Parola-1"))
 {
@@ -333,11 +344,7 @@ TEST(CentralStartTest, OneMinuteReadAndOneAnnouncementOfTheReminders)
         = reminder("11111111-1111-4111-8111-111111111111", "Teklifi gönder", "2020-01-06T10:00:00");
     const std::string later
         = reminder("22222222-2222-4222-8222-222222222222", "Faturayı kes", "2099-01-06T10:00:00");
-    central.http->answer(200, R"({"receivables": "0", "payables": "0", "cash_total": "0",
-        "bank_total": "0", "today_sales": "0", "today_purchases": "0", "low_stock_count": 0,
-        "open_instruments": 0, "pending_orders": 0, "pending_reminders": 1, "active_jobs": 0,
-        "delivered_jobs": 0, "total_jobs": 0, "collection_waiting_jobs": 0, "overdue_jobs": 0,
-        "due_soon_jobs": 0, "month_collections": "0", "recent_activity": []})");
+    central.http->answer(200, dashboard_answer(1));
     central.http->answer(200, QByteArray::fromStdString(R"({"items": [)" + overdue + "]}"));
     ScriptedDialogService boxes;
     central.root.start_central_application();
@@ -363,11 +370,7 @@ TEST(CentralStartTest, OneMinuteReadAndOneAnnouncementOfTheReminders)
                       "tamamladınız mı?" });
 
     // A theme change builds a dashboard that follows the same read and stays quiet too.
-    central.http->answer(200, R"({"receivables": "0", "payables": "0", "cash_total": "0",
-        "bank_total": "0", "today_sales": "0", "today_purchases": "0", "low_stock_count": 0,
-        "open_instruments": 0, "pending_orders": 0, "pending_reminders": 1, "active_jobs": 0,
-        "delivered_jobs": 0, "total_jobs": 0, "collection_waiting_jobs": 0, "overdue_jobs": 0,
-        "due_soon_jobs": 0, "month_collections": "0", "recent_activity": []})");
+    central.http->answer(200, dashboard_answer(1));
     central.http->answer(200, QByteArray::fromStdString(R"({"items": [)" + overdue + "]}"));
     boxes.clear();
     central.root.apply_theme(QStringLiteral("fintech"));
@@ -383,13 +386,6 @@ TEST(CentralStartTest, OneMinuteReadAndOneAnnouncementOfTheReminders)
 } // namespace
 
 namespace {
-
-// For looking: the central main window with the "Finans" group open, in the four designs.
-const char* const kDashboardAnswer = R"({"receivables": "0", "payables": "0", "cash_total": "0",
-    "bank_total": "0", "today_sales": "0", "today_purchases": "0", "low_stock_count": 0,
-    "open_instruments": 0, "pending_orders": 0, "pending_reminders": 0, "active_jobs": 0,
-    "delivered_jobs": 0, "total_jobs": 0, "collection_waiting_jobs": 0, "overdue_jobs": 0,
-    "due_soon_jobs": 0, "month_collections": "0", "recent_activity": []})";
 
 // The server ends the session: the status bar says so, whatever navigation said meanwhile, and
 // offers the login window again, which lets only the user and company of the start back in.
@@ -421,7 +417,7 @@ TEST(CentralStartTest, TheEndOfTheSessionIsShownAndTheLoginWindowOffered)
         CentralRoot central;
         central.sign_in();
         central.http->answer(200, company_settings_answer("corporate"));
-        central.http->answer(200, kDashboardAnswer);
+        central.http->answer(200, dashboard_answer());
         central.http->answer(200, R"({"items": []})");
         central.root.start_central_application();
         erp::presentation::MainWindow& window = *central.root.main_window();
@@ -471,6 +467,7 @@ TEST(CentralStartTest, TheEndOfTheSessionIsShownAndTheLoginWindowOffered)
     }
 }
 
+// For looking: the central main window with the "Finans" group open, in the four designs.
 TEST(CentralStartTest, ScreenshotsOfTheCentralWindow)
 {
     for (const char* design : { "corporate", "modern", "fintech", "minimal" }) {
@@ -479,11 +476,7 @@ TEST(CentralStartTest, ScreenshotsOfTheCentralWindow)
         central.sign_in();
         central.http->answer(200, company_settings_answer(design));
         // The dashboard's first read: the figures and the reminders.
-        central.http->answer(200, R"({"receivables": "0", "payables": "0", "cash_total": "0", "bank_total": "0",
-    "today_sales": "0", "today_purchases": "0", "low_stock_count": 0, "open_instruments": 0,
-    "pending_orders": 0, "pending_reminders": 0, "active_jobs": 0, "delivered_jobs": 0,
-    "total_jobs": 0, "collection_waiting_jobs": 0, "overdue_jobs": 0, "due_soon_jobs": 0,
-    "month_collections": "0", "recent_activity": []})");
+        central.http->answer(200, dashboard_answer());
         central.http->answer(200, R"({"items": []})");
         central.root.start_central_application();
         erp::presentation::MainWindow& window = *central.root.main_window();
